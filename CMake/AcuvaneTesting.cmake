@@ -1,0 +1,17 @@
+include(GoogleTest)
+
+# acuvane_add_gtest(<target> SOURCES <files...> LIBRARIES <libs...>)
+# Builds a GoogleTest program and lets ctest discover its cases when the tests run,
+# so that discovery happens under the same X display as the tests.
+function(acuvane_add_gtest target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gmock GTest::gtest_main)
+  vtk_module_autoinit(TARGETS ${target} MODULES ${VTK_LIBRARIES})
+  gtest_discover_tests(${target}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 120
+    PROPERTIES
+      ENVIRONMENT "ACUVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR};ACUVANE_BINARY_DIR=${PROJECT_BINARY_DIR};ACUVANE_SHARED_DATA=${PROJECT_SOURCE_DIR}/../shared/data"
+      TIMEOUT 300)
+endfunction()
