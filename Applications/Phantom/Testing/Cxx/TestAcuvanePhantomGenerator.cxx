@@ -1,0 +1,221 @@
+#include "vtkAcuvanePhantomGenerator.h"
+
+#include <vtkCallbackCommand.h>
+#include <vtkCommand.h>
+#include <vtkMath.h>
+#include <vtkMatrix4x4.h>
+#include <vtkNew.h>
+#include <vtksys/Directory.hxx>
+#include <vtksys/SystemTools.hxx>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace
+{
+// A fresh folder under /tmp, removed with the object.
+struct TempDir
+{
+  TempDir()
+  {
+    char name[] = "/tmp/acuvane-phantom-XXXXXX";
+    Path = mkdtemp(name);
+  }
+  ~TempDir() { vtksys::SystemTools::RemoveADirectory(Path); }
+  std::string Path;
+};
+
+std::string ReadFile(const std::string& path)
+{
+  std::ifstream in(path.c_str(), std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::set<std::string> FilesBelow(const std::string& root, const std::string& sub = "")
+{
+  std::set<std::string> files;
+  vtksys::Directory dir;
+  dir.Load(root + "/" + sub);
+  for (unsigned long i = 0; i < dir.GetNumberOfFiles(); ++i)
+  {
+    const std::string name = dir.GetFile(i);
+    if (name == "." || name == "..")
+    {
+      continue;
+    }
+    const std::string rel = sub.empty() ? name : sub + "/" + name;
+    if (vtksys::SystemTools::FileIsDirectory(root + "/" + rel))
+    {
+      const std::set<std::string> inner = FilesBelow(root, rel);
+      files.insert(inner.begin(), inner.end());
+    }
+    else
+    {
+      files.insert(rel);
+    }
+  }
+  return files;
+}
+
+int16_t VoxelAtRAS(const std::vector<int16_t>& voxels, const double ras[3])
+{
+  vtkNew<vtkMatrix4x4> rasToIJK;
+  vtkAcuvanePhantomGenerator::GetIJKToRASMatrix(rasToIJK);
+  rasToIJK->Invert();
+  const double p[4] = { ras[0], ras[1], ras[2], 1.0 };
+  double ijk[4];
+  rasToIJK->MultiplyPoint(p, ijk);
+  int dims[3];
+  vtkAcuvanePhantomGenerator::GetDimensions(dims);
+  const long i = std::lround(ijk[0]), j = std::lround(ijk[1]), k = std::lround(ijk[2]);
+  return voxels[(k * dims[1] + j) * dims[0] + i];
+}
+} // namespace
+
+TEST(vtkAcuvanePhantomGenerator, WritesTheLayoutWithTheSameBytesEveryRun)
+{
+  TempDir first, second;
+  for (TempDir* dir : { &first, &second })
+  {
+    vtkNew<vtkAcuvanePhantomGenerator> generator;
+    generator->SetOutputDirectory(dir->Path.c_str());
+    ASSERT_EQ(generator->Write(), 1);
+  }
+  const std::set<std::string> files = FilesBelow(first.Path);
+  EXPECT_EQ(files, FilesBelow(second.Path));
+
+  int dims[3];
+  vtkAcuvanePhantomGenerator::GetDimensions(dims);
+  for (const char* name : { "planning.nrrd", "validation.nrrd", "calibration.xml",
+         "experiment.xml", "tracker.cfg", "README.txt", "planning/dicom/IM0001.dcm",
+         "validation/dicom/IM0120.dcm" })
+  {
+    EXPECT_EQ(files.count(name), 1u) << name;
+  }
+  int slices = 0;
+  for (const std::string& f : files)
+  {
+    slices += f.size() > 4 && f.compare(f.size() - 4, 4, ".dcm") == 0;
+    EXPECT_TRUE(ReadFile(first.Path + "/" + f) == ReadFile(second.Path + "/" + f)) << f;
+  }
+  EXPECT_EQ(slices, 2 * dims[2]);
+}
+
+TEST(vtkAcuvanePhantomGenerator, VolumeHoldsTargetsAndOnlyTheValidationHoldsTheNeedle)
+{
+  const std::vector<int16_t> planning = vtkAcuvanePhantomGenerator::MakeVolume(false);
+  const std::vector<int16_t> validation = vtkAcuvanePhantomGenerator::MakeVolume(true);
+  for (int t = 0; t < vtkAcuvanePhantomGenerator::NumberOfTargets; ++t)
+  {
+    double ras[3];
+    vtkAcuvanePhantomGenerator::GetTargetRAS(t, ras);
+    const double d = vtkAcuvanePhantomGenerator::GetTargetDiameter(t);
+    EXPECT_GE(d, 5.0);
+    EXPECT_LE(d, 10.0);
+    EXPECT_NEAR(VoxelAtRAS(planning, ras), vtkAcuvanePhantomGenerator::Target, 8) << "target " << t;
+    // Just outside the sphere along R lies tissue again.
+    ras[0] += d / 2.0 + 1.0;
+    EXPECT_NEAR(VoxelAtRAS(planning, ras), vtkAcuvanePhantomGenerator::SoftTissue, 8);
+  }
+
+  double entry[3], tip[3], target[3], mid[3];
+  vtkAcuvanePhantomGenerator::GetNeedleEntryRAS(entry);
+  vtkAcuvanePhantomGenerator::GetNeedleTipRAS(tip);
+  vtkAcuvanePhantomGenerator::GetTargetRAS(0, target);
+  for (int c = 0; c < 3; ++c)
+  {
+    mid[c] = (entry[c] + tip[c]) / 2.0;
+  }
+  EXPECT_EQ(VoxelAtRAS(validation, mid), vtkAcuvanePhantomGenerator::Needle);
+  EXPECT_NEAR(VoxelAtRAS(planning, mid), vtkAcuvanePhantomGenerator::SoftTissue, 8);
+  const double tipToTarget = std::sqrt(vtkMath::Distance2BetweenPoints(tip, target));
+  EXPECT_LT(tipToTarget, vtkAcuvanePhantomGenerator::GetTargetDiameter(0) / 2.0);
+
+  // The entry lies on the skin: just outside it is air, just inside tissue or fat.
+  double outside[3] = { entry[0], entry[1] + 1.5, entry[2] };
+  EXPECT_EQ(VoxelAtRAS(planning, outside), vtkAcuvanePhantomGenerator::Air);
+  double inside[3] = { entry[0], entry[1] - 1.5, entry[2] };
+  EXPECT_GT(VoxelAtRAS(planning, inside), vtkAcuvanePhantomGenerator::Air);
+}
+
+TEST(vtkAcuvanePhantomGenerator, SampleFilesUseTheKeyQuotedValueLines)
+{
+  TempDir dir;
+  vtkNew<vtkAcuvanePhantomGenerator> generator;
+  generator->SetOutputDirectory(dir.Path.c_str());
+  ASSERT_EQ(generator->Write(), 1);
+
+  struct Case
+  {
+    const char* File;
+    const char* LinePattern; // every line must match
+    size_t Lines;
+  };
+  const Case cases[] = {
+    // Calibration and experiment lines: one space, key, =, quoted value.
+    { "calibration.xml", "^ [A-Za-z]+=\"[-0-9.e ]*\"$", 10 },
+    { "experiment.xml", "^ [A-Za-z]+=\"[-0-9.e ]*\"$", 19 },
+    // Tracker lines: the key starts the line.
+    { "tracker.cfg", "^[A-Za-z]+=\"[-0-9.e ]*\"$", 5 },
+  };
+  for (const Case& c : cases)
+  {
+    std::ifstream in((dir.Path + "/" + c.File).c_str());
+    std::string line;
+    size_t count = 0;
+    while (std::getline(in, line))
+    {
+      ++count;
+      EXPECT_TRUE(std::regex_match(line, std::regex(c.LinePattern))) << c.File << ": " << line;
+      EXPECT_LE(line.size(), 255u);
+    }
+    EXPECT_EQ(count, c.Lines) << c.File;
+  }
+
+  const std::string tracker = ReadFile(dir.Path + "/tracker.cfg");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(tracker, m, std::regex("TrackerToPhantomMatrix=\"([^\"]*)\"")));
+  std::istringstream numbers(m[1].str());
+  double v;
+  int n = 0;
+  while (numbers >> v)
+  {
+    ++n;
+  }
+  EXPECT_EQ(n, 16);
+
+  const std::string readme = ReadFile(dir.Path + "/README.txt");
+  EXPECT_NE(readme.find("target 1: 30 40 -90"), std::string::npos) << readme;
+  EXPECT_NE(readme.find("skin entry RAS mm"), std::string::npos);
+}
+
+TEST(vtkAcuvanePhantomGenerator, UnwritableFolderIsAnErrorNotASilentSuccess)
+{
+  TempDir dir;
+  const std::string blocker = dir.Path + "/file";
+  std::ofstream(blocker.c_str()) << "not a folder";
+
+  vtkNew<vtkAcuvanePhantomGenerator> generator;
+  int errors = 0;
+  vtkNew<vtkCallbackCommand> observer;
+  observer->SetClientData(&errors);
+  observer->SetCallback([](vtkObject*, unsigned long, void* clientData, void*) {
+    ++*static_cast<int*>(clientData);
+  });
+  generator->AddObserver(vtkCommand::ErrorEvent, observer);
+
+  generator->SetOutputDirectory((blocker + "/sub").c_str());
+  EXPECT_EQ(generator->Write(), 0);
+  generator->SetOutputDirectory(nullptr);
+  EXPECT_EQ(generator->Write(), 0);
+  EXPECT_EQ(errors, 2);
+}
