@@ -13,7 +13,9 @@ TEST(vtkDisplayServices, NewGivesTheRandRServicesByDefault)
 {
   auto services = vtkSmartPointer<vtkDisplayServices>::Take(vtkDisplayServices::New());
   ASSERT_NE(services, nullptr);
-  EXPECT_TRUE(services->IsA("vtkXRandRDisplayServices")) << services->GetClassName();
+  auto* randr = vtkXRandRDisplayServices::SafeDownCast(services);
+  ASSERT_NE(randr, nullptr) << services->GetClassName();
+  EXPECT_EQ(randr->GetDisplayName(), nullptr) << "asks the display named by $DISPLAY";
 }
 
 TEST(vtkDisplayServices, InstanceOverrideIsHandedOutUntilCleared)
