@@ -15,3 +15,13 @@ function(acuvane_add_gtest target)
       ENVIRONMENT "ACUVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR};ACUVANE_BINARY_DIR=${PROJECT_BINARY_DIR};ACUVANE_SHARED_DATA=${PROJECT_SOURCE_DIR}/../shared/data"
       TIMEOUT 300)
 endfunction()
+
+# acuvane_add_tcl_test(<name> <file.tcl>)
+# Runs a script with acuvane-script, as `./acuvane script` does; it passes when the script
+# completes without error.
+function(acuvane_add_tcl_test name file)
+  add_test(NAME ${name} COMMAND acuvane-script ${file})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "ACUVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR};ACUVANE_BINARY_DIR=${PROJECT_BINARY_DIR};ACUVANE_MODULE_PATH=${ACUVANE_MODULE_OUTPUT_DIRECTORY}"
+    TIMEOUT 300)
+endfunction()

@@ -1,0 +1,188 @@
+#include "vtkLumoraModuleLoader.h"
+
+#include <vtkDirectory.h>
+#include <vtkNew.h>
+#include <vtkObjectFactory.h>
+#include <vtkXMLDataElement.h>
+#include <vtkXMLDataParser.h>
+#include <vtksys/SystemTools.hxx>
+
+#include <tcl.h>
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <sstream>
+
+vtkStandardNewMacro(vtkLumoraModuleLoader);
+
+namespace
+{
+std::string ChildText(vtkXMLDataElement* root, const char* name)
+{
+  vtkXMLDataElement* child = root->FindNestedElementWithName(name);
+  const char* text = child ? child->GetCharacterData() : nullptr;
+  if (!text)
+  {
+    return std::string();
+  }
+  const std::string value = text;
+  const std::string::size_type first = value.find_first_not_of(" \t\r\n");
+  const std::string::size_type last = value.find_last_not_of(" \t\r\n");
+  return first == std::string::npos ? std::string() : value.substr(first, last - first + 1);
+}
+
+template <typename Function>
+Function Symbol(void* handle, const char* name)
+{
+  return reinterpret_cast<Function>(dlsym(handle, name));
+}
+}
+
+vtkLumoraModuleLoader::~vtkLumoraModuleLoader()
+{
+  for (Module& module : this->Modules)
+  {
+    dlclose(module.Handle);
+  }
+}
+
+bool vtkLumoraModuleLoader::ParseDescription(const char* text, Module& module, std::string& error)
+{
+  if (!text)
+  {
+    error = "the description is empty";
+    return false;
+  }
+  std::istringstream stream(text);
+  vtkNew<vtkXMLDataParser> parser;
+  parser->SetStream(&stream);
+  // The parser reports malformed text through its own error macro; we report it ourselves.
+  parser->GlobalWarningDisplayOff();
+  if (!parser->Parse())
+  {
+    error = "the description is not well-formed XML";
+    return false;
+  }
+  vtkXMLDataElement* root = parser->GetRootElement();
+  if (!root || std::string(root->GetName()) != "loadable")
+  {
+    error = "the description has no <loadable> root element";
+    return false;
+  }
+  module.Name = ChildText(root, "name");
+  module.ShortName = ChildText(root, "shortname");
+  module.GUIName = ChildText(root, "guiname");
+  module.TclInitName = ChildText(root, "tclinitname");
+  module.Message = ChildText(root, "message");
+  if (module.Name.empty() || module.TclInitName.empty())
+  {
+    error = "the description lacks <name> or <tclinitname>";
+    return false;
+  }
+  return true;
+}
+
+bool vtkLumoraModuleLoader::LoadModule(const char* path)
+{
+  void* handle = dlopen(path, RTLD_NOW | RTLD_GLOBAL);
+  if (!handle)
+  {
+    vtkErrorMacro("Cannot load module " << path << ": " << dlerror());
+    return false;
+  }
+  Module module;
+  module.Path = path;
+  module.Handle = handle;
+  auto describe = Symbol<const char* (*)()>(handle, "GetLoadableModuleDescription");
+  module.GetLogic = Symbol<void* (*)()>(handle, "GetLoadableModuleLogic");
+  module.GetGUI = Symbol<void* (*)()>(handle, "GetLoadableModuleGUI");
+  std::string error;
+  if (!describe)
+  {
+    error = "it has no GetLoadableModuleDescription entry point";
+  }
+  else if (ParseDescription(describe(), module, error))
+  {
+    module.TclInit = Symbol<int (*)(Tcl_Interp*)>(handle, module.TclInitName.c_str());
+    if (!module.TclInit)
+    {
+      error = "it does not export its script initialiser " + module.TclInitName;
+    }
+    else if (this->FindModule(module.Name))
+    {
+      error = "a module named " + module.Name + " is already loaded";
+    }
+  }
+  if (!error.empty())
+  {
+    vtkErrorMacro("Skipping module " << path << ": " << error);
+    dlclose(handle);
+    return false;
+  }
+  this->Modules.push_back(module);
+  return true;
+}
+
+int vtkLumoraModuleLoader::LoadModulesFromDirectory(const char* directory)
+{
+  vtkNew<vtkDirectory> folder;
+  if (!directory || !folder->Open(directory))
+  {
+    vtkErrorMacro("Cannot open the module folder " << (directory ? directory : "(null)"));
+    return 0;
+  }
+  std::vector<std::string> names;
+  for (vtkIdType i = 0; i < folder->GetNumberOfFiles(); ++i)
+  {
+    const std::string name = folder->GetFile(i);
+    if (name.rfind("lib", 0) == 0 && name.size() > 6 && name.compare(name.size() - 3, 3, ".so") == 0)
+    {
+      names.push_back(name);
+    }
+  }
+  std::sort(names.begin(), names.end());
+  int loaded = 0;
+  for (const std::string& name : names)
+  {
+    loaded += this->LoadModule((std::string(directory) + "/" + name).c_str()) ? 1 : 0;
+  }
+  return loaded;
+}
+
+bool vtkLumoraModuleLoader::InitializeScripts(Tcl_Interp* interp)
+{
+  bool ok = true;
+  for (const Module& module : this->Modules)
+  {
+    if (module.TclInit(interp) != TCL_OK)
+    {
+      vtkErrorMacro("Script initialiser of " << module.Name
+                                             << " failed: " << Tcl_GetStringResult(interp));
+      ok = false;
+    }
+  }
+  return ok;
+}
+
+const vtkLumoraModuleLoader::Module* vtkLumoraModuleLoader::FindModule(
+  const std::string& name) const
+{
+  for (const Module& module : this->Modules)
+  {
+    if (module.Name == name)
+    {
+      return &module;
+    }
+  }
+  return nullptr;
+}
+
+void vtkLumoraModuleLoader::PrintSelf(ostream& os, vtkIndent indent)
+{
+  this->Superclass::PrintSelf(os, indent);
+  for (const Module& module : this->Modules)
+  {
+    os << indent << "Module: " << module.Name << " (" << module.Path << ")\n";
+  }
+}
