@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-vtkStandardNewMacro(vtkObserverManager);
+vtkObjectFactoryNewMacro(vtkObserverManager);
 
 vtkObserverManager::vtkObserverManager() = default;
 

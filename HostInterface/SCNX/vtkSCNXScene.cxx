@@ -1,6 +1,10 @@
 #include "vtkSCNXScene.h"
 
+#include "vtkSCNXFiducialListNode.h"
+#include "vtkSCNXLinearTransformNode.h"
 #include "vtkSCNXNode.h"
+#include "vtkSCNXSelectionNode.h"
+#include "vtkSCNXSliceNode.h"
 
 #include <vtkCallbackCommand.h>
 #include <vtkIndent.h>
@@ -65,9 +69,16 @@ void KeepErrorText(vtkObject*, unsigned long, void* clientData, void* callData)
 }
 }
 
-vtkStandardNewMacro(vtkSCNXScene);
+vtkObjectFactoryNewMacro(vtkSCNXScene);
 
-vtkSCNXScene::vtkSCNXScene() = default;
+vtkSCNXScene::vtkSCNXScene()
+{
+  // The host's own node classes; modules register theirs.
+  this->RegisterNodeClass(vtkNew<vtkSCNXLinearTransformNode>());
+  this->RegisterNodeClass(vtkNew<vtkSCNXFiducialListNode>());
+  this->RegisterNodeClass(vtkNew<vtkSCNXSliceNode>());
+  this->RegisterNodeClass(vtkNew<vtkSCNXSelectionNode>());
+}
 
 vtkSCNXScene::~vtkSCNXScene()
 {
