@@ -1,0 +1,376 @@
+// ITK before VTK and anything that may pull in X11 headers.
+#include <itkCommand.h>
+#include <itkGDCMImageIO.h>
+#include <itkGDCMImageIOFactory.h>
+#include <itkGDCMSeriesFileNames.h>
+#include <itkImage.h>
+#include <itkImageFileReader.h>
+#include <itkImageIOFactory.h>
+#include <itkImageSeriesReader.h>
+#include <itkMetaImageIOFactory.h>
+#include <itkNiftiImageIOFactory.h>
+#include <itkNrrdImageIOFactory.h>
+
+#include "vtkSCNXITKImageReader.h"
+
+#include <vtkAOSDataArrayTemplate.h>
+#include <vtkCommand.h>
+#include <vtkImageData.h>
+#include <vtkMatrix4x4.h>
+#include <vtkObjectFactory.h>
+#include <vtkPointData.h>
+#include <vtkTypeTraits.h>
+#include <vtksys/SystemTools.hxx>
+
+#include <exception>
+#include <mutex>
+#include <sstream>
+
+vtkObjectFactoryNewMacro(vtkSCNXITKImageReader);
+
+struct vtkSCNXITKImageReader::Result
+{
+  vtkSmartPointer<vtkImageData> Image;
+  vtkNew<vtkMatrix4x4> IJKToRAS;
+  itk::MetaDataDictionary Dictionary;
+};
+
+namespace
+{
+// The largest DICOM series in a directory (the first of equal ones); empty when there is none.
+// With `member` set, the series that holds that file instead.
+std::vector<std::string> DICOMSeriesIn(const std::string& directory, const char* member)
+{
+  auto names = itk::GDCMSeriesFileNames::New();
+  names->SetUseSeriesDetails(true);
+  names->SetDirectory(directory);
+  std::vector<std::string> best;
+  for (const std::string& uid : names->GetSeriesUIDs())
+  {
+    const std::vector<std::string>& files = names->GetFileNames(uid);
+    if (member)
+    {
+      for (const std::string& f : files)
+      {
+        if (vtksys::SystemTools::SameFile(f, member))
+        {
+          return files;
+        }
+      }
+    }
+    else if (files.size() > best.size())
+    {
+      best = files;
+    }
+  }
+  return best;
+}
+
+itk::ImageIOBase::Pointer CreateIO(const std::string& fileName, bool dicom)
+{
+  itk::ImageIOBase::Pointer io;
+  if (dicom)
+  {
+    io = itk::GDCMImageIO::New();
+  }
+  else
+  {
+    io = itk::ImageIOFactory::CreateImageIO(fileName.c_str(), itk::IOFileModeEnum::ReadMode);
+  }
+  return io;
+}
+
+template <class TPixel>
+vtkSmartPointer<vtkDataArray> AdoptBuffer(typename itk::Image<TPixel, 3>::Pointer image)
+{
+  // The vtkDataArray takes over ITK's buffer, so the volume is held once. ITK allocated it
+  // with new[], which is what VTK_DATA_ARRAY_DELETE releases it with.
+  auto* container = image->GetPixelContainer();
+  const vtkIdType size = static_cast<vtkIdType>(container->Size());
+  TPixel* buffer = container->GetImportPointer();
+  vtkSmartPointer<vtkDataArray> base =
+    vtkSmartPointer<vtkDataArray>::Take(vtkDataArray::CreateDataArray(vtkTypeTraits<TPixel>::VTKTypeID()));
+  auto* array = vtkAOSDataArrayTemplate<TPixel>::FastDownCast(base);
+  if (!array)
+  {
+    return nullptr;
+  }
+  container->SetContainerManageMemory(false);
+  array->SetNumberOfComponents(1);
+  array->SetArray(buffer, size, 0, vtkAbstractArray::VTK_DATA_ARRAY_DELETE);
+  array->SetName("ImageScalars");
+  return base;
+}
+} // namespace
+
+vtkSCNXITKImageReader::vtkSCNXITKImageReader()
+  : MetaDataDictionary(new itk::MetaDataDictionary)
+{
+  RegisterIOFactories();
+}
+
+vtkSCNXITKImageReader::~vtkSCNXITKImageReader()
+{
+  this->SetFileName(nullptr);
+}
+
+void vtkSCNXITKImageReader::RegisterIOFactories()
+{
+  static std::once_flag once;
+  std::call_once(once, [] {
+    itk::GDCMImageIOFactory::RegisterOneFactory();
+    itk::NrrdImageIOFactory::RegisterOneFactory();
+    itk::NiftiImageIOFactory::RegisterOneFactory();
+    itk::MetaImageIOFactory::RegisterOneFactory();
+  });
+}
+
+int vtkSCNXITKImageReader::CanReadFile(const char* fileName)
+{
+  RegisterIOFactories();
+  if (!fileName || !*fileName || !vtksys::SystemTools::FileExists(fileName))
+  {
+    return 0;
+  }
+  try
+  {
+    if (vtksys::SystemTools::FileIsDirectory(fileName))
+    {
+      return DICOMSeriesIn(fileName, nullptr).empty() ? 0 : 1;
+    }
+    return CreateIO(fileName, false) ? 1 : 0;
+  }
+  catch (const std::exception&)
+  {
+    return 0;
+  }
+}
+
+bool vtkSCNXITKImageReader::FindFiles(std::vector<std::string>& files, bool& series)
+{
+  const std::string name = this->FileName ? this->FileName : "";
+  series = false;
+  if (name.empty())
+  {
+    this->ErrorText = "no file name given";
+    return false;
+  }
+  if (!vtksys::SystemTools::FileExists(name))
+  {
+    this->ErrorText = "no such file or directory";
+    return false;
+  }
+  if (vtksys::SystemTools::FileIsDirectory(name))
+  {
+    files = DICOMSeriesIn(name, nullptr);
+    if (files.empty())
+    {
+      this->ErrorText = "the directory holds no DICOM series";
+      return false;
+    }
+    series = true;
+    return true;
+  }
+  files.assign(1, name);
+  if (!this->SingleFile && itk::GDCMImageIO::New()->CanReadFile(name.c_str()))
+  {
+    const std::vector<std::string> others =
+      DICOMSeriesIn(vtksys::SystemTools::GetFilenamePath(
+                      vtksys::SystemTools::CollapseFullPath(name)),
+        name.c_str());
+    if (!others.empty())
+    {
+      files = others;
+      series = true;
+    }
+  }
+  return true;
+}
+
+template <class TPixel>
+bool vtkSCNXITKImageReader::ReadAs(
+  const std::vector<std::string>& files, bool series, Result& result)
+{
+  using ImageType = itk::Image<TPixel, 3>;
+  auto progress = itk::CStyleCommand::New();
+  progress->SetClientData(this);
+  progress->SetCallback([](itk::Object* caller, const itk::EventObject&, void* clientData) {
+    static_cast<vtkSCNXITKImageReader*>(clientData)->ReportProgress(
+      static_cast<itk::ProcessObject*>(caller)->GetProgress());
+  });
+
+  typename ImageType::Pointer image;
+  if (series)
+  {
+    auto reader = itk::ImageSeriesReader<ImageType>::New();
+    reader->SetImageIO(itk::GDCMImageIO::New());
+    reader->SetFileNames(files);
+    reader->AddObserver(itk::ProgressEvent(), progress);
+    reader->Update();
+    image = reader->GetOutput();
+    // The first slice's tags stand for the series (patient position, modality, ...).
+    const auto* dictionaries = reader->GetMetaDataDictionaryArray();
+    result.Dictionary = (dictionaries && !dictionaries->empty() && (*dictionaries)[0])
+      ? *(*dictionaries)[0]
+      : image->GetMetaDataDictionary();
+  }
+  else
+  {
+    auto reader = itk::ImageFileReader<ImageType>::New();
+    reader->SetFileName(files[0]);
+    reader->AddObserver(itk::ProgressEvent(), progress);
+    reader->Update();
+    image = reader->GetOutput();
+    result.Dictionary = image->GetMetaDataDictionary();
+  }
+
+  const auto& size = image->GetLargestPossibleRegion().GetSize();
+  const auto& spacing = image->GetSpacing();
+  const auto& origin = image->GetOrigin();
+  typename ImageType::DirectionType direction = image->GetDirection();
+  if (!this->UseOrientationFromFile)
+  {
+    direction.SetIdentity();
+  }
+
+  // ITK maps an index to LPS as origin + D * diag(spacing) * ijk; RAS negates the first two
+  // axes of LPS, so IJK-to-RAS is diag(-1, -1, 1) applied to that affine map.
+  const double lpsToRAS[3] = { -1.0, -1.0, 1.0 };
+  vtkMatrix4x4* m = result.IJKToRAS;
+  m->Identity();
+  for (int r = 0; r < 3; ++r)
+  {
+    for (int c = 0; c < 3; ++c)
+    {
+      m->SetElement(r, c, lpsToRAS[r] * direction(r, c) * spacing[c]);
+    }
+    m->SetElement(r, 3, lpsToRAS[r] * origin[r]);
+  }
+  if (this->CenterImage)
+  {
+    // Put the midpoint between the first and last voxel centres at RAS (0, 0, 0).
+    for (int r = 0; r < 3; ++r)
+    {
+      double t = 0.0;
+      for (int c = 0; c < 3; ++c)
+      {
+        t -= m->GetElement(r, c) * (static_cast<double>(size[c]) - 1.0) / 2.0;
+      }
+      m->SetElement(r, 3, t);
+    }
+  }
+
+  vtkSmartPointer<vtkDataArray> scalars = AdoptBuffer<TPixel>(image);
+  if (!scalars)
+  {
+    this->ErrorText = "unsupported voxel type";
+    return false;
+  }
+  result.Image = vtkSmartPointer<vtkImageData>::New();
+  result.Image->SetDimensions(
+    static_cast<int>(size[0]), static_cast<int>(size[1]), static_cast<int>(size[2]));
+  result.Image->SetOrigin(0.0, 0.0, 0.0);
+  result.Image->SetSpacing(1.0, 1.0, 1.0);
+  result.Image->GetPointData()->SetScalars(scalars);
+  return true;
+}
+
+int vtkSCNXITKImageReader::Read()
+{
+  this->ErrorText.clear();
+  std::vector<std::string> files;
+  bool series = false;
+  Result result;
+  try
+  {
+    if (!this->FindFiles(files, series))
+    {
+      return 0;
+    }
+    itk::ImageIOBase::Pointer io = CreateIO(files[0], series);
+    if (!io)
+    {
+      this->ErrorText = "no reader for this kind of file";
+      return 0;
+    }
+    io->SetFileName(files[0]);
+    io->ReadImageInformation();
+    if (io->GetNumberOfComponents() != 1)
+    {
+      std::ostringstream s;
+      s << "the file has " << io->GetNumberOfComponents()
+        << " components per voxel; only scalar volumes are read";
+      this->ErrorText = s.str();
+      return 0;
+    }
+
+    this->ReportProgress(0.0);
+    bool read = false;
+    using C = itk::IOComponentEnum;
+    switch (io->GetComponentType())
+    {
+      case C::UCHAR: read = this->ReadAs<unsigned char>(files, series, result); break;
+      case C::CHAR: read = this->ReadAs<signed char>(files, series, result); break;
+      case C::USHORT: read = this->ReadAs<unsigned short>(files, series, result); break;
+      case C::SHORT: read = this->ReadAs<short>(files, series, result); break;
+      case C::UINT: read = this->ReadAs<unsigned int>(files, series, result); break;
+      case C::INT: read = this->ReadAs<int>(files, series, result); break;
+      case C::ULONG: read = this->ReadAs<unsigned long>(files, series, result); break;
+      case C::LONG: read = this->ReadAs<long>(files, series, result); break;
+      case C::ULONGLONG: read = this->ReadAs<unsigned long long>(files, series, result); break;
+      case C::LONGLONG: read = this->ReadAs<long long>(files, series, result); break;
+      case C::FLOAT: read = this->ReadAs<float>(files, series, result); break;
+      case C::DOUBLE: read = this->ReadAs<double>(files, series, result); break;
+      default:
+        this->ErrorText = "unsupported voxel type";
+        return 0;
+    }
+    if (!read)
+    {
+      return 0;
+    }
+  }
+  catch (const itk::ExceptionObject& e)
+  {
+    this->ErrorText = e.GetDescription();
+    return 0;
+  }
+  catch (const std::exception& e)
+  {
+    this->ErrorText = e.what();
+    return 0;
+  }
+
+  this->Output = result.Image;
+  this->IJKToRAS->DeepCopy(result.IJKToRAS);
+  *this->MetaDataDictionary = result.Dictionary;
+  this->FileNames = files;
+  this->ReportProgress(1.0);
+  this->Modified();
+  return 1;
+}
+
+void vtkSCNXITKImageReader::ReportProgress(double progress)
+{
+  this->InvokeEvent(vtkCommand::ProgressEvent, &progress);
+}
+
+void vtkSCNXITKImageReader::GetIJKToRASMatrix(vtkMatrix4x4* ijkToRAS)
+{
+  ijkToRAS->DeepCopy(this->IJKToRAS);
+}
+
+const itk::MetaDataDictionary& vtkSCNXITKImageReader::GetMetaDataDictionary() const
+{
+  return *this->MetaDataDictionary;
+}
+
+void vtkSCNXITKImageReader::PrintSelf(ostream& os, vtkIndent indent)
+{
+  this->Superclass::PrintSelf(os, indent);
+  os << indent << "FileName: " << (this->FileName ? this->FileName : "(none)") << "\n";
+  os << indent << "SingleFile: " << this->SingleFile << "\n";
+  os << indent << "UseOrientationFromFile: " << this->UseOrientationFromFile << "\n";
+  os << indent << "CenterImage: " << this->CenterImage << "\n";
+  os << indent << "Files read: " << this->FileNames.size() << "\n";
+}

@@ -1,0 +1,99 @@
+// vtkSCNXITKImageReader reads one scalar volume with ITK: a file in any format ITK's registered
+// IO factories read (DICOM, NRRD, NIfTI, MetaImage), a DICOM directory, or any file of a DICOM
+// series, which then stands for its whole series. The archetype storage node uses it; it is not
+// a scene node.
+//
+// Contracts:
+// - Output image data has origin 0 and spacing 1; the whole geometry is in the IJK-to-RAS
+//   matrix, which maps a voxel index (i, j, k, 1) to RAS millimetres. ITK's LPS frame is
+//   converted here.
+// - The voxels are read once: ITK's pixel buffer is handed to the vtkDataArray, not copied.
+// - The meta-data dictionary is that of the file read (for a DICOM series, of its first slice).
+// - Read() raises vtkCommand::ProgressEvent (call data: a double in [0, 1]) while reading.
+// - A failed Read() leaves the previous outputs as they were and GetErrorText() says why; it
+//   throws nothing.
+#ifndef vtkSCNXITKImageReader_h
+#define vtkSCNXITKImageReader_h
+
+#include <vtkNew.h>
+#include <vtkObject.h>
+#include <vtkSmartPointer.h>
+
+#include <memory> // for std::unique_ptr
+#include <string>
+#include <vector>
+
+class vtkImageData;
+class vtkMatrix4x4;
+namespace itk
+{
+class MetaDataDictionary;
+}
+
+class vtkSCNXITKImageReader : public vtkObject
+{
+public:
+  static vtkSCNXITKImageReader* New();
+  vtkTypeMacro(vtkSCNXITKImageReader, vtkObject);
+  void PrintSelf(ostream& os, vtkIndent indent) override;
+
+  /// A file or a DICOM directory. No default.
+  vtkSetStringMacro(FileName);
+  vtkGetStringMacro(FileName);
+
+  /// 1: read only the named file even when it belongs to a DICOM series. Default 0.
+  vtkSetMacro(SingleFile, int);
+  vtkGetMacro(SingleFile, int);
+  /// 0: ignore the file's axis directions (take the voxel axes as L, P, S). Default 1.
+  vtkSetMacro(UseOrientationFromFile, int);
+  vtkGetMacro(UseOrientationFromFile, int);
+  /// 1: place the centre of the volume at RAS (0, 0, 0) instead of the file's origin.
+  /// Default 0.
+  vtkSetMacro(CenterImage, int);
+  vtkGetMacro(CenterImage, int);
+
+  /// Non-zero when `fileName` is a directory holding a DICOM series or a file that one of the
+  /// registered ITK readers accepts. Reads headers at most.
+  static int CanReadFile(const char* fileName);
+
+  /// Reads the volume. Returns 1 on success, 0 on failure (see GetErrorText).
+  int Read();
+  const char* GetErrorText() const { return this->ErrorText.c_str(); }
+
+  /// The last volume read (null before the first success); origin 0, spacing 1.
+  vtkImageData* GetOutput() { return this->Output; }
+  /// Copies the last volume's voxel-index-to-RAS matrix into `ijkToRAS`.
+  void GetIJKToRASMatrix(vtkMatrix4x4* ijkToRAS);
+  const itk::MetaDataDictionary& GetMetaDataDictionary() const;
+  /// The files of the last read, in slice order (one name for a single file).
+  const std::vector<std::string>& GetFileNames() const { return this->FileNames; }
+
+  /// Registers the GDCM, NRRD, NIfTI and MetaImage IO factories with ITK; runs once.
+  static void RegisterIOFactories();
+
+protected:
+  vtkSCNXITKImageReader();
+  ~vtkSCNXITKImageReader() override;
+
+private:
+  vtkSCNXITKImageReader(const vtkSCNXITKImageReader&) = delete;
+  void operator=(const vtkSCNXITKImageReader&) = delete;
+
+  struct Result;
+  template <class TPixel>
+  bool ReadAs(const std::vector<std::string>& files, bool series, Result& result);
+  bool FindFiles(std::vector<std::string>& files, bool& series);
+  void ReportProgress(double progress);
+
+  char* FileName = nullptr;
+  int SingleFile = 0;
+  int UseOrientationFromFile = 1;
+  int CenterImage = 0;
+  std::string ErrorText;
+  vtkSmartPointer<vtkImageData> Output;
+  vtkNew<vtkMatrix4x4> IJKToRAS;
+  std::unique_ptr<itk::MetaDataDictionary> MetaDataDictionary;
+  std::vector<std::string> FileNames;
+};
+
+#endif
