@@ -1,0 +1,397 @@
+// ITK first: X11-free, but keeps the include order the library relies on.
+#include <itkImage.h>
+#include <itkImageFileWriter.h>
+#include <itkMetaDataObject.h>
+
+#include "vtkSCNXITKImageReader.h"
+#include "vtkSCNXScalarVolumeNode.h"
+#include "vtkSCNXScalarVolumeDisplayNode.h"
+#include "vtkSCNXVolumeArchetypeStorageNode.h"
+
+#include <vtkCallbackCommand.h>
+#include <vtkDataArray.h>
+#include <vtkImageData.h>
+#include <vtkMatrix4x4.h>
+#include <vtkNew.h>
+#include <vtkPointData.h>
+#include <vtksys/SystemTools.hxx>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+struct TempDir
+{
+  TempDir()
+  {
+    char name[] = "/tmp/acuvane-volume-XXXXXX";
+    Path = mkdtemp(name);
+  }
+  ~TempDir() { vtksys::SystemTools::RemoveADirectory(Path); }
+  std::string Path;
+};
+
+// Collects the messages of ErrorEvents raised by one object.
+struct ErrorRecorder
+{
+  explicit ErrorRecorder(vtkObject* object)
+  {
+    Command->SetClientData(this);
+    Command->SetCallback([](vtkObject*, unsigned long, void* clientData, void* callData) {
+      static_cast<ErrorRecorder*>(clientData)->Messages.push_back(static_cast<const char*>(callData));
+    });
+    object->AddObserver(vtkCommand::ErrorEvent, Command);
+  }
+  vtkNew<vtkCallbackCommand> Command;
+  std::vector<std::string> Messages;
+};
+
+// A 5 x 4 x 3 volume whose voxel (i, j, k) holds i + 10 j + 100 k, rotated by 90 degrees about
+// the LPS z axis (i runs along +P, j along -L), spacing 0.5 x 1 x 2 mm, first voxel at LPS
+// (1, 2, 3).
+using SmallImage = itk::Image<short, 3>;
+SmallImage::Pointer MakeSmallImage()
+{
+  auto image = SmallImage::New();
+  SmallImage::RegionType region;
+  region.SetSize({ { 5, 4, 3 } });
+  image->SetRegions(region);
+  SmallImage::SpacingType spacing;
+  spacing[0] = 0.5;
+  spacing[1] = 1.0;
+  spacing[2] = 2.0;
+  image->SetSpacing(spacing);
+  SmallImage::PointType origin;
+  origin[0] = 1.0;
+  origin[1] = 2.0;
+  origin[2] = 3.0;
+  image->SetOrigin(origin);
+  SmallImage::DirectionType d;
+  d.Fill(0.0);
+  d(1, 0) = 1.0;  // i -> +P
+  d(0, 1) = -1.0; // j -> -L
+  d(2, 2) = 1.0;
+  image->SetDirection(d);
+  image->Allocate();
+  for (int k = 0; k < 3; ++k)
+    for (int j = 0; j < 4; ++j)
+      for (int i = 0; i < 5; ++i)
+        image->SetPixel({ { i, j, k } }, static_cast<short>(i + 10 * j + 100 * k));
+  return image;
+}
+
+void WriteSmallImage(const std::string& fileName)
+{
+  auto writer = itk::ImageFileWriter<SmallImage>::New();
+  writer->SetInput(MakeSmallImage());
+  writer->SetFileName(fileName);
+  writer->Update();
+}
+
+// IJK-to-RAS of the small image: LPS = o + D diag(s) ijk, RAS = diag(-1, -1, 1) LPS.
+// Column i: D e0 * 0.5 = (0, 0.5, 0) LPS -> (0, -0.5, 0) RAS; column j: (-1, 0, 0) LPS ->
+// (1, 0, 0) RAS; column k: (0, 0, 2); origin (1, 2, 3) LPS -> (-1, -2, 3) RAS.
+const double SmallIJKToRAS[16] = { 0, 1, 0, -1, -0.5, 0, 0, -2, 0, 0, 2, 3, 0, 0, 0, 1 };
+
+void ExpectMatrixNear(vtkMatrix4x4* m, const double* expected, const char* what)
+{
+  for (int i = 0; i < 16; ++i)
+  {
+    EXPECT_NEAR(m->GetData()[i], expected[i], 1e-6)
+      << what << ": element (" << i / 4 << ", " << i % 4 << ")";
+  }
+}
+
+// The shared data folder; beside the source tree when the variable is not passed on.
+std::string SharedData()
+{
+  if (const char* dir = std::getenv("ACUVANE_SHARED_DATA"))
+  {
+    return dir;
+  }
+  const char* source = std::getenv("ACUVANE_SOURCE_DIR");
+  return source ? std::string(source) + "/../shared/data" : "";
+}
+
+std::string Trimmed(std::string s)
+{
+  while (!s.empty() && s.back() == ' ')
+  {
+    s.pop_back();
+  }
+  return s;
+}
+
+std::string Tag(vtkSCNXVolumeNode* volume, const char* key)
+{
+  std::string value;
+  itk::ExposeMetaData<std::string>(volume->GetMetaDataDictionary(), key, value);
+  return value;
+}
+} // namespace
+
+TEST(vtkSCNXVolumeArchetypeStorageNode, Defaults)
+{
+  vtkNew<vtkSCNXVolumeArchetypeStorageNode> node;
+  EXPECT_EQ(node->GetFileName(), nullptr);
+  EXPECT_EQ(node->GetCenterImage(), 0);
+  EXPECT_EQ(node->GetSingleFile(), 0);
+  EXPECT_EQ(node->GetUseOrientationFromFile(), 1);
+  EXPECT_STREQ(node->GetNodeTagName(), "VolumeArchetypeStorage");
+}
+
+TEST(vtkSCNXVolumeArchetypeStorageNode, ReadsEachFormatWithItsGeometryInRAS)
+{
+  TempDir dir;
+  for (const char* name : { "small.nrrd", "small.nii.gz", "small.nii", "small.mha", "small.mhd" })
+  {
+    SCOPED_TRACE(name);
+    const std::string file = dir.Path + "/" + name;
+    WriteSmallImage(file);
+
+    vtkNew<vtkSCNXVolumeArchetypeStorageNode> storage;
+    storage->SetFileName(file.c_str());
+    EXPECT_NE(storage->CanReadFile(), 0);
+    vtkNew<vtkSCNXScalarVolumeNode> volume;
+    ASSERT_EQ(storage->ReadData(volume), 1);
+
+    vtkImageData* image = volume->GetImageData();
+    ASSERT_NE(image, nullptr);
+    int dims[3];
+    image->GetDimensions(dims);
+    EXPECT_EQ(dims[0], 5);
+    EXPECT_EQ(dims[1], 4);
+    EXPECT_EQ(dims[2], 3);
+    double origin[3], spacing[3];
+    image->GetOrigin(origin);
+    image->GetSpacing(spacing);
+    for (int c = 0; c < 3; ++c)
+    {
+      EXPECT_EQ(origin[c], 0.0);
+      EXPECT_EQ(spacing[c], 1.0);
+    }
+    EXPECT_EQ(image->GetScalarType(), VTK_SHORT);
+    // Voxel order: i fastest.
+    for (int k = 0; k < 3; ++k)
+      for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < 5; ++i)
+          ASSERT_EQ(image->GetScalarComponentAsDouble(i, j, k, 0), i + 10 * j + 100 * k)
+            << i << " " << j << " " << k;
+
+    vtkNew<vtkMatrix4x4> m;
+    volume->GetIJKToRASMatrix(m);
+    ExpectMatrixNear(m, SmallIJKToRAS, "IJKToRAS");
+    // Voxel (4, 3, 2) lies at LPS (1 - 3, 2 + 2, 3 + 4) = (-2, 4, 7), RAS (2, -4, 7).
+    const double ijk[4] = { 4, 3, 2, 1 };
+    double ras[4];
+    m->MultiplyPoint(ijk, ras);
+    EXPECT_NEAR(ras[0], 2.0, 1e-6);
+    EXPECT_NEAR(ras[1], -4.0, 1e-6);
+    EXPECT_NEAR(ras[2], 7.0, 1e-6);
+
+    vtkNew<vtkMatrix4x4> rasToIJK, product;
+    volume->GetRASToIJKMatrix(rasToIJK);
+    vtkMatrix4x4::Multiply4x4(rasToIJK, m, product);
+    const double identity[16] = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 };
+    ExpectMatrixNear(product, identity, "RASToIJK * IJKToRAS");
+
+    vtkNew<vtkMatrix4x4> directions;
+    volume->GetIJKToRASDirectionMatrix(directions);
+    const double unit[16] = { 0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 };
+    ExpectMatrixNear(directions, unit, "direction matrix");
+  }
+}
+
+TEST(vtkSCNXVolumeArchetypeStorageNode, OptionsCentreTheImageAndIgnoreItsOrientation)
+{
+  TempDir dir;
+  const std::string file = dir.Path + "/small.nrrd";
+  WriteSmallImage(file);
+
+  struct Case
+  {
+    int Center;
+    int UseOrientation;
+    double Expected[16];
+  };
+  const Case cases[] = {
+    // Centred: the midpoint of voxels (0,0,0) and (4,3,2) is at RAS 0: the translation is
+    // -(M * (2, 1.5, 1)) = -(1.5, -1, 2).
+    { 1, 1, { 0, 1, 0, -1.5, -0.5, 0, 0, 1, 0, 0, 2, -2, 0, 0, 0, 1 } },
+    // Orientation ignored: axes are L, P, S, so i runs along -R and j along -A.
+    { 0, 0, { -0.5, 0, 0, -1, 0, -1, 0, -2, 0, 0, 2, 3, 0, 0, 0, 1 } },
+  };
+  for (const Case& c : cases)
+  {
+    vtkNew<vtkSCNXVolumeArchetypeStorageNode> storage;
+    storage->SetFileName(file.c_str());
+    storage->SetCenterImage(c.Center);
+    storage->SetUseOrientationFromFile(c.UseOrientation);
+    vtkNew<vtkSCNXScalarVolumeNode> volume;
+    ASSERT_EQ(storage->ReadData(volume), 1);
+    vtkNew<vtkMatrix4x4> m;
+    volume->GetIJKToRASMatrix(m);
+    ExpectMatrixNear(m, c.Expected, c.Center ? "centred" : "no orientation");
+  }
+}
+
+TEST(vtkSCNXVolumeArchetypeStorageNode, RaisesProgressWhileReading)
+{
+  TempDir dir;
+  const std::string file = dir.Path + "/small.mha";
+  WriteSmallImage(file);
+  vtkNew<vtkSCNXVolumeArchetypeStorageNode> storage;
+  storage->SetFileName(file.c_str());
+  std::vector<double> progress;
+  vtkNew<vtkCallbackCommand> observer;
+  observer->SetClientData(&progress);
+  observer->SetCallback([](vtkObject*, unsigned long, void* clientData, void* callData) {
+    static_cast<std::vector<double>*>(clientData)->push_back(*static_cast<double*>(callData));
+  });
+  storage->AddObserver(vtkCommand::ProgressEvent, observer);
+  vtkNew<vtkSCNXScalarVolumeNode> volume;
+  ASSERT_EQ(storage->ReadData(volume), 1);
+  ASSERT_GE(progress.size(), 2u);
+  EXPECT_EQ(progress.front(), 0.0);
+  EXPECT_EQ(progress.back(), 1.0);
+  for (size_t i = 1; i < progress.size(); ++i)
+  {
+    EXPECT_GE(progress[i], progress[i - 1]);
+  }
+}
+
+TEST(vtkSCNXVolumeArchetypeStorageNode, BadFilesGiveAClearErrorAndLeaveTheVolumeUntouched)
+{
+  TempDir dir;
+  const std::string good = dir.Path + "/good.nrrd";
+  WriteSmallImage(good);
+  // A NRRD header that promises more voxels than the file holds.
+  const std::string truncated = dir.Path + "/truncated.nrrd";
+  {
+    std::ifstream in(good.c_str(), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ofstream(truncated.c_str(), std::ios::binary) << bytes.substr(0, bytes.size() - 40);
+  }
+  const std::string text = dir.Path + "/notes.nrrd";
+  std::ofstream(text.c_str()) << "this is not an image\n";
+  const std::string empty = dir.Path + "/empty.dcm";
+  std::ofstream(empty.c_str()).close();
+  const std::string emptyDir = dir.Path + "/no dicom here";
+  vtksys::SystemTools::MakeDirectory(emptyDir);
+
+  struct Case
+  {
+    std::string File;
+    int Readable; // expected CanReadFile
+  };
+  const Case cases[] = { { dir.Path + "/missing.nrrd", 0 }, { text, 0 }, { empty, 0 },
+    { emptyDir, 0 }, { truncated, 1 } };
+
+  // The volume holds an earlier volume; a failed read must keep it.
+  vtkNew<vtkSCNXScalarVolumeNode> volume;
+  {
+    vtkNew<vtkSCNXVolumeArchetypeStorageNode> storage;
+    storage->SetFileName(good.c_str());
+    ASSERT_EQ(storage->ReadData(volume), 1);
+  }
+  vtkImageData* before = volume->GetImageData();
+  const vtkMTimeType mtime = volume->GetMTime();
+
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.File);
+    vtkNew<vtkSCNXVolumeArchetypeStorageNode> storage;
+    storage->SetFileName(c.File.c_str());
+    EXPECT_EQ(storage->CanReadFile() != 0, c.Readable != 0);
+    ErrorRecorder errors(storage);
+    EXPECT_EQ(storage->ReadData(volume), 0);
+    ASSERT_EQ(errors.Messages.size(), 1u);
+    EXPECT_NE(errors.Messages[0].find(c.File), std::string::npos) << errors.Messages[0];
+    EXPECT_EQ(volume->GetImageData(), before);
+    EXPECT_EQ(volume->GetMTime(), mtime);
+  }
+
+  vtkNew<vtkSCNXVolumeArchetypeStorageNode> storage;
+  storage->SetFileName(good.c_str());
+  vtkNew<vtkSCNXScalarVolumeDisplayNode> notAVolume;
+  ErrorRecorder errors(storage);
+  EXPECT_EQ(storage->ReadData(notAVolume), 0);
+  EXPECT_EQ(errors.Messages.size(), 1u);
+  EXPECT_EQ(storage->ReadData(nullptr), 0);
+}
+
+TEST(vtkSCNXVolumeArchetypeStorageNode, ReadsRealScannerDICOMFromAFolderWithANonImageFile)
+{
+  const std::string folder = SharedData() + "/real-ct-phantom";
+  if (SharedData().empty() || !vtksys::SystemTools::FileIsDirectory(folder))
+  {
+    GTEST_SKIP() << "no shared data";
+  }
+  // The folder itself, and one of its files standing for the whole series.
+  for (const std::string& name : { folder, folder + "/I100" })
+  {
+    SCOPED_TRACE(name);
+    vtkNew<vtkSCNXVolumeArchetypeStorageNode> storage;
+    storage->SetFileName(name.c_str());
+    EXPECT_NE(storage->CanReadFile(), 0);
+    vtkNew<vtkSCNXScalarVolumeNode> volume;
+    ASSERT_EQ(storage->ReadData(volume), 1);
+    int dims[3];
+    volume->GetImageData()->GetDimensions(dims);
+    EXPECT_EQ(dims[0], 512);
+    EXPECT_EQ(dims[1], 512);
+    EXPECT_EQ(dims[2], 28);
+    double spacing[3];
+    volume->GetSpacing(spacing);
+    EXPECT_NEAR(spacing[0], 0.45, 0.01);
+    EXPECT_NEAR(spacing[1], 0.45, 0.01);
+    EXPECT_NEAR(spacing[2], 5.0, 0.01);
+    EXPECT_EQ(Trimmed(Tag(volume, "0018|5100")), "HFS");
+    EXPECT_EQ(Trimmed(Tag(volume, "0008|0060")), "CT");
+    // Rescaled to Hounsfield units: air around the phantom is near -1000.
+    double range[2];
+    volume->GetImageData()->GetPointData()->GetScalars()->GetRange(range);
+    EXPECT_LT(range[0], -900.0);
+    EXPECT_GT(range[1], 0.0);
+  }
+
+  vtkNew<vtkSCNXVolumeArchetypeStorageNode> single;
+  single->SetFileName((folder + "/I100").c_str());
+  single->SetSingleFile(1);
+  vtkNew<vtkSCNXScalarVolumeNode> slice;
+  ASSERT_EQ(single->ReadData(slice), 1);
+  EXPECT_EQ(slice->GetImageData()->GetDimensions()[2], 1);
+}
+
+TEST(vtkSCNXVolumeArchetypeStorageNode, OptionsTravelThroughSceneAttributes)
+{
+  vtkNew<vtkSCNXVolumeArchetypeStorageNode> storage;
+  storage->SetFileName("/data/a \"b\" & <c>.nrrd");
+  storage->SetCenterImage(1);
+  storage->SetSingleFile(1);
+  storage->SetUseOrientationFromFile(0);
+  std::ostringstream xml;
+  storage->WriteXML(xml, 0);
+  EXPECT_NE(xml.str().find(" fileName=\"/data/a &quot;b&quot; &amp; &lt;c&gt;.nrrd\" "),
+    std::string::npos) << xml.str();
+
+  const char* atts[] = { "fileName", "/data/x.nrrd", "centerImage", "1", "singleFile", "1",
+    "useOrientationFromFile", "0", nullptr };
+  vtkNew<vtkSCNXVolumeArchetypeStorageNode> read;
+  read->ReadXMLAttributes(atts);
+  EXPECT_STREQ(read->GetFileName(), "/data/x.nrrd");
+  EXPECT_EQ(read->GetCenterImage(), 1);
+  EXPECT_EQ(read->GetSingleFile(), 1);
+  EXPECT_EQ(read->GetUseOrientationFromFile(), 0);
+
+  vtkNew<vtkSCNXVolumeArchetypeStorageNode> copy;
+  copy->Copy(read);
+  EXPECT_STREQ(copy->GetFileName(), "/data/x.nrrd");
+  EXPECT_EQ(copy->GetUseOrientationFromFile(), 0);
+}
