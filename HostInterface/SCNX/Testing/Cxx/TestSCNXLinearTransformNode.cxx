@@ -1,0 +1,87 @@
+#include "vtkSCNXLinearTransformNode.h"
+
+#include <vtkCallbackCommand.h>
+#include <vtkMatrix4x4.h>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+struct Counter
+{
+  explicit Counter(vtkObject* object)
+  {
+    this->Command->SetClientData(&this->Count);
+    this->Command->SetCallback(
+      [](vtkObject*, unsigned long, void* clientData, void*) { ++*static_cast<int*>(clientData); });
+    object->AddObserver(vtkCommand::ModifiedEvent, this->Command);
+  }
+  int Count = 0;
+  vtkNew<vtkCallbackCommand> Command;
+};
+
+bool IsIdentity(vtkMatrix4x4* m)
+{
+  vtkNew<vtkMatrix4x4> identity;
+  for (int i = 0; i < 16; ++i)
+  {
+    if (m->GetData()[i] != identity->GetData()[i])
+    {
+      return false;
+    }
+  }
+  return true;
+}
+}
+
+TEST(vtkSCNXLinearTransformNode, StartsWithAnIdentityMatrix)
+{
+  vtkNew<vtkSCNXLinearTransformNode> node;
+  ASSERT_NE(node->GetMatrixTransformToParent(), nullptr);
+  EXPECT_TRUE(IsIdentity(node->GetMatrixTransformToParent()));
+  EXPECT_STREQ(node->GetNodeTagName(), "LinearTransform");
+}
+
+TEST(vtkSCNXLinearTransformNode, EditingTheMatrixModifiesTheNode)
+{
+  vtkNew<vtkSCNXLinearTransformNode> node;
+  Counter modified(node);
+  node->GetMatrixTransformToParent()->SetElement(0, 3, 12.5);
+  EXPECT_EQ(modified.Count, 1);
+
+  vtkNew<vtkMatrix4x4> shared;
+  node->SetAndObserveMatrixTransformToParent(shared);
+  EXPECT_EQ(node->GetMatrixTransformToParent(), shared.GetPointer());
+  EXPECT_EQ(modified.Count, 2);
+  shared->SetElement(1, 3, 1.0);
+  EXPECT_EQ(modified.Count, 3);
+
+  node->SetAndObserveMatrixTransformToParent(nullptr);
+  EXPECT_TRUE(IsIdentity(node->GetMatrixTransformToParent()));
+  EXPECT_EQ(shared->GetReferenceCount(), 1);
+}
+
+TEST(vtkSCNXLinearTransformNode, ReadsSixteenNumbersOrNothing)
+{
+  vtkNew<vtkSCNXLinearTransformNode> node;
+  const char* shortMatrix[] = { "matrixTransformToParent", "1 2 3", nullptr };
+  node->ReadXMLAttributes(shortMatrix);
+  EXPECT_TRUE(IsIdentity(node->GetMatrixTransformToParent()));
+
+  const char* full[] = { "matrixTransformToParent",
+    "0 -1 0 10  1 0 0 -20.5  0 0 1 3e-7  0 0 0 1", nullptr };
+  node->ReadXMLAttributes(full);
+  EXPECT_EQ(node->GetMatrixTransformToParent()->GetElement(0, 1), -1.0);
+  EXPECT_EQ(node->GetMatrixTransformToParent()->GetElement(1, 3), -20.5);
+  EXPECT_EQ(node->GetMatrixTransformToParent()->GetElement(2, 3), 3e-7);
+}
+
+TEST(vtkSCNXLinearTransformNode, CopyCopiesTheElementsNotTheMatrix)
+{
+  vtkNew<vtkSCNXLinearTransformNode> source;
+  source->GetMatrixTransformToParent()->SetElement(2, 3, -7.25);
+  vtkNew<vtkSCNXLinearTransformNode> copy;
+  copy->Copy(source);
+  EXPECT_NE(copy->GetMatrixTransformToParent(), source->GetMatrixTransformToParent());
+  EXPECT_EQ(copy->GetMatrixTransformToParent()->GetElement(2, 3), -7.25);
+}
