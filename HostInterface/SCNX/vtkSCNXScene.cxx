@@ -3,8 +3,11 @@
 #include "vtkSCNXFiducialListNode.h"
 #include "vtkSCNXLinearTransformNode.h"
 #include "vtkSCNXNode.h"
+#include "vtkSCNXScalarVolumeDisplayNode.h"
+#include "vtkSCNXScalarVolumeNode.h"
 #include "vtkSCNXSelectionNode.h"
 #include "vtkSCNXSliceNode.h"
+#include "vtkSCNXVolumeArchetypeStorageNode.h"
 
 #include <vtkCallbackCommand.h>
 #include <vtkIndent.h>
@@ -78,6 +81,9 @@ vtkSCNXScene::vtkSCNXScene()
   this->RegisterNodeClass(vtkNew<vtkSCNXFiducialListNode>());
   this->RegisterNodeClass(vtkNew<vtkSCNXSliceNode>());
   this->RegisterNodeClass(vtkNew<vtkSCNXSelectionNode>());
+  this->RegisterNodeClass(vtkNew<vtkSCNXScalarVolumeNode>());
+  this->RegisterNodeClass(vtkNew<vtkSCNXScalarVolumeDisplayNode>());
+  this->RegisterNodeClass(vtkNew<vtkSCNXVolumeArchetypeStorageNode>());
 }
 
 vtkSCNXScene::~vtkSCNXScene()

@@ -214,6 +214,17 @@ TEST(vtkSCNXScene, CreatesRegisteredClassesByClassNameAndTag)
   ASSERT_NE(byTag, nullptr);
   EXPECT_STREQ(byTag->GetClassName(), "vtkSCNXSliceNode");
   EXPECT_EQ(scene->CreateNodeByTag("NoSuchTag"), nullptr);
+  // The host's own classes are known to every scene.
+  const char* const builtIn[][2] = { { "LinearTransform", "vtkSCNXLinearTransformNode" },
+    { "FiducialList", "vtkSCNXFiducialListNode" }, { "Selection", "vtkSCNXSelectionNode" },
+    { "Volume", "vtkSCNXScalarVolumeNode" }, { "VolumeDisplay", "vtkSCNXScalarVolumeDisplayNode" },
+    { "VolumeArchetypeStorage", "vtkSCNXVolumeArchetypeStorageNode" } };
+  for (const auto& entry : builtIn)
+  {
+    vtkSmartPointer<vtkSCNXNode> node = scene->CreateNodeByTag(entry[0]);
+    ASSERT_NE(node, nullptr) << entry[0];
+    EXPECT_STREQ(node->GetClassName(), entry[1]);
+  }
 
   ErrorLog errors(scene);
   EXPECT_EQ(scene->CreateNodeByClass("vtkNoSuchNode"), nullptr);
