@@ -1,0 +1,283 @@
+#include <itkMetaDataObject.h>
+
+#include "vtkSCNXScalarVolumeDisplayNode.h"
+#include "vtkSCNXScalarVolumeNode.h"
+#include "vtkSCNXScene.h"
+#include "vtkSCNXVolumeArchetypeStorageNode.h"
+
+#include <vtkCallbackCommand.h>
+#include <vtkImageData.h>
+#include <vtkMath.h>
+#include <vtkMatrix4x4.h>
+#include <vtkNew.h>
+#include <vtkPointData.h>
+#include <vtkShortArray.h>
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <vector>
+
+namespace
+{
+// An oblique grid: rotated 30 degrees about S, spacing 0.5 x 0.7 x 2, first voxel at (10, -20, 5).
+void MakeObliqueIJKToRAS(vtkMatrix4x4* m)
+{
+  const double c = std::cos(vtkMath::RadiansFromDegrees(30.0));
+  const double s = std::sin(vtkMath::RadiansFromDegrees(30.0));
+  const double e[16] = { c * 0.5, -s * 0.7, 0, 10, s * 0.5, c * 0.7, 0, -20, 0, 0, 2, 5, 0, 0,
+    0, 1 };
+  m->DeepCopy(e);
+}
+
+int CountEvents(vtkObject* object, unsigned long event, std::vector<int>* counter)
+{
+  vtkNew<vtkCallbackCommand> command;
+  command->SetClientData(counter);
+  command->SetCallback([](vtkObject*, unsigned long, void* clientData, void*) {
+    ++(*static_cast<std::vector<int>*>(clientData))[0];
+  });
+  return static_cast<int>(object->AddObserver(event, command));
+}
+
+// A volume of `n` voxels: values[i] for the first voxels, `fill` for the rest.
+vtkSmartPointer<vtkImageData> MakeImage(int n, const std::vector<short>& values, short fill)
+{
+  auto image = vtkSmartPointer<vtkImageData>::New();
+  image->SetDimensions(n, 1, 1);
+  vtkNew<vtkShortArray> scalars;
+  scalars->SetNumberOfValues(n);
+  for (int i = 0; i < n; ++i)
+  {
+    scalars->SetValue(i, i < static_cast<int>(values.size()) ? values[i] : fill);
+  }
+  image->GetPointData()->SetScalars(scalars);
+  return image;
+}
+} // namespace
+
+TEST(vtkSCNXVolumeNode, Defaults)
+{
+  vtkNew<vtkSCNXScalarVolumeNode> volume;
+  EXPECT_EQ(volume->GetLabelMap(), 0);
+  EXPECT_EQ(volume->GetImageData(), nullptr);
+  EXPECT_EQ(volume->GetDisplayNodeID(), nullptr);
+  EXPECT_EQ(volume->GetStorageNodeID(), nullptr);
+  EXPECT_EQ(volume->GetDisplayNode(), nullptr);
+  EXPECT_STREQ(volume->GetNodeTagName(), "Volume");
+  EXPECT_FALSE(volume->GetMetaDataDictionary().HasKey("0018|5100"));
+  vtkNew<vtkMatrix4x4> m;
+  m->Zero();
+  volume->GetIJKToRASMatrix(m);
+  EXPECT_TRUE(m->IsIdentity());
+
+  vtkNew<vtkSCNXScalarVolumeDisplayNode> display;
+  EXPECT_EQ(display->GetWindow(), 256.0);
+  EXPECT_EQ(display->GetLevel(), 128.0);
+  EXPECT_EQ(display->GetAutoWindowLevel(), 1);
+  EXPECT_EQ(display->GetInterpolate(), 1);
+  EXPECT_EQ(display->GetAutoThreshold(), 0);
+  EXPECT_EQ(display->GetApplyThreshold(), 0);
+  EXPECT_EQ(display->GetColorNodeID(), nullptr);
+  EXPECT_STREQ(display->GetNodeTagName(), "VolumeDisplay");
+}
+
+TEST(vtkSCNXVolumeNode, MatricesAreFilledInPlaceAndConsistent)
+{
+  vtkNew<vtkSCNXScalarVolumeNode> volume;
+  vtkNew<vtkMatrix4x4> ijkToRAS;
+  MakeObliqueIJKToRAS(ijkToRAS);
+  volume->SetIJKToRASMatrix(ijkToRAS);
+  ijkToRAS->SetElement(0, 3, 999.0); // the node keeps its own copy
+  MakeObliqueIJKToRAS(ijkToRAS);
+
+  vtkNew<vtkMatrix4x4> got, rasToIJK, directions;
+  vtkMatrix4x4* const gotPointer = got;
+  volume->GetIJKToRASMatrix(got);
+  EXPECT_EQ(static_cast<vtkMatrix4x4*>(got), gotPointer);
+  volume->GetRASToIJKMatrix(rasToIJK);
+  volume->GetIJKToRASDirectionMatrix(directions);
+  for (int i = 0; i < 16; ++i)
+  {
+    EXPECT_NEAR(got->GetData()[i], ijkToRAS->GetData()[i], 1e-12) << i;
+  }
+  // A voxel goes to RAS and back.
+  const double ijk[4] = { 3, 4, 5, 1 };
+  double ras[4], back[4];
+  got->MultiplyPoint(ijk, ras);
+  rasToIJK->MultiplyPoint(ras, back);
+  for (int a = 0; a < 3; ++a)
+  {
+    EXPECT_NEAR(back[a], ijk[a], 1e-9);
+  }
+  // Directions: unit columns, no translation.
+  const double c = std::cos(vtkMath::RadiansFromDegrees(30.0));
+  const double s = std::sin(vtkMath::RadiansFromDegrees(30.0));
+  const double unit[16] = { c, -s, 0, 0, s, c, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 };
+  for (int i = 0; i < 16; ++i)
+  {
+    EXPECT_NEAR(directions->GetData()[i], unit[i], 1e-12) << i;
+  }
+  double spacing[3], origin[3];
+  volume->GetSpacing(spacing);
+  volume->GetOrigin(origin);
+  EXPECT_NEAR(spacing[0], 0.5, 1e-12);
+  EXPECT_NEAR(spacing[1], 0.7, 1e-12);
+  EXPECT_NEAR(spacing[2], 2.0, 1e-12);
+  EXPECT_EQ(origin[0], 10.0);
+  EXPECT_EQ(origin[1], -20.0);
+  EXPECT_EQ(origin[2], 5.0);
+
+  // Setting the same matrix again is no change.
+  const vtkMTimeType mtime = volume->GetMTime();
+  volume->SetIJKToRASMatrix(ijkToRAS);
+  EXPECT_EQ(volume->GetMTime(), mtime);
+}
+
+TEST(vtkSCNXVolumeNode, FindsAndObservesItsDisplayNodeInTheScene)
+{
+  vtkNew<vtkSCNXScene> scene;
+  vtkNew<vtkSCNXScalarVolumeNode> volume;
+  vtkNew<vtkSCNXScalarVolumeDisplayNode> display;
+  vtkNew<vtkSCNXVolumeArchetypeStorageNode> storage;
+  scene->AddNode(display);
+  scene->AddNode(storage);
+  scene->AddNode(volume);
+  volume->SetAndObserveDisplayNodeID(display->GetID());
+  volume->SetAndObserveStorageNodeID(storage->GetID());
+  EXPECT_EQ(volume->GetDisplayNode(), display.GetPointer());
+  EXPECT_EQ(volume->GetScalarVolumeDisplayNode(), display.GetPointer());
+  EXPECT_EQ(volume->GetStorageNode(), storage.GetPointer());
+
+  std::vector<int> count(1, 0);
+  CountEvents(volume, vtkSCNXVolumeNode::DisplayModifiedEvent, &count);
+  display->SetWindow(100.0);
+  EXPECT_EQ(count[0], 1);
+  display->SetWindow(100.0); // no change, no event
+  EXPECT_EQ(count[0], 1);
+
+  volume->UpdateReferenceID(display->GetID(), "vtkSCNXScalarVolumeDisplayNode99");
+  EXPECT_STREQ(volume->GetDisplayNodeID(), "vtkSCNXScalarVolumeDisplayNode99");
+  EXPECT_EQ(volume->GetDisplayNode(), nullptr);
+  display->SetWindow(50.0); // no longer observed
+  EXPECT_EQ(count[0], 1);
+}
+
+TEST(vtkSCNXVolumeNode, AutoLevelsComeFromTheHistogramOfTheObject)
+{
+  // Half the voxels background (-1000), the object 0..99 once each (repeated 10 times).
+  std::vector<short> object;
+  for (int r = 0; r < 10; ++r)
+    for (short v = 0; v < 100; ++v)
+      object.push_back(v);
+  vtkSmartPointer<vtkImageData> image = MakeImage(2000, object, -1000);
+
+  struct Case
+  {
+    int AutoWindowLevel;
+    int AutoThreshold;
+    bool ExpectLevels;
+    bool ExpectThreshold;
+  };
+  const Case cases[] = { { 1, 0, true, false }, { 0, 1, false, true }, { 0, 0, false, false } };
+  for (const Case& c : cases)
+  {
+    vtkNew<vtkSCNXScalarVolumeDisplayNode> display;
+    display->SetAutoWindowLevel(c.AutoWindowLevel);
+    display->SetAutoThreshold(c.AutoThreshold);
+    vtkNew<vtkSCNXScalarVolumeNode> volume;
+    volume->SetAndObserveImageData(image);
+    volume->CalculateAutoLevels(display, nullptr);
+    if (c.ExpectLevels)
+    {
+      // The object's 1st to 99th percentile: about 1 to 99, not the background.
+      EXPECT_NEAR(display->GetLevel(), 50.0, 2.0);
+      EXPECT_NEAR(display->GetWindow(), 98.0, 3.0);
+    }
+    else
+    {
+      EXPECT_EQ(display->GetWindow(), 256.0);
+      EXPECT_EQ(display->GetLevel(), 128.0);
+    }
+    if (c.ExpectThreshold)
+    {
+      EXPECT_GT(display->GetLowerThreshold(), -1000.0);
+      EXPECT_LE(display->GetLowerThreshold(), 0.0);
+      EXPECT_EQ(display->GetUpperThreshold(), 99.0);
+    }
+    else
+    {
+      EXPECT_EQ(display->GetUpperThreshold(), VTK_DOUBLE_MAX);
+    }
+  }
+
+  // A constant volume still gets a usable window; no image or display: nothing happens.
+  vtkNew<vtkSCNXScalarVolumeDisplayNode> display;
+  vtkNew<vtkSCNXScalarVolumeNode> constant;
+  constant->SetAndObserveImageData(MakeImage(10, {}, 7));
+  constant->CalculateAutoLevels(display, nullptr);
+  EXPECT_EQ(display->GetWindow(), 1.0);
+  EXPECT_EQ(display->GetLevel(), 7.0);
+  vtkNew<vtkSCNXScalarVolumeNode> empty;
+  empty->CalculateAutoLevels(nullptr, nullptr);
+  empty->CalculateAutoLevels(display, nullptr);
+  EXPECT_EQ(display->GetWindow(), 1.0);
+}
+
+TEST(vtkSCNXVolumeNode, SceneFileKeepsGeometryAndReferences)
+{
+  vtkNew<vtkSCNXScene> scene;
+  vtkNew<vtkSCNXScalarVolumeNode> volumeClass;
+  vtkNew<vtkSCNXScalarVolumeDisplayNode> displayClass;
+  vtkNew<vtkSCNXVolumeArchetypeStorageNode> storageClass;
+  scene->RegisterNodeClass(volumeClass);
+  scene->RegisterNodeClass(displayClass);
+  scene->RegisterNodeClass(storageClass);
+
+  vtkNew<vtkSCNXScalarVolumeNode> volume;
+  vtkNew<vtkSCNXScalarVolumeDisplayNode> display;
+  vtkNew<vtkSCNXVolumeArchetypeStorageNode> storage;
+  scene->AddNode(display);
+  scene->AddNode(storage);
+  scene->AddNode(volume);
+  vtkNew<vtkMatrix4x4> ijkToRAS;
+  MakeObliqueIJKToRAS(ijkToRAS);
+  volume->SetIJKToRASMatrix(ijkToRAS);
+  volume->SetLabelMap(1);
+  volume->SetName("CT <1> & \"more\"");
+  volume->SetAndObserveDisplayNodeID(display->GetID());
+  volume->SetAndObserveStorageNodeID(storage->GetID());
+  display->SetWindowLevel(350.0, 40.0);
+  display->SetInterpolate(0);
+  display->SetColorNodeID("vtkLumoraColorTableNodeGrey");
+  storage->SetFileName("/data/ct series");
+
+  std::ostringstream file;
+  ASSERT_EQ(scene->WriteToStream(file), 1);
+  vtkNew<vtkSCNXScene> read;
+  read->RegisterNodeClass(volumeClass);
+  read->RegisterNodeClass(displayClass);
+  read->RegisterNodeClass(storageClass);
+  ASSERT_EQ(read->ReadFromString(file.str().c_str()), 1) << file.str();
+
+  auto* readVolume =
+    vtkSCNXScalarVolumeNode::SafeDownCast(read->GetNthNodeByClass(0, "vtkSCNXScalarVolumeNode"));
+  ASSERT_NE(readVolume, nullptr) << file.str();
+  EXPECT_STREQ(readVolume->GetName(), "CT <1> & \"more\"");
+  EXPECT_EQ(readVolume->GetLabelMap(), 1);
+  vtkNew<vtkMatrix4x4> m;
+  readVolume->GetIJKToRASMatrix(m);
+  for (int i = 0; i < 16; ++i)
+  {
+    EXPECT_EQ(m->GetData()[i], ijkToRAS->GetData()[i]) << i;
+  }
+  auto* readDisplay = readVolume->GetScalarVolumeDisplayNode();
+  ASSERT_NE(readDisplay, nullptr) << file.str();
+  EXPECT_EQ(readDisplay->GetWindow(), 350.0);
+  EXPECT_EQ(readDisplay->GetLevel(), 40.0);
+  EXPECT_EQ(readDisplay->GetInterpolate(), 0);
+  EXPECT_STREQ(readDisplay->GetColorNodeID(), "vtkLumoraColorTableNodeGrey");
+  auto* readStorage = vtkSCNXVolumeArchetypeStorageNode::SafeDownCast(readVolume->GetStorageNode());
+  ASSERT_NE(readStorage, nullptr);
+  EXPECT_STREQ(readStorage->GetFileName(), "/data/ct series");
+}
