@@ -1,0 +1,74 @@
+#include "vtkLumoraApplication.h"
+
+#include <vtkObjectFactory.h>
+#include <vtkSmartPointer.h>
+
+#include <iostream>
+
+vtkObjectFactoryNewMacro(vtkLumoraApplication);
+
+vtkLumoraApplication* vtkLumoraApplication::GetInstance()
+{
+  // A function-local static is made once per process even when several libraries ask for it,
+  // since they all call into this one shared library.
+  static vtkSmartPointer<vtkLumoraApplication> instance =
+    vtkSmartPointer<vtkLumoraApplication>::Take(vtkLumoraApplication::New());
+  return instance;
+}
+
+vtkLumoraApplication::vtkLumoraApplication() = default;
+
+vtkLumoraApplication::~vtkLumoraApplication() = default;
+
+void vtkLumoraApplication::ErrorMessage(const char* message)
+{
+  this->AddMessage(Error, message);
+}
+
+void vtkLumoraApplication::InformationMessage(const char* message)
+{
+  this->AddMessage(Information, message);
+}
+
+void vtkLumoraApplication::AddMessage(MessageKind kind, const char* message)
+{
+  const std::string text = message ? message : "";
+  this->Messages.push_back(Message{ kind, text });
+  while (static_cast<int>(this->Messages.size()) > this->MaximumNumberOfMessages)
+  {
+    this->Messages.pop_front();
+  }
+  if (this->PrintToStandardError)
+  {
+    std::cerr << (kind == Error ? "Error: " : "Information: ") << text << std::endl;
+  }
+  this->InvokeEvent(kind == Error ? ErrorMessageEvent : InformationMessageEvent,
+    const_cast<char*>(text.c_str()));
+}
+
+vtkLumoraApplication::Message vtkLumoraApplication::GetNthMessage(int n) const
+{
+  if (n < 0 || n >= this->GetNumberOfMessages())
+  {
+    return Message{ Information, std::string() };
+  }
+  return this->Messages[n];
+}
+
+std::string vtkLumoraApplication::GetLastMessageText() const
+{
+  return this->Messages.empty() ? std::string() : this->Messages.back().Text;
+}
+
+void vtkLumoraApplication::ClearMessages()
+{
+  this->Messages.clear();
+}
+
+void vtkLumoraApplication::PrintSelf(ostream& os, vtkIndent indent)
+{
+  this->Superclass::PrintSelf(os, indent);
+  os << indent << "NumberOfMessages: " << this->Messages.size() << "\n";
+  os << indent << "MaximumNumberOfMessages: " << this->MaximumNumberOfMessages << "\n";
+  os << indent << "PrintToStandardError: " << this->PrintToStandardError << "\n";
+}
