@@ -133,7 +133,7 @@ void vtkKWWizardWidget::CreateWidget()
 
   this->CreatePart(this->ClientArea, this);
   this->CreatePart(this->MessageLabel, this);
-  this->MessageLabel->SetConfigurationOption("-wraplength", "300");
+  this->MessageLabel->SetConfigurationOption("-wraplength", "480");
 
   this->CreatePart(this->ButtonFrame, this);
   for (vtkKWPushButton* button : { this->BackButton.GetPointer(), this->NextButton.GetPointer(),

@@ -1,0 +1,183 @@
+// Builds a sample wizard page, reads the window back and writes it as a PNG for a person to
+// look at (path in ACUVANE_BINARY_DIR/Testing/Temporary), checking what must be visible.
+#include "KWTestFixture.h"
+#include "KWWindowGrabber.h"
+
+#include "vtkKWCheckButton.h"
+#include "vtkKWCheckButtonWithLabel.h"
+#include "vtkKWEntry.h"
+#include "vtkKWEntrySet.h"
+#include "vtkKWEntryWithLabel.h"
+#include "vtkKWFrame.h"
+#include "vtkKWFrameWithLabel.h"
+#include "vtkKWLabel.h"
+#include "vtkKWLoadSaveButton.h"
+#include "vtkKWMenu.h"
+#include "vtkKWMenuButton.h"
+#include "vtkKWMenuButtonWithLabel.h"
+#include "vtkKWPushButton.h"
+#include "vtkKWWizardStep.h"
+#include "vtkKWWizardWidget.h"
+#include "vtkKWWizardWorkflow.h"
+
+#include <vtkImageData.h>
+#include <vtkPNGReader.h>
+#include <vtkPNGWriter.h>
+
+#include <cstring>
+
+namespace
+{
+template <class T>
+vtkSmartPointer<T> Child(vtkKWWidget* parent)
+{
+  auto widget = vtkSmartPointer<T>::New();
+  widget->SetParent(parent);
+  widget->Create();
+  return widget;
+}
+
+// Darkest luminance in a rectangle of the grabbed image.
+int Darkest(const KWGrabbedImage& image, int x0, int y0, int x1, int y1)
+{
+  int darkest = 255;
+  for (int y = std::max(0, y0); y < std::min(image.Height, y1); ++y)
+  {
+    for (int x = std::max(0, x0); x < std::min(image.Width, x1); ++x)
+    {
+      const unsigned char* p = &image.RGB[(static_cast<size_t>(y) * image.Width + x) * 3];
+      darkest = std::min(darkest, (p[0] * 30 + p[1] * 59 + p[2] * 11) / 100);
+    }
+  }
+  return darkest;
+}
+}
+
+TEST_F(KWTest, SampleWizardPageScreenshot)
+{
+  auto wizard = vtkSmartPointer<vtkKWWizardWidget>::New();
+  wizard->SetApplication(this->App);
+  wizard->Create();
+  wizard->SetClientAreaMinimumHeight(320);
+  this->App->Script("pack %s -side top -fill both -expand y", wizard->GetWidgetName());
+  vtkNew<vtkKWWizardStep> calibrate, plan;
+  calibrate->SetName("1/4. Calibrate");
+  calibrate->SetDescription("Do image overlay system calibration");
+  plan->SetName("2/4. Plan");
+  wizard->GetWizardWorkflow()->AddNextStep(calibrate);
+  wizard->GetWizardWorkflow()->AddNextStep(plan);
+  wizard->GetWizardWorkflow()->SetFinishStep(plan);
+  wizard->GetWizardWorkflow()->SetInitialStep(calibrate);
+  wizard->GetCancelButton()->SetEnabled(0);
+
+  vtkKWFrame* page = wizard->GetClientArea();
+  auto table = Child<vtkKWFrameWithLabel>(page);
+  table->SetLabelText("Table calibration");
+  this->App->Script("pack %s -side top -anchor nw -fill x -padx 2 -pady 2", table->GetWidgetName());
+  auto scannerLabel = Child<vtkKWLabel>(table->GetFrame());
+  scannerLabel->SetText("Calibration at scanner laser (mm):");
+  auto scannerEntry = Child<vtkKWEntry>(table->GetFrame());
+  scannerEntry->SetWidth(6);
+  scannerEntry->SetValueAsDouble(-12.5);
+  scannerEntry->SetBalloonHelpString(
+    "Value displayed on the scanner, when calibration object is under the scanner laser.");
+  auto update = Child<vtkKWPushButton>(table->GetFrame());
+  update->SetText("Update");
+  update->SetBackgroundColor(1, 0.8, 0.8);
+  this->App->Script("grid %s -row 0 -column 0 -sticky w", scannerLabel->GetWidgetName());
+  this->App->Script("grid %s -row 0 -column 1 -sticky w", scannerEntry->GetWidgetName());
+  this->App->Script("grid %s -row 0 -column 2 -sticky e", update->GetWidgetName());
+
+  auto hardware = Child<vtkKWFrameWithLabel>(page);
+  hardware->SetLabelText("Overlay hardware");
+  this->App->Script("pack %s -side top -anchor nw -fill x -padx 2 -pady 2",
+    hardware->GetWidgetName());
+  auto menu = Child<vtkKWMenuButtonWithLabel>(hardware->GetFrame());
+  menu->SetLabelText("Monitor:");
+  menu->GetWidget()->SetWidth(22);
+  menu->GetWidget()->GetMenu()->AddRadioButton("Viewsonic VX2235wm");
+  menu->GetWidget()->SetValue("Viewsonic VX2235wm");
+  this->App->Script("pack %s -side left", menu->GetWidgetName());
+
+  auto flips = Child<vtkKWFrameWithLabel>(page);
+  flips->SetLabelText("Hardware calibration");
+  this->App->Script("pack %s -side top -anchor nw -fill x -padx 2 -pady 2", flips->GetWidgetName());
+  auto vertical = Child<vtkKWCheckButtonWithLabel>(flips->GetFrame());
+  vertical->SetLabelText("Vertical Flip:");
+  vertical->GetWidget()->SetSelectedState(1);
+  auto size = Child<vtkKWEntrySet>(flips->GetFrame());
+  size->PackHorizontallyOn();
+  for (int id = 0; id < 2; ++id)
+  {
+    size->AddWidget(id)->SetWidth(7);
+  }
+  size->GetWidget(0)->SetValueAsDouble(473.8);
+  size->GetWidget(1)->SetValueAsDouble(296.1);
+  this->App->Script("pack %s %s -side left -padx 4", vertical->GetWidgetName(),
+    size->GetWidgetName());
+
+  auto files = Child<vtkKWFrame>(page);
+  this->App->Script("pack %s -side top -anchor nw -fill x -padx 2 -pady 2", files->GetWidgetName());
+  auto load = Child<vtkKWLoadSaveButton>(files);
+  load->SetText("Load calibration");
+  auto depth = Child<vtkKWEntryWithLabel>(files);
+  depth->SetLabelText("Insertion depth (in mm):");
+  depth->GetWidget()->SetValueAsDouble(87.25);
+  depth->GetWidget()->ReadOnlyOn();
+  this->App->Script("pack %s %s -side left -padx 2", load->GetWidgetName(), depth->GetWidgetName());
+  wizard->SetMessageText("Please note that the order of the clicks on image is important.");
+  this->App->Script("wm geometry . 560x560+0+0");
+  this->Settle();
+
+  KWGrabbedImage image;
+  ASSERT_TRUE(KWGrabTkWindow(this->App->GetMainInterp(), ".", image));
+  EXPECT_EQ(image.Width, 560);
+  EXPECT_EQ(image.Height, 560);
+
+  // Layout as packed: the title above the page, the groups top to bottom, buttons last.
+  auto y = [this](vtkKWWidget* w) {
+    return std::stoi(this->App->Script("winfo rooty %s", w->GetWidgetName()));
+  };
+  EXPECT_LT(y(wizard->GetTitleLabel()), y(table));
+  EXPECT_LT(y(table), y(hardware));
+  EXPECT_LT(y(hardware), y(flips));
+  EXPECT_LT(y(flips), y(files));
+  EXPECT_LT(y(files), y(wizard->GetNextButton()));
+  // Text is drawn dark on light: the title label and the entry hold dark pixels.
+  auto darkestIn = [&](vtkKWWidget* w) {
+    int x0 = std::stoi(this->App->Script("winfo rootx %s", w->GetWidgetName()));
+    int y0 = y(w);
+    int x1 = x0 + std::stoi(this->App->Script("winfo width %s", w->GetWidgetName()));
+    int y1 = y0 + std::stoi(this->App->Script("winfo height %s", w->GetWidgetName()));
+    return Darkest(image, x0, y0, x1, y1);
+  };
+  EXPECT_LT(darkestIn(wizard->GetTitleLabel()), 80);
+  EXPECT_LT(darkestIn(scannerEntry), 80);
+  EXPECT_LT(darkestIn(menu->GetWidget()), 80);
+
+  vtkNew<vtkImageData> data;
+  data->SetDimensions(image.Width, image.Height, 1);
+  data->AllocateScalars(VTK_UNSIGNED_CHAR, 3);
+  auto* out = static_cast<unsigned char*>(data->GetScalarPointer());
+  // VTK images start at the bottom row.
+  for (int row = 0; row < image.Height; ++row)
+  {
+    memcpy(out + static_cast<size_t>(image.Height - 1 - row) * image.Width * 3,
+      &image.RGB[static_cast<size_t>(row) * image.Width * 3], static_cast<size_t>(image.Width) * 3);
+  }
+  const char* binary = getenv("ACUVANE_BINARY_DIR");
+  std::string folder = std::string(binary ? binary : this->TempDir.c_str()) + "/Testing/Temporary";
+  vtksys::SystemTools::MakeDirectory(folder);
+  std::string png = folder + "/KWWizardPage.png";
+  vtkNew<vtkPNGWriter> writer;
+  writer->SetFileName(png.c_str());
+  writer->SetInputData(data);
+  writer->Write();
+  vtkNew<vtkPNGReader> reader;
+  reader->SetFileName(png.c_str());
+  reader->Update();
+  int* dims = reader->GetOutput()->GetDimensions();
+  EXPECT_EQ(dims[0], 560);
+  EXPECT_EQ(dims[1], 560);
+  std::cout << "screenshot: " << png << std::endl;
+}
