@@ -21,6 +21,11 @@ vtkKWObject::vtkKWObject() = default;
 
 vtkKWObject::~vtkKWObject()
 {
+  this->ReleaseCallbackCommand();
+}
+
+void vtkKWObject::ReleaseCallbackCommand()
+{
   if (this->CallbackCommand && this->Application && this->Application->GetMainInterp())
   {
     // Clear first: the delete procedure must not touch this object any more.

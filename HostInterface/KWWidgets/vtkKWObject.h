@@ -55,6 +55,9 @@ protected:
   /** This object's callback command, created on first use; null without an interpreter. */
   const char* GetCallbackCommandName();
 
+  /** Deletes the callback command, so that Tk can no longer call into this object. */
+  void ReleaseCallbackCommand();
+
   /**
    * Called when Tk runs the callback command; objv[0] is the command, objv[1] the subcommand
    * word we put into the binding. A Tcl error result is set when the return value is not 0.

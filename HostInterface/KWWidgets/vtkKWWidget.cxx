@@ -27,6 +27,8 @@ vtkKWWidget::vtkKWWidget() = default;
 
 vtkKWWidget::~vtkKWWidget()
 {
+  // Destroying a focused widget makes Tk send it FocusOut: no callback may reach us now.
+  this->ReleaseCallbackCommand();
   if (this->IsCreated())
   {
     vtkKWApplication* app = this->GetApplication();

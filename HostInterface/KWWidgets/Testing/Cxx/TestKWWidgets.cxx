@@ -197,6 +197,12 @@ TEST_F(KWTest, EntryReportsTypedValuesOnReturnAndFocusOut)
   entry->SetValue("8");
   EXPECT_STREQ(entry->GetValue(), "8");
   EXPECT_EQ(entry->GetConfigurationOption("-state"), "readonly");
+
+  // Deleting the focused entry with an edit pending must not call back into it.
+  this->Type(other, "3");
+  other = nullptr;
+  this->Settle();
+  EXPECT_STREQ(this->App->Script("expr {1 + 1}"), "2");
 }
 
 TEST_F(KWTest, EntryWithLabelAndEntrySet)
