@@ -1,0 +1,256 @@
+#include "vtkSCNXAcuvaneModuleNode.h"
+
+#include "vtkSCNXFiducialListNode.h"
+#include "vtkSCNXLinearTransformNode.h"
+#include "vtkSCNXScalarVolumeNode.h"
+
+#include <itkMetaDataObject.h>
+#include <vtkCallbackCommand.h>
+#include <vtkCommand.h>
+#include <vtkMatrix4x4.h>
+#include <vtkNew.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+// Counts the modified events a node raises.
+struct ModifiedCounter
+{
+  explicit ModifiedCounter(vtkObject* object)
+  {
+    this->Command->SetCallback(
+      [](vtkObject*, unsigned long, void* clientData, void*)
+      { ++*static_cast<int*>(clientData); });
+    this->Command->SetClientData(&this->Count);
+    object->AddObserver(vtkCommand::ModifiedEvent, this->Command);
+  }
+  vtkNew<vtkCallbackCommand> Command;
+  int Count = 0;
+};
+
+bool IsIdentity(vtkMatrix4x4* m)
+{
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j)
+      if (m->GetElement(i, j) != (i == j ? 1.0 : 0.0))
+        return false;
+  return true;
+}
+
+void SetPatientPositionText(vtkSCNXScalarVolumeNode* volume, const char* text)
+{
+  itk::MetaDataDictionary dictionary;
+  if (text)
+  {
+    itk::EncapsulateMetaData<std::string>(dictionary, "0018|5100", text);
+  }
+  volume->SetMetaDataDictionary(dictionary);
+}
+}
+
+TEST(SCNXAcuvaneModuleNode, Defaults)
+{
+  vtkNew<vtkSCNXAcuvaneModuleNode> node;
+  EXPECT_STREQ(node->GetNodeTagName(), "AV");
+  EXPECT_EQ(node->GetNumberOfSteps(), 4);
+  EXPECT_STREQ(node->GetStepName(0), "Calibration");
+  EXPECT_STREQ(node->GetStepName(3), "Validation");
+  EXPECT_EQ(node->GetStepName(4), nullptr);
+  EXPECT_EQ(node->GetStepName(-1), nullptr);
+  EXPECT_TRUE(node->GetSecondMonitorHorizontalFlip());
+  EXPECT_FALSE(node->GetSecondMonitorVerticalFlip());
+  EXPECT_EQ(node->GetNeedleToolPort(), 1);
+  EXPECT_EQ(node->GetReferenceBodyToolPort(), 0);
+  EXPECT_TRUE(IsIdentity(node->GetSliceToRAS()));
+  EXPECT_TRUE(IsIdentity(node->GetTrackerToPhantomMatrix()));
+  EXPECT_TRUE(IsIdentity(node->GetPhantomToImageRASMatrix()));
+  EXPECT_EQ(node->GetCurrentStep(), 0);
+  EXPECT_EQ(node->GetPlanningVolumeRef(), nullptr);
+  EXPECT_EQ(node->GetActiveVolumeNode(), nullptr);
+
+  const std::vector<OverlayHardware> hardware = node->GetHardwareList();
+  ASSERT_EQ(hardware.size(), 4u);
+  EXPECT_EQ(hardware[0].Name, "Siemens MR compatible");
+  EXPECT_DOUBLE_EQ(hardware[2].SizeY, 270.9);
+  EXPECT_FALSE(hardware[3].FlipHorizontal);
+
+  vtkSmartPointer<vtkSCNXLinearTransformNode> transform = node->GetCalibrationSCNXTransformNode();
+  EXPECT_STREQ(transform->GetName(), "AcuvaneCalibrationTransform");
+  vtkSCNXFiducialListNode* fiducials = node->GetPlanSCNXFiducialListNode();
+  EXPECT_STREQ(fiducials->GetName(), "AcuvaneFiducialList");
+  EXPECT_EQ(fiducials->GetGlyphType(), 14);
+  EXPECT_DOUBLE_EQ(fiducials->GetOpacity(), 0.7);
+}
+
+TEST(SCNXAcuvaneModuleNode, SwitchStepNeedsTheVolumes)
+{
+  vtkNew<vtkSCNXAcuvaneModuleNode> node;
+  vtkNew<vtkSCNXScalarVolumeNode> planning;
+  EXPECT_EQ(node->SwitchStep(1), 0);
+  EXPECT_EQ(node->GetCurrentStep(), 0);
+  EXPECT_EQ(node->SwitchStep(-1), 0);
+
+  node->SetPlanningVolumeNode(planning);
+  EXPECT_EQ(node->SwitchStep(1), 1);
+  EXPECT_EQ(node->GetPreviousStep(), 0);
+  EXPECT_STREQ(node->GetVolumeInUse(), "Planning");
+  EXPECT_EQ(node->GetActiveVolumeNode(), planning.GetPointer());
+
+  vtkSCNXFiducialListNode* fiducials = node->GetPlanSCNXFiducialListNode();
+  fiducials->AddFiducialWithXYZ(1, 2, 3, 0);
+  node->SwitchStep(1);
+  EXPECT_TRUE(fiducials->GetNthFiducialVisibility(0));
+  EXPECT_EQ(node->SwitchStep(2), 1);
+  EXPECT_STREQ(node->GetVolumeInUse(), "Planning");
+  EXPECT_FALSE(fiducials->GetNthFiducialVisibility(0));
+
+  EXPECT_EQ(node->SwitchStep(3), 0);
+  EXPECT_EQ(node->SwitchStep(7), 1);
+  EXPECT_EQ(node->GetCurrentStep(), 7);
+  EXPECT_EQ(node->GetPreviousStep(), 2);
+
+  node->SetVolumeInUse("planning");
+  EXPECT_EQ(node->GetActiveVolumeNode(), planning.GetPointer());
+  node->SetVolumeInUse("Other");
+  EXPECT_EQ(node->GetActiveVolumeNode(), nullptr);
+}
+
+TEST(SCNXAcuvaneModuleNode, ModifiedOnlyOnChange)
+{
+  vtkNew<vtkSCNXAcuvaneModuleNode> node;
+  vtkNew<vtkSCNXScalarVolumeNode> volume;
+  ModifiedCounter counter(node);
+
+  node->SetTableAtScanner(0);
+  node->SetPlanEntryPoint(0, 0, 0);
+  node->SetSecondMonitorHorizontalFlip(true);
+  node->SetPlanningVolumeRef(nullptr);
+  EXPECT_EQ(counter.Count, 0);
+
+  node->SetPlanningVolumeRef("vtkSCNXScalarVolumeNode1");
+  node->SetPlanningVolumeRef("vtkSCNXScalarVolumeNode1");
+  EXPECT_EQ(counter.Count, 1);
+
+  node->SetPlanningVolumeNode(volume);
+  node->SetPlanningVolumeNode(volume);
+  EXPECT_EQ(counter.Count, 2);
+
+  // Matrices and the tool tip are copied without a modified event.
+  vtkNew<vtkMatrix4x4> matrix;
+  matrix->SetElement(0, 3, 5);
+  node->SetSliceToRAS(matrix);
+  double offset[3] = { 1, 2, 3 };
+  node->SetToolTipOffset(offset);
+  EXPECT_EQ(counter.Count, 2);
+  EXPECT_DOUBLE_EQ(node->GetSliceToRAS()->GetElement(0, 3), 5);
+  EXPECT_NE(node->GetSliceToRAS(), matrix.GetPointer());
+}
+
+TEST(SCNXAcuvaneModuleNode, CopyTakesStepsAndVolumesOnly)
+{
+  vtkNew<vtkSCNXAcuvaneModuleNode> other;
+  vtkNew<vtkSCNXScalarVolumeNode> planning;
+  other->SetPlanningVolumeNode(planning);
+  other->SetPlanningVolumeRef("vol1");
+  other->SwitchStep(1);
+  other->SwitchStep(2);
+  other->SetTableAtScanner(55);
+
+  vtkNew<vtkSCNXAcuvaneModuleNode> node;
+  node->SetTableAtScanner(11);
+  node->Copy(other);
+  EXPECT_EQ(node->GetCurrentStep(), 2);
+  EXPECT_EQ(node->GetPreviousStep(), 1);
+  EXPECT_STREQ(node->GetPlanningVolumeRef(), "vol1");
+  EXPECT_EQ(node->GetValidationVolumeRef(), nullptr);
+  EXPECT_EQ(node->GetPlanningVolumeNode(), planning.GetPointer());
+  EXPECT_DOUBLE_EQ(node->GetTableAtScanner(), 11);
+  EXPECT_EQ(node->GetNumberOfSteps(), 4);
+  EXPECT_STREQ(node->GetStepName(2), "Insertion");
+}
+
+TEST(SCNXAcuvaneModuleNode, InsertionAngle)
+{
+  struct Case
+  {
+    double entry[3];
+    double expected;
+  };
+  const Case cases[] = {
+    { { 1, 1, 0 }, 45.0000013 },   // single-precision pi in the degree factor
+    { { -1, 1, 0 }, 134.9999987 },
+    { { 0, 5, 7 }, 90.0 },
+    { { 1, 0, 0 }, 2.5e-6 },       // infinite quotient
+    { { -1, 0, 0 }, 179.9999975 },
+  };
+  for (const Case& c : cases)
+  {
+    vtkNew<vtkSCNXAcuvaneModuleNode> node;
+    node->SetPlanEntryPoint(const_cast<double*>(c.entry));
+    EXPECT_NEAR(node->GetActualPlanInsertionAngle(), c.expected, 1e-7)
+      << "entry " << c.entry[0] << " " << c.entry[1] << " " << c.entry[2];
+  }
+  vtkNew<vtkSCNXAcuvaneModuleNode> node;
+  node->SetPlanEntryPoint(0, 0, 4);
+  EXPECT_TRUE(std::isnan(node->GetActualPlanInsertionAngle()));
+}
+
+TEST(SCNXAcuvaneModuleNode, DepthsAndErrors)
+{
+  vtkNew<vtkSCNXAcuvaneModuleNode> node;
+  node->SetPlanEntryPoint(3, 4, 0);
+  EXPECT_DOUBLE_EQ(node->GetActualPlanInsertionDepth(), 5);
+  node->SetValidateEntryPoint(3, 4, 0);
+  EXPECT_DOUBLE_EQ(node->GetEntryPointError(), 0);
+  node->SetValidateTargetPoint(0, 0, 2);
+  EXPECT_DOUBLE_EQ(node->GetTargetPointError(), 2);
+  EXPECT_DOUBLE_EQ(node->GetValidationDepth(), std::sqrt(29.0));
+}
+
+TEST(SCNXAcuvaneModuleNode, PatientPositionFromTheImage)
+{
+  vtkNew<vtkSCNXAcuvaneModuleNode> node;
+  EXPECT_EQ(node->GetPatientPosition(), vtkSCNXAcuvaneModuleNode::PPNA);
+
+  vtkNew<vtkSCNXScalarVolumeNode> volume;
+  node->SetPlanningVolumeNode(volume);
+  SetPatientPositionText(volume, " H F  S ");
+  EXPECT_EQ(node->GetPatientPosition(), vtkSCNXAcuvaneModuleNode::HFS);
+  SetPatientPositionText(volume, "hfs");
+  EXPECT_EQ(node->GetPatientPosition(), vtkSCNXAcuvaneModuleNode::HFS);
+  SetPatientPositionText(volume, nullptr);
+  EXPECT_EQ(node->GetPatientPosition(), vtkSCNXAcuvaneModuleNode::HFS);
+  SetPatientPositionText(volume, "FFDL");
+  EXPECT_EQ(node->GetPatientPosition(), vtkSCNXAcuvaneModuleNode::FFDL);
+}
+
+TEST(SCNXAcuvaneModuleNode, TablePosition)
+{
+  struct Case
+  {
+    const char* position;
+    double tableAtScanner, tableAtOverlay;
+    double expected;
+  };
+  const Case cases[] = {
+    { "HFS", 100, 40, -55 }, // 10 + 40 - 100 - 5
+    { "FFS", 100, 40, -45 },
+    { "HFS", 40, 100, 75 },  // 10 + 100 - 40 + 5
+  };
+  for (const Case& c : cases)
+  {
+    vtkNew<vtkSCNXAcuvaneModuleNode> node;
+    vtkNew<vtkSCNXScalarVolumeNode> volume;
+    SetPatientPositionText(volume, c.position);
+    node->SetPlanningVolumeNode(volume);
+    node->GetPatientPosition();
+    node->SetTableAtScanner(c.tableAtScanner);
+    node->SetTableAtOverlay(c.tableAtOverlay);
+    node->SetPatientAtScanner(10);
+    node->SetCurrentSliceOffset(5);
+    EXPECT_DOUBLE_EQ(node->GetCurrentTablePosition(), c.expected) << c.position;
+  }
+}

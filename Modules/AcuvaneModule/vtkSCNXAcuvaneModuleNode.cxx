@@ -1,0 +1,555 @@
+#include "vtkSCNXAcuvaneModuleNode.h"
+
+// ITK before anything that may pull in X11 headers.
+#include <itkMetaDataObject.h>
+
+#include "vtkAcuvaneKeyValueFile.h"
+#include "vtkSCNXFiducialListNode.h"
+#include "vtkSCNXLinearTransformNode.h"
+#include "vtkSCNXScalarVolumeNode.h"
+#include "vtkSCNXScene.h"
+
+#include <vtkCommand.h>
+#include <vtkMath.h>
+#include <vtkMatrix4x4.h>
+#include <vtkObjectFactory.h>
+#include <vtkObserverManager.h>
+#include <vtkStringArray.h>
+#include <vtksys/SystemTools.hxx>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+vtkObjectFactoryNewMacro(vtkSCNXAcuvaneModuleNode);
+
+namespace
+{
+// Reads one value of type T from text; the target keeps its value when the text does not read.
+template <typename T>
+bool ReadValue(const std::string& text, T& target)
+{
+  std::istringstream in(text);
+  T value;
+  if (!(in >> value))
+  {
+    return false;
+  }
+  target = value;
+  return true;
+}
+
+void WriteList(ostream& of, const double* values, int n)
+{
+  for (int i = 0; i < n; ++i)
+  {
+    of << values[i] << " ";
+  }
+}
+
+const OverlayHardware DefaultHardware[] = {
+  { "Siemens MR compatible", 360.0, 290.0, true, false },
+  { "Acuvane ViewSonic", 305.0, 228.0, true, false },
+  { "Acer desktop", 433.0, 270.9, false, false },
+  { "Dell desktop", 531.0, 299.0, false, false },
+};
+
+double Distance(const double a[3], const double b[3])
+{
+  return std::sqrt(vtkMath::Distance2BetweenPoints(a, b));
+}
+}
+
+vtkSCNXAcuvaneModuleNode::vtkSCNXAcuvaneModuleNode()
+{
+  this->SetHideFromEditors(1);
+
+  this->HardwareList.assign(std::begin(DefaultHardware), std::end(DefaultHardware));
+  this->HardwareIndex = 0;
+  this->SecondMonitorRotation = 0.0;
+  this->SecondMonitorRotationCenter[0] = this->SecondMonitorRotationCenter[1] = 0.0;
+  this->SecondMonitorTranslation[0] = this->SecondMonitorTranslation[1] = 0.0;
+  this->SecondMonitorVerticalFlip = this->HardwareList[0].FlipVertical;
+  this->SecondMonitorHorizontalFlip = this->HardwareList[this->HardwareIndex].FlipHorizontal;
+
+  this->TableAtScanner = 0.0;
+  this->TableAtOverlay = 0.0;
+  this->PatientAtScanner = 0.0;
+  this->CurrentSliceOffset = 0.0;
+
+  this->CalibrationSCNXTransformNode = vtkSmartPointer<vtkSCNXLinearTransformNode>::New();
+  this->CalibrationSCNXTransformNode->SetName("AcuvaneCalibrationTransform");
+  this->CalibrationSCNXTransformNode->SetDescription("Created by Acuvane Module");
+  vtkNew<vtkMatrix4x4> identity;
+  this->CalibrationSCNXTransformNode->SetAndObserveMatrixTransformToParent(identity);
+
+  for (int i = 0; i < 3; ++i)
+  {
+    this->PlanEntryPoint[i] = 0.0;
+    this->PlanTargetPoint[i] = 0.0;
+    this->ToolTipOffset[i] = 0.0;
+    this->ValidateEntryPoint[i] = 0.0;
+    this->ValidateTargetPoint[i] = 0.0;
+  }
+  this->PatientPosition = PPNA;
+  this->TiltAngle = 0.0;
+
+  this->SliceToRAS = vtkSmartPointer<vtkMatrix4x4>::New();
+  this->TrackerToPhantomMatrix = vtkSmartPointer<vtkMatrix4x4>::New();
+  this->PhantomToImageRASMatrix = vtkSmartPointer<vtkMatrix4x4>::New();
+
+  this->ReferenceBodyToolPort = 0;
+  this->NeedleToolPort = 1;
+  this->PlanningVolumeRef = nullptr;
+  this->ValidationVolumeRef = nullptr;
+  this->VolumeInUse = nullptr;
+  this->PlanningVolumeNode = nullptr;
+  this->ValidationVolumeNode = nullptr;
+  this->TimeOnCalibrateStep = 0.0;
+  this->TimeOnPlanStep = 0.0;
+  this->TimeOnInsertStep = 0.0;
+  this->TimeOnValidateStep = 0.0;
+
+  this->PlanSCNXFiducialListNode = vtkSmartPointer<vtkSCNXFiducialListNode>::New();
+  vtkSCNXFiducialListNode* fiducials = this->PlanSCNXFiducialListNode;
+  fiducials->SetName("AcuvaneFiducialList");
+  fiducials->SetDescription("Created by Acuvane Module; marks entry point and target point");
+  fiducials->SetColor(0.5, 1.0, 0.5);
+  fiducials->SetGlyphType(14);
+  fiducials->SetOpacity(0.7);
+  fiducials->SetAllFiducialsVisibility(1);
+  fiducials->SetSymbolScale(10);
+  fiducials->SetTextScale(10);
+
+  this->StepList = vtkSmartPointer<vtkStringArray>::New();
+  for (const char* name : { "Calibration", "Planning", "Insertion", "Validation" })
+  {
+    this->StepList->InsertNextValue(name);
+  }
+  this->CurrentStep = 0;
+  this->PreviousStep = 0;
+}
+
+vtkSCNXAcuvaneModuleNode::~vtkSCNXAcuvaneModuleNode()
+{
+  this->SetPlanningVolumeNode(nullptr);
+  this->SetValidationVolumeNode(nullptr);
+  this->SetPlanningVolumeRef(nullptr);
+  this->SetValidationVolumeRef(nullptr);
+  this->SetVolumeInUse(nullptr);
+}
+
+vtkSCNXNode* vtkSCNXAcuvaneModuleNode::CreateNodeInstance()
+{
+  return vtkSCNXAcuvaneModuleNode::New();
+}
+
+void vtkSCNXAcuvaneModuleNode::WriteXML(ostream& of, int nIndent)
+{
+  this->Superclass::WriteXML(of, nIndent);
+  vtkIndent indent(nIndent);
+
+  auto reference = [](const char* ref) { return XMLAttributeEscape(ref ? ref : "NULL"); };
+  of << indent << " PlanningVolumeRef=\"" << reference(this->PlanningVolumeRef) << "\" \n";
+  of << indent << " ValidationVolumeRef=\"" << reference(this->ValidationVolumeRef) << "\" \n";
+  of << indent << " SecondMonitorVerticalFlip=\"" << this->SecondMonitorVerticalFlip << "\" \n";
+  of << indent << " SecondMonitorHorizontalFlip=\"" << this->SecondMonitorHorizontalFlip
+     << "\" \n";
+  of << indent << " SecondMonitorTranslation=\"";
+  WriteList(of, this->SecondMonitorTranslation, 2);
+  of << "\" \n";
+  of << indent << " SecondMonitorRotation=\"" << this->SecondMonitorRotation << "\" \n";
+  of << indent << " SecondMonitorRotationCenter=\"";
+  WriteList(of, this->SecondMonitorRotationCenter, 2);
+  of << "\" \n";
+  const std::pair<const char*, const double*> points[] = {
+    { "PlanEntryPoint", this->PlanEntryPoint },
+    { "PlanTargetPoint", this->PlanTargetPoint },
+    { "ValidateEntryPoint", this->ValidateEntryPoint },
+    { "ValidateTargetPoint", this->ValidateTargetPoint },
+  };
+  for (const auto& point : points)
+  {
+    of << indent << " " << point.first << "=\"";
+    WriteList(of, point.second, 3);
+    of << "\" \n";
+  }
+  of << indent << " TableAtScanner=\"" << this->TableAtScanner << "\" \n";
+  of << indent << " TableAtOverlay=\"" << this->TableAtOverlay << "\" \n";
+}
+
+void vtkSCNXAcuvaneModuleNode::ReadXMLAttributes(const char** atts)
+{
+  this->Superclass::ReadXMLAttributes(atts);
+
+  for (const char** pair = atts; pair && pair[0] && pair[1]; pair += 2)
+  {
+    const std::string name = pair[0];
+    const std::string value = pair[1];
+    if (name == "PlanningVolumeRef" || name == "ValidationVolumeRef")
+    {
+      const bool planning = name == "PlanningVolumeRef";
+      if (planning)
+      {
+        this->SetPlanningVolumeRef(value.c_str());
+      }
+      else
+      {
+        this->SetValidationVolumeRef(value.c_str());
+      }
+      // A node being read outside a scene has nobody to tell about its reference.
+      if (this->GetScene())
+      {
+        this->GetScene()->AddReferencedNodeID(
+          planning ? this->PlanningVolumeRef : this->ValidationVolumeRef, this);
+      }
+    }
+    else if (name == "SecondMonitorVerticalFlip" || name == "SecondMonitorHorizontalFlip")
+    {
+      bool flag;
+      if (ReadValue(value, flag))
+      {
+        if (name == "SecondMonitorVerticalFlip")
+        {
+          this->SetSecondMonitorVerticalFlip(flag);
+        }
+        else
+        {
+          this->SetSecondMonitorHorizontalFlip(flag);
+        }
+      }
+    }
+    else if (name == "SecondMonitorRotation")
+    {
+      double rotation;
+      if (ReadValue(value, rotation))
+      {
+        this->SetSecondMonitorRotation(rotation);
+      }
+    }
+    else if (name == "SecondMonitorTranslation")
+    {
+      ReadNumbers(value.c_str(), this->SecondMonitorTranslation, 2);
+    }
+    else if (name == "SecondMonitorRotationCenter")
+    {
+      ReadNumbers(value.c_str(), this->SecondMonitorRotationCenter, 2);
+    }
+    else if (name == "PlanEntryPoint")
+    {
+      ReadNumbers(value.c_str(), this->PlanEntryPoint, 3);
+    }
+    else if (name == "PlanTargetPoint")
+    {
+      ReadNumbers(value.c_str(), this->PlanTargetPoint, 3);
+    }
+    else if (name == "ValidateEntryPoint")
+    {
+      ReadNumbers(value.c_str(), this->ValidateEntryPoint, 3);
+    }
+    else if (name == "ValidateTargetPoint")
+    {
+      ReadNumbers(value.c_str(), this->ValidateTargetPoint, 3);
+    }
+  }
+}
+
+void vtkSCNXAcuvaneModuleNode::Copy(vtkSCNXNode* anode)
+{
+  this->Superclass::Copy(anode);
+  vtkSCNXAcuvaneModuleNode* node = vtkSCNXAcuvaneModuleNode::SafeDownCast(anode);
+  if (!node)
+  {
+    return;
+  }
+  this->SetPlanningVolumeRef(node->PlanningVolumeRef);
+  this->SetValidationVolumeRef(node->ValidationVolumeRef);
+  this->SetPlanningVolumeNode(node->PlanningVolumeNode);
+  this->SetValidationVolumeNode(node->ValidationVolumeNode);
+  this->StepList->DeepCopy(node->StepList);
+  this->CurrentStep = node->CurrentStep;
+  this->PreviousStep = node->PreviousStep;
+}
+
+void vtkSCNXAcuvaneModuleNode::UpdateReferenceID(const char*, const char*) {}
+
+void vtkSCNXAcuvaneModuleNode::PrintSelf(ostream& os, vtkIndent indent)
+{
+  this->Superclass::PrintSelf(os, indent);
+  os << indent << "PlanningVolumeRef: "
+     << (this->PlanningVolumeRef ? this->PlanningVolumeRef : "(none)") << "\n";
+}
+
+vtkSmartPointer<vtkSCNXLinearTransformNode>
+vtkSCNXAcuvaneModuleNode::GetCalibrationSCNXTransformNode()
+{
+  return this->CalibrationSCNXTransformNode;
+}
+
+vtkSCNXFiducialListNode* vtkSCNXAcuvaneModuleNode::GetPlanSCNXFiducialListNode()
+{
+  return this->PlanSCNXFiducialListNode;
+}
+
+void vtkSCNXAcuvaneModuleNode::SetSliceToRAS(vtkMatrix4x4* matrix)
+{
+  this->SliceToRAS->DeepCopy(matrix);
+}
+
+vtkMatrix4x4* vtkSCNXAcuvaneModuleNode::GetSliceToRAS()
+{
+  return this->SliceToRAS;
+}
+
+void vtkSCNXAcuvaneModuleNode::SetTrackerToPhantomMatrix(vtkMatrix4x4* matrix)
+{
+  this->TrackerToPhantomMatrix->DeepCopy(matrix);
+}
+
+vtkMatrix4x4* vtkSCNXAcuvaneModuleNode::GetTrackerToPhantomMatrix()
+{
+  return this->TrackerToPhantomMatrix;
+}
+
+void vtkSCNXAcuvaneModuleNode::SetPhantomToImageRASMatrix(vtkMatrix4x4* matrix)
+{
+  this->PhantomToImageRASMatrix->DeepCopy(matrix);
+}
+
+vtkMatrix4x4* vtkSCNXAcuvaneModuleNode::GetPhantomToImageRASMatrix()
+{
+  return this->PhantomToImageRASMatrix;
+}
+
+void vtkSCNXAcuvaneModuleNode::SetToolTipOffset(double* offset)
+{
+  for (int i = 0; i < 3; ++i)
+  {
+    this->ToolTipOffset[i] = offset[i];
+  }
+}
+
+void vtkSCNXAcuvaneModuleNode::SetPlanningVolumeNode(vtkSCNXScalarVolumeNode* planVolNode)
+{
+  vtkSCNXScalarVolumeNode* previous = this->PlanningVolumeNode;
+  this->GetSCNXObserverManager()->SetObject(&this->PlanningVolumeNode, planVolNode);
+  if (previous != this->PlanningVolumeNode)
+  {
+    this->InvokeEvent(vtkCommand::ModifiedEvent);
+  }
+}
+
+void vtkSCNXAcuvaneModuleNode::SetValidationVolumeNode(vtkSCNXScalarVolumeNode* validationVolNode)
+{
+  vtkSCNXScalarVolumeNode* previous = this->ValidationVolumeNode;
+  this->GetSCNXObserverManager()->SetObject(&this->ValidationVolumeNode, validationVolNode);
+  if (previous != this->ValidationVolumeNode)
+  {
+    this->InvokeEvent(vtkCommand::ModifiedEvent);
+  }
+}
+
+vtkSCNXScalarVolumeNode* vtkSCNXAcuvaneModuleNode::GetActiveVolumeNode()
+{
+  if (!this->VolumeInUse)
+  {
+    return nullptr;
+  }
+  if (vtksys::SystemTools::Strucmp(this->VolumeInUse, "Planning") == 0)
+  {
+    return this->PlanningVolumeNode;
+  }
+  if (vtksys::SystemTools::Strucmp(this->VolumeInUse, "Validation") == 0)
+  {
+    return this->ValidationVolumeNode;
+  }
+  return nullptr;
+}
+
+void vtkSCNXAcuvaneModuleNode::AddVolumeInformationToList(
+  vtkSCNXScalarVolumeNode* volNode, const char* diskLocation, char* type)
+{
+  this->VolumeInformationList.push_back(
+    { type ? type : "", diskLocation ? diskLocation : "", false, volNode });
+}
+
+int vtkSCNXAcuvaneModuleNode::GetNumberOfSteps()
+{
+  return static_cast<int>(this->StepList->GetNumberOfValues());
+}
+
+const char* vtkSCNXAcuvaneModuleNode::GetStepName(int i)
+{
+  if (i < 0 || i >= this->GetNumberOfSteps())
+  {
+    return nullptr;
+  }
+  return this->StepList->GetValue(i).c_str();
+}
+
+int vtkSCNXAcuvaneModuleNode::SwitchStep(int newStep)
+{
+  if (newStep < 0)
+  {
+    return 0;
+  }
+  if (newStep == WORKPHASE_PLANNING && !this->PlanningVolumeNode)
+  {
+    return 0;
+  }
+  if (newStep == WORKPHASE_VALIDATION && !this->ValidationVolumeNode)
+  {
+    return 0;
+  }
+  this->PreviousStep = this->CurrentStep;
+  this->CurrentStep = newStep;
+
+  this->PlanSCNXFiducialListNode->SetAllFiducialsVisibility(
+    newStep == WORKPHASE_PLANNING ? 1 : 0);
+
+  if (this->CurrentStep == WORKPHASE_VALIDATION)
+  {
+    this->SetVolumeInUse("Validation");
+  }
+  else if (this->PlanningVolumeNode)
+  {
+    this->SetVolumeInUse("Planning");
+  }
+  return 1;
+}
+
+vtkSCNXAcuvaneModuleNode::PatientPositionEnum vtkSCNXAcuvaneModuleNode::GetPatientPosition()
+{
+  if (!this->PlanningVolumeNode)
+  {
+    return PPNA;
+  }
+  itk::MetaDataDictionary dictionary = this->PlanningVolumeNode->GetMetaDataDictionary();
+  std::string text;
+  if (dictionary.HasKey("0018|5100"))
+  {
+    itk::ExposeMetaData<std::string>(dictionary, "0018|5100", text);
+  }
+  text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+
+  const std::pair<const char*, PatientPositionEnum> terms[] = {
+    { "HFP", HFP }, { "HFS", HFS }, { "HFDR", HFDR }, { "HFDL", HFDL },
+    { "FFDR", FFDR }, { "FFDL", FFDL }, { "FFP", FFP }, { "FFS", FFS },
+  };
+  for (const auto& term : terms)
+  {
+    if (text == term.first)
+    {
+      this->PatientPosition = term.second;
+      break;
+    }
+  }
+  return this->PatientPosition;
+}
+
+double vtkSCNXAcuvaneModuleNode::GetCurrentTablePosition()
+{
+  const double tableDirection = this->TableAtOverlay < this->TableAtScanner ? -1.0 : 1.0;
+  const bool feetFirst = this->PatientPosition == FFDR || this->PatientPosition == FFDL ||
+    this->PatientPosition == FFP || this->PatientPosition == FFS;
+  const double patientDirection = feetFirst ? -1.0 : 1.0;
+  return this->PatientAtScanner + this->TableAtOverlay - this->TableAtScanner +
+    tableDirection * patientDirection * this->CurrentSliceOffset;
+}
+
+double vtkSCNXAcuvaneModuleNode::GetEntryPointError()
+{
+  return Distance(this->ValidateEntryPoint, this->PlanEntryPoint);
+}
+
+double vtkSCNXAcuvaneModuleNode::GetTargetPointError()
+{
+  return Distance(this->ValidateTargetPoint, this->PlanTargetPoint);
+}
+
+double vtkSCNXAcuvaneModuleNode::GetActualPlanInsertionAngle()
+{
+  // Degrees per radian with pi rounded to single precision: stored angles and every overlay
+  // built on them were computed with this factor.
+  const double degreesPerRadian = 180.0 / static_cast<double>(static_cast<float>(vtkMath::Pi()));
+  const double* entry = this->PlanEntryPoint;
+  const double* target = this->PlanTargetPoint;
+  return 90.0 - degreesPerRadian * std::atan((entry[0] - target[0]) / (entry[1] - target[1]));
+}
+
+double vtkSCNXAcuvaneModuleNode::GetActualPlanInsertionDepth()
+{
+  return Distance(this->PlanTargetPoint, this->PlanEntryPoint);
+}
+
+double vtkSCNXAcuvaneModuleNode::GetValidationDepth()
+{
+  return Distance(this->ValidateTargetPoint, this->ValidateEntryPoint);
+}
+
+void vtkSCNXAcuvaneModuleNode::SaveClibration(ostream& of)
+{
+  vtkAcuvaneKeyValueFile::WriteNumber(of, "SecondMonitorRotation", this->SecondMonitorRotation);
+  vtkAcuvaneKeyValueFile::WriteList(
+    of, "SecondMonitorRotationCenter", this->SecondMonitorRotationCenter, 2);
+  vtkAcuvaneKeyValueFile::WriteList(
+    of, "SecondMonitorTranslation", this->SecondMonitorTranslation, 2);
+  vtkAcuvaneKeyValueFile::WriteFlag(
+    of, "SecondMonitorHorizontalFlip", this->SecondMonitorHorizontalFlip);
+  vtkAcuvaneKeyValueFile::WriteFlag(
+    of, "SecondMonitorVerticalFlip", this->SecondMonitorVerticalFlip);
+  vtkAcuvaneKeyValueFile::WriteNumber(of, "TableAtScanner", this->TableAtScanner);
+  vtkAcuvaneKeyValueFile::WriteNumber(of, "TableAtOverlay", this->TableAtOverlay);
+  vtkAcuvaneKeyValueFile::WriteNumber(of, "PatientAtScanner", this->PatientAtScanner);
+  vtkAcuvaneKeyValueFile::WriteNumber(of, "CurrentSliceOffset", this->CurrentSliceOffset);
+  vtkAcuvaneKeyValueFile::WriteInteger(of, "HardwareIndex", this->HardwareIndex);
+}
+
+bool vtkSCNXAcuvaneModuleNode::LoadCalibration(istream& file)
+{
+  vtkAcuvaneKeyValueFile table(file);
+  bool complete = true;
+  complete &= table.ReadNumber("SecondMonitorRotation", this->SecondMonitorRotation);
+  complete &= table.ReadList("SecondMonitorRotationCenter", this->SecondMonitorRotationCenter, 2);
+  complete &= table.ReadList("SecondMonitorTranslation", this->SecondMonitorTranslation, 2);
+  complete &= table.ReadFlag("SecondMonitorHorizontalFlip", this->SecondMonitorHorizontalFlip);
+  complete &= table.ReadFlag("SecondMonitorVerticalFlip", this->SecondMonitorVerticalFlip);
+  complete &= table.ReadNumber("TableAtScanner", this->TableAtScanner);
+  complete &= table.ReadNumber("TableAtOverlay", this->TableAtOverlay);
+  complete &= table.ReadNumber("PatientAtScanner", this->PatientAtScanner);
+  complete &= table.ReadNumber("CurrentSliceOffset", this->CurrentSliceOffset);
+  complete &= table.ReadInteger("HardwareIndex", this->HardwareIndex);
+  return complete;
+}
+
+void vtkSCNXAcuvaneModuleNode::SaveExperiment(ostream& of)
+{
+  this->SaveClibration(of);
+  vtkAcuvaneKeyValueFile::WriteList(of, "PlanEntryPoint", this->PlanEntryPoint, 3);
+  vtkAcuvaneKeyValueFile::WriteList(of, "PlanTargetPoint", this->PlanTargetPoint, 3);
+  vtkAcuvaneKeyValueFile::WriteNumber(of, "TiltAngle", this->TiltAngle);
+  vtkAcuvaneKeyValueFile::WriteList(of, "ValidateEntryPoint", this->ValidateEntryPoint, 3);
+  vtkAcuvaneKeyValueFile::WriteList(of, "ValidateTargetPoint", this->ValidateTargetPoint, 3);
+  vtkAcuvaneKeyValueFile::WriteNumber(of, "TimeOnCalibrateStep", this->TimeOnCalibrateStep);
+  vtkAcuvaneKeyValueFile::WriteNumber(of, "TimeOnPlanStep", this->TimeOnPlanStep);
+  vtkAcuvaneKeyValueFile::WriteNumber(of, "TimeOnInsertStep", this->TimeOnInsertStep);
+  vtkAcuvaneKeyValueFile::WriteNumber(of, "TimeOnValidateStep", this->TimeOnValidateStep);
+}
+
+bool vtkSCNXAcuvaneModuleNode::LoadExperiment(istream& file)
+{
+  // The calibration part is optional for an experiment: its result is not part of the answer.
+  this->LoadCalibration(file);
+  vtkAcuvaneKeyValueFile table(file);
+  bool complete = true;
+  complete &= table.ReadList("PlanEntryPoint", this->PlanEntryPoint, 3);
+  complete &= table.ReadList("PlanTargetPoint", this->PlanTargetPoint, 3);
+  complete &= table.ReadNumber("TiltAngle", this->TiltAngle);
+  complete &= table.ReadList("ValidateEntryPoint", this->ValidateEntryPoint, 3);
+  complete &= table.ReadList("ValidateTargetPoint", this->ValidateTargetPoint, 3);
+  complete &= table.ReadNumber("TimeOnCalibrateStep", this->TimeOnCalibrateStep);
+  complete &= table.ReadNumber("TimeOnPlanStep", this->TimeOnPlanStep);
+  complete &= table.ReadNumber("TimeOnInsertStep", this->TimeOnInsertStep);
+  complete &= table.ReadNumber("TimeOnValidateStep", this->TimeOnValidateStep);
+  return complete;
+}

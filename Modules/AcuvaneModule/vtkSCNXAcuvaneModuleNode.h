@@ -1,0 +1,254 @@
+// vtkSCNXAcuvaneModuleNode is the module's parameter node: the one scene node that holds the
+// overlay calibration, the needle plan, the validation result, the step times, the tracker set-up,
+// the workflow bookkeeping and the references to the planning and validation volumes.
+//
+// Points (PlanEntryPoint, PlanTargetPoint, ValidateEntryPoint, ValidateTargetPoint) are scene RAS
+// coordinates in millimetres; angles are degrees, times seconds. The node owns a calibration
+// transform node and a plan fiducial list; the panel adds both to the scene. The two volume node
+// pointers are held through the base node's observer manager; volume information records hold
+// plain pointers (no reference).
+#ifndef vtkSCNXAcuvaneModuleNode_h
+#define vtkSCNXAcuvaneModuleNode_h
+
+#include "vtkSCNXNode.h"
+
+#include <vtkSmartPointer.h>
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+class vtkMatrix4x4;
+class vtkSCNXFiducialListNode;
+class vtkSCNXLinearTransformNode;
+class vtkSCNXScalarVolumeNode;
+class vtkStringArray;
+
+// One overlay monitor model: the physical size of its display area and the flips its mirror needs.
+struct OverlayHardware
+{
+  std::string Name;
+  double SizeX; // mm
+  double SizeY; // mm
+  bool FlipHorizontal;
+  bool FlipVertical;
+};
+
+class vtkSCNXAcuvaneModuleNode : public vtkSCNXNode
+{
+public:
+  static vtkSCNXAcuvaneModuleNode* New();
+  vtkTypeMacro(vtkSCNXAcuvaneModuleNode, vtkSCNXNode);
+  void PrintSelf(ostream& os, vtkIndent indent) override;
+
+  enum
+  {
+    WORKPHASE_CALIBRATION = 0,
+    WORKPHASE_PLANNING,
+    WORKPHASE_INSERTION,
+    WORKPHASE_VALIDATION
+  };
+
+  enum VolumeType
+  {
+    VOL_GENERIC = 0,
+    VOL_CALIBRATE_PLAN,
+    VOL_VALIDATION
+  };
+
+  // The defined terms of the image attribute Patient Position; FFDR to FFS are feet first.
+  enum PatientPositionEnum
+  {
+    PPNA = 0,
+    HFP,
+    HFS,
+    HFDR,
+    HFDL,
+    FFDR,
+    FFDL,
+    FFP,
+    FFS
+  };
+
+  vtkSCNXNode* CreateNodeInstance() override;
+  void ReadXMLAttributes(const char** atts) override;
+  void WriteXML(ostream& of, int indent) override;
+  // Takes over the volume references, the volume pointers and the workflow step bookkeeping of
+  // another parameter node; calibration, plan, validation, times and tracker set-up stay.
+  void Copy(vtkSCNXNode* node) override;
+  const char* GetNodeTagName() override { return "AV"; }
+  // Deliberately keeps PlanningVolumeRef and ValidationVolumeRef unchanged.
+  void UpdateReferenceID(const char* oldID, const char* newID) override;
+
+  // Calibration and experiment files: one line per entry, ` Key="value"`. The Load functions
+  // read the whole stream from its beginning and return true only when every key was found.
+  virtual void SaveClibration(ostream& of);
+  virtual bool LoadCalibration(istream& file);
+  virtual void SaveExperiment(ostream& of);
+  virtual bool LoadExperiment(istream& file);
+
+  vtkGetMacro(SecondMonitorRotation, double);
+  vtkSetMacro(SecondMonitorRotation, double);
+  vtkGetVector2Macro(SecondMonitorRotationCenter, double);
+  vtkSetVector2Macro(SecondMonitorRotationCenter, double);
+  vtkGetMacro(SecondMonitorVerticalFlip, bool);
+  vtkSetMacro(SecondMonitorVerticalFlip, bool);
+  vtkGetMacro(SecondMonitorHorizontalFlip, bool);
+  vtkSetMacro(SecondMonitorHorizontalFlip, bool);
+  vtkGetVector2Macro(SecondMonitorTranslation, double);
+  vtkSetVector2Macro(SecondMonitorTranslation, double);
+  vtkGetMacro(TableAtScanner, double);
+  vtkSetMacro(TableAtScanner, double);
+  vtkGetMacro(TableAtOverlay, double);
+  vtkSetMacro(TableAtOverlay, double);
+  vtkGetMacro(PatientAtScanner, double);
+  vtkSetMacro(PatientAtScanner, double);
+  vtkGetMacro(CurrentSliceOffset, double);
+  vtkSetMacro(CurrentSliceOffset, double);
+  // Row of the hardware list in use (default 0). Stored as given: neither checked against the
+  // list nor applied to the flips; the calibrate step does that.
+  vtkGetMacro(HardwareIndex, int);
+  vtkSetMacro(HardwareIndex, int);
+  vtkGetVector3Macro(PlanEntryPoint, double);
+  vtkSetVector3Macro(PlanEntryPoint, double);
+  vtkGetVector3Macro(PlanTargetPoint, double);
+  vtkSetVector3Macro(PlanTargetPoint, double);
+  vtkGetMacro(TiltAngle, double);
+  vtkSetMacro(TiltAngle, double);
+  vtkGetMacro(ReferenceBodyToolPort, int);
+  vtkSetMacro(ReferenceBodyToolPort, int);
+  vtkGetMacro(NeedleToolPort, int);
+  vtkSetMacro(NeedleToolPort, int);
+  vtkGetVector3Macro(ValidateEntryPoint, double);
+  vtkSetVector3Macro(ValidateEntryPoint, double);
+  vtkGetVector3Macro(ValidateTargetPoint, double);
+  vtkSetVector3Macro(ValidateTargetPoint, double);
+  vtkGetStringMacro(PlanningVolumeRef);
+  vtkSetStringMacro(PlanningVolumeRef);
+  vtkGetStringMacro(ValidationVolumeRef);
+  vtkSetStringMacro(ValidationVolumeRef);
+  // "Planning" or "Validation" (compared ignoring case), or null.
+  vtkGetStringMacro(VolumeInUse);
+  vtkSetStringMacro(VolumeInUse);
+  vtkSetMacro(TimeOnCalibrateStep, double);
+  vtkGetMacro(TimeOnCalibrateStep, double);
+  vtkSetMacro(TimeOnPlanStep, double);
+  vtkGetMacro(TimeOnPlanStep, double);
+  vtkSetMacro(TimeOnInsertStep, double);
+  vtkGetMacro(TimeOnInsertStep, double);
+  vtkSetMacro(TimeOnValidateStep, double);
+  vtkGetMacro(TimeOnValidateStep, double);
+
+  // A new reference to the calibration transform node (the caller holds it).
+  vtkSmartPointer<vtkSCNXLinearTransformNode> GetCalibrationSCNXTransformNode();
+  // The plan fiducial list; owned by this node.
+  vtkSCNXFiducialListNode* GetPlanSCNXFiducialListNode();
+
+  // The matrix setters copy the elements into the node's own matrix, without a modified event.
+  void SetSliceToRAS(vtkMatrix4x4* matrix);
+  vtkMatrix4x4* GetSliceToRAS();
+  void SetTrackerToPhantomMatrix(vtkMatrix4x4* matrix);
+  vtkMatrix4x4* GetTrackerToPhantomMatrix();
+  void SetPhantomToImageRASMatrix(vtkMatrix4x4* matrix);
+  vtkMatrix4x4* GetPhantomToImageRASMatrix();
+
+  // Copies three doubles; no modified event.
+  void SetToolTipOffset(double* offset);
+  double* GetToolTipOffset() { return this->ToolTipOffset; }
+
+  vtkSCNXScalarVolumeNode* GetPlanningVolumeNode() { return this->PlanningVolumeNode; }
+  vtkSCNXScalarVolumeNode* GetValidationVolumeNode() { return this->ValidationVolumeNode; }
+  // Stored through the observer manager; a changed pointer raises ModifiedEvent on this node.
+  void SetPlanningVolumeNode(vtkSCNXScalarVolumeNode* planVolNode);
+  void SetValidationVolumeNode(vtkSCNXScalarVolumeNode* validationVolNode);
+  // The volume named by VolumeInUse, or null.
+  vtkSCNXScalarVolumeNode* GetActiveVolumeNode();
+
+  void AddVolumeInformationToList(
+    vtkSCNXScalarVolumeNode* volNode, const char* diskLocation, char* type);
+
+  struct VolumeInformation
+  {
+    std::string Type;
+    std::string DiskLocation;
+    bool Active;
+    vtkSCNXScalarVolumeNode* VolumeNode; // no reference held
+  };
+  const std::vector<VolumeInformation>& GetVolumeInformationList() const
+  {
+    return this->VolumeInformationList;
+  }
+
+  std::vector<OverlayHardware> GetHardwareList() { return this->HardwareList; }
+
+  int GetNumberOfSteps();
+  // The i-th step name, owned by the node, or null outside 0 .. GetNumberOfSteps() - 1.
+  const char* GetStepName(int i);
+  int GetCurrentStep() { return this->CurrentStep; }
+  int GetPreviousStep() { return this->PreviousStep; }
+  // Moves to newStep; returns 0 (and changes nothing) for a negative step, planning without a
+  // planning volume and validation without a validation volume, otherwise 1.
+  int SwitchStep(int newStep);
+
+  // Reads "0018|5100" of the planning volume's meta-data; an unrecognised or missing value keeps
+  // the position read before. Without a planning volume returns PPNA and changes nothing.
+  PatientPositionEnum GetPatientPosition();
+  // Table position for the slice on the overlay, from the laser readings and the stored patient
+  // position (call GetPatientPosition first to refresh it).
+  double GetCurrentTablePosition();
+  double GetEntryPointError();
+  double GetTargetPointError();
+  // In-plane angle of the planned path, in (0, 180) degrees; 90 along the y axis.
+  double GetActualPlanInsertionAngle();
+  double GetActualPlanInsertionDepth();
+  double GetValidationDepth();
+
+protected:
+  vtkSCNXAcuvaneModuleNode();
+  ~vtkSCNXAcuvaneModuleNode() override;
+
+private:
+  vtkSCNXAcuvaneModuleNode(const vtkSCNXAcuvaneModuleNode&) = delete;
+  void operator=(const vtkSCNXAcuvaneModuleNode&) = delete;
+
+  double SecondMonitorRotation;
+  double SecondMonitorRotationCenter[2];
+  double SecondMonitorTranslation[2];
+  bool SecondMonitorHorizontalFlip;
+  bool SecondMonitorVerticalFlip;
+  double TableAtScanner;
+  double TableAtOverlay;
+  double PatientAtScanner;
+  double CurrentSliceOffset;
+  vtkSmartPointer<vtkSCNXLinearTransformNode> CalibrationSCNXTransformNode;
+  int HardwareIndex;
+  PatientPositionEnum PatientPosition;
+  double PlanEntryPoint[3];
+  double PlanTargetPoint[3];
+  double TiltAngle;
+  vtkSmartPointer<vtkMatrix4x4> SliceToRAS;
+  vtkSmartPointer<vtkMatrix4x4> TrackerToPhantomMatrix;
+  vtkSmartPointer<vtkMatrix4x4> PhantomToImageRASMatrix;
+  double ToolTipOffset[3];
+  int ReferenceBodyToolPort;
+  int NeedleToolPort;
+  double ValidateEntryPoint[3];
+  double ValidateTargetPoint[3];
+  char* PlanningVolumeRef;
+  char* ValidationVolumeRef;
+  char* VolumeInUse;
+  vtkSCNXScalarVolumeNode* PlanningVolumeNode;   // held by the observer manager
+  vtkSCNXScalarVolumeNode* ValidationVolumeNode; // held by the observer manager
+  double TimeOnCalibrateStep;
+  double TimeOnPlanStep;
+  double TimeOnInsertStep;
+  double TimeOnValidateStep;
+  vtkSmartPointer<vtkSCNXFiducialListNode> PlanSCNXFiducialListNode;
+  vtkSmartPointer<vtkStringArray> StepList;
+  int CurrentStep;
+  int PreviousStep;
+  std::vector<VolumeInformation> VolumeInformationList;
+  std::vector<OverlayHardware> HardwareList;
+};
+
+#endif
