@@ -1,0 +1,149 @@
+#include "vtkAcuvaneModuleLogic.h"
+
+#include "vtkSCNXAcuvaneModuleNode.h"
+
+#include <vtkCallbackCommand.h>
+#include <vtkCommand.h>
+#include <vtkMatrix4x4.h>
+#include <vtkNew.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+
+namespace
+{
+int CountModified(vtkObject* object, const std::function<void()>& action)
+{
+  int count = 0;
+  vtkNew<vtkCallbackCommand> command;
+  command->SetClientData(&count);
+  command->SetCallback(
+    [](vtkObject*, unsigned long, void* clientData, void*) { ++*static_cast<int*>(clientData); });
+  const unsigned long tag = object->AddObserver(vtkCommand::ModifiedEvent, command);
+  action();
+  object->RemoveObserver(tag);
+  return count;
+}
+}
+
+TEST(AcuvaneModuleLogic, Defaults)
+{
+  vtkNew<vtkAcuvaneModuleLogic> logic;
+  EXPECT_STREQ(logic->GetClassName(), "vtkAcuvaneModuleLogic");
+  EXPECT_TRUE(logic->IsA("vtkLumoraModuleLogic"));
+  EXPECT_EQ(logic->GetAcuvaneModuleNode(), nullptr);
+  EXPECT_EQ(logic->GetApplicationLogic(), nullptr);
+  vtkSmartPointer<vtkAcuvaneModuleLogic> other =
+    vtkSmartPointer<vtkAcuvaneModuleLogic>::Take(logic->NewInstance());
+  EXPECT_STREQ(other->GetClassName(), "vtkAcuvaneModuleLogic");
+}
+
+TEST(AcuvaneModuleLogic, HoldsAndObservesTheParameterNode)
+{
+  vtkNew<vtkAcuvaneModuleLogic> logic;
+  vtkNew<vtkSCNXAcuvaneModuleNode> node;
+  const int before = node->GetReferenceCount();
+
+  EXPECT_EQ(CountModified(logic, [&] { logic->SetAndObserveAcuvaneModuleNode(node); }), 1);
+  EXPECT_EQ(logic->GetAcuvaneModuleNode(), node.GetPointer());
+  EXPECT_EQ(node->GetReferenceCount(), before + 1);
+  EXPECT_TRUE(node->HasObserver(vtkCommand::ModifiedEvent));
+  EXPECT_EQ(CountModified(logic, [&] { logic->SetAndObserveAcuvaneModuleNode(node); }), 0);
+
+  EXPECT_EQ(CountModified(logic, [&] { logic->SetAndObserveAcuvaneModuleNode(nullptr); }), 1);
+  EXPECT_EQ(logic->GetAcuvaneModuleNode(), nullptr);
+  EXPECT_EQ(node->GetReferenceCount(), before);
+  EXPECT_FALSE(node->HasObserver(vtkCommand::ModifiedEvent));
+}
+
+TEST(AcuvaneModuleLogic, ReleasesTheParameterNodeWhenDeleted)
+{
+  vtkNew<vtkSCNXAcuvaneModuleNode> node;
+  const int before = node->GetReferenceCount();
+  {
+    vtkNew<vtkAcuvaneModuleLogic> logic;
+    logic->SetAndObserveAcuvaneModuleNode(node);
+  }
+  EXPECT_EQ(node->GetReferenceCount(), before);
+  EXPECT_FALSE(node->HasObserver(vtkCommand::ModifiedEvent));
+  node->Modified(); // nobody may hear it any more
+}
+
+TEST(AcuvaneModuleLogic, ComputePermutationFromOrientation)
+{
+  struct Case
+  {
+    const char* What;
+    double Columns[3][3]; // the images of the x, y and z axes
+    int Permutation[3];
+    int Flip[3];
+  };
+  const Case cases[] = {
+    { "identity", { { 1, 0, 0 }, { 0, 1, 0 }, { 0, 0, 1 } }, { 0, 1, 2 }, { 0, 0, 0 } },
+    { "diag(-1, -1, 1)", { { -1, 0, 0 }, { 0, -1, 0 }, { 0, 0, 1 } }, { 0, 1, 2 }, { 1, 1, 0 } },
+    { "x to y, y to z, z to x", { { 0, 1, 0 }, { 0, 0, 1 }, { 1, 0, 0 } }, { 2, 0, 1 },
+      { 0, 0, 0 } },
+    { "negative determinant diag(-1, 1, 1)", { { -1, 0, 0 }, { 0, 1, 0 }, { 0, 0, 1 } },
+      { 0, 1, 2 }, { 1, 0, 0 } },
+    // An axial scan tilted by 20 degrees about R is still nearest to the identity.
+    { "tilted 20 degrees", { { 1, 0, 0 }, { 0, 0.9397, 0.3420 }, { 0, -0.3420, 0.9397 } },
+      { 0, 1, 2 }, { 0, 0, 0 } },
+    // A sagittal scan: i along A, j along -S, k along R.
+    { "sagittal", { { 0, 1, 0 }, { 0, 0, -1 }, { 1, 0, 0 } }, { 2, 0, 1 }, { 0, 1, 0 } },
+  };
+  for (const Case& c : cases)
+  {
+    vtkNew<vtkMatrix4x4> m;
+    for (int col = 0; col < 3; ++col)
+      for (int row = 0; row < 3; ++row)
+        m->SetElement(row, col, c.Columns[col][row]);
+    int permutation[3] = { -1, -1, -1 };
+    int flip[3] = { -1, -1, -1 };
+    vtkAcuvaneModuleLogic::ComputePermutationFromOrientation(m, permutation, flip);
+    for (int i = 0; i < 3; ++i)
+    {
+      EXPECT_EQ(permutation[i], c.Permutation[i]) << c.What << ", element " << i;
+      EXPECT_EQ(flip[i], c.Flip[i]) << c.What << ", element " << i;
+    }
+  }
+
+  int permutation[3] = { -1, -1, -1 };
+  int flip[3] = { -1, -1, -1 };
+  vtkAcuvaneModuleLogic::ComputePermutationFromOrientation(nullptr, permutation, flip);
+  EXPECT_EQ(permutation[0], 0);
+  EXPECT_EQ(permutation[1], 1);
+  EXPECT_EQ(permutation[2], 2);
+  EXPECT_EQ(flip[0] + flip[1] + flip[2], 0);
+}
+
+TEST(AcuvaneModuleLogic, DoubleEqualIsStrictlyWithinTheTolerance)
+{
+  EXPECT_TRUE(vtkAcuvaneModuleLogic::DoubleEqual(1.0, 1.00009));
+  EXPECT_TRUE(vtkAcuvaneModuleLogic::DoubleEqual(-3.0, -3.0));
+  EXPECT_FALSE(vtkAcuvaneModuleLogic::DoubleEqual(0.0, 0.0001));
+  EXPECT_FALSE(vtkAcuvaneModuleLogic::DoubleEqual(1.0, 1.00011));
+  EXPECT_FALSE(vtkAcuvaneModuleLogic::DoubleEqual(1.00011, 1.0));
+}
+
+TEST(AcuvaneModuleLogic, StrrevReversesThePrefixAndEndsIt)
+{
+  char letters[] = "abcdef";
+  EXPECT_EQ(vtkAcuvaneModuleLogic::strrev(letters, 3), letters);
+  EXPECT_EQ(std::memcmp(letters, "cba\0ef", 7), 0);
+
+  char even[] = "abcd";
+  EXPECT_STREQ(vtkAcuvaneModuleLogic::strrev(even, 4), "dcba");
+
+  char one[] = "xy";
+  EXPECT_STREQ(vtkAcuvaneModuleLogic::strrev(one, 1), "x");
+  char none[] = "xy";
+  EXPECT_STREQ(vtkAcuvaneModuleLogic::strrev(none, 0), "");
+
+  // A negative count would write before the text: it is left alone.
+  char guarded[] = "abc";
+  EXPECT_STREQ(vtkAcuvaneModuleLogic::strrev(guarded, -2), "abc");
+  EXPECT_EQ(vtkAcuvaneModuleLogic::strrev(nullptr, 3), nullptr);
+}
