@@ -1,0 +1,142 @@
+#include "vtkAcuvaneModuleLogic.h"
+#include "vtkAcuvaneModuleLogicTclBinding.h"
+
+#include "vtkSCNXAcuvaneModuleNode.h"
+
+#include <vtkNew.h>
+#include <vtkTclUtil.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+// An interpreter with the logic's creation command and one instance, "logic".
+class LogicScript : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    this->Interp = Tcl_CreateInterp();
+    vtkTclCreateNew(this->Interp, "vtkAcuvaneModuleLogic",
+      []() -> ClientData { return static_cast<ClientData>(vtkAcuvaneModuleLogic::New()); },
+      vtkAcuvaneModuleLogicCommand);
+    ASSERT_EQ(this->Eval("vtkAcuvaneModuleLogic logic"), TCL_OK) << this->Result();
+    int error = 1;
+    this->Logic = static_cast<vtkAcuvaneModuleLogic*>(
+      vtkTclGetPointerFromObject("logic", "vtkAcuvaneModuleLogic", this->Interp, error));
+    ASSERT_EQ(error, 0);
+    ASSERT_NE(this->Logic, nullptr);
+  }
+  void TearDown() override { Tcl_DeleteInterp(this->Interp); }
+
+  int Eval(const std::string& script) { return Tcl_Eval(this->Interp, script.c_str()); }
+  std::string Result() { return Tcl_GetStringResult(this->Interp); }
+  std::string Run(const std::string& script)
+  {
+    EXPECT_EQ(this->Eval(script), TCL_OK) << script << ": " << this->Result();
+    return this->Result();
+  }
+
+  Tcl_Interp* Interp = nullptr;
+  vtkAcuvaneModuleLogic* Logic = nullptr;
+};
+}
+
+TEST_F(LogicScript, StandardSubcommandsNameTheHostBase)
+{
+  EXPECT_EQ(this->Run("logic GetSuperClassName"), "vtkLumoraModuleLogic");
+  EXPECT_EQ(this->Run("logic GetClassName"), "vtkAcuvaneModuleLogic");
+  EXPECT_EQ(this->Run("logic IsA vtkLumoraModuleLogic"), "1");
+  EXPECT_EQ(this->Run("logic IsA vtkLumoraLogic"), "1");
+  EXPECT_EQ(this->Run("logic IsA vtkSCNXNode"), "0");
+  EXPECT_EQ(this->Run("[logic NewInstance] GetClassName"), "vtkAcuvaneModuleLogic");
+}
+
+TEST_F(LogicScript, StaticUtilitiesAreReachedThroughAnInstance)
+{
+  EXPECT_EQ(this->Run("logic DoubleEqual 1.0 1.00009"), "1");
+  EXPECT_EQ(this->Run("logic DoubleEqual 0.0 0.0001"), "0");
+  EXPECT_EQ(this->Run("logic strrev abcdef 3"), "cba");
+  EXPECT_EQ(this->Run("logic strrev {a b} 3"), "b a");
+  // Counts beyond the text or below zero cannot reach outside a buffer.
+  EXPECT_EQ(this->Run("logic strrev ab 5"), "");
+  EXPECT_EQ(this->Run("logic strrev abc -4"), "abc");
+  EXPECT_EQ(this->Eval("logic DoubleEqual 1.0 x"), TCL_ERROR);
+}
+
+TEST_F(LogicScript, TheParameterNodeComesBackAsACommand)
+{
+  EXPECT_EQ(this->Run("logic GetAcuvaneModuleNode"), "");
+  vtkNew<vtkSCNXAcuvaneModuleNode> node;
+  this->Logic->SetAndObserveAcuvaneModuleNode(node);
+  const std::string name = this->Run("logic GetAcuvaneModuleNode");
+  ASSERT_FALSE(name.empty());
+  int error = 1;
+  EXPECT_EQ(vtkTclGetPointerFromObject(name.c_str(), "vtkObject", this->Interp, error),
+    static_cast<void*>(node.GetPointer()));
+  EXPECT_EQ(this->Run("logic AdjustSliceView"), "") << "no planning volume: nothing to do";
+  EXPECT_EQ(this->Run("logic SetAndObserveAcuvaneModuleNode {}"), "");
+  EXPECT_EQ(this->Logic->GetAcuvaneModuleNode(), nullptr);
+}
+
+TEST_F(LogicScript, ListsAndDescribesItsMethods)
+{
+  const std::string list = this->Run("logic ListMethods");
+  const auto base = list.find("Methods from vtkLumoraModuleLogic:\n");
+  const auto own = list.find("Methods from vtkAcuvaneModuleLogic:\n");
+  ASSERT_NE(base, std::string::npos) << list;
+  ASSERT_NE(own, std::string::npos) << list;
+  EXPECT_LT(base, own);
+  const std::string ours = list.substr(own);
+  EXPECT_EQ(ours,
+    "Methods from vtkAcuvaneModuleLogic:\n"
+    "  GetSuperClassName\n"
+    "  New\n"
+    "  GetClassName\n"
+    "  IsA\t with 1 arg\n"
+    "  NewInstance\n"
+    "  SafeDownCast\t with 1 arg\n"
+    "  GetAcuvaneModuleNode\n"
+    "  SetAndObserveAcuvaneModuleNode\t with 1 arg\n"
+    "  strrev\t with 2 args\n"
+    "  DoubleEqual\t with 2 args\n"
+    "  AdjustSliceView\n");
+
+  ASSERT_EQ(this->Eval("logic DescribeMethods SetAndObserveAcuvaneModuleNode"), TCL_OK);
+  Tcl_Obj* description = Tcl_GetObjResult(this->Interp);
+  int count = 0;
+  Tcl_Obj** items = nullptr;
+  ASSERT_EQ(Tcl_ListObjGetElements(this->Interp, description, &count, &items), TCL_OK);
+  ASSERT_EQ(count, 5);
+  EXPECT_STREQ(Tcl_GetString(items[0]), "SetAndObserveAcuvaneModuleNode");
+  EXPECT_STREQ(Tcl_GetString(items[1]), "vtkSCNXAcuvaneModuleNode");
+  EXPECT_STREQ(Tcl_GetString(items[2]),
+    " Add volume to SCNX scene and return the SCNX node.\n"
+    " If volumeType is specified, then the volume is also selected as the current Calibration\n"
+    " targeting or verification volume\n");
+  EXPECT_STREQ(Tcl_GetString(items[3]),
+    "void SetAndObserveAcuvaneModuleNode (vtkSCNXAcuvaneModuleNode *n);");
+  EXPECT_STREQ(Tcl_GetString(items[4]), "vtkAcuvaneModuleLogic");
+
+  ASSERT_EQ(this->Eval("logic DescribeMethods strrev"), TCL_OK);
+  ASSERT_EQ(Tcl_ListObjGetElements(
+              this->Interp, Tcl_GetObjResult(this->Interp), &count, &items), TCL_OK);
+  ASSERT_EQ(count, 5);
+  EXPECT_STREQ(Tcl_GetString(items[1]), "string int");
+  EXPECT_STREQ(Tcl_GetString(items[3]), "static char *strrev (char *s, int n);");
+
+  // The host base's own methods are there too, through the superclass chain.
+  EXPECT_NE(this->Run("logic DescribeMethods").find("GetApplicationLogic"), std::string::npos);
+  EXPECT_EQ(this->Eval("logic DescribeMethods NoSuchMethod"), TCL_ERROR);
+  EXPECT_EQ(this->Result(), "Could not find method");
+}
+
+TEST_F(LogicScript, UnknownMethodsEndInTheChainsError)
+{
+  EXPECT_EQ(this->Eval("logic AdjustSliceView extra"), TCL_ERROR);
+  EXPECT_NE(this->Result().find("could not find requested method"), std::string::npos)
+    << this->Result();
+  EXPECT_EQ(this->Run("logic GetApplicationLogic"), "");
+}
