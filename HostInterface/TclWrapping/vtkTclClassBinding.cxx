@@ -206,6 +206,7 @@ int Dispatch(const vtkTclClassTable& table, vtkObjectBase* op, Tcl_Interp* inter
   {
     if (!table.New)
     {
+      Tcl_ResetResult(interp);
       Tcl_AppendResult(interp, table.ClassName, " is abstract: it has no New", nullptr);
       return TCL_ERROR;
     }

@@ -4,7 +4,7 @@
 #include <vtkCommand.h>
 #include <vtkObject.h>
 #include <vtkObjectBase.h>
-#include <vtkSmartPointer.h>
+#include <vtkNew.h>
 
 #include <algorithm>
 #include <cstring>
@@ -42,7 +42,18 @@ struct InterpState
   unsigned long NextTemp = 1;
   unsigned long NextSerial = 0;
   int InDelete = 0;
+  // Commands running on an object, and the releases of its deleted commands that wait for
+  // them: an object must outlive every call on it.
+  std::map<vtkObjectBase*, int> ActiveCalls;
+  std::map<vtkObjectBase*, int> PendingReleases;
 };
+
+void Release(InterpState& state, vtkObjectBase* object)
+{
+  ++state.InDelete;
+  object->UnRegister(nullptr);
+  --state.InDelete;
+}
 
 struct CreationCommand
 {
@@ -98,10 +109,10 @@ int InstanceProc(ClientData cd, Tcl_Interp* interp, int argc, const char* argv[]
       TCL_STATIC);
     return TCL_ERROR;
   }
-  // The command may be deleted while it runs ("s Delete", a method releasing the object): the
-  // object stays alive until the call returns, and is released then as the runtime's deletion.
+  // The command may be deleted while it runs ("s Delete", a script observer deleting it): its
+  // reference is then released when the last call on the object returns.
   std::shared_ptr<InterpState> state = instance->State;
-  vtkSmartPointer<vtkObjectBase> keepAlive = object;
+  ++state->ActiveCalls[object];
   int code = TCL_ERROR;
   try
   {
@@ -115,9 +126,20 @@ int InstanceProc(ClientData cd, Tcl_Interp* interp, int argc, const char* argv[]
   {
     Tcl_AppendResult(interp, "Uncaught exception: unknown exception\n", nullptr);
   }
-  ++state->InDelete;
-  keepAlive = nullptr;
-  --state->InDelete;
+  if (--state->ActiveCalls[object] == 0)
+  {
+    state->ActiveCalls.erase(object);
+    auto pending = state->PendingReleases.find(object);
+    if (pending != state->PendingReleases.end())
+    {
+      int releases = pending->second;
+      state->PendingReleases.erase(pending);
+      while (releases-- > 0)
+      {
+        Release(*state, object);
+      }
+    }
+  }
   return code;
 }
 
@@ -151,9 +173,14 @@ void InstanceDeleted(ClientData cd)
   }
   if (instance->Owned)
   {
-    ++state.InDelete;
-    object->UnRegister(nullptr);
-    --state.InDelete;
+    if (state.ActiveCalls.count(object))
+    {
+      ++state.PendingReleases[object];
+    }
+    else
+    {
+      Release(state, object);
+    }
   }
 }
 
