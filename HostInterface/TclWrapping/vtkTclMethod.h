@@ -9,8 +9,11 @@
 //     "virtual double *GetPosition ();")
 //
 // The argument count, the argument type words and the conversions follow from the C++ signature
-// (see vtkTclConversion.h); overloads are told apart with a lambda. The documentation text is the
-// comment written before the declaration in the class header, empty for most methods.
+// (see vtkTclConversion.h). Overloads and static methods are written as lambdas; an array
+// argument `double a[3]` as a `const std::array<double, 3>&` parameter (three script words); a
+// method returning a new reference as a lambda returning vtkSmartPointer<T>::Take(...), so that
+// the script's command holds that reference. The documentation text is the comment written
+// before the declaration in the class header, empty for most methods.
 #ifndef vtkTclMethod_h
 #define vtkTclMethod_h
 
