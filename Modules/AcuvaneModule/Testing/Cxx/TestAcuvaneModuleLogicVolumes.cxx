@@ -107,12 +107,17 @@ protected:
     return this->WriteNrrd(name, lps);
   }
 
-  // Writes the phantom with the generator built beside the tests; the folder of its data.
+  // Writes the phantom with the generator built beside the tests; the folder of its data, or ""
+  // when the build has no generator (a build narrowed to some folders).
   std::string WritePhantom()
   {
     const char* binary = std::getenv("ACUVANE_BINARY_DIR");
     const std::string generator = std::string(binary ? binary : ".") + "/bin/acuvane-phantom";
     const std::string out = this->Folder + "/phantom";
+    if (!vtksys::SystemTools::FileExists(generator, true))
+    {
+      return std::string();
+    }
     const pid_t pid = fork();
     if (pid == 0)
     {
@@ -341,6 +346,10 @@ TEST_F(VolumeFixture, AStandardAxialVolumeGivesTheStandardViews)
 TEST_F(VolumeFixture, ThePhantomLoadsAsPlanningVolumeHeadFirstSupine)
 {
   const std::string data = this->WritePhantom();
+  if (data.empty())
+  {
+    GTEST_SKIP() << "acuvane-phantom is not built";
+  }
   const std::string series = data + "/planning/dicom";
   vtkSCNXScalarVolumeNode* volume =
     this->Logic->AddVolumeToScene(this->App, series.c_str(), Node::VOL_CALIBRATE_PLAN);
@@ -359,6 +368,10 @@ TEST_F(VolumeFixture, ThePhantomLoadsAsPlanningVolumeHeadFirstSupine)
 TEST_F(VolumeFixture, AdjustSliceViewTurnsTheRedViewToEachPatientPosition)
 {
   const std::string data = this->WritePhantom();
+  if (data.empty())
+  {
+    GTEST_SKIP() << "acuvane-phantom is not built";
+  }
   vtkSCNXScalarVolumeNode* volume = this->Logic->AddVolumeToScene(
     this->App, (data + "/planning.nrrd").c_str(), Node::VOL_CALIBRATE_PLAN);
   ASSERT_NE(volume, nullptr);
