@@ -2,19 +2,22 @@ include(GoogleTest)
 
 # acuvane_add_gtest(<target> SOURCES <files...> LIBRARIES <libs...>)
 # Builds a GoogleTest program and lets ctest discover its cases when the tests run,
-# so that discovery happens under the same X display as the tests.
+# so that discovery happens under the same X display as the tests. The program's main sets
+# ACUVANE_SOURCE_DIR, ACUVANE_BINARY_DIR, ACUVANE_SHARED_DATA and ACUVANE_MODULE_PATH.
 function(acuvane_add_gtest target)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
-  add_executable(${target} ${ARG_SOURCES})
-  target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gmock GTest::gtest_main)
+  add_executable(${target} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/CMake/AcuvaneTestMain.cxx)
+  target_compile_definitions(${target} PRIVATE
+    ACUVANE_SOURCE_DIR_VALUE="${PROJECT_SOURCE_DIR}"
+    ACUVANE_BINARY_DIR_VALUE="${PROJECT_BINARY_DIR}"
+    ACUVANE_SHARED_DATA_VALUE="${PROJECT_SOURCE_DIR}/../shared/data"
+    ACUVANE_MODULE_PATH_VALUE="${ACUVANE_MODULE_OUTPUT_DIRECTORY}")
+  target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gmock)
   vtk_module_autoinit(TARGETS ${target} MODULES ${VTK_LIBRARIES})
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 120
-    PROPERTIES
-      # The discovery script flattens lists: escape the separators of the one ENVIRONMENT value.
-      ENVIRONMENT "ACUVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR}\\;ACUVANE_BINARY_DIR=${PROJECT_BINARY_DIR}\\;ACUVANE_SHARED_DATA=${PROJECT_SOURCE_DIR}/../shared/data\\;ACUVANE_MODULE_PATH=${ACUVANE_MODULE_OUTPUT_DIRECTORY}"
-      TIMEOUT 300)
+    PROPERTIES TIMEOUT 300)
 endfunction()
 
 # acuvane_add_tcl_test(<name> <file.tcl>)

@@ -1,0 +1,45 @@
+# The parameter node driven from a script: points, introspection and deletion.
+package require AcuvaneModule 5.6
+
+proc check {what got expected} {
+  if {$got ne $expected} {
+    error "$what: got \"$got\", expected \"$expected\""
+  }
+}
+
+vtkSCNXAcuvaneModuleNode node
+node SetPlanEntryPoint 1 2 3
+check "entry point" [node GetPlanEntryPoint] " 1.0 2.0 3.0"
+node SetPlanTargetPoint 1 -3 3
+check "depth" [node GetActualPlanInsertionDepth] 5.0
+check "angle" [node GetActualPlanInsertionAngle] 90.0
+check "class" [node GetClassName] vtkSCNXAcuvaneModuleNode
+check "superclass" [node GetSuperClassName] vtkSCNXNode
+check "IsA" [node IsA vtkSCNXNode] 1
+check "step name" [node GetStepName 1] Planning
+check "refused step" [node SwitchStep 1] 0
+
+set methods [node ListMethods]
+set ownBlock [string range $methods [string first "Methods from vtkSCNXAcuvaneModuleNode:" $methods] end]
+if {[string first "Methods from vtkSCNXNode:" $methods] < 0} {
+  error "the superclass block is missing from ListMethods"
+}
+set lines [split [string trimright $ownBlock "\n"] "\n"]
+# The heading, the six standard subcommands and the 82 entries of the class's own table.
+check "ListMethods lines" [llength $lines] [expr {1 + 6 + 82}]
+check "ListMethods entry" [lindex $lines 7] "  CreateNodeInstance"
+if {[lsearch -exact $lines "  SetPlanEntryPoint\t with 3 args"] < 0} {
+  error "SetPlanEntryPoint is not listed with 3 args"
+}
+
+set description [node DescribeMethods SwitchStep]
+check "described name" [lindex $description 0] SwitchStep
+check "argument types" [lindex $description 1] int
+check "declaration" [lindex $description 3] "int SwitchStep (int newStep);"
+check "described class" [lindex $description 4] vtkSCNXAcuvaneModuleNode
+
+node Delete
+if {[llength [info commands node]] != 0} {
+  error "node still exists after Delete"
+}
+puts "parameter node script: ok"
