@@ -1,10 +1,11 @@
-// acuvane-script FILE.tcl [ARGS...]: runs a Tcl script in an interpreter with Tk and every
-// loadable module of the module folder initialised through its own entry points. The exit status
-// is 0 only when the script completes without error.
+// acuvane-script FILE.tcl [ARGS...]: runs a Tcl script in the host: an interpreter with Tk, the
+// host's application objects (scene, logic, main window, `lumora` command) and every loadable
+// module of the module folder started through its own entry points. The exit status is 0 only
+// when the script completes without error.
 //
 // The module folder is $ACUVANE_MODULE_PATH, else the "modules" folder beside this program's
 // "bin" folder.
-#include "vtkLumoraModuleLoader.h"
+#include "vtkLumoraHost.h"
 
 #include <vtkNew.h>
 #include <vtksys/SystemTools.hxx>
@@ -59,20 +60,22 @@ int main(int argc, char** argv)
     return 1;
   }
 
-  vtkNew<vtkLumoraModuleLoader> loader;
-  loader->LoadModulesFromDirectory(ModuleFolder().c_str());
-  if (!loader->InitializeScripts(interp))
+  int status = 1;
   {
-    return 1;
+    vtkNew<vtkLumoraHost> host;
+    host->SetMainInterp(interp);
+    if (host->Initialize() && host->LoadModules(ModuleFolder().c_str()))
+    {
+      status = Tcl_EvalFile(interp, script) == TCL_OK ? 0 : 1;
+      if (status != 0)
+      {
+        const char* trace = Tcl_GetVar(interp, "errorInfo", TCL_GLOBAL_ONLY);
+        std::cerr << (trace ? trace : Tcl_GetStringResult(interp)) << "\n";
+      }
+    }
+    Tcl_Eval(interp, "flush stdout");
+    host->ShutDown();
   }
-
-  int status = Tcl_EvalFile(interp, script) == TCL_OK ? 0 : 1;
-  if (status != 0)
-  {
-    const char* trace = Tcl_GetVar(interp, "errorInfo", TCL_GLOBAL_ONLY);
-    std::cerr << (trace ? trace : Tcl_GetStringResult(interp)) << "\n";
-  }
-  Tcl_Eval(interp, "flush stdout");
   Tcl_DeleteInterp(interp);
   return status;
 }

@@ -1,5 +1,12 @@
 #include "vtkLumoraModuleLoader.h"
 
+#include "vtkKWApplication.h"
+#include "vtkLumoraApplication.h"
+#include "vtkLumoraApplicationGUI.h"
+#include "vtkLumoraApplicationLogic.h"
+#include "vtkLumoraModuleGUI.h"
+#include "vtkLumoraModuleLogic.h"
+
 #include <vtkDirectory.h>
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
@@ -12,6 +19,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <exception>
 #include <sstream>
 
 vtkStandardNewMacro(vtkLumoraModuleLoader);
@@ -41,6 +49,8 @@ Function Symbol(void* handle, const char* name)
 
 vtkLumoraModuleLoader::~vtkLumoraModuleLoader()
 {
+  // The objects' code lives in the libraries: release them before closing those.
+  this->ShutDownModules();
   for (Module& module : this->Modules)
   {
     dlclose(module.Handle);
@@ -163,6 +173,159 @@ bool vtkLumoraModuleLoader::InitializeScripts(Tcl_Interp* interp)
     }
   }
   return ok;
+}
+
+int vtkLumoraModuleLoader::CreateModules(vtkKWApplication* app, vtkLumoraApplicationGUI* appGUI)
+{
+  this->ApplicationGUI = appGUI;
+  int panels = 0;
+  for (const Module& module : this->Modules)
+  {
+    if (std::any_of(this->Instances.begin(), this->Instances.end(),
+          [&module](const Instance& made) { return made.Name == module.Name; }))
+    {
+      continue;
+    }
+    Instance instance;
+    instance.Name = module.Name;
+    try
+    {
+      if (!this->CreateModule(module, app, appGUI, instance))
+      {
+        continue;
+      }
+    }
+    catch (const std::exception& e)
+    {
+      vtkLumoraApplication::GetInstance()->ErrorMessage(
+        ("Module " + module.Name + " failed to start: " + e.what()).c_str());
+      if (appGUI && instance.GUI)
+      {
+        appGUI->RemoveModuleGUI(instance.GUI);
+      }
+      continue;
+    }
+    panels += instance.GUI ? 1 : 0;
+    this->Instances.push_back(instance);
+  }
+  return panels;
+}
+
+bool vtkLumoraModuleLoader::CreateModule(const Module& module, vtkKWApplication* app,
+  vtkLumoraApplicationGUI* appGUI, Instance& instance)
+{
+  vtkLumoraApplication* messages = vtkLumoraApplication::GetInstance();
+  vtkLumoraApplicationLogic* appLogic = appGUI ? appGUI->GetApplicationLogic() : nullptr;
+  // The factories return new VTK objects; single inheritance keeps their address that of
+  // vtkObjectBase.
+  if (module.GetLogic)
+  {
+    auto* object = static_cast<vtkObjectBase*>(module.GetLogic());
+    instance.Logic = vtkLumoraModuleLogic::SafeDownCast(object);
+    if (object && !instance.Logic)
+    {
+      messages->ErrorMessage(("Module " + module.Name + ": its logic is a " +
+        object->GetClassName() + ", not a vtkLumoraModuleLogic").c_str());
+    }
+    if (object)
+    {
+      object->Delete();
+    }
+    if (instance.Logic)
+    {
+      instance.Logic->SetApplicationLogic(appLogic);
+    }
+  }
+  if (!module.GetGUI)
+  {
+    messages->InformationMessage(("module " + module.Name + " has no panel").c_str());
+    return true;
+  }
+  auto* object = static_cast<vtkObjectBase*>(module.GetGUI());
+  instance.GUI = vtkLumoraModuleGUI::SafeDownCast(object);
+  if (object && !instance.GUI)
+  {
+    messages->ErrorMessage(("Module " + module.Name + ": its panel is a " +
+      object->GetClassName() + ", not a vtkLumoraModuleGUI").c_str());
+  }
+  if (object)
+  {
+    object->Delete();
+  }
+  if (!instance.GUI)
+  {
+    messages->InformationMessage(("module " + module.Name + " has no panel").c_str());
+    return true;
+  }
+  vtkLumoraModuleGUI* gui = instance.GUI;
+  gui->SetApplication(app);
+  gui->SetApplicationGUI(appGUI);
+  gui->SetApplicationLogic(appLogic);
+  gui->SetModuleName(module.Name.c_str());
+  if (appGUI)
+  {
+    appGUI->AddModuleGUI(gui);
+  }
+  if (!module.Message.empty())
+  {
+    messages->InformationMessage(module.Message.c_str());
+  }
+  gui->SetModuleLogic(instance.Logic);
+  gui->BuildGUI();
+  gui->AddGUIObservers();
+  return true;
+}
+
+void vtkLumoraModuleLoader::ShutDownModules()
+{
+  while (!this->Instances.empty())
+  {
+    Instance instance = this->Instances.back();
+    this->Instances.pop_back();
+    if (vtkLumoraModuleGUI* gui = instance.GUI)
+    {
+      try
+      {
+        if (this->ApplicationGUI)
+        {
+          this->ApplicationGUI->RemoveModuleGUI(gui);
+        }
+        gui->RemoveGUIObservers();
+        gui->TearDownGUI();
+      }
+      catch (const std::exception& e)
+      {
+        vtkLumoraApplication::GetInstance()->ErrorMessage(
+          ("Module " + instance.Name + " failed to shut down: " + e.what()).c_str());
+      }
+    }
+    instance.GUI = nullptr;
+    instance.Logic = nullptr;
+  }
+}
+
+vtkLumoraModuleGUI* vtkLumoraModuleLoader::GetModuleGUI(const std::string& name) const
+{
+  for (const Instance& instance : this->Instances)
+  {
+    if (instance.Name == name)
+    {
+      return instance.GUI;
+    }
+  }
+  return nullptr;
+}
+
+vtkLumoraModuleLogic* vtkLumoraModuleLoader::GetModuleLogic(const std::string& name) const
+{
+  for (const Instance& instance : this->Instances)
+  {
+    if (instance.Name == name)
+    {
+      return instance.Logic;
+    }
+  }
+  return nullptr;
 }
 
 const vtkLumoraModuleLoader::Module* vtkLumoraModuleLoader::FindModule(

@@ -7,15 +7,28 @@
 // the script initialiser named by tclinitname. A library that lacks them, or whose description
 // does not parse, is reported through the error macro and skipped; loading goes on. Libraries stay
 // open until the loader is destroyed.
+//
+// CreateModules then makes each module's logic and panel through its factories and starts the
+// panel in the order modules rely on: SetModuleLogic, BuildGUI, AddGUIObservers (Enter and Exit
+// come from the application GUI when a module is shown). ShutDownModules, also run by the
+// destructor before the libraries close, calls RemoveGUIObservers and TearDownGUI and releases
+// panel and logic. A module without factories keeps working as a script package; the operator
+// is told that it has no panel.
 #ifndef vtkLumoraModuleLoader_h
 #define vtkLumoraModuleLoader_h
 
 #include <vtkObject.h>
+#include <vtkSmartPointer.h> // for the module objects
+#include <vtkWeakPointer.h>  // for the application GUI
 
 #include <string>
 #include <vector>
 
 struct Tcl_Interp;
+class vtkKWApplication;
+class vtkLumoraApplicationGUI;
+class vtkLumoraModuleGUI;
+class vtkLumoraModuleLogic;
 
 class vtkLumoraModuleLoader : public vtkObject
 {
@@ -52,6 +65,14 @@ public:
   // The module of that name, or null.
   const Module* FindModule(const std::string& name) const;
 
+  // See the class comment. The application GUI gives the application logic and the main
+  // window; it is held weakly. Returns the number of panels started.
+  int CreateModules(vtkKWApplication* app, vtkLumoraApplicationGUI* appGUI);
+  void ShutDownModules();
+  // The panel or logic the factories made for the module of that name, or null.
+  vtkLumoraModuleGUI* GetModuleGUI(const std::string& name) const;
+  vtkLumoraModuleLogic* GetModuleLogic(const std::string& name) const;
+
   // Parses a module description; false when it is not one.
   static bool ParseDescription(const char* text, Module& module, std::string& error);
 
@@ -63,7 +84,18 @@ private:
   vtkLumoraModuleLoader(const vtkLumoraModuleLoader&) = delete;
   void operator=(const vtkLumoraModuleLoader&) = delete;
 
+  struct Instance
+  {
+    std::string Name;
+    vtkSmartPointer<vtkLumoraModuleLogic> Logic;
+    vtkSmartPointer<vtkLumoraModuleGUI> GUI;
+  };
+  bool CreateModule(const Module& module, vtkKWApplication* app,
+    vtkLumoraApplicationGUI* appGUI, Instance& instance);
+
   std::vector<Module> Modules;
+  std::vector<Instance> Instances;
+  vtkWeakPointer<vtkLumoraApplicationGUI> ApplicationGUI;
 };
 
 #endif

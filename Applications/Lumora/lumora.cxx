@@ -1,0 +1,142 @@
+// lumora [--modules DIR] [--load FILE]... [--script FILE.tcl [ARGS...]]: the host application.
+// It opens the main window, starts the loadable modules of DIR (default: $ACUVANE_MODULE_PATH,
+// else "modules" beside this program's "bin" folder), loads each volume with a progress bar and
+// then runs Tk's event loop until the main window closes. With --script it runs the script
+// after start-up instead of the loop (argv holds ARGS) and exits with 0 only when the script
+// completes.
+#include "vtkLumoraApplication.h"
+#include "vtkLumoraHost.h"
+
+#include <vtkNew.h>
+#include <vtksys/SystemTools.hxx>
+
+#include <tcl.h>
+#include <tk.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace
+{
+struct Options
+{
+  std::string Modules;
+  std::vector<std::string> Volumes;
+  std::string Script;
+  std::vector<std::string> ScriptArguments;
+};
+
+const char* const Usage = "usage: lumora [--modules DIR] [--load FILE]... [--script FILE.tcl "
+                          "[ARGS...]]\n";
+
+std::string DefaultModuleFolder()
+{
+  if (const char* folder = std::getenv("ACUVANE_MODULE_PATH"))
+  {
+    return folder;
+  }
+  const std::string program = vtksys::SystemTools::GetRealPath("/proc/self/exe");
+  const std::string bin = vtksys::SystemTools::GetFilenamePath(program);
+  return vtksys::SystemTools::GetFilenamePath(bin) + "/modules";
+}
+
+bool Parse(int argc, char** argv, Options& options)
+{
+  options.Modules = DefaultModuleFolder();
+  for (int i = 1; i < argc; ++i)
+  {
+    const std::string arg = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (arg == "--modules" && hasValue)
+    {
+      options.Modules = argv[++i];
+    }
+    else if (arg == "--load" && hasValue)
+    {
+      options.Volumes.emplace_back(argv[++i]);
+    }
+    else if (arg == "--script" && hasValue)
+    {
+      options.Script = argv[++i];
+      options.ScriptArguments.assign(argv + i + 1, argv + argc);
+      return true;
+    }
+    else
+    {
+      return false;
+    }
+  }
+  return true;
+}
+
+void SetScriptArguments(Tcl_Interp* interp, const Options& options)
+{
+  Tcl_Obj* arguments = Tcl_NewListObj(0, nullptr);
+  for (const std::string& argument : options.ScriptArguments)
+  {
+    Tcl_ListObjAppendElement(interp, arguments, Tcl_NewStringObj(argument.c_str(), -1));
+  }
+  Tcl_SetVar2Ex(interp, "argv", nullptr, arguments, TCL_GLOBAL_ONLY);
+  Tcl_SetVar2Ex(interp, "argc", nullptr,
+    Tcl_NewIntObj(static_cast<int>(options.ScriptArguments.size())), TCL_GLOBAL_ONLY);
+  Tcl_SetVar2Ex(interp, "argv0", nullptr, Tcl_NewStringObj(options.Script.c_str(), -1),
+    TCL_GLOBAL_ONLY);
+}
+}
+
+int main(int argc, char** argv)
+{
+  Options options;
+  if (!Parse(argc, argv, options))
+  {
+    std::cerr << Usage;
+    return 2;
+  }
+  Tcl_FindExecutable(argv[0]);
+  Tcl_Interp* interp = Tcl_CreateInterp();
+  SetScriptArguments(interp, options);
+  if (Tcl_Init(interp) != TCL_OK || Tk_Init(interp) != TCL_OK)
+  {
+    std::cerr << "lumora: cannot start Tcl/Tk: " << Tcl_GetStringResult(interp) << "\n";
+    return 1;
+  }
+
+  int status = 0;
+  {
+    vtkNew<vtkLumoraHost> host;
+    host->SetMainInterp(interp);
+    if (!host->Initialize() || !host->LoadModules(options.Modules.c_str()))
+    {
+      status = 1;
+    }
+    for (const std::string& volume : options.Volumes)
+    {
+      if (status == 0 && !host->LoadVolume(volume.c_str()))
+      {
+        // The operator sees why in the status line; the host stays usable.
+        std::cerr << "lumora: " << vtkLumoraApplication::GetInstance()->GetLastMessageText()
+                  << "\n";
+      }
+    }
+    if (status == 0 && !options.Script.empty())
+    {
+      status = Tcl_EvalFile(interp, options.Script.c_str()) == TCL_OK ? 0 : 1;
+      if (status != 0)
+      {
+        const char* trace = Tcl_GetVar(interp, "errorInfo", TCL_GLOBAL_ONLY);
+        std::cerr << (trace ? trace : Tcl_GetStringResult(interp)) << "\n";
+      }
+      Tcl_Eval(interp, "flush stdout");
+    }
+    else if (status == 0)
+    {
+      Tk_MainLoop();
+    }
+    host->ShutDown();
+  }
+  Tcl_DeleteInterp(interp);
+  return status;
+}

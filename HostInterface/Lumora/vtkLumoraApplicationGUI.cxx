@@ -1,0 +1,500 @@
+#include "vtkLumoraApplicationGUI.h"
+
+#include <vtkMatrix4x4.h> // the volume node holds one by value
+
+#include "vtkKWApplication.h"
+#include "vtkKWFrame.h"
+#include "vtkKWLabel.h"
+#include "vtkKWMenu.h"
+#include "vtkKWMenuButton.h"
+#include "vtkKWMenuButtonWithLabel.h"
+#include "vtkLumoraApplication.h"
+#include "vtkLumoraApplicationLogic.h"
+#include "vtkLumoraModuleGUI.h"
+#include "vtkLumoraModuleUIPanel.h"
+#include "vtkLumoraRenderWidget.h"
+#include "vtkLumoraSliceGUI.h"
+#include "vtkLumoraSliceLogic.h"
+#include "vtkLumoraSliceViewer.h"
+#include "vtkSCNXScalarVolumeDisplayNode.h"
+#include "vtkSCNXScalarVolumeNode.h"
+#include "vtkSCNXScene.h"
+#include "vtkSCNXSelectionNode.h"
+#include "vtkSCNXSliceNode.h"
+#include "vtkSCNXVolumeArchetypeStorageNode.h"
+
+#include <vtkCallbackCommand.h>
+#include <vtkImageData.h>
+#include <vtkNew.h>
+#include <vtkObjectFactory.h>
+#include <vtksys/SystemTools.hxx>
+
+#include <algorithm>
+#include <cstring>
+
+vtkObjectFactoryNewMacro(vtkLumoraApplicationGUI);
+
+namespace
+{
+const char* const ViewNames[] = { "Red", "Yellow", "Green" };
+
+// Collects what a storage node reports while it reads, for the operator's message.
+class ReadObserver : public vtkCommand
+{
+public:
+  static ReadObserver* New() { return new ReadObserver; }
+  void Execute(vtkObject*, unsigned long event, void* callData) override
+  {
+    if (event == vtkCommand::ErrorEvent && callData)
+    {
+      this->Error = static_cast<const char*>(callData);
+    }
+    else if (event == vtkCommand::ProgressEvent && callData && this->GUI)
+    {
+      this->GUI->SetProgress(*static_cast<double*>(callData), this->Caption.c_str());
+    }
+  }
+  vtkLumoraApplicationGUI* GUI = nullptr;
+  std::string Caption;
+  std::string Error;
+};
+}
+
+vtkLumoraApplicationGUI::vtkLumoraApplicationGUI()
+  : MainFrame(vtkSmartPointer<vtkKWFrame>::New())
+  , ModuleFrame(vtkSmartPointer<vtkKWFrame>::New())
+  , ModuleChooser(vtkSmartPointer<vtkKWMenuButtonWithLabel>::New())
+  , ModulePanelFrame(vtkSmartPointer<vtkKWFrame>::New())
+  , ViewFrame(vtkSmartPointer<vtkKWFrame>::New())
+  , StatusFrame(vtkSmartPointer<vtkKWFrame>::New())
+  , StatusLabel(vtkSmartPointer<vtkKWLabel>::New())
+  , Command(vtkSmartPointer<vtkCallbackCommand>::New())
+{
+  for (const char* name : ViewNames)
+  {
+    auto gui = vtkSmartPointer<vtkLumoraSliceGUI>::New();
+    gui->SetName(name);
+    // The axial view is the working view: it gets the most room.
+    const int size = std::strcmp(name, "Red") == 0 ? 512 : 256;
+    gui->GetSliceViewer()->GetRenderWidget()->SetRequestedSize(size, size);
+    this->SliceGUIs.push_back(gui);
+  }
+  this->Command->SetClientData(this);
+  this->Command->SetCallback(&vtkLumoraApplicationGUI::Callback);
+  vtkLumoraApplication* app = vtkLumoraApplication::GetInstance();
+  this->ErrorTag = app->AddObserver(vtkLumoraApplication::ErrorMessageEvent, this->Command);
+  this->InformationTag =
+    app->AddObserver(vtkLumoraApplication::InformationMessageEvent, this->Command);
+  this->ModuleChooser->GetWidget()->GetMenu()->AddObserver(
+    vtkKWMenu::MenuItemInvokedEvent, this->Command);
+}
+
+vtkLumoraApplicationGUI::~vtkLumoraApplicationGUI()
+{
+  vtkLumoraApplication* app = vtkLumoraApplication::GetInstance();
+  app->RemoveObserver(this->ErrorTag);
+  app->RemoveObserver(this->InformationTag);
+  this->ModuleChooser->GetWidget()->GetMenu()->RemoveObserver(this->Command);
+  for (auto& gui : this->SliceGUIs)
+  {
+    gui->SetLogic(nullptr);
+  }
+}
+
+void vtkLumoraApplicationGUI::SetApplicationLogic(vtkLumoraApplicationLogic* logic)
+{
+  if (logic == this->ApplicationLogic)
+  {
+    return;
+  }
+  this->ApplicationLogic = logic;
+  for (auto& gui : this->SliceGUIs)
+  {
+    gui->SetLogic(logic ? logic->GetSliceLogic(gui->GetName()) : nullptr);
+  }
+  this->Modified();
+}
+
+vtkLumoraApplicationLogic* vtkLumoraApplicationGUI::GetApplicationLogic()
+{
+  return this->ApplicationLogic;
+}
+
+void vtkLumoraApplicationGUI::BuildGUI()
+{
+  vtkKWApplication* app = this->GetApplication();
+  if (this->Built || !app || !app->GetMainInterp())
+  {
+    if (!this->Built)
+    {
+      vtkErrorMacro("BuildGUI: no application with an interpreter");
+    }
+    return;
+  }
+  this->Built = true;
+  app->Script("wm title . Lumora");
+
+  this->MainFrame->SetApplication(app);
+  this->MainFrame->Create();
+  app->Script("pack %s -side top -fill both -expand y", this->MainFrame->GetWidgetName());
+
+  this->StatusFrame->SetParent(this->MainFrame);
+  this->StatusFrame->Create();
+  this->StatusFrame->SetReliefToSunken();
+  this->StatusFrame->SetBorderWidth(1);
+  app->Script("pack %s -side bottom -fill x", this->StatusFrame->GetWidgetName());
+  this->StatusLabel->SetParent(this->StatusFrame);
+  this->StatusLabel->Create();
+  this->StatusLabel->SetConfigurationOption("-anchor", "w");
+  app->Script("pack %s -side left -fill x -expand y -padx 4", this->StatusLabel->GetWidgetName());
+  this->ProgressBarName = std::string(this->StatusFrame->GetWidgetName()) + ".progress";
+  app->Script("ttk::progressbar %s -maximum 1.0 -length 200 -mode determinate",
+    this->ProgressBarName.c_str());
+
+  this->ModuleFrame->SetParent(this->MainFrame);
+  this->ModuleFrame->Create();
+  app->Script("pack %s -side left -fill y -anchor n", this->ModuleFrame->GetWidgetName());
+  this->ModuleChooser->SetParent(this->ModuleFrame);
+  this->ModuleChooser->Create();
+  this->ModuleChooser->SetLabelText("Module:");
+  this->ModuleChooser->GetWidget()->SetWidth(24);
+  app->Script("pack %s -side top -fill x -padx 2 -pady 2", this->ModuleChooser->GetWidgetName());
+  this->ModulePanelFrame->SetParent(this->ModuleFrame);
+  this->ModulePanelFrame->Create();
+  this->ModulePanelFrame->SetConfigurationOption("-width", "360");
+  app->Script("pack %s -side top -fill both -expand y", this->ModulePanelFrame->GetWidgetName());
+
+  this->ViewFrame->SetParent(this->MainFrame);
+  this->ViewFrame->Create();
+  this->ViewFrame->SetConfigurationOption("-background", "black");
+  app->Script("pack %s -side left -fill both -expand y", this->ViewFrame->GetWidgetName());
+  for (auto& gui : this->SliceGUIs)
+  {
+    gui->SetApplication(app);
+    gui->BuildGUI(this->ViewFrame);
+  }
+  this->PlaceSliceViews();
+  this->UpdateModuleChooser();
+}
+
+vtkLumoraSliceGUI* vtkLumoraApplicationGUI::GetMainSliceGUI(const char* name)
+{
+  for (auto& gui : this->SliceGUIs)
+  {
+    if (name && std::strcmp(gui->GetName(), name) == 0)
+    {
+      return gui;
+    }
+  }
+  return nullptr;
+}
+
+vtkLumoraSliceGUI* vtkLumoraApplicationGUI::GetNthSliceGUI(int n)
+{
+  return n >= 0 && n < this->GetNumberOfSliceGUIs() ? this->SliceGUIs[n].GetPointer() : nullptr;
+}
+
+int vtkLumoraApplicationGUI::ArrangeSliceViews(int code, const char* name)
+{
+  if (code == ThreeViews)
+  {
+    this->Arrangement = code;
+    this->SingleViewName.clear();
+    this->PlaceSliceViews();
+    return 1;
+  }
+  if (code != OneView && code != OneViewFitted)
+  {
+    vtkErrorMacro("ArrangeSliceViews: unknown arrangement " << code);
+    return 0;
+  }
+  vtkLumoraSliceGUI* gui = this->GetMainSliceGUI(name);
+  if (!gui)
+  {
+    vtkErrorMacro("ArrangeSliceViews: no slice view named " << (name ? name : "(null)"));
+    return 0;
+  }
+  this->Arrangement = code;
+  this->SingleViewName = name;
+  this->PlaceSliceViews();
+  if (code == OneViewFitted && gui->GetLogic())
+  {
+    if (this->GetApplication())
+    {
+      // The view takes its new size once Tk has laid it out; fit to that size.
+      this->GetApplication()->Script("update idletasks");
+    }
+    gui->GetLogic()->FitSliceToBackground();
+  }
+  gui->RequestRender();
+  return 1;
+}
+
+void vtkLumoraApplicationGUI::PlaceSliceViews()
+{
+  if (!this->Built)
+  {
+    return;
+  }
+  const char* frame = this->ViewFrame->GetWidgetName();
+  for (auto& gui : this->SliceGUIs)
+  {
+    this->Script("grid forget %s", gui->GetSliceViewer()->GetWidgetName());
+  }
+  if (this->Arrangement == ThreeViews)
+  {
+    this->Script("grid %s -row 0 -column 0 -rowspan 2 -sticky nsew -padx 1 -pady 1",
+      this->GetMainSliceGUI("Red")->GetSliceViewer()->GetWidgetName());
+    this->Script("grid %s -row 0 -column 1 -sticky nsew -padx 1 -pady 1",
+      this->GetMainSliceGUI("Yellow")->GetSliceViewer()->GetWidgetName());
+    this->Script("grid %s -row 1 -column 1 -sticky nsew -padx 1 -pady 1",
+      this->GetMainSliceGUI("Green")->GetSliceViewer()->GetWidgetName());
+    this->Script("grid columnconfigure %s 0 -weight 2", frame);
+    this->Script("grid columnconfigure %s 1 -weight 1", frame);
+  }
+  else
+  {
+    this->Script("grid %s -row 0 -column 0 -rowspan 2 -columnspan 2 -sticky nsew",
+      this->GetMainSliceGUI(this->SingleViewName.c_str())->GetSliceViewer()->GetWidgetName());
+  }
+  this->Script("grid rowconfigure %s 0 -weight 1", frame);
+  this->Script("grid rowconfigure %s 1 -weight 1", frame);
+}
+
+void vtkLumoraApplicationGUI::AddModuleGUI(vtkLumoraModuleGUI* gui)
+{
+  if (!gui || std::find(this->ModuleGUIs.begin(), this->ModuleGUIs.end(), gui) !=
+      this->ModuleGUIs.end())
+  {
+    return;
+  }
+  this->ModuleGUIs.push_back(gui);
+  // The panel is created where the main window shows modules, but only packed when shown.
+  if (!gui->GetUIPanel()->IsCreated())
+  {
+    gui->GetUIPanel()->SetParent(this->ModulePanelFrame);
+  }
+  this->UpdateModuleChooser();
+}
+
+void vtkLumoraApplicationGUI::RemoveModuleGUI(vtkLumoraModuleGUI* gui)
+{
+  if (gui && gui == this->ShownModule)
+  {
+    gui->Exit();
+    this->ShownModule = nullptr;
+  }
+  this->ModuleGUIs.erase(std::remove(this->ModuleGUIs.begin(), this->ModuleGUIs.end(), gui),
+    this->ModuleGUIs.end());
+  this->UpdateModuleChooser();
+}
+
+int vtkLumoraApplicationGUI::ShowModule(const char* name)
+{
+  vtkLumoraModuleGUI* next = nullptr;
+  for (auto& gui : this->ModuleGUIs)
+  {
+    if (gui && name && std::strcmp(gui->GetModuleName(), name) == 0)
+    {
+      next = gui;
+    }
+  }
+  if (!next)
+  {
+    vtkErrorMacro("ShowModule: no module named " << (name ? name : "(null)"));
+    return 0;
+  }
+  if (next == this->ShownModule)
+  {
+    return 1;
+  }
+  if (vtkLumoraModuleGUI* previous = this->ShownModule)
+  {
+    previous->Exit();
+    previous->GetUIPanel()->Unpack();
+  }
+  this->ShownModule = next;
+  if (next->GetUIPanel()->IsCreated())
+  {
+    this->Script("pack %s -side top -fill both -expand y", next->GetUIPanel()->GetWidgetName());
+  }
+  this->ModuleChooser->GetWidget()->SetValue(name);
+  next->Enter();
+  return 1;
+}
+
+vtkLumoraModuleGUI* vtkLumoraApplicationGUI::GetShownModuleGUI()
+{
+  return this->ShownModule;
+}
+
+vtkKWFrame* vtkLumoraApplicationGUI::GetModulePanelFrame()
+{
+  return this->ModulePanelFrame;
+}
+
+void vtkLumoraApplicationGUI::UpdateModuleChooser()
+{
+  vtkKWMenu* menu = this->ModuleChooser->GetWidget()->GetMenu();
+  if (!menu->IsCreated())
+  {
+    return;
+  }
+  menu->DeleteAllItems();
+  for (auto& gui : this->ModuleGUIs)
+  {
+    if (gui)
+    {
+      menu->AddRadioButton(gui->GetModuleName());
+    }
+  }
+  this->ModuleChooser->GetWidget()->SetValue(
+    this->ShownModule ? this->ShownModule->GetModuleName() : "");
+}
+
+vtkSCNXScalarVolumeNode* vtkLumoraApplicationGUI::LoadVolume(const char* fileName)
+{
+  vtkLumoraApplication* messages = vtkLumoraApplication::GetInstance();
+  vtkSCNXScene* scene = this->ApplicationLogic ? this->ApplicationLogic->GetSCNXScene() : nullptr;
+  if (!fileName || !*fileName || !scene)
+  {
+    messages->ErrorMessage(scene ? "Load volume: no file name" : "Load volume: no scene");
+    return nullptr;
+  }
+  vtkNew<vtkSCNXVolumeArchetypeStorageNode> storage;
+  storage->SetFileName(fileName);
+  if (!storage->CanReadFile())
+  {
+    const std::string text = std::string("Cannot load ") + fileName +
+      ": not a volume file or DICOM folder this host reads";
+    messages->ErrorMessage(text.c_str());
+    return nullptr;
+  }
+  std::string path = fileName;
+  while (path.size() > 1 && path.back() == '/')
+  {
+    path.pop_back();
+  }
+  const std::string name = vtksys::SystemTools::GetFilenameName(path);
+  vtkNew<vtkSCNXScalarVolumeNode> volume;
+  volume->SetName(name.c_str());
+  vtkNew<vtkSCNXScalarVolumeDisplayNode> display;
+  scene->AddNode(storage);
+  scene->AddNode(display);
+  scene->AddNode(volume);
+  volume->SetAndObserveStorageNodeID(storage->GetID());
+  volume->SetAndObserveDisplayNodeID(display->GetID());
+
+  vtkNew<ReadObserver> observer;
+  observer->GUI = this;
+  observer->Caption = "Loading " + name;
+  storage->AddObserver(vtkCommand::ProgressEvent, observer);
+  storage->AddObserver(vtkCommand::ErrorEvent, observer);
+  this->SetProgress(0.0, observer->Caption.c_str());
+  const int read = storage->ReadData(volume);
+  storage->RemoveObserver(observer);
+  this->SetProgress(-1.0, nullptr);
+  if (!read || !volume->GetImageData())
+  {
+    scene->RemoveNode(volume);
+    scene->RemoveNode(display);
+    scene->RemoveNode(storage);
+    const std::string text = std::string("Cannot load ") + fileName +
+      (observer->Error.empty() ? std::string() : ": " + observer->Error);
+    messages->ErrorMessage(text.c_str());
+    return nullptr;
+  }
+  volume->CalculateAutoLevels(nullptr, nullptr);
+  this->ApplicationLogic->GetSelectionNode()->SetActiveVolumeID(volume->GetID());
+  this->ApplicationLogic->PropagateVolumeSelection(1);
+  this->CentreSlices(volume);
+  messages->InformationMessage(("Loaded " + name).c_str());
+  return volume;
+}
+
+void vtkLumoraApplicationGUI::CentreSlices(vtkSCNXScalarVolumeNode* volume)
+{
+  int dims[3];
+  volume->GetImageData()->GetDimensions(dims);
+  vtkNew<vtkMatrix4x4> ijkToRAS;
+  volume->GetIJKToRASMatrix(ijkToRAS);
+  const double middle[4] = { (dims[0] - 1) / 2.0, (dims[1] - 1) / 2.0, (dims[2] - 1) / 2.0, 1.0 };
+  double centre[4];
+  ijkToRAS->MultiplyPoint(middle, centre);
+  for (auto& gui : this->SliceGUIs)
+  {
+    vtkLumoraSliceLogic* logic = gui->GetLogic();
+    if (!logic)
+    {
+      continue;
+    }
+    // The offset is the plane centre's distance from the origin along the plane's normal.
+    vtkMatrix4x4* sliceToRAS = logic->GetSliceNode()->GetSliceToRAS();
+    double offset = 0.0;
+    for (int r = 0; r < 3; ++r)
+    {
+      offset += centre[r] * sliceToRAS->GetElement(r, 2);
+    }
+    logic->SetSliceOffset(offset);
+  }
+}
+
+void vtkLumoraApplicationGUI::SetProgress(double fraction, const char* caption)
+{
+  if (!this->Built)
+  {
+    return;
+  }
+  if (fraction < 0.0)
+  {
+    this->Script("pack forget %s", this->ProgressBarName.c_str());
+  }
+  else
+  {
+    this->Script("%s configure -value %g", this->ProgressBarName.c_str(),
+      std::min(1.0, fraction));
+    this->Script("pack %s -side right -padx 4", this->ProgressBarName.c_str());
+    if (caption)
+    {
+      this->StatusLabel->SetText(caption);
+    }
+  }
+  // Only redraw: handling input in the middle of a read could start another one.
+  this->Script("update idletasks");
+}
+
+const char* vtkLumoraApplicationGUI::GetStatusText()
+{
+  return this->StatusLabel->GetText();
+}
+
+void vtkLumoraApplicationGUI::Callback(vtkObject* caller, unsigned long event,
+  void* clientData, void* callData)
+{
+  auto* self = static_cast<vtkLumoraApplicationGUI*>(clientData);
+  if (event == vtkKWMenu::MenuItemInvokedEvent && callData)
+  {
+    const char* label =
+      self->ModuleChooser->GetWidget()->GetMenu()->GetItemLabel(*static_cast<int*>(callData));
+    if (label)
+    {
+      const std::string name = label;
+      self->ShowModule(name.c_str());
+    }
+    return;
+  }
+  if (caller == vtkLumoraApplication::GetInstance() && callData)
+  {
+    const std::string text = static_cast<const char*>(callData);
+    self->StatusLabel->SetText(
+      (event == vtkLumoraApplication::ErrorMessageEvent ? "Error: " + text : text).c_str());
+  }
+}
+
+void vtkLumoraApplicationGUI::PrintSelf(ostream& os, vtkIndent indent)
+{
+  this->Superclass::PrintSelf(os, indent);
+  os << indent << "Built: " << this->Built << "\n";
+  os << indent << "Arrangement: " << this->Arrangement << " " << this->SingleViewName << "\n";
+  os << indent << "Modules: " << this->ModuleGUIs.size() << "\n";
+}

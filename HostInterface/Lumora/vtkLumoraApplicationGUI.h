@@ -1,0 +1,124 @@
+// vtkLumoraApplicationGUI is the host's main window: the module area on the left (a module
+// chooser above the shown module's panel), the slice views "Red", "Yellow" and "Green" on the
+// right, and below them a status line with the application's latest message and a progress bar
+// shown while a volume loads.
+//
+// Contracts:
+// - The application logic is referenced; its three slice logics are shown by the slice GUIs,
+//   which exist from construction (GetMainSliceGUI works before BuildGUI).
+// - Module panels are added by the module framework (AddModuleGUI) and held weakly; ShowModule
+//   calls Exit on the module shown before and Enter on the new one.
+// - ArrangeSliceViews(code, name): ThreeViews (1) shows all three; OneView (5) shows the named
+//   view alone, large; OneViewFitted (6) does the same and fits the view to its volume. Other
+//   codes or names are reported and change nothing.
+// - Operator messages (vtkLumoraApplication) appear in the status line as they come.
+#ifndef vtkLumoraApplicationGUI_h
+#define vtkLumoraApplicationGUI_h
+
+#include "vtkKWObject.h"
+
+#include <vtkSmartPointer.h> // for the owned parts
+#include <vtkWeakPointer.h>  // for the module panels
+
+#include <string>
+#include <vector>
+
+class vtkCallbackCommand;
+class vtkKWFrame;
+class vtkKWLabel;
+class vtkKWMenuButtonWithLabel;
+class vtkLumoraApplicationLogic;
+class vtkLumoraModuleGUI;
+class vtkLumoraSliceGUI;
+class vtkSCNXScalarVolumeNode;
+
+class vtkLumoraApplicationGUI : public vtkKWObject
+{
+public:
+  static vtkLumoraApplicationGUI* New();
+  vtkTypeMacro(vtkLumoraApplicationGUI, vtkKWObject);
+  void PrintSelf(ostream& os, vtkIndent indent) override;
+
+  enum SliceViewArrangement
+  {
+    ThreeViews = 1,
+    OneView = 5,
+    OneViewFitted = 6
+  };
+
+  /// Referenced; its slice logics are handed to the slice GUIs. Null by default.
+  void SetApplicationLogic(vtkLumoraApplicationLogic* logic);
+  vtkLumoraApplicationLogic* GetApplicationLogic();
+
+  /// Builds the main window in Tk's main window "."; needs the application. Once.
+  void BuildGUI();
+  int GetBuilt() { return this->Built ? 1 : 0; }
+
+  /// The slice GUI of that view name ("Red", "Yellow", "Green"), or null.
+  vtkLumoraSliceGUI* GetMainSliceGUI(const char* name);
+  int GetNumberOfSliceGUIs() { return static_cast<int>(this->SliceGUIs.size()); }
+  vtkLumoraSliceGUI* GetNthSliceGUI(int n);
+
+  /// See the class comment. Returns 1 when done.
+  int ArrangeSliceViews(int code, const char* name);
+  /// The code of the arrangement shown; ThreeViews at first.
+  int GetSliceViewArrangement() { return this->Arrangement; }
+  /// The view shown alone, or "" with ThreeViews.
+  const char* GetSingleViewName() { return this->SingleViewName.c_str(); }
+
+  /// The module framework's side (see the class comment).
+  void AddModuleGUI(vtkLumoraModuleGUI* gui);
+  void RemoveModuleGUI(vtkLumoraModuleGUI* gui);
+  int ShowModule(const char* name);
+  vtkLumoraModuleGUI* GetShownModuleGUI();
+  /// The frame module panels are created in (owned).
+  vtkKWFrame* GetModulePanelFrame();
+
+  /// Reads a volume file (or DICOM folder) into the scene with a progress bar, shows it in the
+  /// views, fitted and through its middle, and returns its node; null (reported) when it
+  /// cannot be read.
+  vtkSCNXScalarVolumeNode* LoadVolume(const char* fileName);
+
+  /// Progress in [0, 1] with a caption; a negative fraction hides the bar.
+  void SetProgress(double fraction, const char* caption);
+  /// The status line's text.
+  const char* GetStatusText();
+
+  /// The Tk path of the main window (".").
+  const char* GetMainWindowName() { return "."; }
+
+protected:
+  vtkLumoraApplicationGUI();
+  ~vtkLumoraApplicationGUI() override;
+
+private:
+  vtkLumoraApplicationGUI(const vtkLumoraApplicationGUI&) = delete;
+  void operator=(const vtkLumoraApplicationGUI&) = delete;
+
+  static void Callback(vtkObject* caller, unsigned long event, void* clientData, void* callData);
+  void PlaceSliceViews();
+  // Puts every view's plane through the middle of the volume.
+  void CentreSlices(vtkSCNXScalarVolumeNode* volume);
+  void UpdateModuleChooser();
+
+  vtkSmartPointer<vtkLumoraApplicationLogic> ApplicationLogic;
+  std::vector<vtkSmartPointer<vtkLumoraSliceGUI>> SliceGUIs;
+  std::vector<vtkWeakPointer<vtkLumoraModuleGUI>> ModuleGUIs;
+  vtkWeakPointer<vtkLumoraModuleGUI> ShownModule;
+  vtkSmartPointer<vtkKWFrame> MainFrame;
+  vtkSmartPointer<vtkKWFrame> ModuleFrame;
+  vtkSmartPointer<vtkKWMenuButtonWithLabel> ModuleChooser;
+  vtkSmartPointer<vtkKWFrame> ModulePanelFrame;
+  vtkSmartPointer<vtkKWFrame> ViewFrame;
+  vtkSmartPointer<vtkKWFrame> StatusFrame;
+  vtkSmartPointer<vtkKWLabel> StatusLabel;
+  vtkSmartPointer<vtkCallbackCommand> Command;
+  std::string ProgressBarName;
+  int Arrangement = ThreeViews;
+  std::string SingleViewName;
+  bool Built = false;
+  unsigned long ErrorTag = 0;
+  unsigned long InformationTag = 0;
+};
+
+#endif

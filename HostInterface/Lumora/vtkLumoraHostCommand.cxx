@@ -1,0 +1,399 @@
+#include "vtkLumoraHostCommand.h"
+
+#include "vtkKWApplication.h"
+#include "vtkLumoraApplication.h"
+#include "vtkLumoraApplicationGUI.h"
+#include "vtkLumoraHost.h"
+#include "vtkLumoraModuleGUI.h"
+#include "vtkLumoraModuleLoader.h"
+#include "vtkLumoraModuleLogic.h"
+#include "vtkLumoraNodeSelectorWidget.h"
+#include "vtkLumoraRenderWidget.h"
+#include "vtkLumoraScreenshot.h"
+#include "vtkLumoraSliceGUI.h"
+#include "vtkLumoraSliceLogic.h"
+#include "vtkLumoraSliceViewer.h"
+#include "vtkSCNXNode.h"
+#include "vtkSCNXScalarVolumeNode.h"
+#include "vtkSCNXScene.h"
+#include "vtkTclUtil.h"
+
+#include <vtkImageData.h>
+#include <vtkMatrix4x4.h> // the volume node holds one by value
+#include <vtkNew.h>
+#include <vtkObjectFactory.h>
+#include <vtkRenderWindow.h>
+#include <vtkRenderWindowInteractor.h>
+
+#include <tcl.h>
+
+#include <exception>
+
+vtkStandardNewMacro(vtkLumoraHostCommand);
+
+namespace
+{
+const char* const Usage = "lumora load|slice|interact|select|module|arrange|snapshot|messages|"
+                          "update ?arg ...?";
+
+bool ToInt(const std::string& text, int& value)
+{
+  return Tcl_GetInt(nullptr, text.c_str(), &value) == TCL_OK;
+}
+}
+
+vtkLumoraHostCommand::~vtkLumoraHostCommand()
+{
+  this->Unregister();
+}
+
+void vtkLumoraHostCommand::SetHost(vtkLumoraHost* host)
+{
+  this->Host = host;
+}
+
+void vtkLumoraHostCommand::Register(Tcl_Interp* interp)
+{
+  if (this->Token || !interp)
+  {
+    return;
+  }
+  this->Interp = interp;
+  this->Token = Tcl_CreateObjCommand(interp, "lumora", &vtkLumoraHostCommand::Dispatch, this,
+    &vtkLumoraHostCommand::Deleted);
+}
+
+void vtkLumoraHostCommand::Unregister()
+{
+  if (this->Token && this->Interp)
+  {
+    Tcl_Command token = this->Token;
+    this->Token = nullptr;
+    Tcl_DeleteCommandFromToken(this->Interp, token);
+  }
+}
+
+void vtkLumoraHostCommand::Deleted(void* clientData)
+{
+  static_cast<vtkLumoraHostCommand*>(clientData)->Token = nullptr;
+}
+
+int vtkLumoraHostCommand::Dispatch(void* clientData, Tcl_Interp* interp, int objc,
+  Tcl_Obj* const objv[])
+{
+  auto* self = static_cast<vtkLumoraHostCommand*>(clientData);
+  std::vector<std::string> words;
+  for (int i = 1; i < objc; ++i)
+  {
+    words.emplace_back(Tcl_GetString(objv[i]));
+  }
+  Tcl_ResetResult(interp);
+  if (!self->Host)
+  {
+    return self->Fail("lumora: the host has shut down");
+  }
+  vtkSmartPointer<vtkLumoraHostCommand> hold = self;
+  try
+  {
+    return self->Run(words);
+  }
+  catch (const std::exception& e)
+  {
+    return self->Fail(std::string("lumora: ") + e.what());
+  }
+}
+
+int vtkLumoraHostCommand::Fail(const std::string& message)
+{
+  Tcl_SetObjResult(this->Interp, Tcl_NewStringObj(message.c_str(), -1));
+  return TCL_ERROR;
+}
+
+int vtkLumoraHostCommand::Run(const std::vector<std::string>& words)
+{
+  const std::string what = words.empty() ? std::string() : words[0];
+  if (what == "load")
+  {
+    return this->Load(words);
+  }
+  if (what == "slice")
+  {
+    return this->Slice(words);
+  }
+  if (what == "interact")
+  {
+    return this->Interact(words);
+  }
+  if (what == "select")
+  {
+    return this->Select(words);
+  }
+  if (what == "module")
+  {
+    return this->Module(words);
+  }
+  if (what == "arrange")
+  {
+    return this->Arrange(words);
+  }
+  if (what == "snapshot")
+  {
+    return this->Snapshot(words);
+  }
+  if (what == "messages" && words.size() == 1)
+  {
+    return this->Messages();
+  }
+  if (what == "update" && words.size() == 1)
+  {
+    return this->Update();
+  }
+  return this->Fail(std::string("usage: ") + Usage);
+}
+
+vtkLumoraSliceGUI* vtkLumoraHostCommand::View(const std::string& name)
+{
+  return this->Host->GetApplicationGUI()->GetMainSliceGUI(name.c_str());
+}
+
+int vtkLumoraHostCommand::Load(const std::vector<std::string>& words)
+{
+  if (words.size() != 2)
+  {
+    return this->Fail("usage: lumora load FILE");
+  }
+  vtkLumoraApplication* app = vtkLumoraApplication::GetInstance();
+  const int before = app->GetNumberOfMessages();
+  vtkSCNXScalarVolumeNode* volume = this->Host->LoadVolume(words[1].c_str());
+  if (!volume)
+  {
+    const std::string reason = app->GetNumberOfMessages() != before
+      ? app->GetLastMessageText()
+      : "cannot load " + words[1];
+    return this->Fail(reason);
+  }
+  Tcl_SetObjResult(this->Interp, Tcl_NewStringObj(volume->GetID(), -1));
+  return TCL_OK;
+}
+
+int vtkLumoraHostCommand::Slice(const std::vector<std::string>& words)
+{
+  if ((words.size() != 3 && words.size() != 4) || words[2] != "offset")
+  {
+    return this->Fail("usage: lumora slice VIEW offset ?VALUE?");
+  }
+  vtkLumoraSliceGUI* view = this->View(words[1]);
+  if (!view || !view->GetLogic())
+  {
+    return this->Fail("lumora slice: no slice view named " + words[1]);
+  }
+  if (words.size() == 4)
+  {
+    double offset = 0.0;
+    if (Tcl_GetDouble(nullptr, words[3].c_str(), &offset) != TCL_OK)
+    {
+      return this->Fail("lumora slice: the offset must be a number, not " + words[3]);
+    }
+    view->GetLogic()->SetSliceOffset(offset);
+  }
+  Tcl_SetObjResult(this->Interp, Tcl_NewDoubleObj(view->GetLogic()->GetSliceOffset()));
+  return TCL_OK;
+}
+
+int vtkLumoraHostCommand::Interact(const std::vector<std::string>& words)
+{
+  const bool pointer = words.size() == 5 && (words[2] == "click" || words[2] == "move");
+  const bool key = words.size() == 4 && words[2] == "key";
+  if (!pointer && !key)
+  {
+    return this->Fail("usage: lumora interact VIEW click|move X Y, or VIEW key SYMBOL");
+  }
+  vtkLumoraSliceGUI* view = this->View(words[1]);
+  if (!view)
+  {
+    return this->Fail("lumora interact: no slice view named " + words[1]);
+  }
+  vtkRenderWindowInteractor* interactor =
+    view->GetSliceViewer()->GetRenderWidget()->GetRenderWindowInteractor();
+  if (key)
+  {
+    const std::string& symbol = words[3];
+    const char code = symbol.size() == 1 ? symbol[0] : 0;
+    const int* position = interactor->GetEventPosition();
+    interactor->SetEventInformation(position[0], position[1], 0, 0, code, 0, symbol.c_str());
+    interactor->KeyPressEvent();
+    interactor->CharEvent();
+    interactor->KeyReleaseEvent();
+    return TCL_OK;
+  }
+  int x = 0;
+  int y = 0;
+  if (!ToInt(words[3], x) || !ToInt(words[4], y))
+  {
+    return this->Fail("lumora interact: X and Y must be whole pixels");
+  }
+  interactor->SetEventInformation(x, y, 0, 0, 0, 0, nullptr);
+  if (words[2] == "click")
+  {
+    view->GetSliceViewer()->SetFocus();
+    interactor->LeftButtonPressEvent();
+    interactor->LeftButtonReleaseEvent();
+  }
+  else
+  {
+    interactor->MouseMoveEvent();
+  }
+  return TCL_OK;
+}
+
+int vtkLumoraHostCommand::Select(const std::vector<std::string>& words)
+{
+  if (words.size() != 3)
+  {
+    return this->Fail("usage: lumora select SELECTOR NODEID");
+  }
+  vtkLumoraNodeSelectorWidget* selector =
+    vtkLumoraNodeSelectorWidget::FindSelectorByLabel(words[1].c_str());
+  if (!selector)
+  {
+    return this->Fail("lumora select: no node selector labelled " + words[1]);
+  }
+  vtkSCNXNode* node = nullptr;
+  if (!words[2].empty())
+  {
+    vtkSCNXScene* scene = selector->GetSCNXScene();
+    node = scene ? scene->GetNodeByID(words[2].c_str()) : nullptr;
+    if (!node)
+    {
+      return this->Fail("lumora select: no node with ID " + words[2]);
+    }
+    if (!node->IsA(selector->GetNodeClass()))
+    {
+      return this->Fail("lumora select: " + words[2] + " is not a " + selector->GetNodeClass());
+    }
+  }
+  selector->PickNode(node);
+  return TCL_OK;
+}
+
+int vtkLumoraHostCommand::Module(const std::vector<std::string>& words)
+{
+  if (words.size() != 2)
+  {
+    return this->Fail("usage: lumora module NAME");
+  }
+  vtkLumoraModuleLoader* loader = this->Host->GetModuleLoader();
+  if (!loader->FindModule(words[1]))
+  {
+    return this->Fail("lumora module: no module named " + words[1]);
+  }
+  Tcl_Obj* result = Tcl_NewListObj(0, nullptr);
+  vtkObject* objects[2] = { loader->GetModuleGUI(words[1]), loader->GetModuleLogic(words[1]) };
+  const char* types[2] = { "vtkLumoraModuleGUI", "vtkLumoraModuleLogic" };
+  for (int i = 0; i < 2; ++i)
+  {
+    std::string name;
+    if (objects[i])
+    {
+      vtkTclGetObjectFromPointer(this->Interp, objects[i], types[i]);
+      name = Tcl_GetStringResult(this->Interp);
+    }
+    Tcl_ListObjAppendElement(nullptr, result, Tcl_NewStringObj(name.c_str(), -1));
+  }
+  Tcl_SetObjResult(this->Interp, result);
+  return TCL_OK;
+}
+
+int vtkLumoraHostCommand::Arrange(const std::vector<std::string>& words)
+{
+  int code = 0;
+  if (words.size() != 3 || !ToInt(words[1], code))
+  {
+    return this->Fail("usage: lumora arrange CODE VIEW");
+  }
+  if (!this->Host->GetApplicationGUI()->ArrangeSliceViews(code, words[2].c_str()))
+  {
+    return this->Fail("lumora arrange: cannot arrange " + words[1] + " " + words[2]);
+  }
+  return TCL_OK;
+}
+
+int vtkLumoraHostCommand::Snapshot(const std::vector<std::string>& words)
+{
+  if (words.size() != 3)
+  {
+    return this->Fail("usage: lumora snapshot main|VIEW|overlay FILE.png");
+  }
+  const std::string& which = words[1];
+  vtkLumoraApplicationGUI* gui = this->Host->GetApplicationGUI();
+  this->Update();
+  vtkNew<vtkImageData> image;
+  std::string error;
+  bool grabbed = false;
+  if (which == "main")
+  {
+    for (int i = 0; i < gui->GetNumberOfSliceGUIs(); ++i)
+    {
+      gui->GetNthSliceGUI(i)->GetSliceViewer()->Render();
+    }
+    grabbed = vtkLumoraScreenshot::GrabTkWindow(this->Interp, gui->GetMainWindowName(), image,
+      error);
+  }
+  else if (which == "overlay")
+  {
+    vtkLumoraModuleGUI* module = gui->GetShownModuleGUI();
+    vtkRenderWindow* overlay = module ? module->GetOverlayRenderWindow() : nullptr;
+    if (!overlay)
+    {
+      return this->Fail("lumora snapshot: no module shows an overlay window");
+    }
+    grabbed = vtkLumoraScreenshot::GrabRenderWindow(overlay, image, error);
+  }
+  else if (vtkLumoraSliceGUI* view = this->View(which))
+  {
+    grabbed = vtkLumoraScreenshot::GrabRenderWindow(
+      view->GetSliceViewer()->GetRenderWidget()->GetRenderWindow(), image, error);
+  }
+  else
+  {
+    return this->Fail("lumora snapshot: no window named " + which);
+  }
+  if (!grabbed || !vtkLumoraScreenshot::WritePNG(image, words[2].c_str(), error))
+  {
+    return this->Fail("lumora snapshot: " + error);
+  }
+  Tcl_SetObjResult(this->Interp, Tcl_NewStringObj(words[2].c_str(), -1));
+  return TCL_OK;
+}
+
+int vtkLumoraHostCommand::Messages()
+{
+  vtkLumoraApplication* app = vtkLumoraApplication::GetInstance();
+  Tcl_Obj* result = Tcl_NewListObj(0, nullptr);
+  for (int i = 0; i < app->GetNumberOfMessages(); ++i)
+  {
+    const vtkLumoraApplication::Message message = app->GetNthMessage(i);
+    Tcl_Obj* pair[2] = { Tcl_NewStringObj(
+                           message.Kind == vtkLumoraApplication::Error ? "error" : "information",
+                           -1),
+      Tcl_NewStringObj(message.Text.c_str(), -1) };
+    Tcl_ListObjAppendElement(nullptr, result, Tcl_NewListObj(2, pair));
+  }
+  Tcl_SetObjResult(this->Interp, result);
+  return TCL_OK;
+}
+
+int vtkLumoraHostCommand::Update()
+{
+  vtkKWApplication* app = this->Host->GetApplication();
+  app->Script("update");
+  app->ProcessPendingEvents();
+  Tcl_ResetResult(this->Interp);
+  return TCL_OK;
+}
+
+void vtkLumoraHostCommand::PrintSelf(ostream& os, vtkIndent indent)
+{
+  this->Superclass::PrintSelf(os, indent);
+  os << indent << "Registered: " << (this->Token ? 1 : 0) << "\n";
+}

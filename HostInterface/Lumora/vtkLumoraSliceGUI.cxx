@@ -1,0 +1,137 @@
+#include "vtkLumoraSliceGUI.h"
+
+#include "vtkLumoraInteractorStyle.h"
+#include "vtkLumoraRenderWidget.h"
+#include "vtkLumoraSliceLogic.h"
+#include "vtkLumoraSliceViewer.h"
+#include "vtkSCNXSliceNode.h"
+
+#include <vtkCallbackCommand.h>
+#include <vtkObjectFactory.h>
+#include <vtkRenderWindowInteractor.h>
+
+vtkObjectFactoryNewMacro(vtkLumoraSliceGUI);
+
+vtkLumoraSliceGUI::vtkLumoraSliceGUI()
+  : SliceViewer(vtkSmartPointer<vtkLumoraSliceViewer>::New())
+  , InteractorStyle(vtkSmartPointer<vtkLumoraInteractorStyle>::New())
+  , Command(vtkSmartPointer<vtkCallbackCommand>::New())
+{
+  this->Command->SetClientData(this);
+  this->Command->SetCallback(&vtkLumoraSliceGUI::Callback);
+  this->SliceViewer->AddObserver(vtkCommand::WindowResizeEvent, this->Command);
+  this->SliceViewer->GetRenderWidget()->GetRenderWindowInteractor()->SetInteractorStyle(
+    this->InteractorStyle);
+}
+
+vtkLumoraSliceGUI::~vtkLumoraSliceGUI()
+{
+  this->SetLogic(nullptr);
+  this->SliceViewer->RemoveObserver(this->Command);
+}
+
+vtkLumoraSliceViewer* vtkLumoraSliceGUI::GetSliceViewer()
+{
+  return this->SliceViewer;
+}
+
+vtkLumoraInteractorStyle* vtkLumoraSliceGUI::GetInteractorStyle()
+{
+  return this->InteractorStyle;
+}
+
+void vtkLumoraSliceGUI::SetName(const char* name)
+{
+  const std::string value = name ? name : "";
+  if (value != this->Name)
+  {
+    this->Name = value;
+    this->Modified();
+  }
+}
+
+void vtkLumoraSliceGUI::SetLogic(vtkLumoraSliceLogic* logic)
+{
+  if (logic == this->Logic)
+  {
+    return;
+  }
+  if (this->Logic)
+  {
+    this->Logic->RemoveObserver(this->Command);
+  }
+  this->Logic = logic;
+  this->InteractorStyle->SetSliceLogic(logic);
+  if (logic)
+  {
+    logic->AddObserver(vtkCommand::ModifiedEvent, this->Command);
+    int size[2];
+    this->SliceViewer->GetRenderWidget()->GetViewSize(size);
+    this->FollowViewSize(size);
+  }
+  this->SliceViewer->SetImageDataConnection(logic ? logic->GetOutputPort() : nullptr);
+  this->Modified();
+}
+
+vtkLumoraSliceLogic* vtkLumoraSliceGUI::GetLogic()
+{
+  return this->Logic;
+}
+
+vtkSCNXSliceNode* vtkLumoraSliceGUI::GetSliceNode()
+{
+  return this->Logic ? this->Logic->GetSliceNode() : nullptr;
+}
+
+void vtkLumoraSliceGUI::BuildGUI(vtkKWWidget* parent)
+{
+  this->SliceViewer->SetParent(parent);
+  this->SliceViewer->Create();
+  int size[2];
+  this->SliceViewer->GetRenderWidget()->GetViewSize(size);
+  this->FollowViewSize(size);
+}
+
+void vtkLumoraSliceGUI::RequestRender()
+{
+  this->SliceViewer->RequestRender();
+}
+
+void vtkLumoraSliceGUI::FollowViewSize(const int size[2])
+{
+  vtkSCNXSliceNode* node = this->GetSliceNode();
+  if (!node || size[0] < 1 || size[1] < 1)
+  {
+    return;
+  }
+  const int* dims = node->GetDimensions();
+  if (dims[0] == size[0] && dims[1] == size[1])
+  {
+    return;
+  }
+  const double* fov = node->GetFieldOfView();
+  const double mmPerPixel[2] = { fov[0] / dims[0], fov[1] / dims[1] };
+  node->SetFieldOfView(mmPerPixel[0] * size[0], mmPerPixel[1] * size[1], fov[2]);
+  node->SetDimensions(size[0], size[1], dims[2]);
+}
+
+void vtkLumoraSliceGUI::Callback(vtkObject* caller, unsigned long event, void* clientData,
+  void* callData)
+{
+  auto* self = static_cast<vtkLumoraSliceGUI*>(clientData);
+  if (event == vtkCommand::WindowResizeEvent && caller == self->SliceViewer)
+  {
+    self->FollowViewSize(static_cast<int*>(callData));
+  }
+  else if (event == vtkCommand::ModifiedEvent && caller == self->Logic)
+  {
+    self->RequestRender();
+  }
+}
+
+void vtkLumoraSliceGUI::PrintSelf(ostream& os, vtkIndent indent)
+{
+  this->Superclass::PrintSelf(os, indent);
+  os << indent << "Name: " << this->Name << "\n";
+  os << indent << "Logic: " << this->Logic.GetPointer() << "\n";
+}

@@ -1,0 +1,110 @@
+#include "vtkLumoraSliceViewer.h"
+
+#include "vtkLumoraRenderWidget.h"
+
+#include <vtkCallbackCommand.h>
+#include <vtkCamera.h>
+#include <vtkImageActor.h>
+#include <vtkImageMapper3D.h>
+#include <vtkImageProperty.h>
+#include <vtkObjectFactory.h>
+#include <vtkRenderer.h>
+
+vtkObjectFactoryNewMacro(vtkLumoraSliceViewer);
+
+vtkLumoraSliceViewer::vtkLumoraSliceViewer()
+  : RenderWidget(vtkSmartPointer<vtkLumoraRenderWidget>::New())
+  , ImageActor(vtkSmartPointer<vtkImageActor>::New())
+  , ResizeCommand(vtkSmartPointer<vtkCallbackCommand>::New())
+{
+  // The view image is already window/levelled to 0..255: show it as it is, no smoothing.
+  this->ImageActor->InterpolateOff();
+  this->ImageActor->GetProperty()->SetColorWindow(255.0);
+  this->ImageActor->GetProperty()->SetColorLevel(127.5);
+  this->ImageActor->VisibilityOff();
+  this->RenderWidget->GetRenderer()->AddViewProp(this->ImageActor);
+
+  this->ResizeCommand->SetClientData(this);
+  this->ResizeCommand->SetCallback(&vtkLumoraSliceViewer::Resized);
+  this->RenderWidget->AddObserver(vtkCommand::WindowResizeEvent, this->ResizeCommand);
+  this->ResetCamera(this->RenderWidget->GetRequestedSize()[0],
+    this->RenderWidget->GetRequestedSize()[1]);
+}
+
+vtkLumoraSliceViewer::~vtkLumoraSliceViewer()
+{
+  this->RenderWidget->RemoveObserver(this->ResizeCommand);
+}
+
+vtkLumoraRenderWidget* vtkLumoraSliceViewer::GetRenderWidget()
+{
+  return this->RenderWidget;
+}
+
+vtkImageActor* vtkLumoraSliceViewer::GetImageActor()
+{
+  return this->ImageActor;
+}
+
+void vtkLumoraSliceViewer::CreateWidget()
+{
+  if (!this->CreateTkWidget("frame", { "-background", "black" }))
+  {
+    return;
+  }
+  this->RenderWidget->SetParent(this);
+  this->RenderWidget->Create();
+  this->Script("pack %s -side top -fill both -expand y", this->RenderWidget->GetWidgetName());
+}
+
+void vtkLumoraSliceViewer::SetImageDataConnection(vtkAlgorithmOutput* port)
+{
+  this->ImageActor->GetMapper()->SetInputConnection(port);
+  this->ImageActor->SetVisibility(port ? 1 : 0);
+  this->RequestRender();
+}
+
+void vtkLumoraSliceViewer::ResetCamera(int width, int height)
+{
+  // The image actor draws pixel i over [i - 0.5, i + 0.5]; centring the camera half a pixel
+  // below the middle puts that square exactly on view pixel i.
+  vtkCamera* camera = this->RenderWidget->GetRenderer()->GetActiveCamera();
+  const double cx = width / 2.0 - 0.5;
+  const double cy = height / 2.0 - 0.5;
+  camera->ParallelProjectionOn();
+  camera->SetFocalPoint(cx, cy, 0.0);
+  camera->SetPosition(cx, cy, 1000.0);
+  camera->SetViewUp(0.0, 1.0, 0.0);
+  camera->SetParallelScale(height / 2.0);
+  camera->SetClippingRange(1.0, 2000.0);
+}
+
+void vtkLumoraSliceViewer::Resized(vtkObject*, unsigned long, void* clientData, void* callData)
+{
+  auto* self = static_cast<vtkLumoraSliceViewer*>(clientData);
+  const int* size = static_cast<int*>(callData);
+  self->ResetCamera(size[0], size[1]);
+  // Observers of the viewer (the slice GUI) follow with the slice node's dimensions.
+  self->InvokeEvent(vtkCommand::WindowResizeEvent, callData);
+}
+
+void vtkLumoraSliceViewer::RequestRender()
+{
+  this->RenderWidget->RequestRender();
+}
+
+void vtkLumoraSliceViewer::Render()
+{
+  this->RenderWidget->Render();
+}
+
+void vtkLumoraSliceViewer::SetFocus()
+{
+  this->RenderWidget->SetFocus();
+}
+
+void vtkLumoraSliceViewer::PrintSelf(ostream& os, vtkIndent indent)
+{
+  this->Superclass::PrintSelf(os, indent);
+  os << indent << "RenderWidget: " << this->RenderWidget.GetPointer() << "\n";
+}

@@ -1,0 +1,59 @@
+// vtkLumoraSliceViewer shows a slice logic's view image in a render widget, pixel for pixel:
+// image pixel (x, y) covers view pixel (x, y), (0, 0) at the bottom-left. World coordinates of
+// the renderer are view pixels too (x, y, z = 0 on the image), so props added to the renderer
+// are placed in the slice node's XY frame.
+//
+// The camera is parallel and is set again whenever the view's size changes. The viewer does not
+// know the slice logic; vtkLumoraSliceGUI connects the two.
+#ifndef vtkLumoraSliceViewer_h
+#define vtkLumoraSliceViewer_h
+
+#include "vtkKWWidget.h"
+
+#include <vtkSmartPointer.h> // for the owned parts
+
+class vtkAlgorithmOutput;
+class vtkCallbackCommand;
+class vtkImageActor;
+class vtkLumoraRenderWidget;
+
+class vtkLumoraSliceViewer : public vtkKWWidget
+{
+public:
+  static vtkLumoraSliceViewer* New();
+  vtkTypeMacro(vtkLumoraSliceViewer, vtkKWWidget);
+  void PrintSelf(ostream& os, vtkIndent indent) override;
+
+  /// Owned; exists from construction, created with the viewer.
+  vtkLumoraRenderWidget* GetRenderWidget();
+  /// The prop showing the view image (owned).
+  vtkImageActor* GetImageActor();
+
+  /// The view image to show (a slice logic's output port); null shows nothing.
+  void SetImageDataConnection(vtkAlgorithmOutput* port);
+
+  /// Shortcuts to the render widget.
+  void RequestRender();
+  void Render();
+  void SetFocus();
+
+  /// Puts the camera so that world (x, y) is view pixel (x, y) for a view of this size.
+  void ResetCamera(int width, int height);
+
+protected:
+  vtkLumoraSliceViewer();
+  ~vtkLumoraSliceViewer() override;
+  void CreateWidget() override;
+
+private:
+  vtkLumoraSliceViewer(const vtkLumoraSliceViewer&) = delete;
+  void operator=(const vtkLumoraSliceViewer&) = delete;
+
+  static void Resized(vtkObject*, unsigned long, void* clientData, void* callData);
+
+  vtkSmartPointer<vtkLumoraRenderWidget> RenderWidget;
+  vtkSmartPointer<vtkImageActor> ImageActor;
+  vtkSmartPointer<vtkCallbackCommand> ResizeCommand;
+};
+
+#endif
