@@ -1,11 +1,17 @@
 include(GoogleTest)
 
-# acuvane_add_gtest(<target> SOURCES <files...> LIBRARIES <libs...>)
+# acuvane_add_gtest(<target> [KEYBOARD] SOURCES <files...> LIBRARIES <libs...>)
 # Builds a GoogleTest program and lets ctest discover its cases when the tests run,
 # so that discovery happens under the same X display as the tests. The program's main sets
 # ACUVANE_SOURCE_DIR, ACUVANE_BINARY_DIR, ACUVANE_SHARED_DATA and ACUVANE_MODULE_PATH.
+# KEYBOARD: the cases type into windows. Tests run in parallel on one X display, and only one
+# window has the keyboard focus, so such programs never run at the same time as each other.
 function(acuvane_add_gtest target)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
+  cmake_parse_arguments(ARG "KEYBOARD" "" "SOURCES;LIBRARIES" ${ARGN})
+  set(lock)
+  if(ARG_KEYBOARD)
+    set(lock RESOURCE_LOCK x-keyboard-focus)
+  endif()
   add_executable(${target} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/CMake/AcuvaneTestMain.cxx)
   target_compile_definitions(${target} PRIVATE
     ACUVANE_SOURCE_DIR_VALUE="${PROJECT_SOURCE_DIR}"
@@ -17,7 +23,7 @@ function(acuvane_add_gtest target)
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 120
-    PROPERTIES TIMEOUT 300)
+    PROPERTIES TIMEOUT 300 ${lock})
 endfunction()
 
 # acuvane_add_tcl_test(<name> <file.tcl>)

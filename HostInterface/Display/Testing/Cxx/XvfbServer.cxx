@@ -25,11 +25,13 @@ XvfbServer::XvfbServer(const std::string& screen, const std::vector<std::string>
     this->Error = std::string("pipe: ") + std::strerror(errno);
     return;
   }
-  // Only the write end may reach Xvfb; it reports the display number through it.
+  // Only the write end may reach Xvfb; it reports the display number through it. Without
+  // -noreset the server resets whenever its last client leaves, and a connection opened during
+  // the reset is refused: each query of the services opens a connection of its own.
   fcntl(pipeEnds[1], F_SETFD, 0);
   const std::string fd = std::to_string(pipeEnds[1]);
   std::vector<std::string> arguments = { "Xvfb", "-displayfd", fd, "-screen", "0", screen,
-    "-nolisten", "tcp" };
+    "-nolisten", "tcp", "-noreset" };
   arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
   std::vector<char*> argv;
   for (std::string& argument : arguments)
