@@ -1,0 +1,66 @@
+#include "vtkKWWizardStep.h"
+#include "vtkKWWizardStepTclBinding.h"
+
+#include "vtkTclUtil.h"
+
+#include <vtkNew.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+struct Interpreter
+{
+  Interpreter() { this->Interp = Tcl_CreateInterp(); }
+  ~Interpreter() { Tcl_DeleteInterp(this->Interp); }
+  int Eval(const std::string& script, std::string& result)
+  {
+    const int status = Tcl_Eval(this->Interp, script.c_str());
+    result = Tcl_GetStringResult(this->Interp);
+    return status;
+  }
+  std::string Ok(const std::string& script)
+  {
+    std::string result;
+    EXPECT_EQ(this->Eval(script, result), TCL_OK) << script << ": " << result;
+    return result;
+  }
+  Tcl_Interp* Interp;
+};
+}
+
+TEST(KWWizardStepScript, StepsAreDrivenFromScripts)
+{
+  Interpreter tcl;
+  vtkNew<vtkKWWizardStep> step;
+  vtkTclGetObjectFromPointer(tcl.Interp, step.GetPointer(), "vtkKWWizardStep");
+  const std::string s = Tcl_GetStringResult(tcl.Interp);
+  ASSERT_FALSE(s.empty());
+
+  EXPECT_EQ(tcl.Ok(s + " GetClassName"), "vtkKWWizardStep");
+  EXPECT_EQ(tcl.Ok(s + " GetSuperClassName"), "vtkKWObject");
+  EXPECT_EQ(tcl.Ok(s + " IsA vtkKWObject"), "1");
+  tcl.Ok(s + " SetName {Plan [exec false] $x}");
+  EXPECT_STREQ(step->GetName(), "Plan [exec false] $x");
+  EXPECT_EQ(tcl.Ok(s + " GetName"), "Plan [exec false] $x");
+  EXPECT_EQ(tcl.Ok(s + " GetId"), std::to_string(step->GetId()));
+  EXPECT_EQ(tcl.Ok(s + " CanGoToSelf"), std::to_string(step->CanGoToSelf()));
+
+  const std::string methods = tcl.Ok(s + " ListMethods");
+  const auto kwObject = methods.find("Methods from vtkKWObject:");
+  const auto wizardStep = methods.find("Methods from vtkKWWizardStep:");
+  ASSERT_NE(kwObject, std::string::npos) << methods;
+  ASSERT_NE(wizardStep, std::string::npos) << methods;
+  EXPECT_LT(methods.find("Methods from vtkObject:"), kwObject);
+  EXPECT_LT(kwObject, wizardStep);
+  EXPECT_NE(methods.find("  SetName\t with 1 arg\n", wizardStep), std::string::npos);
+
+  EXPECT_EQ(tcl.Ok(s + " DescribeMethods Validate"),
+    "Validate {} {} {virtual void Validate ();} vtkKWWizardStep");
+
+  std::string error;
+  EXPECT_EQ(tcl.Eval(s + " SetName a b", error), TCL_ERROR);
+  EXPECT_NE(error.find("could not find requested method"), std::string::npos) << error;
+}
