@@ -7,6 +7,7 @@
 #include "vtkLumoraModuleGUI.h"
 #include "vtkLumoraModuleLogic.h"
 
+#include <vtkCallbackCommand.h>
 #include <vtkDirectory.h>
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
@@ -67,8 +68,11 @@ bool vtkLumoraModuleLoader::ParseDescription(const char* text, Module& module, s
   std::istringstream stream(text);
   vtkNew<vtkXMLDataParser> parser;
   parser->SetStream(&stream);
-  // The parser reports malformed text through its own error macro; we report it ourselves.
-  parser->GlobalWarningDisplayOff();
+  // The parser reports malformed text through its own error macro; we report it ourselves. An
+  // observer keeps its messages quiet (switching the global display off would silence every
+  // error of the process).
+  vtkNew<vtkCallbackCommand> quiet;
+  parser->AddObserver(vtkCommand::ErrorEvent, quiet);
   if (!parser->Parse())
   {
     error = "the description is not well-formed XML";

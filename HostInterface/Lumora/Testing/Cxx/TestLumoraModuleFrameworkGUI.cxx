@@ -1,0 +1,189 @@
+#include "LumoraHostFixture.h"
+
+#include "vtkKWFrame.h"
+#include "vtkLumoraApplication.h"
+#include "vtkLumoraModuleGUI.h"
+#include "vtkLumoraModuleLoader.h"
+#include "vtkLumoraModuleLogic.h"
+#include "vtkLumoraModuleUIPanel.h"
+#include "vtkLumoraNodeSelectorWidget.h"
+#include "vtkObserverManager.h"
+#include "vtkSCNXScalarVolumeNode.h"
+#include "vtkSCNXScene.h"
+
+#include <vtkCallbackCommand.h>
+#include <vtkMatrix4x4.h>
+#include <vtkNew.h>
+
+#include <dlfcn.h>
+
+#include <vector>
+
+namespace
+{
+// Counts error events of an object and keeps their texts.
+struct ErrorLog
+{
+  explicit ErrorLog(vtkObject* object)
+  {
+    this->Command->SetClientData(this);
+    this->Command->SetCallback([](vtkObject*, unsigned long, void* self, void* data) {
+      static_cast<ErrorLog*>(self)->Texts.emplace_back(static_cast<const char*>(data));
+    });
+    object->AddObserver(vtkCommand::ErrorEvent, this->Command);
+  }
+  std::vector<std::string> Texts;
+  vtkNew<vtkCallbackCommand> Command;
+};
+
+std::string Calls(vtkLumoraModuleLoader* loader)
+{
+  const vtkLumoraModuleLoader::Module* module = loader->FindModule("LumoraTestModule");
+  auto calls = reinterpret_cast<const char* (*)()>(dlsym(module->Handle, "LumoraTestModuleCalls"));
+  return calls ? calls() : "(no log)";
+}
+
+bool HasMessage(const std::string& text)
+{
+  vtkLumoraApplication* app = vtkLumoraApplication::GetInstance();
+  for (int i = 0; i < app->GetNumberOfMessages(); ++i)
+  {
+    if (app->GetNthMessage(i).Text == text)
+    {
+      return true;
+    }
+  }
+  return false;
+}
+}
+
+TEST_F(LumoraHostTest, LoaderStartsTheModuleInOrderAndSkipsBrokenLibraries)
+{
+  vtkLumoraModuleLoader* loader = this->Host->GetModuleLoader();
+  ErrorLog errors(loader);
+  vtkLumoraApplication::GetInstance()->ClearMessages();
+  ASSERT_TRUE(this->Host->LoadModules(LUMORA_TEST_MODULE_DIR));
+
+  // The test module and the one without factories load; the other two are reported.
+  ASSERT_EQ(loader->GetNumberOfModules(), 2);
+  EXPECT_NE(loader->FindModule("LumoraTestModule"), nullptr);
+  EXPECT_NE(loader->FindModule("LumoraNoPanel"), nullptr);
+  std::string all;
+  for (const std::string& text : errors.Texts)
+  {
+    all += text + "\n";
+  }
+  ASSERT_EQ(errors.Texts.size(), 2u) << all;
+  EXPECT_NE(errors.Texts[0].find("no GetLoadableModuleDescription"), std::string::npos)
+    << errors.Texts[0];
+  EXPECT_NE(errors.Texts[1].find("not well-formed"), std::string::npos) << errors.Texts[1];
+  EXPECT_TRUE(HasMessage("module LumoraNoPanel has no panel"));
+
+  vtkLumoraModuleGUI* gui = loader->GetModuleGUI("LumoraTestModule");
+  ASSERT_NE(gui, nullptr);
+  EXPECT_STREQ(gui->GetModuleName(), "LumoraTestModule");
+  EXPECT_EQ(gui->GetApplicationGUI(), this->GUI());
+  EXPECT_EQ(gui->GetModuleLogic(), loader->GetModuleLogic("LumoraTestModule"));
+  EXPECT_EQ(gui->GetSCNXScene(), this->Host->GetSCNXScene());
+  // The first module with a panel is shown, so it has been entered once.
+  EXPECT_EQ(this->GUI()->GetShownModuleGUI(), gui);
+  EXPECT_EQ(Calls(loader),
+    "Init SetModuleLogic(vtkLumoraTestModuleLogic) BuildGUI AddGUIObservers Enter ");
+  ASSERT_NE(gui->GetUIPanel()->GetPageWidget("TestModule"), nullptr);
+  EXPECT_TRUE(gui->GetUIPanel()->GetPageWidget("TestModule")->IsCreated());
+
+  loader->ShutDownModules();
+  EXPECT_EQ(Calls(loader),
+    "Init SetModuleLogic(vtkLumoraTestModuleLogic) BuildGUI AddGUIObservers Enter Exit "
+    "RemoveGUIObservers TearDownGUI Delete ");
+  EXPECT_EQ(this->GUI()->GetShownModuleGUI(), nullptr);
+}
+
+TEST_F(LumoraHostTest, ModuleSelectorPickedByScriptReachesThePanel)
+{
+  ASSERT_TRUE(this->Host->LoadModules(LUMORA_TEST_MODULE_DIR));
+  vtkNew<vtkSCNXScalarVolumeNode> volume;
+  volume->SetName("a [volume] with $name");
+  this->Host->GetSCNXScene()->AddNode(volume);
+
+  Tcl_Interp* interp = this->Host->GetMainInterp();
+  std::vector<Tcl_Obj*> words = { Tcl_NewStringObj("lumora", -1), Tcl_NewStringObj("select", -1),
+    Tcl_NewStringObj("Test Volume", -1), Tcl_NewStringObj(volume->GetID(), -1) };
+  for (Tcl_Obj* word : words)
+  {
+    Tcl_IncrRefCount(word);
+  }
+  EXPECT_EQ(Tcl_EvalObjv(interp, 4, words.data(), 0), TCL_OK) << Tcl_GetStringResult(interp);
+  for (Tcl_Obj* word : words)
+  {
+    Tcl_DecrRefCount(word);
+  }
+  EXPECT_NE(Calls(this->Host->GetModuleLoader()).find("Selected(node)"), std::string::npos);
+  auto* selector = vtkLumoraNodeSelectorWidget::FindSelectorByLabel("Test Volume:");
+  ASSERT_NE(selector, nullptr);
+  EXPECT_EQ(selector->GetSelected(), volume.GetPointer());
+  EXPECT_EQ(selector->GetEntryLabel(volume), "a [volume] with $name");
+
+  // The command names module objects for scripts; unknown modules are an error.
+  ASSERT_EQ(Tcl_Eval(interp, "lumora module LumoraTestModule"), TCL_OK)
+    << Tcl_GetStringResult(interp);
+  EXPECT_EQ(Tcl_Eval(interp, "llength [lumora module LumoraTestModule]"), TCL_OK);
+  EXPECT_STREQ(Tcl_GetStringResult(interp), "2");
+  EXPECT_EQ(Tcl_Eval(interp, "lumora module Nothing"), TCL_ERROR);
+  EXPECT_EQ(Tcl_Eval(interp, "lumora select {Test Volume} vtkSCNXSliceNode1"), TCL_ERROR);
+  EXPECT_EQ(Tcl_Eval(interp, "lumora snapshot overlay x.png"), TCL_ERROR);
+  EXPECT_STREQ(Tcl_GetStringResult(interp), "lumora snapshot: no module shows an overlay window");
+}
+
+namespace
+{
+class RoutingPanel : public vtkLumoraModuleGUI
+{
+public:
+  static RoutingPanel* New() { return new RoutingPanel; }
+  void ProcessGUIEvents(vtkObject* caller, unsigned long event, void*) override
+  {
+    this->GUI.push_back({ caller, event });
+    if (event == vtkCommand::UserEvent + 1)
+    {
+      throw std::runtime_error("handler failed");
+    }
+  }
+  void ProcessSCNXEvents(vtkObject* caller, unsigned long event, void*) override
+  {
+    this->SCNX.push_back({ caller, event });
+  }
+  std::vector<std::pair<vtkObject*, unsigned long>> GUI;
+  std::vector<std::pair<vtkObject*, unsigned long>> SCNX;
+  vtkSCNXScalarVolumeNode* Node = nullptr;
+};
+}
+
+TEST(vtkLumoraModuleGUI, RoutesEventsAndKeepsExceptionsFromTk)
+{
+  auto* panel = RoutingPanel::New();
+  vtkNew<vtkSCNXScalarVolumeNode> node;
+  vtkNew<vtkObject> widget;
+  widget->AddObserver(vtkCommand::UserEvent, panel->GetGUICallbackCommand());
+  widget->AddObserver(vtkCommand::UserEvent + 1, panel->GetGUICallbackCommand());
+  panel->GetSCNXObserverManager()->SetAndObserveObject(&panel->Node, node.GetPointer());
+
+  widget->InvokeEvent(vtkCommand::UserEvent);
+  node->Modified();
+  vtkLumoraApplication::GetInstance()->ClearMessages();
+  widget->InvokeEvent(vtkCommand::UserEvent + 1);
+
+  ASSERT_EQ(panel->GUI.size(), 2u);
+  EXPECT_EQ(panel->GUI[0].first, widget.GetPointer());
+  EXPECT_EQ(panel->GUI[0].second, vtkCommand::UserEvent);
+  ASSERT_EQ(panel->SCNX.size(), 1u);
+  EXPECT_EQ(panel->SCNX[0].first, node.GetPointer());
+  EXPECT_EQ(panel->SCNX[0].second, vtkCommand::ModifiedEvent);
+  EXPECT_NE(vtkLumoraApplication::GetInstance()->GetLastMessageText().find("handler failed"),
+    std::string::npos);
+
+  panel->GetSCNXObserverManager()->SetObject(&panel->Node, nullptr);
+  panel->Delete();
+  // A late event after the panel is gone goes nowhere.
+  widget->InvokeEvent(vtkCommand::UserEvent);
+}
