@@ -95,8 +95,8 @@ TEST_F(KWTest, SampleWizardPageScreenshot)
   auto menu = Child<vtkKWMenuButtonWithLabel>(hardware->GetFrame());
   menu->SetLabelText("Monitor:");
   menu->GetWidget()->SetWidth(22);
-  menu->GetWidget()->GetMenu()->AddRadioButton("Viewsonic VX2235wm");
-  menu->GetWidget()->SetValue("Viewsonic VX2235wm");
+  menu->GetWidget()->GetMenu()->AddRadioButton("Acuvane ViewSonic");
+  menu->GetWidget()->SetValue("Acuvane ViewSonic");
   this->App->Script("pack %s -side left", menu->GetWidgetName());
 
   auto flips = Child<vtkKWFrameWithLabel>(page);
