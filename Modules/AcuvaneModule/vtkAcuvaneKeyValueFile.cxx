@@ -9,17 +9,6 @@
 
 namespace
 {
-template <typename T>
-void ReadInto(const std::string& text, T& target)
-{
-  std::istringstream in(text);
-  T value;
-  if (in >> value)
-  {
-    target = value;
-  }
-}
-
 std::vector<double> ReadAllNumbers(const std::string& text)
 {
   std::istringstream in(text);
@@ -76,7 +65,7 @@ bool vtkAcuvaneKeyValueFile::ReadNumber(const std::string& key, double& target) 
   const std::string* value = this->Find(key);
   if (value)
   {
-    ReadInto(*value, target);
+    ReadText(*value, target);
   }
   return value != nullptr;
 }
@@ -86,7 +75,7 @@ bool vtkAcuvaneKeyValueFile::ReadInteger(const std::string& key, int& target) co
   const std::string* value = this->Find(key);
   if (value)
   {
-    ReadInto(*value, target);
+    ReadText(*value, target);
   }
   return value != nullptr;
 }
@@ -96,7 +85,7 @@ bool vtkAcuvaneKeyValueFile::ReadFlag(const std::string& key, bool& target) cons
   const std::string* value = this->Find(key);
   if (value)
   {
-    ReadInto(*value, target);
+    ReadText(*value, target);
   }
   return value != nullptr;
 }

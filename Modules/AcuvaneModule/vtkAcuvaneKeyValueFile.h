@@ -8,8 +8,8 @@
 #ifndef vtkAcuvaneKeyValueFile_h
 #define vtkAcuvaneKeyValueFile_h
 
-#include <iosfwd>
 #include <map>
+#include <sstream>
 #include <string>
 
 class vtkSCNXAcuvaneModuleNode;
@@ -39,6 +39,21 @@ public:
   // Reads from the stream's current position; sets the node's validation points through their
   // setters when a line holds exactly three numbers. Lines over 255 characters end the reading.
   static void ReadValidationRecord(std::istream& in, vtkSCNXAcuvaneModuleNode* node);
+
+  // Reads one value of type T from text into target; the target keeps its value (and the result
+  // is false) when the text does not read.
+  template <typename T>
+  static bool ReadText(const std::string& text, T& target)
+  {
+    std::istringstream in(text);
+    T value;
+    if (!(in >> value))
+    {
+      return false;
+    }
+    target = value;
+    return true;
+  }
 
 private:
   const std::string* Find(const std::string& key) const;

@@ -25,20 +25,6 @@ vtkObjectFactoryNewMacro(vtkSCNXAcuvaneModuleNode);
 
 namespace
 {
-// Reads one value of type T from text; the target keeps its value when the text does not read.
-template <typename T>
-bool ReadValue(const std::string& text, T& target)
-{
-  std::istringstream in(text);
-  T value;
-  if (!(in >> value))
-  {
-    return false;
-  }
-  target = value;
-  return true;
-}
-
 void WriteList(ostream& of, const double* values, int n)
 {
   for (int i = 0; i < n; ++i)
@@ -207,7 +193,7 @@ void vtkSCNXAcuvaneModuleNode::ReadXMLAttributes(const char** atts)
     else if (name == "SecondMonitorVerticalFlip" || name == "SecondMonitorHorizontalFlip")
     {
       bool flag;
-      if (ReadValue(value, flag))
+      if (vtkAcuvaneKeyValueFile::ReadText(value, flag))
       {
         if (name == "SecondMonitorVerticalFlip")
         {
@@ -222,7 +208,7 @@ void vtkSCNXAcuvaneModuleNode::ReadXMLAttributes(const char** atts)
     else if (name == "SecondMonitorRotation")
     {
       double rotation;
-      if (ReadValue(value, rotation))
+      if (vtkAcuvaneKeyValueFile::ReadText(value, rotation))
       {
         this->SetSecondMonitorRotation(rotation);
       }
