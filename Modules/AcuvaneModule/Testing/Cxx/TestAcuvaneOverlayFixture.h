@@ -1,0 +1,199 @@
+// A panel with its overlay display as the host would make it, for the overlay tests: a scene, the
+// host's application logic with its "Red" slice logic, the module logic, the parameter node, and
+// scripted display services answered by the overlay's monitor detection. LoadPhantom writes the
+// phantom into a temporary folder and makes its planning volume the node's planning volume.
+#ifndef TestAcuvaneOverlayFixture_h
+#define TestAcuvaneOverlayFixture_h
+
+#include <itkMetaDataObject.h> // before any X11 header
+
+#include "vtkAcuvaneModuleGUI.h"
+#include "vtkAcuvaneModuleLogic.h"
+#include "vtkAcuvanePhantomGenerator.h"
+#include "vtkAcuvaneSecondaryMonitor.h"
+#include "vtkLumoraApplicationLogic.h"
+#include "vtkLumoraSliceLogic.h"
+#include "vtkSCNXAcuvaneModuleNode.h"
+#include "vtkSCNXScalarVolumeDisplayNode.h"
+#include "vtkSCNXScalarVolumeNode.h"
+#include "vtkSCNXScene.h"
+#include "vtkSCNXSliceNode.h"
+#include "vtkSCNXVolumeArchetypeStorageNode.h"
+#include "vtkScriptedDisplayServices.h"
+
+#include <vtkImageData.h>
+#include <vtkMatrix4x4.h>
+#include <vtkNew.h>
+#include <vtkRenderWindow.h>
+#include <vtkSmartPointer.h>
+#include <vtkUnsignedCharArray.h>
+#include <vtkWindowToImageFilter.h>
+#include <vtksys/SystemTools.hxx>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace AcuvaneOverlayTest
+{
+struct TempDir
+{
+  TempDir()
+  {
+    char name[] = "/tmp/acuvane-overlay-XXXXXX";
+    const char* made = mkdtemp(name);
+    Path = made ? made : "";
+  }
+  ~TempDir()
+  {
+    if (!Path.empty())
+    {
+      vtksys::SystemTools::RemoveADirectory(Path);
+    }
+  }
+  std::string Path;
+};
+
+struct RGB
+{
+  int R, G, B;
+  bool IsGreen() const { return G > 200 && R < 90 && B < 90; }
+  bool IsOrange() const { return R > 200 && G > 60 && G < 190 && B < 60; }
+  int Grey() const { return (R + G + B) / 3; }
+};
+
+// Display services of one primary monitor and, when `secondary`, a measured secondary one.
+inline vtkSmartPointer<vtkScriptedDisplayServices> MakeServices(
+  bool secondary, int width = 1024, int height = 768, int widthMM = 300, int heightMM = 225)
+{
+  auto services = vtkSmartPointer<vtkScriptedDisplayServices>::New();
+  vtkDisplayServices::Monitor primary;
+  primary.Right = 1920;
+  primary.Bottom = 1080;
+  primary.Primary = true;
+  services->AddMonitor(primary);
+  services->AddDevice({ "PRIMARY", true, true }, { 520, 290, 1920, 1080 });
+  if (secondary)
+  {
+    vtkDisplayServices::Monitor second;
+    second.Left = 1920;
+    second.Right = 1920 + width;
+    second.Bottom = height;
+    services->AddMonitor(second);
+    services->AddDevice({ "OVERLAY", true, false }, { widthMM, heightMM, width, height });
+  }
+  return services;
+}
+
+class OverlayPanel
+{
+public:
+  // Without services the overlay runs in its one-screen mode (1024 x 768 at the origin).
+  explicit OverlayPanel(vtkDisplayServices* services = nullptr)
+  {
+    this->AppLogic->SetSCNXScene(this->Scene);
+    this->Logic->SetApplicationLogic(this->AppLogic);
+    auto oneScreen = MakeServices(false);
+    vtkDisplayServices::SetInstanceOverride(services ? services : oneScreen.GetPointer());
+    this->GUI = vtkSmartPointer<vtkAcuvaneModuleGUI>::New();
+    vtkDisplayServices::SetInstanceOverride(nullptr);
+    this->GUI->SetLogic(this->Logic);
+    this->Scene->AddNode(this->Node);
+    this->GUI->SetSCNXNode(this->Node);
+    this->Monitor()->SetAVNode(this->Node);
+    this->SetAxialSlice(0.0);
+  }
+
+  vtkAcuvaneSecondaryMonitor* Monitor() { return this->GUI->GetSecondaryMonitor(); }
+  vtkSCNXSliceNode* RedSliceNode() { return this->AppLogic->GetSliceLogic("Red")->GetSliceNode(); }
+
+  // Axial plane through S = s: slice x = -R (patient right on the left), y = A.
+  void SetAxialSlice(double s)
+  {
+    vtkNew<vtkMatrix4x4> sliceToRAS;
+    sliceToRAS->SetElement(0, 0, -1.0);
+    sliceToRAS->SetElement(2, 3, s);
+    this->RedSliceNode()->SetSliceToRAS(sliceToRAS);
+  }
+
+  // The phantom's planning volume (HFS), shown with window 400 and level 40: soft tissue is
+  // mid grey, air black, bone white.
+  bool LoadPhantom()
+  {
+    vtkNew<vtkAcuvanePhantomGenerator> generator;
+    generator->SetOutputDirectory(this->Data.Path.c_str());
+    if (this->Data.Path.empty() || generator->Write() != 1)
+    {
+      return false;
+    }
+    vtkNew<vtkSCNXScalarVolumeDisplayNode> display;
+    display->SetAutoWindowLevel(0);
+    display->SetWindowLevel(400.0, 40.0);
+    this->Scene->AddNode(display);
+    this->Volume = vtkSmartPointer<vtkSCNXScalarVolumeNode>::New();
+    this->Scene->AddNode(this->Volume);
+    this->Volume->SetAndObserveDisplayNodeID(display->GetID());
+    vtkNew<vtkSCNXVolumeArchetypeStorageNode> storage;
+    storage->SetFileName((this->Data.Path + "/planning.nrrd").c_str());
+    if (storage->ReadData(this->Volume) != 1)
+    {
+      return false;
+    }
+    this->SetPatientPosition("HFS");
+    this->Node->SetPlanningVolumeNode(this->Volume);
+    return true;
+  }
+
+  void SetPatientPosition(const char* position)
+  {
+    itk::MetaDataDictionary dictionary = this->Volume->GetMetaDataDictionary();
+    itk::EncapsulateMetaData<std::string>(dictionary, "0018|5100", position);
+    this->Volume->SetMetaDataDictionary(dictionary);
+  }
+
+  // Plan, node step and slice offset, then one refresh of the overlay.
+  void ShowPlan(const double entry[3], const double target[3], int step, double sliceOffset)
+  {
+    this->Node->SetPlanEntryPoint(const_cast<double*>(entry));
+    this->Node->SetPlanTargetPoint(const_cast<double*>(target));
+    this->Node->SwitchStep(step);
+    this->Monitor()->UpdateImageDataOnSliceOffset(sliceOffset);
+  }
+
+  // The overlay window's pixels, read back after a render.
+  vtkSmartPointer<vtkImageData> Grab()
+  {
+    vtkNew<vtkWindowToImageFilter> grab;
+    grab->SetInput(this->Monitor()->GetRenderWindow());
+    grab->SetInputBufferTypeToRGB();
+    grab->ReadFrontBufferOff();
+    grab->Update();
+    auto image = vtkSmartPointer<vtkImageData>::New();
+    image->DeepCopy(grab->GetOutput());
+    return image;
+  }
+
+  static RGB Pixel(vtkImageData* image, int x, int y)
+  {
+    int dims[3];
+    image->GetDimensions(dims);
+    if (x < 0 || y < 0 || x >= dims[0] || y >= dims[1])
+    {
+      return { -1, -1, -1 };
+    }
+    auto* p = static_cast<unsigned char*>(image->GetScalarPointer(x, y, 0));
+    return { p[0], p[1], p[2] };
+  }
+
+  TempDir Data;
+  vtkNew<vtkSCNXScene> Scene;
+  vtkNew<vtkLumoraApplicationLogic> AppLogic;
+  vtkNew<vtkAcuvaneModuleLogic> Logic;
+  vtkNew<vtkSCNXAcuvaneModuleNode> Node;
+  vtkSmartPointer<vtkAcuvaneModuleGUI> GUI;
+  vtkSmartPointer<vtkSCNXScalarVolumeNode> Volume;
+};
+}
+
+#endif

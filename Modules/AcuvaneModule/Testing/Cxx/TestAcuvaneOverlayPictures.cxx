@@ -1,0 +1,384 @@
+// Pictures of the overlay window, read back after a render: the phantom where the calibration
+// puts it, the guidance by step and slice, the depth lines, and the mirrored texts.
+#include "TestAcuvaneOverlayFixture.h"
+
+#include "vtkAcuvaneOverlayAnnotations.h"
+#include "vtkAcuvaneOverlayGuidance.h"
+#include "vtkTextActorFlippable.h"
+
+#include <vtkActor.h>
+#include <vtkActor2DCollection.h>
+#include <vtkActorCollection.h>
+#include <vtkCoordinate.h>
+#include <vtkTextProperty.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+using namespace AcuvaneOverlayTest;
+
+namespace
+{
+// One-screen mode: 1024 x 768 pixels; hardware row 0 is 360 x 290 mm.
+constexpr int W = 1024;
+constexpr int H = 768;
+constexpr double MMPerPixelX = 360.0 / W;
+constexpr double MMPerPixelY = 290.0 / H;
+constexpr double SliceS = -90.0; // the slice of target 0
+
+class OverlayPictures : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(this->Panel.LoadPhantom());
+    this->Panel.SetAxialSlice(SliceS);
+    this->Panel.Node->SetValidationVolumeNode(this->Panel.Volume);
+    this->Flips(false, false);
+    this->Monitor()->SetupImageData();
+    ASSERT_TRUE(this->Monitor()->GetImageDataSet());
+  }
+
+  vtkAcuvaneSecondaryMonitor* Monitor() { return this->Panel.Monitor(); }
+
+  void Flips(bool horizontal, bool vertical)
+  {
+    this->Panel.Node->SetSecondMonitorHorizontalFlip(horizontal);
+    this->Panel.Node->SetSecondMonitorVerticalFlip(vertical);
+  }
+
+  // Where a RAS point of the axial slice lands, worked out from the geometry alone: slice x =
+  // -R, y = A; pixel = centre + flip * (slice mm - translation) / (mm per pixel); no rotation.
+  void ExpectedPixel(const double ras[3], double pixel[2])
+  {
+    vtkSCNXAcuvaneModuleNode* node = this->Panel.Node;
+    const double fx = node->GetSecondMonitorHorizontalFlip() ? -1 : 1;
+    const double fy = node->GetSecondMonitorVerticalFlip() ? -1 : 1;
+    const double* t = node->GetSecondMonitorTranslation();
+    pixel[0] = W / 2.0 + fx * (-ras[0] - t[0]) / MMPerPixelX;
+    pixel[1] = H / 2.0 + fy * (ras[1] - t[1]) / MMPerPixelY;
+  }
+
+  RGB At(vtkImageData* image, const double ras[3])
+  {
+    double p[2];
+    this->ExpectedPixel(ras, p);
+    return OverlayPanel::Pixel(image, static_cast<int>(p[0]), static_cast<int>(p[1]));
+  }
+
+  // Whether a green line crosses column x within a pixel of row y.
+  static bool GreenNear(vtkImageData* image, int x, double y)
+  {
+    for (int r = static_cast<int>(std::floor(y)) - 1; r <= static_cast<int>(std::floor(y)) + 1; ++r)
+    {
+      if (OverlayPanel::Pixel(image, x, r).IsGreen())
+      {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  OverlayPanel Panel;
+};
+
+// Text pixels of a box, cut to their bounding box: orange or yellow drawn on the black air of
+// the phantom's surroundings.
+struct Glyph
+{
+  int X0 = 0, Y0 = 0, Width = 0, Height = 0;
+  std::vector<bool> Bits;
+  bool At(int x, int y) const { return Bits[y * Width + x]; }
+};
+
+Glyph CutGlyph(vtkImageData* image, int x0, int y0, int x1, int y1)
+{
+  int minX = x1, minY = y1, maxX = x0 - 1, maxY = y0 - 1;
+  auto text = [&](int x, int y) {
+    const RGB c = OverlayPanel::Pixel(image, x, y);
+    return c.R > 110 && c.B < 90;
+  };
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x)
+      if (text(x, y))
+      {
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+      }
+  Glyph g;
+  if (maxX < minX)
+  {
+    return g;
+  }
+  g.X0 = minX;
+  g.Y0 = minY;
+  g.Width = maxX - minX + 1;
+  g.Height = maxY - minY + 1;
+  for (int y = minY; y <= maxY; ++y)
+    for (int x = minX; x <= maxX; ++x)
+      g.Bits.push_back(text(x, y));
+  return g;
+}
+
+// Fraction of pixels where a and b (mirrored left to right when `mirrored`) disagree.
+double Mismatch(const Glyph& a, const Glyph& b, bool mirrored)
+{
+  if (a.Width != b.Width || a.Height != b.Height || a.Bits.empty())
+  {
+    return 1.0;
+  }
+  int differ = 0;
+  for (int y = 0; y < a.Height; ++y)
+    for (int x = 0; x < a.Width; ++x)
+      differ += a.At(x, y) != b.At(mirrored ? a.Width - 1 - x : x, y);
+  return static_cast<double>(differ) / a.Bits.size();
+}
+
+TEST_F(OverlayPictures, PhantomLiesWhereTheCalibrationPutsItMirroredByEachFlip)
+{
+  // Vertebra (700 HU): white; soft tissue (40 HU): mid grey; air inside the volume: black.
+  const double vertebra[3] = { 0, -28, SliceS };
+  const double tissue[3] = { -50, 40, SliceS };
+  const double air[3] = { -100, 85, SliceS };
+  const struct
+  {
+    bool H, V;
+  } flips[] = { { false, false }, { true, false }, { false, true }, { true, true } };
+  this->Panel.Node->SetSecondMonitorTranslation(30, 10);
+  for (const auto& f : flips)
+  {
+    SCOPED_TRACE(std::string("flips ") + (f.H ? "H" : "-") + (f.V ? "V" : "-"));
+    this->Flips(f.H, f.V);
+    this->Monitor()->UpdateImageDisplay();
+    vtkSmartPointer<vtkImageData> image = this->Panel.Grab();
+    EXPECT_GT(this->At(image, vertebra).Grey(), 200);
+    const int grey = this->At(image, tissue).Grey();
+    EXPECT_GT(grey, 100);
+    EXPECT_LT(grey, 160);
+    EXPECT_LT(this->At(image, air).Grey(), 20);
+
+    // The same point under the other horizontal flip is elsewhere: the shift makes the picture
+    // asymmetric, so a missing mirror cannot pass.
+    double p[2];
+    this->ExpectedPixel(vertebra, p);
+    EXPECT_LT(OverlayPanel::Pixel(image, W - 1 - static_cast<int>(p[0]), static_cast<int>(p[1])).Grey(),
+      180);
+  }
+}
+
+TEST_F(OverlayPictures, DepthLinesAreGreenAtTheirRowsOnTheSideDxGives)
+{
+  const struct
+  {
+    const char* Name;
+    double Entry[3], Target[3];
+    int Column; // near the edge the lines run to
+  } cases[] = {
+    { "dx >= 0: left edge", { -40, 10, SliceS }, { 0, 50, SliceS }, 5 },
+    { "dx < 0: right edge", { 0, 50, SliceS }, { -40, 10, SliceS }, W - 5 },
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.Name);
+    this->Panel.ShowPlan(c.Entry, c.Target, 2, SliceS);
+    vtkSmartPointer<vtkImageData> image = this->Panel.Grab();
+    vtkAcuvaneOverlayGuidance* guidance = this->Monitor()->GetGuidance();
+    // 56.6 mm: five depth lines and the target line.
+    EXPECT_EQ(guidance->GetNumberOfDepthLines(), 6u);
+    EXPECT_EQ(guidance->GetDepthLabelActors()->GetNumberOfItems(), 5);
+
+    const double dx = c.Target[0] - c.Entry[0];
+    const double dy = c.Target[1] - c.Entry[1];
+    const double length = std::hypot(dx, dy);
+    for (int i = 1; i <= 6; ++i)
+    {
+      SCOPED_TRACE(i);
+      const double d = i <= 5 ? 10.0 * i : length;
+      const double q[3] = { c.Entry[0] + d * dx / length, c.Entry[1] + d * dy / length, SliceS };
+      double p[2];
+      this->ExpectedPixel(q, p);
+      EXPECT_TRUE(GreenNear(image, c.Column, p[1])) << "row " << p[1];
+      // Half way between two lines there is none.
+      EXPECT_FALSE(GreenNear(image, c.Column, p[1] + 0.5 * 10.0 * dy / length / MMPerPixelY));
+    }
+  }
+}
+
+TEST_F(OverlayPictures, GuidanceOnlyInTheInsertStepAndOnSlicesBetweenEntryAndTarget)
+{
+  const double entry[3] = { -40, 10, 10 };
+  const double target[3] = { 0, 50, 0 };
+  const double q[3] = { entry[0] + 10 * std::sqrt(0.5), entry[1] + 10 * std::sqrt(0.5), 0 };
+  double first[2];
+  this->ExpectedPixel(q, first);
+  const struct
+  {
+    int Step;
+    double Offset;
+    bool Visible;
+  } cases[] = { { 1, 5, false }, { 2, 5, true }, { 2, -0.5, true }, { 2, 10.5, true },
+    { 2, -0.6, false }, { 2, 10.6, false }, { 3, 5, false }, { 0, 5, false } };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE("step " + std::to_string(c.Step) + " offset " + std::to_string(c.Offset));
+    ASSERT_EQ(this->Panel.Node->SwitchStep(c.Step), 1);
+    this->Panel.ShowPlan(entry, target, c.Step, c.Offset);
+    vtkSmartPointer<vtkImageData> image = this->Panel.Grab();
+    EXPECT_EQ(GreenNear(image, 5, first[1]), c.Visible);
+    vtkAcuvaneOverlayGuidance* guidance = this->Monitor()->GetGuidance();
+    EXPECT_EQ(guidance->GetOverlayNeedleActor()->GetVisibility() != 0, c.Visible);
+    EXPECT_EQ(guidance->GetDepthMeasureText()->GetVisibility() != 0, c.Visible);
+    EXPECT_EQ(
+      this->Monitor()->GetAnnotations()->GetTablePositionText()->GetVisibility() != 0, c.Step == 2);
+  }
+}
+
+TEST_F(OverlayPictures, NeedlePathIsDrawnAboveTheImage)
+{
+  const double entry[3] = { -60, 50, SliceS };
+  const double target[3] = { -30, 30, SliceS };
+  const double middle[3] = { -45, 40, SliceS };
+  this->Panel.ShowPlan(entry, target, 1, SliceS);
+  const int tissue = this->At(this->Panel.Grab(), middle).Grey();
+  EXPECT_LT(tissue, 160);
+  this->Panel.ShowPlan(entry, target, 2, SliceS);
+  EXPECT_GT(this->At(this->Panel.Grab(), middle).Grey(), tissue + 40);
+}
+
+TEST_F(OverlayPictures, FlippedRKeepsItsBoxAndIsMirrored)
+{
+  this->Monitor()->ShowCalibrationControls(false);
+  this->Monitor()->UpdateImageDisplay(); // HFS: "R" top-right
+  const Glyph plain = CutGlyph(this->Panel.Grab(), W - 70, H - 70, W, H);
+  ASSERT_GT(plain.Width, 8);
+
+  this->Flips(true, false);
+  this->Monitor()->UpdateImageDisplay(); // the mirror swaps the sides: "R" top-left
+  vtkTextActorFlippable* r = this->Monitor()->GetAnnotations()->GetRightLabelText();
+  EXPECT_TRUE(r->GetFlippedAroundY());
+  const Glyph mirrored = CutGlyph(this->Panel.Grab(), 20, H - 70, 110, H);
+  EXPECT_EQ(mirrored.Width, plain.Width);
+  EXPECT_EQ(mirrored.Height, plain.Height);
+  // The same box relative to the label's own position (within the pixel rasterising may shift).
+  EXPECT_NEAR(mirrored.X0 - 40, plain.X0 - (W - 50), 1);
+  EXPECT_NEAR(mirrored.Y0, plain.Y0, 1);
+  EXPECT_LT(Mismatch(plain, mirrored, true), 0.05);
+  EXPECT_GT(Mismatch(plain, mirrored, false), 0.10) << "an R is not its own mirror image";
+}
+
+TEST_F(OverlayPictures, LeftAndRightLabelsForHeadFirstSupineAndProne)
+{
+  this->Monitor()->ShowCalibrationControls(false);
+  auto corners = [this](Glyph& topLeft, Glyph& topRight) {
+    this->Monitor()->UpdateImageDisplay();
+    vtkSmartPointer<vtkImageData> image = this->Panel.Grab();
+    topLeft = CutGlyph(image, 20, H - 70, 110, H);
+    topRight = CutGlyph(image, W - 70, H - 70, W, H);
+  };
+  auto position = [](vtkTextActorFlippable* label) {
+    const double* p = label->GetPositionCoordinate()->GetValue();
+    return std::vector<double>{ p[0], p[1] };
+  };
+  vtkAcuvaneOverlayAnnotations* annotations = this->Monitor()->GetAnnotations();
+  const std::vector<double> corner0 = { 40, H - 50 };
+  const std::vector<double> corner1 = { W - 50, H - 50 };
+
+  Glyph hfsLeft, hfsRight;
+  corners(hfsLeft, hfsRight);
+  EXPECT_EQ(position(annotations->GetLeftLabelText()), corner0);
+  EXPECT_EQ(position(annotations->GetRightLabelText()), corner1);
+  ASSERT_FALSE(hfsLeft.Bits.empty());
+  ASSERT_FALSE(hfsRight.Bits.empty());
+
+  this->Panel.SetPatientPosition("HFP");
+  Glyph hfpLeft, hfpRight;
+  corners(hfpLeft, hfpRight);
+  EXPECT_EQ(position(annotations->GetLeftLabelText()), corner1);
+  EXPECT_EQ(position(annotations->GetRightLabelText()), corner0);
+  // The letters themselves changed corners: "R" now top-left, "L" top-right.
+  EXPECT_LT(Mismatch(hfpLeft, hfsRight, false), 0.05);
+  EXPECT_LT(Mismatch(hfpRight, hfsLeft, false), 0.05);
+}
+
+TEST_F(OverlayPictures, DepthLineCountsLabelsAndBarForPlanLengths)
+{
+  const struct
+  {
+    const char* Name;
+    double Target[3];
+    unsigned int Lines; // depth lines plus target line; 0: nothing drawn
+    std::vector<std::string> Labels;
+    const char* Length;
+  } cases[] = {
+    { "35 mm", { 35, 0, 0 }, 4, { "10 mm", "20 mm", "30 mm" }, "35.0 mm" },
+    { "40 mm in one plane", { 0, 40, 0 }, 5, { "10 mm", "20 mm", "30 mm", "40 mm" }, "40.0 mm" },
+    { "under 10 mm", { 6, 0, 0 }, 1, {}, "6.0 mm" },
+    { "no depth", { 0, 0, 0 }, 0, {}, "" },
+  };
+  vtkAcuvaneOverlayGuidance* guidance = this->Monitor()->GetGuidance();
+  const double entry[3] = { 0, 0, 0 };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.Name);
+    this->Panel.ShowPlan(entry, c.Target, 2, 0);
+    const int drawn = guidance->GetDepthLineActors()->GetNumberOfItems();
+    if (c.Lines == 0)
+    {
+      EXPECT_EQ(drawn, 0);
+      EXPECT_FALSE(guidance->GetDepthLinesShown());
+      EXPECT_STREQ(guidance->GetDepthMeasureText()->GetInput(), "");
+      continue;
+    }
+    EXPECT_EQ(guidance->GetNumberOfDepthLines(), c.Lines);
+    EXPECT_EQ(drawn, static_cast<int>(c.Lines) + 1) << "lines, target line and bar";
+    ASSERT_EQ(guidance->GetDepthLabelActors()->GetNumberOfItems(),
+      static_cast<int>(c.Labels.size()));
+    vtkCollectionSimpleIterator it;
+    guidance->GetDepthLabelActors()->InitTraversal(it);
+    for (const std::string& expected : c.Labels)
+    {
+      auto* label = vtkTextActorFlippable::SafeDownCast(
+        guidance->GetDepthLabelActors()->GetNextActor2D(it));
+      ASSERT_NE(label, nullptr);
+      EXPECT_EQ(std::string(label->GetInput()), expected);
+      EXPECT_EQ(label->GetPositionCoordinate()->GetValue()[0], 30.0);
+      EXPECT_EQ(label->GetTextProperty()->GetFontSize(), 28);
+    }
+    EXPECT_STREQ(guidance->GetDepthMeasureText()->GetInput(), c.Length);
+    const double* textAt = guidance->GetDepthMeasureText()->GetPositionCoordinate()->GetValue();
+    EXPECT_EQ(textAt[0], W - 100 + 10);
+    EXPECT_EQ(textAt[1], H / 2 + 80);
+  }
+}
+
+TEST_F(OverlayPictures, VerticalFlipHangsDepthLabelsUpsideDownBelowTheirLines)
+{
+  this->Flips(true, true);
+  const double entry[3] = { 0, 0, 0 };
+  const double target[3] = { 25, 0, 0 };
+  this->Panel.ShowPlan(entry, target, 2, 0);
+  vtkAcuvaneOverlayGuidance* guidance = this->Monitor()->GetGuidance();
+  vtkCollectionSimpleIterator it;
+  guidance->GetDepthLabelActors()->InitTraversal(it);
+  int labels = 0;
+  while (auto* label =
+           vtkTextActorFlippable::SafeDownCast(guidance->GetDepthLabelActors()->GetNextActor2D(it)))
+  {
+    ++labels;
+    EXPECT_TRUE(label->GetFlippedAroundX());
+    EXPECT_TRUE(label->GetFlippedAroundY());
+    EXPECT_EQ(label->GetTextProperty()->GetVerticalJustification(), VTK_TEXT_TOP);
+  }
+  EXPECT_EQ(labels, 2);
+  // The length and table texts are mirrored left to right only.
+  EXPECT_TRUE(guidance->GetDepthMeasureText()->GetFlippedAroundY());
+  EXPECT_FALSE(guidance->GetDepthMeasureText()->GetFlippedAroundX());
+  vtkTextActorFlippable* table = this->Monitor()->GetAnnotations()->GetTablePositionText();
+  EXPECT_TRUE(table->GetFlippedAroundY());
+  EXPECT_FALSE(table->GetFlippedAroundX());
+  EXPECT_TRUE(this->Monitor()->GetAnnotations()->GetCalibrationControlsText()->GetFlippedAroundX());
+}
+}

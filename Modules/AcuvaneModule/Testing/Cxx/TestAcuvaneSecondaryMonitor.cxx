@@ -1,0 +1,279 @@
+// The overlay display object: defaults, monitor detection, window placement, and when it
+// renders.
+#include "TestAcuvaneOverlayFixture.h"
+
+#include "vtkAcuvaneOverlayGuidance.h"
+#include "vtkXRandRDisplayServices.h"
+
+#include <vtkActor.h>
+#include <vtkCallbackCommand.h>
+#include <vtkCommand.h>
+#include <vtkImageReslice.h>
+#include <vtkRenderer.h>
+
+#if __has_include("RandRMonitorFixture.h")
+#include "RandRMonitorFixture.h"
+#include "XvfbServer.h"
+#define ACUVANE_HAVE_RANDR_FIXTURE 1
+#endif
+
+using namespace AcuvaneOverlayTest;
+
+namespace
+{
+// Counts the renders of a window.
+struct RenderCounter
+{
+  explicit RenderCounter(vtkRenderWindow* window)
+  {
+    this->Command->SetClientData(&this->Count);
+    this->Command->SetCallback(
+      [](vtkObject*, unsigned long, void* count, void*) { ++*static_cast<int*>(count); });
+    window->AddObserver(vtkCommand::StartEvent, this->Command);
+  }
+  int Count = 0;
+  vtkNew<vtkCallbackCommand> Command;
+};
+
+void ExpectMeasurement(vtkAcuvaneSecondaryMonitor* m, bool active, int monitors, int left, int top,
+  int width, int height, double widthMM, double heightMM)
+{
+  EXPECT_EQ(m->IsSecondaryMonitorActive(), active);
+  EXPECT_EQ(m->GetNumberOfMonitors(), monitors);
+  EXPECT_EQ(m->GetVirtualScreenCoord()[0], left);
+  EXPECT_EQ(m->GetVirtualScreenCoord()[1], top);
+  EXPECT_EQ(m->GetScreenDimensions()[0], width);
+  EXPECT_EQ(m->GetScreenDimensions()[1], height);
+  EXPECT_DOUBLE_EQ(m->GetMonitorPixelResolution()[0], width);
+  EXPECT_DOUBLE_EQ(m->GetMonitorPixelResolution()[1], height);
+  EXPECT_DOUBLE_EQ(m->GetMonitorPhysicalSizeMM()[0], widthMM);
+  EXPECT_DOUBLE_EQ(m->GetMonitorPhysicalSizeMM()[1], heightMM);
+}
+
+TEST(AcuvaneSecondaryMonitor, NewOverlayDefaults)
+{
+  vtkNew<vtkAcuvaneSecondaryMonitor> m;
+  ExpectMeasurement(m, false, 0, 0, 0, 1024, 768, 304.8, 228.6);
+  EXPECT_EQ(m->GetGUI(), nullptr);
+  EXPECT_FALSE(m->GetImageDataSet());
+  EXPECT_EQ(m->GetCurrentSliceOffset(), 0.0);
+  EXPECT_EQ(m->GetLabelCornerPosition(0)[0], 40);
+  EXPECT_EQ(m->GetLabelCornerPosition(0)[1], 718);
+  EXPECT_EQ(m->GetLabelCornerPosition(1)[0], 974);
+  EXPECT_EQ(m->GetLabelCornerPosition(1)[1], 718);
+  EXPECT_EQ(m->GetRenderWindow()->GetBorders(), 0);
+  EXPECT_EQ(m->GetRenderWindow()->GetMultiSamples(), 0);
+  EXPECT_EQ(m->GetRenderer()->GetViewProps()->GetNumberOfItems(), 0);
+  EXPECT_TRUE(m->GetReslice()->GetEnableSMP());
+  EXPECT_EQ(m->GetReslice()->GetOutputDimensionality(), 2);
+  EXPECT_EQ(m->GetGuidance()->GetNumberOfDepthLines(), 0u);
+}
+
+TEST(AcuvaneSecondaryMonitor, DetectionWithScriptedMonitors)
+{
+  using Monitor = vtkDisplayServices::Monitor;
+  auto measured = [](vtkScriptedDisplayServices* s, const char* name, bool primary, int w, int h,
+                    int wmm, int hmm) { s->AddDevice({ name, true, primary }, { wmm, hmm, w, h }); };
+  struct Case
+  {
+    const char* Name;
+    std::vector<Monitor> Monitors;
+    bool SecondaryDevice;
+    // Expected: active, left, top, width, height, mm
+    bool Active;
+    int Left, Top, Width, Height;
+    double WidthMM, HeightMM;
+    int DeviceEnumerations;
+  };
+  const Monitor primary{ 0, 0, 1920, 1080, true };
+  const Case cases[] = {
+    { "one monitor", { primary }, true, true, 0, 0, 1024, 768, 304.8, 228.6, 0 },
+    { "secondary right of primary", { primary, { 1920, 0, 3200, 1024, false } }, true, true, 1920,
+      0, 1280, 1024, 376, 301, 1 },
+    { "secondary left of primary", { primary, { -1280, 56, 0, 1080, false } }, true, true, -1280,
+      56, 1280, 1024, 376, 301, 1 },
+    { "three monitors", { primary, { 1920, 0, 3200, 1024, false }, { -800, 0, 0, 600, false } },
+      true, true, 0, 0, 1024, 768, 304.8, 228.6, 0 },
+    { "two monitors, no non-primary device", { primary, { 1920, 0, 3200, 1024, false } }, false,
+      false, 1920, 0, 1024, 768, 304.8, 228.6, 1 },
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.Name);
+    vtkNew<vtkScriptedDisplayServices> services;
+    for (const Monitor& m : c.Monitors)
+    {
+      services->AddMonitor(m);
+    }
+    measured(services, "PRIMARY", true, 1920, 1080, 520, 290);
+    if (c.SecondaryDevice)
+    {
+      measured(services, "SECONDARY", false, 1280, 1024, 376, 301);
+    }
+    else
+    {
+      services->AddDevice({ "DETACHED", false, false }, { 376, 301, 1280, 1024 });
+    }
+    vtkNew<vtkAcuvaneSecondaryMonitor> m;
+    m->SetDisplayServices(services);
+    m->Initialize();
+    ExpectMeasurement(m, c.Active, static_cast<int>(c.Monitors.size()), c.Left, c.Top, c.Width,
+      c.Height, c.WidthMM, c.HeightMM);
+    EXPECT_EQ(services->GetNumberOfDeviceEnumerations(), c.DeviceEnumerations);
+    // Label corners follow a measured secondary monitor.
+    EXPECT_EQ(m->GetLabelCornerPosition(0)[1], c.Height - 50);
+    EXPECT_EQ(m->GetLabelCornerPosition(1)[0], c.Width - 50);
+  }
+}
+
+TEST(AcuvaneSecondaryMonitor, PanelRunsDetectionThroughTheSystemServices)
+{
+  auto services = MakeServices(true, 1280, 1024, 376, 301);
+  OverlayPanel panel(services);
+  vtkAcuvaneSecondaryMonitor* m = panel.Monitor();
+  EXPECT_EQ(m->GetGUI(), panel.GUI.GetPointer());
+  ExpectMeasurement(m, true, 2, 1920, 0, 1280, 1024, 376, 301);
+  EXPECT_EQ(panel.GUI->GetOverlayRenderWindow(), m->GetRenderWindow());
+}
+
+#ifdef ACUVANE_HAVE_RANDR_FIXTURE
+TEST(AcuvaneSecondaryMonitor, DetectionOnRandRMonitorsOfAnXServer)
+{
+  XvfbServer server("3200x1200x24");
+  ASSERT_TRUE(server.IsRunning()) << server.GetError();
+  RandRMonitorFixture fixture;
+  std::string error;
+  ASSERT_TRUE(fixture.Open(server.GetDisplayName(), error)) << error;
+  ASSERT_TRUE(fixture.SetMonitor("PRIMARY-A", 1280, 0, 1920, 1200, 518, 324, true));
+  ASSERT_TRUE(fixture.SetMonitor("OVERLAY-B", 0, 100, 1280, 1024, 376, 301, false));
+
+  vtkNew<vtkXRandRDisplayServices> services;
+  services->SetDisplayName(server.GetDisplayName().c_str());
+  vtkNew<vtkAcuvaneSecondaryMonitor> m;
+  m->SetDisplayServices(services);
+  m->Initialize();
+  ExpectMeasurement(m, true, 2, 0, 100, 1280, 1024, 376, 301);
+  EXPECT_EQ(m->GetLabelCornerPosition(0)[1], 974);
+  EXPECT_EQ(m->GetLabelCornerPosition(1)[0], 1230);
+}
+#else
+TEST(AcuvaneSecondaryMonitor, DetectionOnRandRMonitorsOfAnXServer)
+{
+  GTEST_SKIP() << "this test program is not linked with DisplayTestSupport";
+}
+#endif
+
+TEST(AcuvaneSecondaryMonitor, SetupPlacesTheWindowOnTheSecondaryMonitorOnlyWithTwoMonitors)
+{
+  struct Case
+  {
+    const char* Name;
+    bool Secondary;
+    int X, Y, Width, Height;
+  } cases[] = { { "two monitors", true, -640, 0, 640, 480 },
+    { "one monitor", false, 0, 0, 1024, 768 } };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.Name);
+    auto services = MakeServices(c.Secondary, 640, 480, 200, 150);
+    OverlayPanel panel(services);
+    ASSERT_TRUE(panel.LoadPhantom());
+    vtkAcuvaneSecondaryMonitor* m = panel.Monitor();
+    m->SetVirtualScreenCoord(-640, 0);
+    RenderCounter renders(m->GetRenderWindow());
+    m->SetupImageData();
+    EXPECT_TRUE(m->GetImageDataSet());
+    EXPECT_EQ(renders.Count, 0) << "set-up does not render";
+    EXPECT_EQ(m->GetRenderWindow()->GetPosition()[0], c.X);
+    EXPECT_EQ(m->GetRenderWindow()->GetPosition()[1], c.Y);
+    EXPECT_EQ(m->GetRenderWindow()->GetSize()[0], c.Width);
+    EXPECT_EQ(m->GetRenderWindow()->GetSize()[1], c.Height);
+  }
+}
+
+TEST(AcuvaneSecondaryMonitor, NothingHappensWithoutNodeVolumeOrSetup)
+{
+  OverlayPanel panel;
+  vtkAcuvaneSecondaryMonitor* m = panel.Monitor();
+  RenderCounter renders(m->GetRenderWindow());
+  m->UpdateImageDisplay();
+  m->SetupImageData(); // no planning volume yet
+  EXPECT_FALSE(m->GetImageDataSet());
+  m->SetDepthPerceptionLines();
+  m->RemoveDepthPerceptionLines();
+  m->RemoveOverlayNeedleGuide();
+  m->RemoveOverlayRealTimeNeedleTip();
+  EXPECT_EQ(renders.Count, 0);
+
+  // The offset is recorded even when no volume is in use, but nothing is drawn.
+  m->UpdateImageDataOnSliceOffset(12.5);
+  EXPECT_EQ(m->GetCurrentSliceOffset(), 12.5);
+  EXPECT_EQ(renders.Count, 0);
+
+  ASSERT_TRUE(panel.LoadPhantom());
+  panel.GUI->SetSCNXNode(nullptr);
+  m->SetupImageData();
+  EXPECT_FALSE(m->GetImageDataSet());
+}
+
+TEST(AcuvaneSecondaryMonitor, OneRenderPerRefreshAndOnlyWhenActive)
+{
+  {
+    OverlayPanel panel;
+    ASSERT_TRUE(panel.LoadPhantom());
+    vtkAcuvaneSecondaryMonitor* m = panel.Monitor();
+    m->SetupImageData();
+    RenderCounter renders(m->GetRenderWindow());
+    const double entry[3] = { 0, 0, 0 };
+    const double target[3] = { 35, 0, 0 };
+    panel.ShowPlan(entry, target, 2, 0);
+    EXPECT_EQ(renders.Count, 1);
+    m->UpdateImageDisplay(); // rebuilds the lines shown before
+    EXPECT_EQ(renders.Count, 2);
+    m->RemoveDepthPerceptionLines();
+    EXPECT_EQ(renders.Count, 3);
+    m->RemoveDepthPerceptionLines(); // nothing left to remove
+    EXPECT_EQ(renders.Count, 3);
+    EXPECT_FALSE(m->GetGuidance()->GetDepthLinesShown());
+    m->RemoveOverlayNeedleGuide();
+    EXPECT_EQ(renders.Count, 4);
+    EXPECT_FALSE(m->GetRenderer()->HasViewProp(m->GetGuidance()->GetOverlayNeedleActor()));
+  }
+  {
+    // Two monitors but no secondary device: inactive, nothing is rendered, the pipeline is kept.
+    auto services = MakeServices(false);
+    vtkDisplayServices::Monitor second{ 1920, 0, 2944, 768, false };
+    services->AddMonitor(second);
+    OverlayPanel panel(services);
+    vtkAcuvaneSecondaryMonitor* m = panel.Monitor();
+    ASSERT_FALSE(m->IsSecondaryMonitorActive());
+    ASSERT_TRUE(panel.LoadPhantom());
+    m->SetupImageData();
+    RenderCounter renders(m->GetRenderWindow());
+    const double entry[3] = { 0, 0, 0 };
+    const double target[3] = { 35, 0, 0 };
+    panel.ShowPlan(entry, target, 2, 0);
+    EXPECT_EQ(renders.Count, 0);
+    EXPECT_EQ(m->GetReslice()->GetOutput()->GetDimensions()[0], 1024);
+    // The real-time needle line switch renders in any case.
+    m->SetRealTimeNeedleLineActorVisibility(false);
+    EXPECT_EQ(renders.Count, 1);
+    EXPECT_FALSE(m->GetRealTimeNeedleLineActor()->GetVisibility());
+  }
+}
+
+TEST(AcuvaneSecondaryMonitor, VolumeLeavingTheSceneIsNoLongerShown)
+{
+  OverlayPanel panel;
+  ASSERT_TRUE(panel.LoadPhantom());
+  vtkAcuvaneSecondaryMonitor* m = panel.Monitor();
+  m->SetupImageData();
+  m->UpdateImageDisplay();
+  panel.Node->SetPlanningVolumeNode(nullptr);
+  panel.Scene->RemoveNode(panel.Volume);
+  panel.Volume = nullptr;
+  m->UpdateImageDisplay();
+  // Still drawable, with nothing of the freed volume.
+  EXPECT_GE(panel.Grab()->GetDimensions()[0], 1);
+}
+}

@@ -1,0 +1,357 @@
+#include "vtkAcuvaneOverlayGuidance.h"
+
+#include "vtkTextActorFlippable.h"
+
+#include <vtkActor.h>
+#include <vtkActor2DCollection.h>
+#include <vtkActorCollection.h>
+#include <vtkCylinderSource.h>
+#include <vtkLineSource.h>
+#include <vtkMatrix4x4.h>
+#include <vtkNew.h>
+#include <vtkObjectFactory.h>
+#include <vtkPolyDataMapper.h>
+#include <vtkProperty.h>
+#include <vtkRenderer.h>
+#include <vtkTextProperty.h>
+#include <vtkTransform.h>
+#include <vtkTransformPolyDataFilter.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+vtkStandardNewMacro(vtkAcuvaneOverlayGuidance);
+
+namespace
+{
+// Degrees per radian with pi rounded to single precision, as the plan's angles use.
+constexpr double DegreesPerRadian = 57.29577791868205;
+constexpr double DepthLineSpacingMM = 10.0;
+// Ten metres of path: more lines than any body needs, few enough to draw at once.
+constexpr unsigned int MaximumNumberOfDepthLines = 1000;
+
+void ToOverlay(vtkMatrix4x4* rasToOverlay, const double ras[3], double pixel[2])
+{
+  const double in[4] = { ras[0], ras[1], ras[2], 1.0 };
+  double out[4];
+  rasToOverlay->MultiplyPoint(in, out);
+  pixel[0] = out[0];
+  pixel[1] = out[1];
+}
+
+bool IsFinite(const double p[3])
+{
+  return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
+}
+}
+
+vtkAcuvaneOverlayGuidance::vtkAcuvaneOverlayGuidance()
+{
+  this->OverlayNeedleActor = vtkSmartPointer<vtkActor>::New();
+  this->DepthLineActors = vtkSmartPointer<vtkActorCollection>::New();
+  this->DepthLabelActors = vtkSmartPointer<vtkActor2DCollection>::New();
+  this->DepthMeasureText = vtkSmartPointer<vtkTextActorFlippable>::New();
+  this->DepthMeasureText->SetTextScaleModeToNone();
+  vtkTextProperty* text = this->DepthMeasureText->GetTextProperty();
+  text->SetColor(1, 1, 0);
+  text->SetFontSize(22);
+  text->SetBold(1);
+}
+
+vtkAcuvaneOverlayGuidance::~vtkAcuvaneOverlayGuidance()
+{
+  this->DepthLineActors->RemoveAllItems();
+  this->DepthLabelActors->RemoveAllItems();
+}
+
+vtkActor* vtkAcuvaneOverlayGuidance::GetOverlayNeedleActor()
+{
+  return this->OverlayNeedleActor;
+}
+
+vtkActorCollection* vtkAcuvaneOverlayGuidance::GetDepthLineActors()
+{
+  return this->DepthLineActors;
+}
+
+vtkActor2DCollection* vtkAcuvaneOverlayGuidance::GetDepthLabelActors()
+{
+  return this->DepthLabelActors;
+}
+
+vtkTextActorFlippable* vtkAcuvaneOverlayGuidance::GetDepthMeasureText()
+{
+  return this->DepthMeasureText;
+}
+
+// Parallel projection: x and y do not depend on the depth, so geometry goes on the focal plane,
+// well inside the clipping range (display depth 0 would be the near plane itself).
+void vtkAcuvaneOverlayGuidance::DisplayToWorld(double x, double y, double world[3])
+{
+  this->Renderer->SetDisplayPoint(x, y, 0.0);
+  this->Renderer->DisplayToWorld();
+  double w[4];
+  this->Renderer->GetWorldPoint(w);
+  const double h = w[3] != 0.0 ? w[3] : 1.0;
+  world[0] = w[0] / h;
+  world[1] = w[1] / h;
+  world[2] = 0.0;
+}
+
+void vtkAcuvaneOverlayGuidance::BuildNeedleGuide(
+  vtkMatrix4x4* rasToOverlay, const double entry[3], const double target[3])
+{
+  if (!this->Renderer || !IsFinite(entry) || !IsFinite(target))
+  {
+    return;
+  }
+  double eD[2], tD[2], eW[3], tW[3];
+  ToOverlay(rasToOverlay, entry, eD);
+  ToOverlay(rasToOverlay, target, tD);
+  if (eD[0] == tD[0] && eD[1] == tD[1])
+  {
+    // No direction on the screen: a path drawn at some guessed angle would mislead.
+    this->RemoveNeedleGuide();
+    return;
+  }
+  this->DisplayToWorld(eD[0], eD[1], eW);
+  this->DisplayToWorld(tD[0], tD[1], tW);
+  this->NeedleGuideLength = std::hypot(eW[0] - tW[0], eW[1] - tW[1]);
+
+  vtkNew<vtkCylinderSource> cylinder;
+  cylinder->SetHeight(2.0 * this->NeedleGuideLength);
+  cylinder->SetRadius(0.009);
+  cylinder->SetResolution(20);
+
+  // The cylinder lies along y, centred on the origin. Rotating it by 90 - angle turns it onto
+  // the screen line through entry and target; the translation then centres it on the entry, so
+  // it runs from the target through the entry and as far again beyond.
+  const double angle = -std::atan((eD[1] - tD[1]) / (eD[0] - tD[0])) * DegreesPerRadian;
+  vtkNew<vtkTransform> transform;
+  transform->Translate(eW[0], eW[1], 0.0);
+  transform->RotateZ(90.0 - angle);
+
+  vtkNew<vtkTransformPolyDataFilter> filter;
+  filter->SetInputConnection(cylinder->GetOutputPort());
+  filter->SetTransform(transform);
+  vtkNew<vtkPolyDataMapper> mapper;
+  mapper->SetInputConnection(filter->GetOutputPort());
+  this->OverlayNeedleActor->SetMapper(mapper);
+  this->Renderer->AddActor(this->OverlayNeedleActor);
+}
+
+bool vtkAcuvaneOverlayGuidance::RemoveNeedleGuide()
+{
+  if (!this->Renderer || !this->Renderer->HasViewProp(this->OverlayNeedleActor))
+  {
+    return false;
+  }
+  this->Renderer->RemoveActor(this->OverlayNeedleActor);
+  return true;
+}
+
+void vtkAcuvaneOverlayGuidance::AddLine(const double fromDisplay[2], const double toDisplay[2])
+{
+  double from[3], to[3];
+  this->DisplayToWorld(fromDisplay[0], fromDisplay[1], from);
+  this->DisplayToWorld(toDisplay[0], toDisplay[1], to);
+  vtkNew<vtkLineSource> line;
+  line->SetPoint1(from);
+  line->SetPoint2(to);
+  vtkNew<vtkPolyDataMapper> mapper;
+  mapper->SetInputConnection(line->GetOutputPort());
+  vtkNew<vtkActor> actor;
+  actor->SetMapper(mapper);
+  actor->GetProperty()->SetColor(0, 1, 0);
+  // Unlit, so the line is the green it is meant to be.
+  actor->GetProperty()->LightingOff();
+  this->DepthLineActors->AddItem(actor);
+  this->Renderer->AddActor(actor);
+}
+
+bool vtkAcuvaneOverlayGuidance::BuildDepthLines(vtkMatrix4x4* rasToOverlay,
+  const double entry[3], const double target[3], double depth, bool horizontalFlip,
+  bool verticalFlip, const int screen[2], double rightEdgeX)
+{
+  if (!this->Renderer)
+  {
+    return false;
+  }
+  if (this->DepthLinesShown)
+  {
+    this->RemoveDepthLines();
+  }
+  this->DepthLineActors->RemoveAllItems();
+  this->DepthLinesShown = false;
+  this->DepthLabelActors->RemoveAllItems();
+  if (!(depth > 0.0) || !std::isfinite(depth) || !IsFinite(entry) || !IsFinite(target))
+  {
+    // No path: a length left from an earlier plan would be wrong.
+    this->DepthMeasureText->SetInput("");
+    return false;
+  }
+
+  const double dx = target[0] - entry[0];
+  const double dy = target[1] - entry[1];
+  const double inPlaneLength = std::hypot(dx, dy);
+  unsigned int n = static_cast<unsigned int>(
+    std::min(depth / DepthLineSpacingMM, static_cast<double>(MaximumNumberOfDepthLines)));
+  // A path along the slice normal has no in-plane direction to mark depths along.
+  if (inPlaneLength == 0.0)
+  {
+    n = 0;
+  }
+  this->NumberOfDepthLines = n;
+
+  const double a = std::atan(dy / dx);
+  const double c = std::cos(a);
+  const double s = std::sin(a);
+  // atan folds the direction into (-90, 90) degrees; the sign of dx unfolds it, so the depth
+  // points run from the entry towards the target whichever way the path points.
+  const double sign = dx >= 0.0 ? 1.0 : -1.0;
+  const double edgeX = dx >= 0.0 ? 0.0 : rightEdgeX;
+  const double labelX = dx >= 0.0 ? 30.0 : edgeX - 120.0;
+
+  for (unsigned int i = 1; i <= n; ++i)
+  {
+    const double d = DepthLineSpacingMM * i;
+    const double q[3] = { entry[0] + sign * d * c, entry[1] + sign * d * s, entry[2] };
+    double qD[2];
+    ToOverlay(rasToOverlay, q, qD);
+    const double edge[2] = { edgeX, qD[1] };
+    this->AddLine(qD, edge);
+
+    vtkNew<vtkTextActorFlippable> label;
+    char text[32];
+    std::snprintf(text, sizeof(text), "%d mm", static_cast<int>(d));
+    label->SetInput(text);
+    label->SetTextScaleModeToNone();
+    vtkTextProperty* property = label->GetTextProperty();
+    property->SetColor(0, 1, 0);
+    property->SetFontSize(28);
+    property->SetBold(1);
+    if (horizontalFlip)
+    {
+      label->FlipAroundY(true);
+    }
+    if (verticalFlip)
+    {
+      label->FlipAroundX(true);
+      // Upside down, the label hangs below its line as it would read through the mirror.
+      property->SetVerticalJustificationToTop();
+    }
+    label->SetDisplayPosition(static_cast<int>(labelX), static_cast<int>(qD[1] + 2));
+    this->DepthLabelActors->AddItem(label);
+    this->Renderer->AddActor2D(label);
+  }
+
+  this->NumberOfDepthLines = n + 1;
+  double tD[2];
+  ToOverlay(rasToOverlay, target, tD);
+  const double targetEdge[2] = { edgeX, tD[1] };
+  this->AddLine(tD, targetEdge);
+
+  const int barX = dx >= 0.0 ? screen[0] - 100 : 100;
+  const int barY = screen[1] / 2;
+  vtkNew<vtkCylinderSource> bar;
+  bar->SetHeight(this->NeedleGuideLength);
+  bar->SetRadius(0.005);
+  bar->SetResolution(10);
+  vtkNew<vtkPolyDataMapper> barMapper;
+  barMapper->SetInputConnection(bar->GetOutputPort());
+  vtkNew<vtkActor> barActor;
+  barActor->SetMapper(barMapper);
+  double barWorld[3];
+  this->DisplayToWorld(barX, barY, barWorld);
+  barActor->SetPosition(barWorld);
+  this->DepthLineActors->AddItem(barActor);
+  this->Renderer->AddActor(barActor);
+
+  char length[64];
+  std::snprintf(length, sizeof(length), "%.1f mm", inPlaneLength);
+  this->DepthMeasureText->SetInput(length);
+  this->DepthMeasureText->SetDisplayPosition(barX + 10, barY + 80);
+
+  this->DepthLinesShown = true;
+  return true;
+}
+
+bool vtkAcuvaneOverlayGuidance::RemoveDepthLines()
+{
+  if (!this->DepthLinesShown)
+  {
+    return false;
+  }
+  if (this->Renderer)
+  {
+    vtkCollectionSimpleIterator it;
+    this->DepthLineActors->InitTraversal(it);
+    while (vtkActor* actor = this->DepthLineActors->GetNextActor(it))
+    {
+      if (this->Renderer->HasViewProp(actor))
+      {
+        this->Renderer->RemoveActor(actor);
+      }
+    }
+  }
+  this->DepthLineActors->RemoveAllItems();
+  this->DepthLinesShown = false;
+  this->RemoveTextActors();
+  return true;
+}
+
+void vtkAcuvaneOverlayGuidance::RemoveTextActors()
+{
+  if (this->Renderer)
+  {
+    vtkCollectionSimpleIterator it;
+    this->DepthLabelActors->InitTraversal(it);
+    while (vtkActor2D* label = this->DepthLabelActors->GetNextActor2D(it))
+    {
+      this->Renderer->RemoveActor2D(label);
+    }
+  }
+  this->DepthLabelActors->RemoveAllItems();
+}
+
+void vtkAcuvaneOverlayGuidance::ShowNeedleGuide(bool show)
+{
+  this->OverlayNeedleActor->SetVisibility(show);
+}
+
+void vtkAcuvaneOverlayGuidance::ShowDepthLines(bool show)
+{
+  vtkCollectionSimpleIterator it;
+  this->DepthLineActors->InitTraversal(it);
+  while (vtkActor* actor = this->DepthLineActors->GetNextActor(it))
+  {
+    actor->SetVisibility(show);
+  }
+  this->DepthLabelActors->InitTraversal(it);
+  while (vtkActor2D* label = this->DepthLabelActors->GetNextActor2D(it))
+  {
+    label->SetVisibility(show);
+  }
+}
+
+void vtkAcuvaneOverlayGuidance::ShowGuidance(bool show, bool horizontalFlip)
+{
+  this->ShowNeedleGuide(show);
+  this->ShowDepthLines(show);
+  this->DepthMeasureText->SetVisibility(show);
+  if (show)
+  {
+    this->DepthMeasureText->FlipAroundY(horizontalFlip);
+  }
+}
+
+void vtkAcuvaneOverlayGuidance::PrintSelf(ostream& os, vtkIndent indent)
+{
+  this->Superclass::PrintSelf(os, indent);
+  os << indent << "NeedleGuideLength: " << this->NeedleGuideLength << "\n";
+  os << indent << "NumberOfDepthLines: " << this->NumberOfDepthLines << "\n";
+  os << indent << "DepthLinesShown: " << this->DepthLinesShown << "\n";
+  os << indent << "DepthLineActors: " << this->DepthLineActors->GetNumberOfItems() << "\n";
+  os << indent << "DepthLabelActors: " << this->DepthLabelActors->GetNumberOfItems() << "\n";
+}

@@ -1,0 +1,88 @@
+// vtkAcuvaneOverlayGuidance draws the needle guidance of the overlay display into its renderer:
+// the planned path (a thin cylinder through entry and target), a green depth line every 10 mm
+// with its "%d mm" label, a green line at the target depth, a vertical bar as long as the path
+// and the path length text. vtkAcuvaneSecondaryMonitor owns one and decides when to render.
+//
+// Frames: plan points are RAS (mm); `rasToOverlay` maps RAS to overlay display pixels (origin
+// bottom-left); geometry is built in the renderer's world coordinates (its parallel camera) on
+// the focal plane z = 0, text is placed in display pixels. The renderer is not referenced: the
+// overlay owns both.
+#ifndef vtkAcuvaneOverlayGuidance_h
+#define vtkAcuvaneOverlayGuidance_h
+
+#include <vtkObject.h>
+#include <vtkSmartPointer.h>
+
+class vtkActor;
+class vtkActor2DCollection;
+class vtkActorCollection;
+class vtkMatrix4x4;
+class vtkRenderer;
+class vtkTextActorFlippable;
+
+class vtkAcuvaneOverlayGuidance : public vtkObject
+{
+public:
+  static vtkAcuvaneOverlayGuidance* New();
+  vtkTypeMacro(vtkAcuvaneOverlayGuidance, vtkObject);
+  void PrintSelf(ostream& os, vtkIndent indent) override;
+
+  /// The renderer drawn into (not referenced). Must be set before anything is built.
+  void SetRenderer(vtkRenderer* renderer) { this->Renderer = renderer; }
+
+  /// (Re)builds the path through entry and target and adds it to the renderer. Sets
+  /// NeedleGuideLength to the entry-target distance in world units.
+  void BuildNeedleGuide(vtkMatrix4x4* rasToOverlay, const double entry[3], const double target[3]);
+  /// Removes the path from the renderer; true when it was there.
+  bool RemoveNeedleGuide();
+
+  /// Removes the previous lines, then builds depth lines, labels, target line, bar and length
+  /// text for a path of `depth` mm (none when depth <= 0; returns false then). The lines run to
+  /// the left edge, or to `rightEdgeX` when the target lies at smaller RAS x than the entry.
+  /// `screen` is the window size in pixels (bar position).
+  bool BuildDepthLines(vtkMatrix4x4* rasToOverlay, const double entry[3], const double target[3],
+    double depth, bool horizontalFlip, bool verticalFlip, const int screen[2], double rightEdgeX);
+  /// Removes lines, bar and labels from the renderer; false when none were shown.
+  bool RemoveDepthLines();
+  /// Removes the depth labels from the renderer and forgets them.
+  void RemoveTextActors();
+
+  void ShowNeedleGuide(bool show);
+  void ShowDepthLines(bool show);
+  /// The visibility rule of a refresh: path, lines, labels and length text shown or hidden
+  /// together; the length text follows the horizontal flip.
+  void ShowGuidance(bool show, bool horizontalFlip);
+
+  vtkActor* GetOverlayNeedleActor();
+  /// Depth lines, target line and bar, in the order built.
+  vtkActorCollection* GetDepthLineActors();
+  /// vtkTextActorFlippable labels, nearest the entry first.
+  vtkActor2DCollection* GetDepthLabelActors();
+  vtkTextActorFlippable* GetDepthMeasureText();
+  vtkGetMacro(NeedleGuideLength, double);
+  /// Depth lines plus the target line of the last build.
+  vtkGetMacro(NumberOfDepthLines, unsigned int);
+  vtkGetMacro(DepthLinesShown, bool);
+
+protected:
+  vtkAcuvaneOverlayGuidance();
+  ~vtkAcuvaneOverlayGuidance() override;
+
+  void DisplayToWorld(double x, double y, double world[3]);
+  void AddLine(const double fromDisplay[2], const double toDisplay[2]);
+
+private:
+  vtkAcuvaneOverlayGuidance(const vtkAcuvaneOverlayGuidance&) = delete;
+  void operator=(const vtkAcuvaneOverlayGuidance&) = delete;
+
+  vtkRenderer* Renderer = nullptr; // owned by the overlay display
+  vtkSmartPointer<vtkActor> OverlayNeedleActor;
+  vtkSmartPointer<vtkActorCollection> DepthLineActors;
+  vtkSmartPointer<vtkActor2DCollection> DepthLabelActors;
+  vtkSmartPointer<vtkTextActorFlippable> DepthMeasureText;
+  double NeedleGuideLength = 0.0;
+  unsigned int NumberOfDepthLines = 0;
+  bool DepthLinesShown = false;
+};
+
+#endif

@@ -1,0 +1,584 @@
+#include "vtkAcuvaneSecondaryMonitor.h"
+
+#include "vtkAcuvaneModuleGUI.h"
+#include "vtkAcuvaneModuleLogic.h"
+#include "vtkAcuvaneOverlayAnnotations.h"
+#include "vtkAcuvaneOverlayGuidance.h"
+#include "vtkDisplayServices.h"
+#include "vtkLumoraApplicationLogic.h"
+#include "vtkLumoraInteractorStyle.h"
+#include "vtkLumoraSliceLogic.h"
+#include "vtkSCNXAcuvaneModuleNode.h"
+#include "vtkSCNXScalarVolumeDisplayNode.h"
+#include "vtkSCNXScalarVolumeNode.h"
+#include "vtkSCNXSliceNode.h"
+#include "vtkSecondaryMonitorDetection.h"
+#include "vtkTextActorFlippable.h"
+
+#include <vtkActor.h>
+#include <vtkActor2D.h>
+#include <vtkCamera.h>
+#include <vtkImageData.h>
+#include <vtkImageMapToWindowLevelColors.h>
+#include <vtkImageMapper.h>
+#include <vtkImageReslice.h>
+#include <vtkMatrix4x4.h>
+#include <vtkNew.h>
+#include <vtkObjectFactory.h>
+#include <vtkProperty2D.h>
+#include <vtkRenderWindow.h>
+#include <vtkRenderWindowInteractor.h>
+#include <vtkRenderer.h>
+#include <vtkTextActor.h>
+#include <vtkTransform.h>
+
+#include <algorithm>
+
+vtkObjectFactoryNewMacro(vtkAcuvaneSecondaryMonitor);
+
+namespace
+{
+// Grey values of a slice without a display node, as the host's slice views show it.
+constexpr double DefaultWindow = 256.0;
+constexpr double DefaultLevel = 128.0;
+}
+
+vtkAcuvaneSecondaryMonitor::vtkAcuvaneSecondaryMonitor()
+{
+  this->Renderer = vtkSmartPointer<vtkRenderer>::New();
+  this->RenderWindow = vtkSmartPointer<vtkRenderWindow>::New();
+  this->RenderWindow->AddRenderer(this->Renderer);
+  // Must precede the first render: the window is then override-redirect, without decorations.
+  this->RenderWindow->SetBorders(0);
+  // A 2D picture gains nothing from multisampling, and software GL pays dearly for it.
+  this->RenderWindow->SetMultiSamples(0);
+  this->RenderWindow->SetWindowName("Acuvane overlay");
+
+  vtkNew<vtkCamera> camera;
+  camera->ParallelProjectionOn();
+  this->Renderer->SetActiveCamera(camera);
+
+  this->Interactor = vtkSmartPointer<vtkRenderWindowInteractor>::New();
+  this->Interactor->SetRenderWindow(this->RenderWindow);
+  vtkNew<vtkLumoraInteractorStyle> style;
+  this->Interactor->SetInteractorStyle(style);
+
+  this->WindowLevelColors = vtkSmartPointer<vtkImageMapToWindowLevelColors>::New();
+  this->WindowLevelColors->SetOutputFormatToLuminance();
+  this->ImageMapper = vtkSmartPointer<vtkImageMapper>::New();
+  // The mapper receives 0..255 luminance already windowed: map it through unchanged.
+  this->ImageMapper->SetColorWindow(255);
+  this->ImageMapper->SetColorLevel(127.5);
+  this->ImageActor = vtkSmartPointer<vtkActor2D>::New();
+  this->ImageActor->SetMapper(this->ImageMapper);
+  this->ImageActor->GetProperty()->SetDisplayLocationToBackground();
+
+  this->Guidance = vtkSmartPointer<vtkAcuvaneOverlayGuidance>::New();
+  this->Guidance->SetRenderer(this->Renderer);
+  this->RealTimeNeedleLineActor = vtkSmartPointer<vtkActor>::New();
+  this->RealTimeNeedleTipActor = vtkSmartPointer<vtkActor>::New();
+  this->RealTimeNeedleTipText = vtkSmartPointer<vtkTextActor>::New();
+  this->Annotations = vtkSmartPointer<vtkAcuvaneOverlayAnnotations>::New();
+  this->UpdateCornerPositions();
+
+  this->Reslice = vtkSmartPointer<vtkImageReslice>::New();
+  this->Reslice->SetBackgroundColor(0, 0, 0, 0);
+  this->Reslice->SetOutputDimensionality(2);
+  this->Reslice->SetInterpolationModeToLinear();
+  this->Reslice->SetEnableSMP(true);
+  this->ResliceTransform = vtkSmartPointer<vtkTransform>::New();
+  this->RASToIJKTransform = vtkSmartPointer<vtkTransform>::New();
+}
+
+vtkAcuvaneSecondaryMonitor::~vtkAcuvaneSecondaryMonitor()
+{
+  this->GUI = nullptr;
+  if (this->RenderWindow)
+  {
+    this->RenderWindow->RemoveRenderer(this->Renderer);
+  }
+  this->Renderer->RemoveAllViewProps();
+  this->Interactor->SetRenderWindow(nullptr);
+  this->ImageActor->SetMapper(nullptr);
+}
+
+void vtkAcuvaneSecondaryMonitor::SetGUI(vtkAcuvaneModuleGUI* gui)
+{
+  this->GUI = gui;
+}
+
+void vtkAcuvaneSecondaryMonitor::SetAVNode(vtkSCNXAcuvaneModuleNode* node)
+{
+  this->AVNode = node;
+}
+
+vtkSCNXAcuvaneModuleNode* vtkAcuvaneSecondaryMonitor::GetAVNode()
+{
+  return this->AVNode;
+}
+
+vtkRenderWindow* vtkAcuvaneSecondaryMonitor::GetRenderWindow()
+{
+  return this->RenderWindow;
+}
+
+vtkRenderer* vtkAcuvaneSecondaryMonitor::GetRenderer()
+{
+  return this->Renderer;
+}
+
+vtkImageReslice* vtkAcuvaneSecondaryMonitor::GetReslice()
+{
+  return this->Reslice;
+}
+
+vtkAcuvaneOverlayGuidance* vtkAcuvaneSecondaryMonitor::GetGuidance()
+{
+  return this->Guidance;
+}
+
+vtkAcuvaneOverlayAnnotations* vtkAcuvaneSecondaryMonitor::GetAnnotations()
+{
+  return this->Annotations;
+}
+
+vtkActor* vtkAcuvaneSecondaryMonitor::GetRealTimeNeedleLineActor()
+{
+  return this->RealTimeNeedleLineActor;
+}
+
+vtkActor* vtkAcuvaneSecondaryMonitor::GetRealTimeNeedleTipActor()
+{
+  return this->RealTimeNeedleTipActor;
+}
+
+vtkSCNXAcuvaneModuleNode* vtkAcuvaneSecondaryMonitor::GetPanelNode()
+{
+  return this->GUI ? this->GUI->GetSCNXNode() : nullptr;
+}
+
+vtkMatrix4x4* vtkAcuvaneSecondaryMonitor::GetRedSliceToRAS()
+{
+  vtkAcuvaneModuleLogic* logic = this->GUI ? this->GUI->GetLogic() : nullptr;
+  vtkLumoraApplicationLogic* app = logic ? logic->GetApplicationLogic() : nullptr;
+  vtkLumoraSliceLogic* red = app ? app->GetSliceLogic("Red") : nullptr;
+  return red && red->GetSliceNode() ? red->GetSliceNode()->GetSliceToRAS() : nullptr;
+}
+
+void vtkAcuvaneSecondaryMonitor::SetDisplayServices(vtkDisplayServices* services)
+{
+  this->DisplayServices = services;
+}
+
+void vtkAcuvaneSecondaryMonitor::Initialize()
+{
+  vtkSmartPointer<vtkDisplayServices> services = this->DisplayServices;
+  if (!services)
+  {
+    services = vtkSmartPointer<vtkDisplayServices>::Take(vtkDisplayServices::New());
+  }
+  vtkSecondaryMonitorMeasurement previous;
+  previous.DeviceActive = this->DeviceActive;
+  previous.NumberOfMonitors = this->NumberOfMonitors;
+  std::copy_n(this->VirtualScreenCoord, 2, previous.VirtualScreenCoord);
+  std::copy_n(this->MonitorPhysicalSizeMM, 2, previous.MonitorPhysicalSizeMM);
+  std::copy_n(this->MonitorPixelResolution, 2, previous.MonitorPixelResolution);
+  std::copy_n(this->ScreenDimensions, 2, previous.ScreenDimensions);
+
+  const vtkSecondaryMonitorMeasurement found = vtkDetectSecondaryMonitor(services, previous);
+  this->DeviceActive = found.DeviceActive;
+  this->NumberOfMonitors = found.NumberOfMonitors;
+  std::copy_n(found.VirtualScreenCoord, 2, this->VirtualScreenCoord);
+  std::copy_n(found.MonitorPhysicalSizeMM, 2, this->MonitorPhysicalSizeMM);
+  std::copy_n(found.MonitorPixelResolution, 2, this->MonitorPixelResolution);
+  std::copy_n(found.ScreenDimensions, 2, this->ScreenDimensions);
+  if (found.SecondaryDeviceMeasured)
+  {
+    this->UpdateCornerPositions();
+  }
+}
+
+void vtkAcuvaneSecondaryMonitor::SetVirtualScreenCoord(int left, int top)
+{
+  this->VirtualScreenCoord[0] = left;
+  this->VirtualScreenCoord[1] = top;
+}
+
+void vtkAcuvaneSecondaryMonitor::UpdateCornerPositions()
+{
+  this->Annotations->UpdateCornerPositions(this->ScreenDimensions);
+}
+
+const double* vtkAcuvaneSecondaryMonitor::GetLabelCornerPosition(int entry)
+{
+  return this->Annotations->GetLabelCornerPosition(entry);
+}
+
+void vtkAcuvaneSecondaryMonitor::SetPhysicalSize(double mmX, double mmY)
+{
+  this->MonitorPhysicalSizeMM[0] = mmX;
+  this->MonitorPhysicalSizeMM[1] = mmY;
+  this->UpdateImageDisplay();
+}
+
+void vtkAcuvaneSecondaryMonitor::SetPixelResolution(double pixX, double pixY)
+{
+  this->MonitorPixelResolution[0] = pixX;
+  this->MonitorPixelResolution[1] = pixY;
+  this->UpdateCornerPositions();
+}
+
+// The calibration, in the order a point of the overlay experiences it: the screen centre moves
+// to the origin; pixels become millimetres of the selected hardware (each flipped axis
+// mirrored); the image turns about the screen centre; the calibration shift applies in
+// slice-plane millimetres, after the rotation. VTK's pre-multiply mode applies the operations
+// in the reverse of the order they are added. The result maps overlay pixels to the Red slice
+// plane, in mm.
+void vtkAcuvaneSecondaryMonitor::ComposeOverlayToSlicePlane(vtkTransform* transform)
+{
+  vtkSCNXAcuvaneModuleNode* node = this->AVNode;
+  const double w = this->ScreenDimensions[0];
+  const double h = this->ScreenDimensions[1];
+  double size[2] = { this->MonitorPhysicalSizeMM[0], this->MonitorPhysicalSizeMM[1] };
+  double translation[2] = { 0, 0 };
+  double rotation = 0.0;
+  double fx = 1.0, fy = 1.0;
+  if (node)
+  {
+    fx = node->GetSecondMonitorHorizontalFlip() ? -1.0 : 1.0;
+    fy = node->GetSecondMonitorVerticalFlip() ? -1.0 : 1.0;
+    node->GetSecondMonitorTranslation(translation);
+    rotation = node->GetSecondMonitorRotation();
+    const std::vector<OverlayHardware> hardware = node->GetHardwareList();
+    const int index = node->GetHardwareIndex();
+    // A row outside the table keeps the monitor's own measured size.
+    if (index >= 0 && index < static_cast<int>(hardware.size()))
+    {
+      size[0] = hardware[index].SizeX;
+      size[1] = hardware[index].SizeY;
+    }
+  }
+  transform->Translate(translation[0], translation[1], 0.0);
+  transform->RotateWXYZ(rotation, 0.0, 0.0, 1.0);
+  transform->Scale(fx * size[0] / w, fy * size[1] / h, 1.0);
+  transform->Translate(-0.5 * w, -0.5 * h, 0.0);
+}
+
+vtkTransform* vtkAcuvaneSecondaryMonitor::BuildOverlayToIJKTransform()
+{
+  vtkNew<vtkMatrix4x4> rasToIJK;
+  if (this->VolumeNode)
+  {
+    this->VolumeNode->GetRASToIJKMatrix(rasToIJK);
+  }
+  vtkNew<vtkMatrix4x4> sliceToIJK;
+  if (vtkMatrix4x4* sliceToRAS = this->GetRedSliceToRAS())
+  {
+    vtkMatrix4x4::Multiply4x4(rasToIJK, sliceToRAS, sliceToIJK);
+  }
+  else
+  {
+    sliceToIJK->DeepCopy(rasToIJK);
+  }
+  vtkTransform* transform = vtkTransform::New();
+  transform->Identity();
+  transform->Concatenate(sliceToIJK);
+  this->ComposeOverlayToSlicePlane(transform);
+  return transform;
+}
+
+// Mathematically IJK-to-RAS times the overlay-to-IJK transform; composed without the volume's
+// matrices so that no rounding of V^-1 V enters the RAS positions of the guidance.
+vtkTransform* vtkAcuvaneSecondaryMonitor::BuildOverlayToRASTransform()
+{
+  vtkTransform* transform = vtkTransform::New();
+  transform->Identity();
+  if (vtkMatrix4x4* sliceToRAS = this->GetRedSliceToRAS())
+  {
+    transform->Concatenate(sliceToRAS);
+  }
+  this->ComposeOverlayToSlicePlane(transform);
+  return transform;
+}
+
+void vtkAcuvaneSecondaryMonitor::ComputeRASToOverlay(vtkMatrix4x4* rasToOverlay)
+{
+  vtkSmartPointer<vtkTransform> overlayToRAS =
+    vtkSmartPointer<vtkTransform>::Take(this->BuildOverlayToRASTransform());
+  vtkMatrix4x4::Invert(overlayToRAS->GetMatrix(), rasToOverlay);
+}
+
+void vtkAcuvaneSecondaryMonitor::RenderIfReady()
+{
+  if (this->DeviceActive && this->ImageDataSet && !this->RenderDeferred)
+  {
+    this->RenderWindow->Render();
+  }
+}
+
+void vtkAcuvaneSecondaryMonitor::SetupImageData()
+{
+  vtkSCNXAcuvaneModuleNode* node = this->GetPanelNode();
+  if (!node || !this->AVNode)
+  {
+    return;
+  }
+  vtkSCNXScalarVolumeNode* volume = node->GetPlanningVolumeNode();
+  if (!volume || !volume->GetImageData())
+  {
+    return;
+  }
+  this->VolumeNode = volume;
+  this->ImageData = volume->GetImageData();
+
+  if (this->NumberOfMonitors == 2)
+  {
+    this->RenderWindow->SetPosition(this->VirtualScreenCoord[0], this->VirtualScreenCoord[1]);
+  }
+  else
+  {
+    this->RenderWindow->SetPosition(0, 0);
+  }
+  this->RenderWindow->SetSize(this->ScreenDimensions[0], this->ScreenDimensions[1]);
+
+  this->ApplyWindowLevel();
+  this->WindowLevelColors->SetInputConnection(this->Reslice->GetOutputPort());
+  this->ImageMapper->SetInputConnection(this->WindowLevelColors->GetOutputPort());
+
+  this->Renderer->RemoveAllViewProps();
+  this->Renderer->AddActor2D(this->ImageActor);
+  const bool hFlip = this->AVNode->GetSecondMonitorHorizontalFlip();
+  const bool vFlip = this->AVNode->GetSecondMonitorVerticalFlip();
+  this->Annotations->AddToRenderer(this->Renderer, this->ScreenDimensions, hFlip, vFlip);
+
+  vtkNew<vtkMatrix4x4> ijkToRAS;
+  volume->GetIJKToRASMatrix(ijkToRAS);
+  vtkNew<vtkMatrix4x4> rasToIJK;
+  vtkMatrix4x4::Invert(ijkToRAS, rasToIJK);
+  this->RASToIJKTransform->SetMatrix(rasToIJK);
+
+  this->ImageDataSet = true;
+  this->Renderer->AddActor2D(this->Guidance->GetDepthMeasureText());
+}
+
+void vtkAcuvaneSecondaryMonitor::ApplyWindowLevel()
+{
+  double window = DefaultWindow;
+  double level = DefaultLevel;
+  if (vtkSCNXScalarVolumeDisplayNode* display =
+        this->VolumeNode ? this->VolumeNode->GetScalarVolumeDisplayNode() : nullptr)
+  {
+    window = display->GetWindow();
+    level = display->GetLevel();
+  }
+  this->WindowLevelColors->SetWindow(window);
+  this->WindowLevelColors->SetLevel(level);
+}
+
+void vtkAcuvaneSecondaryMonitor::UpdateImageDisplay()
+{
+  vtkSCNXAcuvaneModuleNode* node = this->GetPanelNode();
+  if (!node || !this->ImageDataSet || !this->AVNode)
+  {
+    return;
+  }
+  // The guidance steps would each render on their own; one render at the end shows the same
+  // picture without drawing the intermediate ones.
+  this->RenderDeferred = true;
+  this->OverlayNeedleGuide();
+  this->SetDepthPerceptionLines();
+  this->RenderDeferred = false;
+
+  const bool hFlip = this->AVNode->GetSecondMonitorHorizontalFlip();
+  const bool vFlip = this->AVNode->GetSecondMonitorVerticalFlip();
+  const bool insertStep = node->GetCurrentStep() == vtkSCNXAcuvaneModuleNode::WORKPHASE_INSERTION;
+
+  // Guidance only while inserting, and only on slices between entry and target (half a
+  // millimetre of tolerance at each end).
+  const double ez = node->GetPlanEntryPoint()[2];
+  const double tz = node->GetPlanTargetPoint()[2];
+  const double lo = std::min(ez, tz) - 0.5;
+  const double hi = std::max(ez, tz) + 0.5;
+  const bool onPathSlice = lo <= this->CurrentSliceOffset && this->CurrentSliceOffset <= hi;
+  this->Guidance->ShowGuidance(onPathSlice && insertStep, hFlip);
+
+  this->Annotations->UpdateTablePosition(
+    insertStep, node->GetCurrentTablePosition(), hFlip, this->ScreenDimensions);
+  this->Annotations->UpdateOrientationLabels(node->GetPatientPosition(), hFlip, vFlip);
+
+  if (!this->ImageData)
+  {
+    // The volume has left the scene: nothing to reslice until the next SetupImageData.
+    this->ImageActor->SetVisibility(false);
+  }
+  else
+  {
+    vtkSmartPointer<vtkTransform> overlayToIJK =
+      vtkSmartPointer<vtkTransform>::Take(this->BuildOverlayToIJKTransform());
+    this->ResliceTransform->Identity();
+    this->ResliceTransform->Concatenate(overlayToIJK->GetMatrix());
+    this->ResliceTransform->Update();
+    this->Reslice->SetOutputExtent(
+      0, this->ScreenDimensions[0] - 1, 0, this->ScreenDimensions[1] - 1, 0, 0);
+    this->Reslice->SetOutputSpacing(1, 1, 1);
+    this->Reslice->SetOutputOrigin(0, 0, 0);
+    this->Reslice->SetInputData(this->ImageData);
+    this->Reslice->SetResliceTransform(this->ResliceTransform);
+    this->ApplyWindowLevel();
+    this->WindowLevelColors->SetInputConnection(this->Reslice->GetOutputPort());
+    this->WindowLevelColors->Update();
+    this->ImageActor->SetVisibility(true);
+  }
+
+  if (this->DeviceActive)
+  {
+    this->RenderWindow->Render();
+  }
+}
+
+void vtkAcuvaneSecondaryMonitor::UpdateImageDataOnSliceOffset(double sliceOffset)
+{
+  this->CurrentSliceOffset = sliceOffset;
+  vtkSCNXAcuvaneModuleNode* node = this->GetPanelNode();
+  if (!node || !node->GetVolumeInUse())
+  {
+    return;
+  }
+  this->UpdateImageDisplay();
+}
+
+void vtkAcuvaneSecondaryMonitor::LoadCalibration()
+{
+  vtkSCNXAcuvaneModuleNode* node = this->GetPanelNode();
+  if (!node || !this->AVNode)
+  {
+    return;
+  }
+  const std::vector<OverlayHardware> hardware = this->AVNode->GetHardwareList();
+  const int index = this->AVNode->GetHardwareIndex();
+  if (index >= 0 && index < static_cast<int>(hardware.size()))
+  {
+    this->MonitorPhysicalSizeMM[0] = hardware[index].SizeX;
+    this->MonitorPhysicalSizeMM[1] = hardware[index].SizeY;
+  }
+  this->UpdateImageDisplay();
+}
+
+void vtkAcuvaneSecondaryMonitor::OverlayNeedleGuide()
+{
+  vtkSCNXAcuvaneModuleNode* node = this->GetPanelNode();
+  if (!this->DeviceActive || !node)
+  {
+    return;
+  }
+  vtkNew<vtkMatrix4x4> rasToOverlay;
+  this->ComputeRASToOverlay(rasToOverlay);
+  this->Guidance->BuildNeedleGuide(
+    rasToOverlay, node->GetPlanEntryPoint(), node->GetPlanTargetPoint());
+}
+
+void vtkAcuvaneSecondaryMonitor::RemoveOverlayNeedleGuide()
+{
+  if (this->ImageDataSet && this->Guidance->RemoveNeedleGuide() && this->DeviceActive)
+  {
+    this->RenderWindow->Render();
+  }
+}
+
+void vtkAcuvaneSecondaryMonitor::SetDepthPerceptionLines()
+{
+  vtkSCNXAcuvaneModuleNode* node = this->GetPanelNode();
+  if (!node)
+  {
+    return;
+  }
+  if (this->Guidance->GetDepthLinesShown())
+  {
+    this->RemoveDepthPerceptionLines();
+  }
+  vtkNew<vtkMatrix4x4> rasToOverlay;
+  this->ComputeRASToOverlay(rasToOverlay);
+  const bool hFlip = this->AVNode && this->AVNode->GetSecondMonitorHorizontalFlip();
+  const bool vFlip = this->AVNode && this->AVNode->GetSecondMonitorVerticalFlip();
+  if (this->Guidance->BuildDepthLines(rasToOverlay, node->GetPlanEntryPoint(),
+        node->GetPlanTargetPoint(), node->GetActualPlanInsertionDepth(), hFlip, vFlip,
+        this->ScreenDimensions, this->MonitorPixelResolution[0]))
+  {
+    this->RenderIfReady();
+  }
+}
+
+void vtkAcuvaneSecondaryMonitor::RemoveDepthPerceptionLines()
+{
+  if (this->Guidance->RemoveDepthLines())
+  {
+    this->RenderIfReady();
+  }
+}
+
+void vtkAcuvaneSecondaryMonitor::RemoveTextActors()
+{
+  this->Guidance->RemoveTextActors();
+}
+
+void vtkAcuvaneSecondaryMonitor::RemoveOverlayRealTimeNeedleTip()
+{
+  if (!this->ImageDataSet)
+  {
+    return;
+  }
+  vtkProp* props[3] = { this->RealTimeNeedleLineActor, this->RealTimeNeedleTipActor,
+    this->RealTimeNeedleTipText };
+  for (vtkProp* prop : props)
+  {
+    if (this->Renderer->HasViewProp(prop))
+    {
+      this->Renderer->RemoveViewProp(prop);
+      if (this->DeviceActive)
+      {
+        this->RenderWindow->Render();
+      }
+    }
+  }
+}
+
+void vtkAcuvaneSecondaryMonitor::SetRealTimeNeedleLineActorVisibility(bool v)
+{
+  this->RealTimeNeedleTipActor->SetVisibility(v);
+  this->RealTimeNeedleLineActor->SetVisibility(v);
+  this->RenderWindow->Render();
+}
+
+void vtkAcuvaneSecondaryMonitor::ShowCalibrationControls(bool show)
+{
+  this->Annotations->ShowCalibrationControls(show);
+}
+
+void vtkAcuvaneSecondaryMonitor::ShowNeedleGuide(bool show)
+{
+  this->Guidance->ShowNeedleGuide(show);
+}
+
+void vtkAcuvaneSecondaryMonitor::ShowDepthPerceptionLines(bool show)
+{
+  this->Guidance->ShowDepthLines(show);
+}
+
+void vtkAcuvaneSecondaryMonitor::PrintSelf(ostream& os, vtkIndent indent)
+{
+  this->Superclass::PrintSelf(os, indent);
+  os << indent << "DeviceActive: " << this->DeviceActive << "\n";
+  os << indent << "ImageDataSet: " << this->ImageDataSet << "\n";
+  os << indent << "NumberOfMonitors: " << this->NumberOfMonitors << "\n";
+  os << indent << "VirtualScreenCoord: (" << this->VirtualScreenCoord[0] << ", "
+     << this->VirtualScreenCoord[1] << ")\n";
+  os << indent << "ScreenDimensions: (" << this->ScreenDimensions[0] << ", "
+     << this->ScreenDimensions[1] << ")\n";
+  os << indent << "MonitorPixelResolution: (" << this->MonitorPixelResolution[0] << ", "
+     << this->MonitorPixelResolution[1] << ")\n";
+  os << indent << "MonitorPhysicalSizeMM: (" << this->MonitorPhysicalSizeMM[0] << ", "
+     << this->MonitorPhysicalSizeMM[1] << ")\n";
+  os << indent << "CurrentSliceOffset: " << this->CurrentSliceOffset << "\n";
+  os << indent << "Guidance:\n";
+  this->Guidance->PrintSelf(os, indent.GetNextIndent());
+}
