@@ -1,0 +1,1 @@
+lumora load /no/such/volume.nrrd
