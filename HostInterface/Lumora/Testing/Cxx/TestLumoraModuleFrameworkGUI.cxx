@@ -129,6 +129,17 @@ TEST_F(LumoraHostTest, ModuleSelectorPickedByScriptReachesThePanel)
     << Tcl_GetStringResult(interp);
   EXPECT_EQ(Tcl_Eval(interp, "llength [lumora module LumoraTestModule]"), TCL_OK);
   EXPECT_STREQ(Tcl_GetStringResult(interp), "2");
+  // The panel's command is dispatched by the panel base's binding.
+  ASSERT_EQ(Tcl_Eval(interp, "[lindex [lumora module LumoraTestModule] 0] GetModuleName"), TCL_OK)
+    << Tcl_GetStringResult(interp);
+  EXPECT_STREQ(Tcl_GetStringResult(interp), "LumoraTestModule");
+  ASSERT_EQ(Tcl_Eval(interp, "[lindex [lumora module LumoraTestModule] 0] GetSuperClassName"),
+    TCL_OK);
+  EXPECT_STREQ(Tcl_GetStringResult(interp), "vtkKWObject");
+  ASSERT_EQ(Tcl_Eval(interp, "[lindex [lumora module LumoraTestModule] 1] GetApplicationLogic"),
+    TCL_OK)
+    << Tcl_GetStringResult(interp);
+  EXPECT_STRNE(Tcl_GetStringResult(interp), "");
   EXPECT_EQ(Tcl_Eval(interp, "lumora module Nothing"), TCL_ERROR);
   EXPECT_EQ(Tcl_Eval(interp, "lumora select {Test Volume} vtkSCNXSliceNode1"), TCL_ERROR);
   EXPECT_EQ(Tcl_Eval(interp, "lumora snapshot overlay x.png"), TCL_ERROR);
