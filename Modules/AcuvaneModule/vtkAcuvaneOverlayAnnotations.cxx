@@ -16,6 +16,19 @@ namespace
 const char* const CalibrationKeys =
   "Up:[A]  Down:[Z]  Left:[Q]  Right:[W]   Rotatations:[G][H]";
 
+// Flipping marks the actor modified even without a change, which re-renders its text image.
+void SetFlips(vtkTextActorFlippable* text, bool aroundX, bool aroundY)
+{
+  if (text->GetFlippedAroundX() != aroundX)
+  {
+    text->FlipAroundX(aroundX);
+  }
+  if (text->GetFlippedAroundY() != aroundY)
+  {
+    text->FlipAroundY(aroundY);
+  }
+}
+
 void Style(vtkTextActorFlippable* text, double r, double g, double b, int fontSize)
 {
   text->SetTextScaleModeToNone();
@@ -148,7 +161,7 @@ void vtkAcuvaneOverlayAnnotations::UpdateTablePosition(
   std::snprintf(text, sizeof(text), "Table position: %.1f mm", tablePosition);
   this->TablePositionText->SetInput(text);
   this->TablePositionText->SetVisibility(true);
-  this->TablePositionText->FlipAroundY(horizontalFlip);
+  SetFlips(this->TablePositionText, this->TablePositionText->GetFlippedAroundX(), horizontalFlip);
 }
 
 void vtkAcuvaneOverlayAnnotations::UpdateOrientationLabels(
@@ -170,8 +183,7 @@ void vtkAcuvaneOverlayAnnotations::UpdateOrientationLabels(
   }
   for (vtkTextActorFlippable* text : mirrored)
   {
-    text->FlipAroundY(horizontalFlip);
-    text->FlipAroundX(verticalFlip);
+    SetFlips(text, verticalFlip, horizontalFlip);
   }
   this->PlaceLabel(this->LeftLabelText, sides.LeftRight, sides.LeftTop);
   this->PlaceLabel(this->RightLabelText, sides.RightRight, sides.RightTop);

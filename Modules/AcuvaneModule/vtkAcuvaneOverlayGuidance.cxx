@@ -51,6 +51,17 @@ vtkAcuvaneOverlayGuidance::vtkAcuvaneOverlayGuidance()
   this->OverlayNeedleActor = vtkSmartPointer<vtkActor>::New();
   this->DepthLineActors = vtkSmartPointer<vtkActorCollection>::New();
   this->DepthLabelActors = vtkSmartPointer<vtkActor2DCollection>::New();
+  this->NeedleSource = vtkSmartPointer<vtkCylinderSource>::New();
+  this->NeedleSource->SetRadius(0.009);
+  this->NeedleSource->SetResolution(20);
+  this->NeedleTransform = vtkSmartPointer<vtkTransform>::New();
+  this->BarSource = vtkSmartPointer<vtkCylinderSource>::New();
+  this->BarSource->SetRadius(0.005);
+  this->BarSource->SetResolution(10);
+  vtkNew<vtkPolyDataMapper> barMapper;
+  barMapper->SetInputConnection(this->BarSource->GetOutputPort());
+  this->BarActor = vtkSmartPointer<vtkActor>::New();
+  this->BarActor->SetMapper(barMapper);
   this->DepthMeasureText = vtkSmartPointer<vtkTextActorFlippable>::New();
   this->DepthMeasureText->SetTextScaleModeToNone();
   vtkTextProperty* text = this->DepthMeasureText->GetTextProperty();
@@ -99,6 +110,23 @@ void vtkAcuvaneOverlayGuidance::DisplayToWorld(double x, double y, double world[
   world[2] = 0.0;
 }
 
+// Labels are kept from one build to the next: a label whose text and flips stay the same keeps
+// its rendered text image, which a refresh after every key press would otherwise redo.
+vtkTextActorFlippable* vtkAcuvaneOverlayGuidance::DepthLabel(unsigned int index)
+{
+  while (this->LabelPool.size() <= index)
+  {
+    auto label = vtkSmartPointer<vtkTextActorFlippable>::New();
+    label->SetTextScaleModeToNone();
+    vtkTextProperty* property = label->GetTextProperty();
+    property->SetColor(0, 1, 0);
+    property->SetFontSize(28);
+    property->SetBold(1);
+    this->LabelPool.push_back(label);
+  }
+  return this->LabelPool[index];
+}
+
 void vtkAcuvaneOverlayGuidance::BuildNeedleGuide(
   vtkMatrix4x4* rasToOverlay, const double entry[3], const double target[3])
 {
@@ -119,25 +147,25 @@ void vtkAcuvaneOverlayGuidance::BuildNeedleGuide(
   this->DisplayToWorld(tD[0], tD[1], tW);
   this->NeedleGuideLength = std::hypot(eW[0] - tW[0], eW[1] - tW[1]);
 
-  vtkNew<vtkCylinderSource> cylinder;
-  cylinder->SetHeight(2.0 * this->NeedleGuideLength);
-  cylinder->SetRadius(0.009);
-  cylinder->SetResolution(20);
+  this->NeedleSource->SetHeight(2.0 * this->NeedleGuideLength);
 
   // The cylinder lies along y, centred on the origin. Rotating it by 90 - angle turns it onto
   // the screen line through entry and target; the translation then centres it on the entry, so
   // it runs from the target through the entry and as far again beyond.
   const double angle = -std::atan((eD[1] - tD[1]) / (eD[0] - tD[0])) * DegreesPerRadian;
-  vtkNew<vtkTransform> transform;
-  transform->Translate(eW[0], eW[1], 0.0);
-  transform->RotateZ(90.0 - angle);
+  this->NeedleTransform->Identity();
+  this->NeedleTransform->Translate(eW[0], eW[1], 0.0);
+  this->NeedleTransform->RotateZ(90.0 - angle);
 
-  vtkNew<vtkTransformPolyDataFilter> filter;
-  filter->SetInputConnection(cylinder->GetOutputPort());
-  filter->SetTransform(transform);
-  vtkNew<vtkPolyDataMapper> mapper;
-  mapper->SetInputConnection(filter->GetOutputPort());
-  this->OverlayNeedleActor->SetMapper(mapper);
+  if (!this->OverlayNeedleActor->GetMapper())
+  {
+    vtkNew<vtkTransformPolyDataFilter> filter;
+    filter->SetInputConnection(this->NeedleSource->GetOutputPort());
+    filter->SetTransform(this->NeedleTransform);
+    vtkNew<vtkPolyDataMapper> mapper;
+    mapper->SetInputConnection(filter->GetOutputPort());
+    this->OverlayNeedleActor->SetMapper(mapper);
+  }
   this->Renderer->AddActor(this->OverlayNeedleActor);
 }
 
@@ -151,23 +179,33 @@ bool vtkAcuvaneOverlayGuidance::RemoveNeedleGuide()
   return true;
 }
 
+// Line actors are kept from one build to the next, like the labels: a refresh then updates two
+// points instead of setting up a new mapper for every line.
 void vtkAcuvaneOverlayGuidance::AddLine(const double fromDisplay[2], const double toDisplay[2])
 {
+  const std::size_t index = static_cast<std::size_t>(this->DepthLineActors->GetNumberOfItems());
+  if (this->LinePool.size() <= index)
+  {
+    Line line;
+    line.Source = vtkSmartPointer<vtkLineSource>::New();
+    vtkNew<vtkPolyDataMapper> mapper;
+    mapper->SetInputConnection(line.Source->GetOutputPort());
+    line.Actor = vtkSmartPointer<vtkActor>::New();
+    line.Actor->SetMapper(mapper);
+    line.Actor->GetProperty()->SetColor(0, 1, 0);
+    // Unlit, so the line is the green it is meant to be.
+    line.Actor->GetProperty()->LightingOff();
+    this->LinePool.push_back(line);
+  }
+  const Line& line = this->LinePool[index];
   double from[3], to[3];
   this->DisplayToWorld(fromDisplay[0], fromDisplay[1], from);
   this->DisplayToWorld(toDisplay[0], toDisplay[1], to);
-  vtkNew<vtkLineSource> line;
-  line->SetPoint1(from);
-  line->SetPoint2(to);
-  vtkNew<vtkPolyDataMapper> mapper;
-  mapper->SetInputConnection(line->GetOutputPort());
-  vtkNew<vtkActor> actor;
-  actor->SetMapper(mapper);
-  actor->GetProperty()->SetColor(0, 1, 0);
-  // Unlit, so the line is the green it is meant to be.
-  actor->GetProperty()->LightingOff();
-  this->DepthLineActors->AddItem(actor);
-  this->Renderer->AddActor(actor);
+  line.Source->SetPoint1(from);
+  line.Source->SetPoint2(to);
+  line.Actor->SetVisibility(true);
+  this->DepthLineActors->AddItem(line.Actor);
+  this->Renderer->AddActor(line.Actor);
 }
 
 bool vtkAcuvaneOverlayGuidance::BuildDepthLines(vtkMatrix4x4* rasToOverlay,
@@ -222,26 +260,30 @@ bool vtkAcuvaneOverlayGuidance::BuildDepthLines(vtkMatrix4x4* rasToOverlay,
     const double edge[2] = { edgeX, qD[1] };
     this->AddLine(qD, edge);
 
-    vtkNew<vtkTextActorFlippable> label;
+    vtkTextActorFlippable* label = this->DepthLabel(i - 1);
     char text[32];
     std::snprintf(text, sizeof(text), "%d mm", static_cast<int>(d));
     label->SetInput(text);
-    label->SetTextScaleModeToNone();
-    vtkTextProperty* property = label->GetTextProperty();
-    property->SetColor(0, 1, 0);
-    property->SetFontSize(28);
-    property->SetBold(1);
-    if (horizontalFlip)
+    if (label->GetFlippedAroundY() != horizontalFlip)
     {
-      label->FlipAroundY(true);
+      label->FlipAroundY(horizontalFlip);
     }
+    if (label->GetFlippedAroundX() != verticalFlip)
+    {
+      label->FlipAroundX(verticalFlip);
+    }
+    // Upside down, the label hangs below its line as it would read through the mirror.
+    vtkTextProperty* property = label->GetTextProperty();
     if (verticalFlip)
     {
-      label->FlipAroundX(true);
-      // Upside down, the label hangs below its line as it would read through the mirror.
       property->SetVerticalJustificationToTop();
     }
+    else
+    {
+      property->SetVerticalJustificationToBottom();
+    }
     label->SetDisplayPosition(static_cast<int>(labelX), static_cast<int>(qD[1] + 2));
+    label->SetVisibility(true);
     this->DepthLabelActors->AddItem(label);
     this->Renderer->AddActor2D(label);
   }
@@ -254,19 +296,13 @@ bool vtkAcuvaneOverlayGuidance::BuildDepthLines(vtkMatrix4x4* rasToOverlay,
 
   const int barX = dx >= 0.0 ? screen[0] - 100 : 100;
   const int barY = screen[1] / 2;
-  vtkNew<vtkCylinderSource> bar;
-  bar->SetHeight(this->NeedleGuideLength);
-  bar->SetRadius(0.005);
-  bar->SetResolution(10);
-  vtkNew<vtkPolyDataMapper> barMapper;
-  barMapper->SetInputConnection(bar->GetOutputPort());
-  vtkNew<vtkActor> barActor;
-  barActor->SetMapper(barMapper);
+  this->BarSource->SetHeight(this->NeedleGuideLength);
   double barWorld[3];
   this->DisplayToWorld(barX, barY, barWorld);
-  barActor->SetPosition(barWorld);
-  this->DepthLineActors->AddItem(barActor);
-  this->Renderer->AddActor(barActor);
+  this->BarActor->SetPosition(barWorld);
+  this->BarActor->SetVisibility(true);
+  this->DepthLineActors->AddItem(this->BarActor);
+  this->Renderer->AddActor(this->BarActor);
 
   char length[64];
   std::snprintf(length, sizeof(length), "%.1f mm", inPlaneLength);
@@ -340,7 +376,7 @@ void vtkAcuvaneOverlayGuidance::ShowGuidance(bool show, bool horizontalFlip)
   this->ShowNeedleGuide(show);
   this->ShowDepthLines(show);
   this->DepthMeasureText->SetVisibility(show);
-  if (show)
+  if (show && this->DepthMeasureText->GetFlippedAroundY() != horizontalFlip)
   {
     this->DepthMeasureText->FlipAroundY(horizontalFlip);
   }

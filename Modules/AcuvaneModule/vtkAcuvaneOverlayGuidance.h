@@ -13,12 +13,17 @@
 #include <vtkObject.h>
 #include <vtkSmartPointer.h>
 
+#include <vector>
+
 class vtkActor;
 class vtkActor2DCollection;
 class vtkActorCollection;
+class vtkCylinderSource;
+class vtkLineSource;
 class vtkMatrix4x4;
 class vtkRenderer;
 class vtkTextActorFlippable;
+class vtkTransform;
 
 class vtkAcuvaneOverlayGuidance : public vtkObject
 {
@@ -70,6 +75,8 @@ protected:
 
   void DisplayToWorld(double x, double y, double world[3]);
   void AddLine(const double fromDisplay[2], const double toDisplay[2]);
+  // The index-th depth label, styled; made on first use.
+  vtkTextActorFlippable* DepthLabel(unsigned int index);
 
 private:
   vtkAcuvaneOverlayGuidance(const vtkAcuvaneOverlayGuidance&) = delete;
@@ -83,6 +90,18 @@ private:
   double NeedleGuideLength = 0.0;
   unsigned int NumberOfDepthLines = 0;
   bool DepthLinesShown = false;
+  // Pipelines reused by every build (see the .cxx).
+  vtkSmartPointer<vtkCylinderSource> NeedleSource;
+  vtkSmartPointer<vtkTransform> NeedleTransform;
+  vtkSmartPointer<vtkCylinderSource> BarSource;
+  vtkSmartPointer<vtkActor> BarActor;
+  struct Line
+  {
+    vtkSmartPointer<vtkLineSource> Source;
+    vtkSmartPointer<vtkActor> Actor;
+  };
+  std::vector<Line> LinePool;
+  std::vector<vtkSmartPointer<vtkTextActorFlippable>> LabelPool;
 };
 
 #endif

@@ -132,6 +132,11 @@ vtkImageReslice* vtkAcuvaneSecondaryMonitor::GetReslice()
   return this->Reslice;
 }
 
+vtkImageMapToWindowLevelColors* vtkAcuvaneSecondaryMonitor::GetWindowLevelColors()
+{
+  return this->WindowLevelColors;
+}
+
 vtkAcuvaneOverlayGuidance* vtkAcuvaneSecondaryMonitor::GetGuidance()
 {
   return this->Guidance;

@@ -130,6 +130,7 @@ public:
   vtkRenderWindow* GetRenderWindow();
   vtkRenderer* GetRenderer();
   vtkImageReslice* GetReslice();
+  vtkImageMapToWindowLevelColors* GetWindowLevelColors();
   vtkAcuvaneOverlayGuidance* GetGuidance();
   vtkAcuvaneOverlayAnnotations* GetAnnotations();
   vtkActor* GetRealTimeNeedleLineActor();
