@@ -102,6 +102,11 @@ vtkAcuvaneSecondaryMonitor::~vtkAcuvaneSecondaryMonitor()
   this->ImageActor->SetMapper(nullptr);
 }
 
+vtkAcuvaneModuleGUI* vtkAcuvaneSecondaryMonitor::GetGUI()
+{
+  return this->GUI;
+}
+
 void vtkAcuvaneSecondaryMonitor::SetGUI(vtkAcuvaneModuleGUI* gui)
 {
   this->GUI = gui;

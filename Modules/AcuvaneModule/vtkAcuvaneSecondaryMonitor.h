@@ -19,8 +19,9 @@
 //   RAS; its inverse takes RAS points to overlay pixels. Both return a new transform the caller
 //   owns.
 // - The window renders only when DeviceActive is true (SetRealTimeNeedleLineActorVisibility
-//   excepted). GUI, AVNode, the volume and its image data are not referenced; the volume pointers
-//   are weak, so a volume removed from the scene is simply no longer shown.
+//   excepted). GUI, AVNode, the volume and its image data are not referenced; the pointers are
+//   weak, so a volume removed from the scene is simply no longer shown, and a panel deleted
+//   while a script still holds the overlay leaves it without a panel.
 #ifndef vtkAcuvaneSecondaryMonitor_h
 #define vtkAcuvaneSecondaryMonitor_h
 
@@ -56,7 +57,7 @@ public:
 
   /// The panel (not referenced: it owns this overlay). The parameter node of the panel
   /// (GetSCNXNode) and its logic's "Red" slice view are read through it.
-  vtkAcuvaneModuleGUI* GetGUI() { return this->GUI; }
+  vtkAcuvaneModuleGUI* GetGUI();
   virtual void SetGUI(vtkAcuvaneModuleGUI* gui);
   /// The parameter node whose flips, rotation, translation and hardware row calibrate the image
   /// (not referenced). No modification event.
@@ -157,7 +158,7 @@ private:
   vtkAcuvaneSecondaryMonitor(const vtkAcuvaneSecondaryMonitor&) = delete;
   void operator=(const vtkAcuvaneSecondaryMonitor&) = delete;
 
-  vtkAcuvaneModuleGUI* GUI = nullptr;               // owns this overlay
+  vtkWeakPointer<vtkAcuvaneModuleGUI> GUI;         // owns this overlay
   vtkWeakPointer<vtkSCNXAcuvaneModuleNode> AVNode; // owned by the scene
   vtkSmartPointer<vtkRenderWindow> RenderWindow;
   vtkSmartPointer<vtkRenderer> Renderer;
