@@ -3,6 +3,7 @@
 #include "TestAcuvaneOverlayFixture.h"
 
 #include "vtkAcuvaneOverlayGuidance.h"
+#include "vtkLumoraScreenshot.h"
 #include "vtkXRandRDisplayServices.h"
 
 #include <vtkActor.h>
@@ -260,6 +261,26 @@ TEST(AcuvaneSecondaryMonitor, OneRenderPerRefreshAndOnlyWhenActive)
     EXPECT_EQ(renders.Count, 1);
     EXPECT_FALSE(m->GetRealTimeNeedleLineActor()->GetVisibility());
   }
+}
+
+// The host's "lumora snapshot overlay" grabs the window the panel registered.
+TEST(AcuvaneSecondaryMonitor, HostSnapshotCapturesTheOverlayWindow)
+{
+  OverlayPanel panel;
+  ASSERT_TRUE(panel.LoadPhantom());
+  vtkAcuvaneSecondaryMonitor* m = panel.Monitor();
+  m->SetupImageData();
+  m->UpdateImageDisplay();
+  vtkNew<vtkImageData> image;
+  std::string error;
+  ASSERT_TRUE(
+    vtkLumoraScreenshot::GrabRenderWindow(panel.GUI->GetOverlayRenderWindow(), image, error))
+    << error;
+  EXPECT_EQ(image->GetDimensions()[0], 1024);
+  EXPECT_EQ(image->GetDimensions()[1], 768);
+  const std::string file = panel.Data.Path + "/overlay.png";
+  ASSERT_TRUE(vtkLumoraScreenshot::WritePNG(image, file.c_str(), error)) << error;
+  EXPECT_TRUE(vtksys::SystemTools::FileExists(file));
 }
 
 TEST(AcuvaneSecondaryMonitor, VolumeLeavingTheSceneIsNoLongerShown)
