@@ -1,13 +1,18 @@
 include(GoogleTest)
 
-# acuvane_add_gtest(<target> [KEYBOARD] SOURCES <files...> LIBRARIES <libs...>)
+# A private X server for one test program. Tests otherwise share one display, where the windows
+# of other tests may cover a window being read back through X.
+set(ACUVANE_OWN_DISPLAY ${PROJECT_SOURCE_DIR}/CMake/acuvane-own-display)
+
+# acuvane_add_gtest(<target> [KEYBOARD] [OWN_DISPLAY] SOURCES <files...> LIBRARIES <libs...>)
 # Builds a GoogleTest program and lets ctest discover its cases when the tests run,
 # so that discovery happens under the same X display as the tests. The program's main sets
 # ACUVANE_SOURCE_DIR, ACUVANE_BINARY_DIR, ACUVANE_SHARED_DATA and ACUVANE_MODULE_PATH.
 # KEYBOARD: the cases type into windows. Tests run in parallel on one X display, and only one
 # window has the keyboard focus, so such programs never run at the same time as each other.
+# OWN_DISPLAY: the cases read windows back through X (screenshots); they get a display of their own.
 function(acuvane_add_gtest target)
-  cmake_parse_arguments(ARG "KEYBOARD" "" "SOURCES;LIBRARIES" ${ARGN})
+  cmake_parse_arguments(ARG "KEYBOARD;OWN_DISPLAY" "" "SOURCES;LIBRARIES" ${ARGN})
   set(lock)
   if(ARG_KEYBOARD)
     set(lock RESOURCE_LOCK x-keyboard-focus)
@@ -20,6 +25,10 @@ function(acuvane_add_gtest target)
     ACUVANE_MODULE_PATH_VALUE="${ACUVANE_MODULE_OUTPUT_DIRECTORY}")
   target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gmock)
   vtk_module_autoinit(TARGETS ${target} MODULES ${VTK_LIBRARIES})
+  if(ARG_OWN_DISPLAY)
+    # ctest runs discovery and every case through the "emulator".
+    set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "${ACUVANE_OWN_DISPLAY}")
+  endif()
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 120

@@ -1,9 +1,15 @@
 // The entry points through which the host loads this module: its description and the script
 // initialiser that registers a creation command for every module class.
+#include "vtkAcuvaneModuleGUI.h"
+#include "vtkAcuvaneModuleGUITclBinding.h"
 #include "vtkAcuvaneModuleLogic.h"
 #include "vtkAcuvaneModuleLogicTclBinding.h"
+#include "vtkAcuvaneSecondaryMonitor.h"
+#include "vtkAcuvaneSecondaryMonitorTclBinding.h"
 #include "vtkSCNXAcuvaneModuleNode.h"
 #include "vtkSCNXAcuvaneModuleNodeTclBinding.h"
+#include "vtkTextActorFlippable.h"
+#include "vtkTextActorFlippableTclBinding.h"
 
 #include <tcl.h>
 #include <vtkTclUtil.h>
@@ -31,6 +37,11 @@ ACUVANE_MODULE_EXPORT void* GetLoadableModuleLogic()
   return vtkAcuvaneModuleLogic::New();
 }
 
+ACUVANE_MODULE_EXPORT void* GetLoadableModuleGUI()
+{
+  return vtkAcuvaneModuleGUI::New();
+}
+
 namespace
 {
 template <typename T>
@@ -44,8 +55,14 @@ ACUVANE_MODULE_EXPORT int Acuvanemodule_Init(Tcl_Interp* interp)
 {
   vtkTclCreateNew(interp, "vtkAcuvaneModuleLogic", NewInstance<vtkAcuvaneModuleLogic>,
     vtkAcuvaneModuleLogicCommand);
+  vtkTclCreateNew(
+    interp, "vtkAcuvaneModuleGUI", NewInstance<vtkAcuvaneModuleGUI>, vtkAcuvaneModuleGUICommand);
   vtkTclCreateNew(interp, "vtkSCNXAcuvaneModuleNode", NewInstance<vtkSCNXAcuvaneModuleNode>,
     vtkSCNXAcuvaneModuleNodeCommand);
+  vtkTclCreateNew(interp, "vtkAcuvaneSecondaryMonitor", NewInstance<vtkAcuvaneSecondaryMonitor>,
+    vtkAcuvaneSecondaryMonitorCommand);
+  vtkTclCreateNew(interp, "vtkTextActorFlippable", NewInstance<vtkTextActorFlippable>,
+    vtkTextActorFlippableCommand);
   Tcl_PkgProvide(interp, "AcuvaneModule", "5.6");
   return TCL_OK;
 }

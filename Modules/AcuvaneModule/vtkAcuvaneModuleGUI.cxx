@@ -40,6 +40,12 @@ vtkSCNXAcuvaneModuleNode* vtkAcuvaneModuleGUI::GetSCNXNode()
 
 vtkSetObjectImplementationMacro(vtkAcuvaneModuleGUI, SCNXNode, vtkSCNXAcuvaneModuleNode);
 
+void vtkAcuvaneModuleGUI::SetModuleLogic(vtkLumoraLogic* logic)
+{
+  this->Superclass::SetModuleLogic(logic);
+  this->SetLogic(vtkAcuvaneModuleLogic::SafeDownCast(logic));
+}
+
 vtkAcuvaneSecondaryMonitor* vtkAcuvaneModuleGUI::GetSecondaryMonitor()
 {
   return this->SecondaryMonitor;

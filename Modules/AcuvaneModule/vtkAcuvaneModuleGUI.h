@@ -31,6 +31,10 @@ public:
   virtual vtkSCNXAcuvaneModuleNode* GetSCNXNode();
   virtual void SetSCNXNode(vtkSCNXAcuvaneModuleNode* node);
 
+  /// The host hands the module logic over here; it becomes the panel's logic (null when it is
+  /// not this module's logic).
+  void SetModuleLogic(vtkLumoraLogic* logic) override;
+
   /// The overlay display, owned by the panel; never null.
   vtkAcuvaneSecondaryMonitor* GetSecondaryMonitor();
 

@@ -1,3 +1,5 @@
+#include "vtkAcuvaneModuleGUI.h"
+#include "vtkAcuvaneModuleLogic.h"
 #include "vtkLumoraModuleLoader.h"
 
 #include <vtkNew.h>
@@ -13,6 +15,8 @@
 
 extern "C" const char* GetLoadableModuleDescription();
 extern "C" const char AcuvaneModuleModuleDescription[];
+extern "C" void* GetLoadableModuleLogic();
+extern "C" void* GetLoadableModuleGUI();
 extern "C" int Acuvanemodule_Init(Tcl_Interp*);
 extern "C" int Acuvanemodule_SafeInit(Tcl_Interp*);
 
@@ -82,4 +86,20 @@ TEST(AcuvaneModuleEntryPoints, InitTwiceAndSafeInit)
   EXPECT_EQ(Acuvanemodule_SafeInit(safe.Interp), TCL_OK);
   EXPECT_EQ(safe.Eval("lsort [info commands vtk*]"), commands);
   EXPECT_EQ(safe.Eval("package present AcuvaneModule"), "5.6");
+}
+
+TEST(AcuvaneModuleEntryPoints, FactoriesMakeLogicAndPanelThatMeet)
+{
+  auto* logic = static_cast<vtkAcuvaneModuleLogic*>(GetLoadableModuleLogic());
+  auto* gui = static_cast<vtkAcuvaneModuleGUI*>(GetLoadableModuleGUI());
+  ASSERT_TRUE(logic && logic->IsA("vtkAcuvaneModuleLogic"));
+  ASSERT_TRUE(gui && gui->IsA("vtkAcuvaneModuleGUI"));
+  EXPECT_EQ(logic->GetReferenceCount(), 1);
+  EXPECT_NE(gui->GetSecondaryMonitor(), nullptr);
+
+  // The host hands the logic over through the panel base; the panel takes it as its own.
+  gui->SetModuleLogic(logic);
+  EXPECT_EQ(gui->GetLogic(), logic);
+  gui->Delete();
+  logic->Delete();
 }

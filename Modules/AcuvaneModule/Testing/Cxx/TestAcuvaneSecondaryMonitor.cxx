@@ -12,11 +12,8 @@
 #include <vtkImageReslice.h>
 #include <vtkRenderer.h>
 
-#if __has_include("RandRMonitorFixture.h")
 #include "RandRMonitorFixture.h"
 #include "XvfbServer.h"
-#define ACUVANE_HAVE_RANDR_FIXTURE 1
-#endif
 
 using namespace AcuvaneOverlayTest;
 
@@ -137,7 +134,6 @@ TEST(AcuvaneSecondaryMonitor, PanelRunsDetectionThroughTheSystemServices)
   EXPECT_EQ(panel.GUI->GetOverlayRenderWindow(), m->GetRenderWindow());
 }
 
-#ifdef ACUVANE_HAVE_RANDR_FIXTURE
 TEST(AcuvaneSecondaryMonitor, DetectionOnRandRMonitorsOfAnXServer)
 {
   XvfbServer server("3200x1200x24");
@@ -157,12 +153,6 @@ TEST(AcuvaneSecondaryMonitor, DetectionOnRandRMonitorsOfAnXServer)
   EXPECT_EQ(m->GetLabelCornerPosition(0)[1], 974);
   EXPECT_EQ(m->GetLabelCornerPosition(1)[0], 1230);
 }
-#else
-TEST(AcuvaneSecondaryMonitor, DetectionOnRandRMonitorsOfAnXServer)
-{
-  GTEST_SKIP() << "this test program is not linked with DisplayTestSupport";
-}
-#endif
 
 TEST(AcuvaneSecondaryMonitor, SetupPlacesTheWindowOnTheSecondaryMonitorOnlyWithTwoMonitors)
 {
