@@ -181,26 +181,42 @@ int vtkKWApplication::InitializeKitScripts()
   return 1;
 }
 
-const char* vtkKWApplication::Script(const char* format, ...)
+std::string vtkKWApplication::FormatScript(const char* format, va_list arguments)
 {
-  this->ScriptResult.clear();
-  Tcl_Interp* interp = this->GetMainInterp();
-  if (!interp || !format)
-  {
-    return this->ScriptResult.c_str();
-  }
-  va_list ap;
-  va_start(ap, format);
   va_list copy;
-  va_copy(copy, ap);
-  int length = vsnprintf(nullptr, 0, format, copy);
+  va_copy(copy, arguments);
+  const int length = vsnprintf(nullptr, 0, format, copy);
   va_end(copy);
   std::string script(length > 0 ? length : 0, '\0');
   if (length > 0)
   {
-    vsnprintf(&script[0], script.size() + 1, format, ap);
+    vsnprintf(&script[0], script.size() + 1, format, arguments);
   }
+  return script;
+}
+
+const char* vtkKWApplication::Script(const char* format, ...)
+{
+  if (!format)
+  {
+    this->ScriptResult.clear();
+    return this->ScriptResult.c_str();
+  }
+  va_list ap;
+  va_start(ap, format);
+  const std::string script = FormatScript(format, ap);
   va_end(ap);
+  return this->EvalScript(script);
+}
+
+const char* vtkKWApplication::EvalScript(const std::string& script)
+{
+  this->ScriptResult.clear();
+  Tcl_Interp* interp = this->GetMainInterp();
+  if (!interp)
+  {
+    return this->ScriptResult.c_str();
+  }
   if (Tcl_EvalEx(interp, script.c_str(), -1, TCL_EVAL_GLOBAL) != TCL_OK)
   {
     vtkErrorMacro("Script failed: " << script << "\n" << Tcl_GetStringResult(interp));

@@ -17,6 +17,7 @@
 
 #include <vtkObject.h>
 
+#include <cstdarg> // for va_list
 #include <string>
 #include <vector>
 
@@ -47,6 +48,10 @@ public:
    * text lives until the next evaluation.
    */
   const char* Script(const char* format, ...) VTK_FORMAT_PRINTF(2, 3);
+  /// Evaluates a script that is already one text (its result as Script gives it).
+  const char* EvalScript(const std::string& script);
+  /// The text of a printf-style format and its arguments.
+  static std::string FormatScript(const char* format, va_list arguments);
 
   /**
    * Evaluates one command whose words are passed unparsed. Returns the Tcl code (TCL_OK is 0); an

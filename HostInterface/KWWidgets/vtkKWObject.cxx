@@ -58,17 +58,9 @@ const char* vtkKWObject::Script(const char* format, ...)
   }
   va_list ap;
   va_start(ap, format);
-  va_list copy;
-  va_copy(copy, ap);
-  int length = vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  std::string script(length > 0 ? length : 0, '\0');
-  if (length > 0)
-  {
-    vsnprintf(&script[0], script.size() + 1, format, ap);
-  }
+  const std::string script = vtkKWApplication::FormatScript(format, ap);
   va_end(ap);
-  return this->Application->Script("%s", script.c_str());
+  return this->Application->EvalScript(script);
 }
 
 int vtkKWObject::EvalWords(const std::vector<std::string>& words, std::string* result,
