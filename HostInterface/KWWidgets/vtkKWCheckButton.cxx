@@ -61,17 +61,7 @@ int vtkKWCheckButton::GetSelectedState()
 
 void vtkKWCheckButton::SetText(const char* text)
 {
-  std::string value = text ? text : "";
-  if (value == this->Text)
-  {
-    return;
-  }
-  this->Text = value;
-  if (this->IsCreated())
-  {
-    this->SetConfigurationOption("-text", value.c_str());
-  }
-  this->Modified();
+  this->SetStoredOption(this->Text, "-text", text);
 }
 
 void vtkKWCheckButton::PrintSelf(ostream& os, vtkIndent indent)

@@ -131,17 +131,7 @@ int vtkKWEntry::GetValueAsInt()
 
 void vtkKWEntry::SetWidth(int width)
 {
-  width = width < 0 ? 0 : width;
-  if (width == this->Width)
-  {
-    return;
-  }
-  this->Width = width;
-  if (this->IsCreated())
-  {
-    this->SetConfigurationOption("-width", std::to_string(width).c_str());
-  }
-  this->Modified();
+  this->SetStoredOption(this->Width, "-width", width < 0 ? 0 : width);
 }
 
 void vtkKWEntry::SetReadOnly(int readOnly)

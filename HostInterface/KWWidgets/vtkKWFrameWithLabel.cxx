@@ -31,17 +31,7 @@ void vtkKWFrameWithLabel::CreateWidget()
 
 void vtkKWFrameWithLabel::SetLabelText(const char* text)
 {
-  std::string value = text ? text : "";
-  if (value == this->LabelText)
-  {
-    return;
-  }
-  this->LabelText = value;
-  if (this->IsCreated())
-  {
-    this->SetConfigurationOption("-text", value.c_str());
-  }
-  this->Modified();
+  this->SetStoredOption(this->LabelText, "-text", text);
 }
 
 void vtkKWFrameWithLabel::PrintSelf(ostream& os, vtkIndent indent)

@@ -12,32 +12,12 @@ void vtkKWLabel::CreateWidget()
 
 void vtkKWLabel::SetText(const char* text)
 {
-  std::string value = text ? text : "";
-  if (value == this->Text)
-  {
-    return;
-  }
-  this->Text = value;
-  if (this->IsCreated())
-  {
-    this->SetConfigurationOption("-text", this->Text.c_str());
-  }
-  this->Modified();
+  this->SetStoredOption(this->Text, "-text", text);
 }
 
 void vtkKWLabel::SetWidth(int width)
 {
-  width = width < 0 ? 0 : width;
-  if (width == this->Width)
-  {
-    return;
-  }
-  this->Width = width;
-  if (this->IsCreated())
-  {
-    this->SetConfigurationOption("-width", std::to_string(width).c_str());
-  }
-  this->Modified();
+  this->SetStoredOption(this->Width, "-width", width < 0 ? 0 : width);
 }
 
 void vtkKWLabel::PrintSelf(ostream& os, vtkIndent indent)

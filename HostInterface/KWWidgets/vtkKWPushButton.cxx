@@ -41,32 +41,12 @@ void vtkKWPushButton::Invoke()
 
 void vtkKWPushButton::SetText(const char* text)
 {
-  std::string value = text ? text : "";
-  if (value == this->Text)
-  {
-    return;
-  }
-  this->Text = value;
-  if (this->IsCreated())
-  {
-    this->SetConfigurationOption("-text", value.c_str());
-  }
-  this->Modified();
+  this->SetStoredOption(this->Text, "-text", text);
 }
 
 void vtkKWPushButton::SetWidth(int width)
 {
-  width = width < 0 ? 0 : width;
-  if (width == this->Width)
-  {
-    return;
-  }
-  this->Width = width;
-  if (this->IsCreated())
-  {
-    this->SetConfigurationOption("-width", std::to_string(width).c_str());
-  }
-  this->Modified();
+  this->SetStoredOption(this->Width, "-width", width < 0 ? 0 : width);
 }
 
 void vtkKWPushButton::SetCommand(vtkObject* object, const char* method)

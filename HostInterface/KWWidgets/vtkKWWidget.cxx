@@ -354,3 +354,32 @@ void vtkKWWidget::PrintSelf(ostream& os, vtkIndent indent)
   os << indent << "Enabled: " << this->Enabled << "\n";
   os << indent << "BalloonHelpString: " << this->BalloonHelpString << "\n";
 }
+
+void vtkKWWidget::SetStoredOption(std::string& member, const char* option, const char* value)
+{
+  const std::string text = value ? value : "";
+  if (text == member)
+  {
+    return;
+  }
+  member = text;
+  if (this->IsCreated())
+  {
+    this->SetConfigurationOption(option, member.c_str());
+  }
+  this->Modified();
+}
+
+void vtkKWWidget::SetStoredOption(int& member, const char* option, int value)
+{
+  if (value == member)
+  {
+    return;
+  }
+  member = value;
+  if (this->IsCreated())
+  {
+    this->SetConfigurationOption(option, std::to_string(value).c_str());
+  }
+  this->Modified();
+}

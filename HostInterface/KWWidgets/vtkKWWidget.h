@@ -96,6 +96,11 @@ public:
   int HasConfigurationOption(const char* option);
 
 protected:
+  // Keeps `value` in `member` and, once the widget exists, in its Tk `option`; calls Modified
+  // when the value changes.
+  void SetStoredOption(std::string& member, const char* option, const char* value);
+  void SetStoredOption(int& member, const char* option, int value);
+
   vtkKWWidget();
   ~vtkKWWidget() override;
 
