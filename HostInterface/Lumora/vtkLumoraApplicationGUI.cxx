@@ -174,6 +174,14 @@ void vtkLumoraApplicationGUI::BuildGUI()
     gui->BuildGUI(this->ViewFrame);
   }
   this->PlaceSliceViews();
+  // The view area keeps the size the three views ask for: left to grid, it would shrink to one
+  // view's requested size when that view is shown alone, and the window with it.
+  const char* frame = this->ViewFrame->GetWidgetName();
+  app->Script("update idletasks");
+  const std::string width = app->Script("winfo reqwidth %s", frame);
+  const std::string height = app->Script("winfo reqheight %s", frame);
+  app->Script("%s configure -width %s -height %s", frame, width.c_str(), height.c_str());
+  app->Script("grid propagate %s 0", frame);
   this->UpdateModuleChooser();
 }
 

@@ -19,6 +19,9 @@ vtkLumoraSliceViewer::vtkLumoraSliceViewer()
 {
   // The view image is already window/levelled to 0..255: show it as it is, no smoothing.
   this->ImageActor->InterpolateOff();
+  // Without a border the actor stops at the outer pixels' centres and the view's last row and
+  // column stay black.
+  this->ImageActor->GetMapper()->BorderOn();
   this->ImageActor->GetProperty()->SetColorWindow(255.0);
   this->ImageActor->GetProperty()->SetColorLevel(127.5);
   this->ImageActor->VisibilityOff();
@@ -27,8 +30,6 @@ vtkLumoraSliceViewer::vtkLumoraSliceViewer()
   this->ResizeCommand->SetClientData(this);
   this->ResizeCommand->SetCallback(&vtkLumoraSliceViewer::Resized);
   this->RenderWidget->AddObserver(vtkCommand::WindowResizeEvent, this->ResizeCommand);
-  this->ResetCamera(this->RenderWidget->GetRequestedSize()[0],
-    this->RenderWidget->GetRequestedSize()[1]);
 }
 
 vtkLumoraSliceViewer::~vtkLumoraSliceViewer()
@@ -55,6 +56,11 @@ void vtkLumoraSliceViewer::CreateWidget()
   this->RenderWidget->SetParent(this);
   this->RenderWidget->Create();
   this->Script("pack %s -side top -fill both -expand y", this->RenderWidget->GetWidgetName());
+  // The requested size may be set after this viewer is made, and no resize event follows when
+  // Tk gives the window just that size: the camera starts from the window's actual size.
+  int size[2];
+  this->RenderWidget->GetViewSize(size);
+  this->ResetCamera(size[0], size[1]);
 }
 
 void vtkLumoraSliceViewer::SetImageDataConnection(vtkAlgorithmOutput* port)

@@ -3,8 +3,9 @@
 // the renderer are view pixels too (x, y, z = 0 on the image), so props added to the renderer
 // are placed in the slice node's XY frame.
 //
-// The camera is parallel and is set again whenever the view's size changes. The viewer does not
-// know the slice logic; vtkLumoraSliceGUI connects the two.
+// The camera is parallel; it is set for the render window's actual size when the viewer is
+// created and again whenever the view's size changes. The viewer does not know the slice logic;
+// vtkLumoraSliceGUI connects the two.
 #ifndef vtkLumoraSliceViewer_h
 #define vtkLumoraSliceViewer_h
 

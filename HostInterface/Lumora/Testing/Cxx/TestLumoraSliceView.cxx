@@ -4,6 +4,7 @@
 #include "vtkLumoraInteractorStyle.h"
 #include "vtkLumoraScreenshot.h"
 #include "vtkLumoraSliceLogic.h"
+#include "vtkSCNXScalarVolumeDisplayNode.h"
 #include "vtkSCNXScalarVolumeNode.h"
 #include "vtkSCNXSliceNode.h"
 
@@ -12,7 +13,9 @@
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -180,4 +183,270 @@ TEST_F(LumoraSliceViewTest, ArrangeShowsOneViewAndFitsIt)
   EXPECT_GE(fov[0] + 1e-6, width);
   EXPECT_GE(fov[1] + 1e-6, dims[1] * spacing[1]);
   EXPECT_TRUE(std::fabs(fov[0] - width) < 1e-6 || std::fabs(fov[1] - dims[1] * spacing[1]) < 1e-6);
+}
+
+namespace
+{
+// A rectangle of view pixels, (0, 0) at the bottom-left; empty while high < low.
+struct PixelBox
+{
+  double Low[2] = { std::numeric_limits<double>::max(), std::numeric_limits<double>::max() };
+  double High[2] = { std::numeric_limits<double>::lowest(),
+    std::numeric_limits<double>::lowest() };
+  void Add(double x, double y)
+  {
+    this->Low[0] = std::min(this->Low[0], x);
+    this->Low[1] = std::min(this->Low[1], y);
+    this->High[0] = std::max(this->High[0], x);
+    this->High[1] = std::max(this->High[1], y);
+  }
+  double Size(int a) const { return this->High[a] - this->Low[a]; }
+  double Centre(int a) const { return (this->Low[a] + this->High[a]) / 2.0; }
+};
+
+std::ostream& operator<<(std::ostream& os, const PixelBox& box)
+{
+  return os << "x " << box.Low[0] << ".." << box.High[0] << ", y " << box.Low[1] << ".."
+            << box.High[1];
+}
+
+// The IJK box (first and last voxel index per axis) of the voxels above `hu`.
+void VoxelsAbove(double hu, int low[3], int high[3])
+{
+  int dims[3];
+  vtkAcuvanePhantomGenerator::GetDimensions(dims);
+  const std::vector<int16_t> voxels = vtkAcuvanePhantomGenerator::MakeVolume(false);
+  std::fill(low, low + 3, std::numeric_limits<int>::max());
+  std::fill(high, high + 3, -1);
+  size_t n = 0;
+  for (int k = 0; k < dims[2]; ++k)
+  {
+    for (int j = 0; j < dims[1]; ++j)
+    {
+      for (int i = 0; i < dims[0]; ++i, ++n)
+      {
+        if (voxels[n] > hu)
+        {
+          const int ijk[3] = { i, j, k };
+          for (int a = 0; a < 3; ++a)
+          {
+            low[a] = std::min(low[a], ijk[a]);
+            high[a] = std::max(high[a], ijk[a]);
+          }
+        }
+      }
+    }
+  }
+}
+
+// Where the faces of an IJK box of voxels fall in a view, in view pixels.
+PixelBox ProjectVoxelBox(const int low[3], const int high[3], vtkSCNXSliceNode* node)
+{
+  vtkNew<vtkMatrix4x4> ijkToRAS;
+  vtkAcuvanePhantomGenerator::GetIJKToRASMatrix(ijkToRAS);
+  vtkNew<vtkMatrix4x4> rasToXY;
+  vtkMatrix4x4::Invert(node->GetXYToRAS(), rasToXY);
+  double ijkToXY[16];
+  vtkMatrix4x4::Multiply4x4(rasToXY->GetData(), ijkToRAS->GetData(), ijkToXY);
+  PixelBox box;
+  for (int corner = 0; corner < 8; ++corner)
+  {
+    const double ijk[4] = { (corner & 1) ? high[0] + 0.5 : low[0] - 0.5,
+      (corner & 2) ? high[1] + 0.5 : low[1] - 0.5, (corner & 4) ? high[2] + 0.5 : low[2] - 0.5,
+      1.0 };
+    double xy[4];
+    vtkMatrix4x4::MultiplyPoint(ijkToXY, ijk, xy);
+    box.Add(xy[0], xy[1]);
+  }
+  return box;
+}
+}
+
+// Each view's picture, read back from its render window, against where the slice geometry puts
+// the phantom. The views cut the body (an elliptic cylinder along S, centred in the volume)
+// through the volume's middle, where its cross-sections are widest, so the body's voxel box is
+// what each view must show.
+class LumoraSliceLayoutTest : public LumoraSliceViewTest
+{
+protected:
+  void SetUp() override
+  {
+    LumoraSliceViewTest::SetUp();
+    if (this->HasFatalFailure())
+    {
+      return;
+    }
+    // Soft tissue against fat: the body inside its fat layer, a sharp edge in every view.
+    const double hu =
+      (vtkAcuvanePhantomGenerator::Fat + vtkAcuvanePhantomGenerator::SoftTissue) / 2.0;
+    VoxelsAbove(hu, this->BodyLow, this->BodyHigh);
+    int dims[3];
+    vtkAcuvanePhantomGenerator::GetDimensions(dims);
+    for (int a = 0; a < 3; ++a)
+    {
+      this->VolumeHigh[a] = dims[a] - 1;
+    }
+    vtkSCNXScalarVolumeDisplayNode* display = this->Volume->GetScalarVolumeDisplayNode();
+    ASSERT_NE(display, nullptr);
+    const double black = display->GetLevel() - display->GetWindow() / 2.0;
+    const auto grey = [&](double value) {
+      return std::clamp((value - black) / display->GetWindow() * 255.0, 0.0, 255.0);
+    };
+    const double fat = grey(vtkAcuvanePhantomGenerator::Fat);
+    const double soft = grey(vtkAcuvanePhantomGenerator::SoftTissue);
+    ASSERT_GT(soft - fat, 10.0) << "fat and soft tissue look alike";
+    this->BodyGrey = (fat + soft) / 2.0;
+  }
+
+  vtkLumoraSliceGUI* View(const char* name) { return this->GUI()->GetMainSliceGUI(name); }
+
+  // The box of the body's pixels in the view's picture; checks that the picture is the size of
+  // the view as Tk laid it out and as the slice node says.
+  PixelBox PictureBody(vtkLumoraSliceGUI* view)
+  {
+    vtkLumoraRenderWidget* widget = view->GetSliceViewer()->GetRenderWidget();
+    vtkNew<vtkImageData> shot;
+    std::string error;
+    PixelBox box;
+    EXPECT_TRUE(vtkLumoraScreenshot::GrabRenderWindow(widget->GetRenderWindow(), shot, error))
+      << error;
+    int dims[3];
+    shot->GetDimensions(dims);
+    const int* node = view->GetSliceNode()->GetDimensions();
+    const int tkWidth = std::atoi(this->App()->Script("winfo width %s", widget->GetWidgetName()));
+    const int tkHeight =
+      std::atoi(this->App()->Script("winfo height %s", widget->GetWidgetName()));
+    EXPECT_EQ(dims[0], node[0]) << view->GetName();
+    EXPECT_EQ(dims[1], node[1]) << view->GetName();
+    EXPECT_EQ(tkWidth, node[0]) << view->GetName();
+    EXPECT_EQ(tkHeight, node[1]) << view->GetName();
+    for (int y = 0; y < dims[1]; ++y)
+    {
+      for (int x = 0; x < dims[0]; ++x)
+      {
+        if (Grey(shot, x, y) > this->BodyGrey)
+        {
+          box.Add(x, y);
+        }
+      }
+    }
+    return box;
+  }
+
+  // The picture shows the body where the geometry puts it, in the middle of the view; returns
+  // the body's box in the picture.
+  PixelBox ExpectBodyCentred(const char* name)
+  {
+    vtkLumoraSliceGUI* view = this->View(name);
+    vtkSCNXSliceNode* node = view->GetSliceNode();
+    const PixelBox shown = this->PictureBody(view);
+    const PixelBox expected = ProjectVoxelBox(this->BodyLow, this->BodyHigh, node);
+    const int* dims = node->GetDimensions();
+    // Pixel i covers [i - 0.5, i + 0.5]. The body's own edge is interpolated, so it may move
+    // by 2 pixels; where the body goes past the view's edge, the picture must reach it exactly.
+    for (int a = 0; a < 2; ++a)
+    {
+      const double low = expected.Low[a] + 0.5;
+      const double high = expected.High[a] - 0.5;
+      const double last = dims[a] - 1;
+      EXPECT_NEAR(shown.Low[a], std::max(low, 0.0), low < 0.0 ? 0.0 : 2.0)
+        << name << " shows " << shown << ", expected " << expected;
+      EXPECT_NEAR(shown.High[a], std::min(high, last), high > last ? 0.0 : 2.0)
+        << name << " shows " << shown << ", expected " << expected;
+      EXPECT_NEAR(shown.Centre(a), (dims[a] - 1) / 2.0, 2.0)
+        << name << " shows " << shown << " in " << dims[0] << " x " << dims[1];
+    }
+    return shown;
+  }
+
+  // Fitted: the whole volume is in the view and spans its width or its height.
+  void ExpectFitted(const char* name)
+  {
+    vtkSCNXSliceNode* node = this->View(name)->GetSliceNode();
+    const int zero[3] = { 0, 0, 0 };
+    const PixelBox volume = ProjectVoxelBox(zero, this->VolumeHigh, node);
+    const int* dims = node->GetDimensions();
+    EXPECT_LE(volume.Size(0), dims[0] + 1e-6) << name;
+    EXPECT_LE(volume.Size(1), dims[1] + 1e-6) << name;
+    EXPECT_TRUE(std::fabs(volume.Size(0) - dims[0]) < 1e-6 ||
+      std::fabs(volume.Size(1) - dims[1]) < 1e-6)
+      << name << ": the volume covers " << volume << " of " << dims[0] << " x " << dims[1];
+  }
+
+  double MillimetresPerPixel(const char* name)
+  {
+    vtkSCNXSliceNode* node = this->View(name)->GetSliceNode();
+    return node->GetFieldOfView()[0] / node->GetDimensions()[0];
+  }
+
+  int BodyLow[3];
+  int BodyHigh[3];
+  int VolumeHigh[3];
+  double BodyGrey = 0.0;
+};
+
+TEST_F(LumoraSliceLayoutTest, EachOfTheThreeViewsShowsTheBodyFittedAndCentred)
+{
+  for (const char* name : { "Red", "Yellow", "Green" })
+  {
+    this->ExpectFitted(name);
+    this->ExpectBodyCentred(name);
+  }
+}
+
+TEST_F(LumoraSliceLayoutTest, ResizingTheWindowKeepsEveryViewCentredAtItsScale)
+{
+  const char* const names[] = { "Red", "Yellow", "Green" };
+  std::vector<PixelBox> before;
+  std::vector<double> scale;
+  for (const char* name : names)
+  {
+    before.push_back(this->ExpectBodyCentred(name));
+    scale.push_back(this->MillimetresPerPixel(name));
+  }
+  const int* redSize = this->View("Red")->GetSliceNode()->GetDimensions();
+  const int redWidth = redSize[0];
+  this->App()->Script("wm geometry . 1500x900");
+  this->Settle();
+  EXPECT_GT(this->View("Red")->GetSliceNode()->GetDimensions()[0], redWidth);
+  for (size_t v = 0; v < before.size(); ++v)
+  {
+    const PixelBox after = this->ExpectBodyCentred(names[v]);
+    EXPECT_NEAR(this->MillimetresPerPixel(names[v]), scale[v], 1e-9) << names[v];
+    EXPECT_NEAR(after.Size(0), before[v].Size(0), 1.0) << names[v];
+    EXPECT_NEAR(after.Size(1), before[v].Size(1), 1.0) << names[v];
+  }
+}
+
+TEST_F(LumoraSliceLayoutTest, EveryArrangementShowsItsViewsCentredAndFitsWhenAsked)
+{
+  struct Step
+  {
+    int Code;
+    const char* Name;
+  };
+  const Step steps[] = { { 5, "Yellow" }, { 6, "Yellow" }, { 1, "" }, { 6, "Green" },
+    { 5, "Red" }, { 6, "Red" }, { 1, "" } };
+  for (const Step& step : steps)
+  {
+    SCOPED_TRACE(std::to_string(step.Code) + " " + step.Name);
+    ASSERT_TRUE(this->GUI()->ArrangeSliceViews(step.Code, step.Name));
+    this->Settle();
+    if (step.Code == vtkLumoraApplicationGUI::ThreeViews)
+    {
+      for (const char* name : { "Red", "Yellow", "Green" })
+      {
+        this->ExpectBodyCentred(name);
+      }
+      continue;
+    }
+    const int* dims = this->View(step.Name)->GetSliceNode()->GetDimensions();
+    // Alone, the view has the whole view area.
+    EXPECT_GT(dims[0], 600) << step.Name;
+    if (step.Code == vtkLumoraApplicationGUI::OneViewFitted)
+    {
+      this->ExpectFitted(step.Name);
+    }
+    this->ExpectBodyCentred(step.Name);
+  }
 }
