@@ -404,8 +404,7 @@ TEST_F(LumoraSliceLayoutTest, ResizingTheWindowKeepsEveryViewCentredAtItsScale)
     before.push_back(this->ExpectBodyCentred(name));
     scale.push_back(this->MillimetresPerPixel(name));
   }
-  const int* redSize = this->View("Red")->GetSliceNode()->GetDimensions();
-  const int redWidth = redSize[0];
+  const int redWidth = this->View("Red")->GetSliceNode()->GetDimensions()[0];
   this->App()->Script("wm geometry . 1500x900");
   this->Settle();
   EXPECT_GT(this->View("Red")->GetSliceNode()->GetDimensions()[0], redWidth);
@@ -441,7 +440,8 @@ TEST_F(LumoraSliceLayoutTest, EveryArrangementShowsItsViewsCentredAndFitsWhenAsk
       continue;
     }
     const int* dims = this->View(step.Name)->GetSliceNode()->GetDimensions();
-    // Alone, the view has the whole view area.
+    // Alone, the view has the whole view area (more than the three views' 772 x 516 less the
+    // side column).
     EXPECT_GT(dims[0], 600) << step.Name;
     if (step.Code == vtkLumoraApplicationGUI::OneViewFitted)
     {
