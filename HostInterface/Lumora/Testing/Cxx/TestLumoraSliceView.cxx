@@ -440,8 +440,8 @@ TEST_F(LumoraSliceLayoutTest, EveryArrangementShowsItsViewsCentredAndFitsWhenAsk
       continue;
     }
     const int* dims = this->View(step.Name)->GetSliceNode()->GetDimensions();
-    // Alone, the view has the whole view area (more than the three views' 772 x 516 less the
-    // side column).
+    // Alone, the view has the whole view area: 772 pixels wide, where no view of the three
+    // is wider than 512.
     EXPECT_GT(dims[0], 600) << step.Name;
     if (step.Code == vtkLumoraApplicationGUI::OneViewFitted)
     {
