@@ -410,7 +410,8 @@ vtkSCNXAcuvaneModuleNode::PatientPositionEnum vtkSCNXAcuvaneModuleNode::GetPatie
   {
     return PPNA;
   }
-  itk::MetaDataDictionary dictionary = this->PlanningVolumeNode->GetMetaDataDictionary();
+  // Read in place: the overlay asks on every refresh, and a DICOM header holds hundreds of tags.
+  const itk::MetaDataDictionary& dictionary = this->PlanningVolumeNode->GetMetaDataDictionary();
   std::string text;
   if (dictionary.HasKey("0018|5100"))
   {
