@@ -47,7 +47,11 @@ public:
   {
     if (event == vtkCommand::ErrorEvent && callData)
     {
-      this->Error = static_cast<const char*>(callData);
+      // The error macro's text starts with "ERROR: In <file>, line <n>\n<class> (<address>): ";
+      // the operator wants what follows.
+      const std::string text = static_cast<const char*>(callData);
+      const std::string::size_type start = text.find("): ");
+      this->Error = start == std::string::npos ? text : text.substr(start + 3);
     }
     else if (event == vtkCommand::ProgressEvent && callData && this->GUI)
     {
@@ -146,6 +150,9 @@ void vtkLumoraApplicationGUI::BuildGUI()
   this->StatusLabel->SetParent(this->StatusFrame);
   this->StatusLabel->Create();
   this->StatusLabel->SetConfigurationOption("-anchor", "w");
+  // A long message must not widen the main window: the label asks for no width of its own and
+  // shows what fits.
+  this->StatusLabel->SetWidth(1);
   app->Script("pack %s -side left -fill x -expand y -padx 4", this->StatusLabel->GetWidgetName());
   this->ProgressBarName = std::string(this->StatusFrame->GetWidgetName()) + ".progress";
   app->Script("ttk::progressbar %s -maximum 1.0 -length 200 -mode determinate",
@@ -493,7 +500,9 @@ void vtkLumoraApplicationGUI::Callback(vtkObject* caller, unsigned long event,
   }
   if (caller == vtkLumoraApplication::GetInstance() && callData)
   {
-    const std::string text = static_cast<const char*>(callData);
+    // One line in the status area; the whole text is in the message log and on stderr.
+    std::string text = static_cast<const char*>(callData);
+    text = text.substr(0, text.find('\n'));
     self->StatusLabel->SetText(
       (event == vtkLumoraApplication::ErrorMessageEvent ? "Error: " + text : text).c_str());
   }

@@ -16,6 +16,8 @@
 #include <vtkNew.h>
 
 #include <dlfcn.h>
+#include <fstream>
+#include <string>
 
 #include <vector>
 
@@ -197,4 +199,27 @@ TEST(vtkLumoraModuleGUI, RoutesEventsAndKeepsExceptionsFromTk)
   panel->Delete();
   // A late event after the panel is gone goes nowhere.
   widget->InvokeEvent(vtkCommand::UserEvent);
+}
+
+TEST_F(LumoraHostTest, StatusLineShowsOneLineOfAMessageWithoutWideningTheWindow)
+{
+  const int width = std::stoi(this->App()->Script("winfo width ."));
+  const std::string garbage = this->TempDir + "/broken.nrrd";
+  {
+    std::ofstream out(garbage);
+    out << "NRRD0004\ntype: short\ndimension: 3\nsizes: 10 10 10\nencoding: raw\n\nxx";
+  }
+  EXPECT_EQ(this->GUI()->LoadVolume(garbage.c_str()), nullptr);
+  this->Settle();
+  const std::string status = this->GUI()->GetStatusText();
+  EXPECT_EQ(status.find('\n'), std::string::npos) << status;
+  EXPECT_EQ(status.rfind("Error: Cannot load " + garbage + ": ReadData: cannot read", 0), 0u)
+    << status;
+  EXPECT_EQ(std::stoi(this->App()->Script("winfo width .")), width);
+
+  vtkLumoraApplication::GetInstance()->InformationMessage(
+    std::string(400, 'x').append("\nsecond line").c_str());
+  this->Settle();
+  EXPECT_EQ(std::string(this->GUI()->GetStatusText()), std::string(400, 'x'));
+  EXPECT_EQ(std::stoi(this->App()->Script("winfo width .")), width);
 }
