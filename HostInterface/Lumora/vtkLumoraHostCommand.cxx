@@ -9,6 +9,7 @@
 #include "vtkLumoraModuleLogic.h"
 #include "vtkLumoraNodeSelectorWidget.h"
 #include "vtkLumoraRenderWidget.h"
+#include "vtkKWWindowImage.h"
 #include "vtkLumoraScreenshot.h"
 #include "vtkLumoraSliceGUI.h"
 #include "vtkLumoraSliceLogic.h"
@@ -336,7 +337,7 @@ int vtkLumoraHostCommand::Snapshot(const std::vector<std::string>& words)
     {
       gui->GetNthSliceGUI(i)->GetSliceViewer()->Render();
     }
-    grabbed = vtkLumoraScreenshot::GrabTkWindow(this->Interp, gui->GetMainWindowName(), image,
+    grabbed = vtkKWWindowImage::Grab(this->Interp, gui->GetMainWindowName(), image,
       error);
   }
   else if (which == "overlay")

@@ -1,7 +1,6 @@
-// vtkLumoraScreenshot takes pictures of the host's windows as RGB images and writes them as PNG:
-// a Tk window (the main window with the slice views in it) read back from the X server, or one
-// VTK render window read from its frame buffer. Images are in VTK's row order, first row at the
-// bottom. Xlib stays inside this class's source file.
+// vtkLumoraScreenshot takes pictures of the host's VTK render windows, read from their frame
+// buffers, and writes images as PNG. Images are in VTK's row order, first row at the bottom.
+// Tk windows (the main window with the slice views in it) are read by vtkKWWindowImage.
 #ifndef vtkLumoraScreenshot_h
 #define vtkLumoraScreenshot_h
 
@@ -11,7 +10,6 @@
 
 class vtkImageData;
 class vtkRenderWindow;
-struct Tcl_Interp;
 
 class vtkLumoraScreenshot : public vtkObject
 {
@@ -20,10 +18,6 @@ public:
   vtkTypeMacro(vtkLumoraScreenshot, vtkObject);
   void PrintSelf(ostream& os, vtkIndent indent) override;
 
-  /// Reads the mapped Tk window `path` (e.g. ".") with everything drawn in it into `image`.
-  /// False with `error` set when the window is unknown, not mapped or cannot be read.
-  static bool GrabTkWindow(Tcl_Interp* interp, const char* path, vtkImageData* image,
-    std::string& error);
   /// Renders the window and reads its pixels into `image`.
   static bool GrabRenderWindow(vtkRenderWindow* window, vtkImageData* image, std::string& error);
   /// Writes `image` as a PNG file; false with `error` set when the file cannot be written.

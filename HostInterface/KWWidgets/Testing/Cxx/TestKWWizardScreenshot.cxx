@@ -1,7 +1,7 @@
 // Builds a sample wizard page, reads the window back and writes it as a PNG for a person to
 // look at (path in ACUVANE_BINARY_DIR/Testing/Temporary), checking what must be visible.
 #include "KWTestFixture.h"
-#include "KWWindowGrabber.h"
+#include "vtkKWWindowImage.h"
 
 #include "vtkKWCheckButton.h"
 #include "vtkKWCheckButtonWithLabel.h"
@@ -37,15 +37,17 @@ vtkSmartPointer<T> Child(vtkKWWidget* parent)
   return widget;
 }
 
-// Darkest luminance in a rectangle of the grabbed image.
-int Darkest(const KWGrabbedImage& image, int x0, int y0, int x1, int y1)
+// Darkest luminance in a rectangle of the grabbed image, rows counted from the top as Tk does.
+int Darkest(vtkImageData* image, int x0, int y0, int x1, int y1)
 {
+  const int width = image->GetDimensions()[0];
+  const int height = image->GetDimensions()[1];
   int darkest = 255;
-  for (int y = std::max(0, y0); y < std::min(image.Height, y1); ++y)
+  for (int y = std::max(0, y0); y < std::min(height, y1); ++y)
   {
-    for (int x = std::max(0, x0); x < std::min(image.Width, x1); ++x)
+    for (int x = std::max(0, x0); x < std::min(width, x1); ++x)
     {
-      const unsigned char* p = &image.RGB[(static_cast<size_t>(y) * image.Width + x) * 3];
+      const auto* p = static_cast<unsigned char*>(image->GetScalarPointer(x, height - 1 - y, 0));
       darkest = std::min(darkest, (p[0] * 30 + p[1] * 59 + p[2] * 11) / 100);
     }
   }
@@ -129,10 +131,11 @@ TEST_F(KWTest, SampleWizardPageScreenshot)
   this->App->Script("wm geometry . 560x560+0+0");
   this->Settle();
 
-  KWGrabbedImage image;
-  ASSERT_TRUE(KWGrabTkWindow(this->App->GetMainInterp(), ".", image));
-  EXPECT_EQ(image.Width, 560);
-  EXPECT_EQ(image.Height, 560);
+  vtkNew<vtkImageData> image;
+  std::string error;
+  ASSERT_TRUE(vtkKWWindowImage::Grab(this->App->GetMainInterp(), ".", image, error)) << error;
+  EXPECT_EQ(image->GetDimensions()[0], 560);
+  EXPECT_EQ(image->GetDimensions()[1], 560);
 
   // Layout as packed: the title above the page, the groups top to bottom, buttons last.
   auto y = [this](vtkKWWidget* w) {
@@ -155,23 +158,13 @@ TEST_F(KWTest, SampleWizardPageScreenshot)
   EXPECT_LT(darkestIn(scannerEntry), 80);
   EXPECT_LT(darkestIn(menu->GetWidget()), 80);
 
-  vtkNew<vtkImageData> data;
-  data->SetDimensions(image.Width, image.Height, 1);
-  data->AllocateScalars(VTK_UNSIGNED_CHAR, 3);
-  auto* out = static_cast<unsigned char*>(data->GetScalarPointer());
-  // VTK images start at the bottom row.
-  for (int row = 0; row < image.Height; ++row)
-  {
-    memcpy(out + static_cast<size_t>(image.Height - 1 - row) * image.Width * 3,
-      &image.RGB[static_cast<size_t>(row) * image.Width * 3], static_cast<size_t>(image.Width) * 3);
-  }
   const char* binary = getenv("ACUVANE_BINARY_DIR");
   std::string folder = std::string(binary ? binary : this->TempDir.c_str()) + "/Testing/Temporary";
   vtksys::SystemTools::MakeDirectory(folder);
   std::string png = folder + "/KWWizardPage.png";
   vtkNew<vtkPNGWriter> writer;
   writer->SetFileName(png.c_str());
-  writer->SetInputData(data);
+  writer->SetInputData(image);
   writer->Write();
   vtkNew<vtkPNGReader> reader;
   reader->SetFileName(png.c_str());
