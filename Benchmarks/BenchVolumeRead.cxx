@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <malloc.h>
 #include <string>
 #include <vector>
 
@@ -72,9 +73,12 @@ long StatusKB(const char* field)
   return -1;
 }
 
-// Resets the peak resident size (VmHWM) to the current one.
+// Resets the peak resident size (VmHWM) to the current one. Memory that earlier benchmarks of the
+// same run freed goes back to the system first: a read served from it would fault in no new pages
+// and show neither its time nor its memory.
 void ResetPeakRSS()
 {
+  malloc_trim(0);
   std::ofstream("/proc/self/clear_refs") << "5";
 }
 
