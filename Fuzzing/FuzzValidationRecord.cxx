@@ -1,0 +1,46 @@
+// Validation records read into the parameter node. Only a line with exactly three numbers sets a
+// point, so a record that the node then writes reads back into a fresh node as the same record.
+#include "FuzzCheck.h"
+
+#include "vtkAcuvaneKeyValueFile.h"
+#include "vtkSCNXAcuvaneModuleNode.h"
+
+#include <vtkNew.h>
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <sstream>
+#include <string>
+
+namespace
+{
+std::string Write(vtkSCNXAcuvaneModuleNode* node)
+{
+  std::ostringstream out;
+  FUZZ_NO_THROW(vtkAcuvaneKeyValueFile::WriteValidationRecord(out, node));
+  return out.str();
+}
+
+bool Finite(const double* point)
+{
+  return std::isfinite(point[0]) && std::isfinite(point[1]) && std::isfinite(point[2]);
+}
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  vtkNew<vtkSCNXAcuvaneModuleNode> node;
+  std::istringstream in(text);
+  FUZZ_NO_THROW(vtkAcuvaneKeyValueFile::ReadValidationRecord(in, node));
+  FUZZ_CHECK(Finite(node->GetValidateEntryPoint()));
+  FUZZ_CHECK(Finite(node->GetValidateTargetPoint()));
+
+  const std::string written = Write(node);
+  vtkNew<vtkSCNXAcuvaneModuleNode> copy;
+  std::istringstream writtenIn(written);
+  FUZZ_NO_THROW(vtkAcuvaneKeyValueFile::ReadValidationRecord(writtenIn, copy));
+  FUZZ_CHECK(Write(copy) == written);
+  return 0;
+}
