@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <set>
 #include <sstream>
 #include <string>
@@ -83,7 +84,12 @@ void CheckRoundTrip(vtkSCNXScene* scene)
   FUZZ_NO_THROW(read = again->ReadFromString(text.c_str()));
   FUZZ_CHECK(read == 1);
   FUZZ_CHECK(Describe(again) == Describe(scene));
-  FUZZ_CHECK(Write(again) == text);
+  const std::string rewritten = Write(again);
+  if (rewritten != text)
+  {
+    std::fprintf(stderr, "written:\n%s\nwritten again:\n%s\n", text.c_str(), rewritten.c_str());
+  }
+  FUZZ_CHECK(rewritten == text);
 }
 
 void ReadInto(const std::string& text, bool replace)

@@ -3,6 +3,9 @@
 #include <vtkObjectFactory.h>
 
 #include <cerrno>
+#include <cfloat>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -212,7 +215,8 @@ void vtkSCNXFiducialListNode::ReadXMLAttributes(const char** atts)
     {
       this->SetSelectedColor(numbers);
     }
-    else if (!strcmp(name, "glyphType") && ReadNumbers(value, numbers, 1) == 1)
+    else if (!strcmp(name, "glyphType") && ReadNumbers(value, numbers, 1) == 1 &&
+      std::fabs(numbers[0]) <= INT_MAX)
     {
       this->SetGlyphType(static_cast<int>(numbers[0]));
     }
@@ -238,7 +242,10 @@ void vtkSCNXFiducialListNode::ReadXMLAttributes(const char** atts)
         continue;
       }
       ReadFiducial& f = read[index];
-      if (!strcmp(field, "xyz") && ReadNumbers(value, numbers, 3) == 3)
+      // A coordinate beyond float range would be stored as infinity, which no scene reads back.
+      if (!strcmp(field, "xyz") && ReadNumbers(value, numbers, 3) == 3 &&
+        std::fabs(numbers[0]) <= FLT_MAX && std::fabs(numbers[1]) <= FLT_MAX &&
+        std::fabs(numbers[2]) <= FLT_MAX)
       {
         for (int i = 0; i < 3; ++i)
         {
