@@ -1,45 +1,30 @@
+#include "AcuvaneScriptFixture.h"
+
 #include "vtkAcuvaneModuleLogic.h"
 #include "vtkAcuvaneModuleLogicTclBinding.h"
 
 #include "vtkSCNXAcuvaneModuleNode.h"
 
 #include <vtkNew.h>
-#include <vtkTclUtil.h>
-
-#include <gtest/gtest.h>
 
 #include <string>
 
 namespace
 {
 // An interpreter with the logic's creation command and one instance, "logic".
-class LogicScript : public ::testing::Test
+class LogicScript : public AcuvaneScriptTest
 {
 protected:
   void SetUp() override
   {
-    this->Interp = Tcl_CreateInterp();
-    vtkTclCreateNew(this->Interp, "vtkAcuvaneModuleLogic",
-      []() -> ClientData { return static_cast<ClientData>(vtkAcuvaneModuleLogic::New()); },
+    AcuvaneScriptTest::SetUp();
+    vtkTclCreateNew(this->Interp, "vtkAcuvaneModuleLogic", NewObject<vtkAcuvaneModuleLogic>,
       vtkAcuvaneModuleLogicCommand);
     ASSERT_EQ(this->Eval("vtkAcuvaneModuleLogic logic"), TCL_OK) << this->Result();
-    int error = 1;
-    this->Logic = static_cast<vtkAcuvaneModuleLogic*>(
-      vtkTclGetPointerFromObject("logic", "vtkAcuvaneModuleLogic", this->Interp, error));
-    ASSERT_EQ(error, 0);
+    this->Logic = this->Object<vtkAcuvaneModuleLogic>("logic", "vtkAcuvaneModuleLogic");
     ASSERT_NE(this->Logic, nullptr);
   }
-  void TearDown() override { Tcl_DeleteInterp(this->Interp); }
 
-  int Eval(const std::string& script) { return Tcl_Eval(this->Interp, script.c_str()); }
-  std::string Result() { return Tcl_GetStringResult(this->Interp); }
-  std::string Run(const std::string& script)
-  {
-    EXPECT_EQ(this->Eval(script), TCL_OK) << script << ": " << this->Result();
-    return this->Result();
-  }
-
-  Tcl_Interp* Interp = nullptr;
   vtkAcuvaneModuleLogic* Logic = nullptr;
 };
 }

@@ -1,11 +1,10 @@
 // Script commands of the overlay display and of the flippable text actor.
+#include "AcuvaneScriptFixture.h"
 #include "TestAcuvaneOverlayFixture.h"
 
 #include "vtkAcuvaneSecondaryMonitorTclBinding.h"
 #include "vtkTextActorFlippable.h"
 #include "vtkTextActorFlippableTclBinding.h"
-
-#include <vtkTclUtil.h>
 
 #include <string>
 
@@ -13,42 +12,17 @@ using namespace AcuvaneOverlayTest;
 
 namespace
 {
-template <class T>
-ClientData NewObject()
-{
-  return static_cast<ClientData>(T::New());
-}
-
-class OverlayScript : public ::testing::Test
+class OverlayScript : public AcuvaneScriptTest
 {
 protected:
   void SetUp() override
   {
-    this->Interp = Tcl_CreateInterp();
+    AcuvaneScriptTest::SetUp();
     vtkTclCreateNew(this->Interp, "vtkAcuvaneSecondaryMonitor",
       NewObject<vtkAcuvaneSecondaryMonitor>, vtkAcuvaneSecondaryMonitorCommand);
     vtkTclCreateNew(this->Interp, "vtkTextActorFlippable", NewObject<vtkTextActorFlippable>,
       vtkTextActorFlippableCommand);
   }
-  void TearDown() override { Tcl_DeleteInterp(this->Interp); }
-
-  int Eval(const std::string& script) { return Tcl_Eval(this->Interp, script.c_str()); }
-  std::string Result() { return Tcl_GetStringResult(this->Interp); }
-  std::string Run(const std::string& script)
-  {
-    EXPECT_EQ(this->Eval(script), TCL_OK) << script << ": " << this->Result();
-    return this->Result();
-  }
-  template <class T>
-  T* Object(const char* name, const char* type)
-  {
-    int error = 1;
-    void* p = vtkTclGetPointerFromObject(name, type, this->Interp, error);
-    EXPECT_EQ(error, 0);
-    return static_cast<T*>(p);
-  }
-
-  Tcl_Interp* Interp = nullptr;
 };
 
 TEST_F(OverlayScript, OverlayMethodsReachTheObject)
