@@ -118,8 +118,9 @@ vtkSCNXAcuvaneModuleNode::vtkSCNXAcuvaneModuleNode()
 
 vtkSCNXAcuvaneModuleNode::~vtkSCNXAcuvaneModuleNode()
 {
-  this->SetPlanningVolumeNode(nullptr);
-  this->SetValidationVolumeNode(nullptr);
+  // Released without the setters' modified event: nobody should hear from a node being destroyed.
+  this->GetSCNXObserverManager()->SetObject(&this->PlanningVolumeNode, nullptr);
+  this->GetSCNXObserverManager()->SetObject(&this->ValidationVolumeNode, nullptr);
   this->SetPlanningVolumeRef(nullptr);
   this->SetValidationVolumeRef(nullptr);
   this->SetVolumeInUse(nullptr);
