@@ -4,8 +4,8 @@
  * a needle inserted towards the first target (the validation volume), and sample calibration,
  * experiment and tracker configuration files. Every run writes the same bytes.
  *
- * Layout under the output directory: planning/dicom/*.dcm, planning.nrrd,
- * validation/dicom/*.dcm, validation.nrrd, calibration.xml, experiment.xml, tracker.cfg and
+ * Layout under the output directory: planning/dicom/ (one .dcm file per slice), planning.nrrd,
+ * validation/dicom/ (likewise), validation.nrrd, calibration.xml, experiment.xml, tracker.cfg and
  * README.txt.
  *
  * Geometry: the volume is axial, patient position head first supine. Voxel (i, j, k) lies at

@@ -190,9 +190,13 @@ TEST_F(VolumeFixture, EachRoleIsRecordedInTheParameterNode)
     EXPECT_EQ(node->GetPlanningVolumeNode() == volume, c.Planning) << "role " << c.Type;
     EXPECT_EQ(node->GetValidationVolumeNode() == volume, c.Validation) << "role " << c.Type;
     if (c.Planning)
+    {
       EXPECT_STREQ(node->GetPlanningVolumeRef(), volume->GetID());
+    }
     if (c.Validation)
+    {
       EXPECT_STREQ(node->GetValidationVolumeRef(), volume->GetID());
+    }
     const auto& records = node->GetVolumeInformationList();
     if (c.Record)
     {
