@@ -7,7 +7,8 @@ set(ACUVANE_OWN_DISPLAY ${PROJECT_SOURCE_DIR}/CMake/acuvane-own-display)
 # acuvane_add_gtest(<target> [KEYBOARD] [OWN_DISPLAY] SOURCES <files...> LIBRARIES <libs...>)
 # Builds a GoogleTest program and lets ctest discover its cases when the tests run,
 # so that discovery happens under the same X display as the tests. The program's main sets
-# ACUVANE_SOURCE_DIR, ACUVANE_BINARY_DIR, ACUVANE_SHARED_DATA and ACUVANE_MODULE_PATH.
+# ACUVANE_SOURCE_DIR, ACUVANE_BINARY_DIR, ACUVANE_SHARED_DATA and ACUVANE_MODULE_PATH; the
+# programs include Testing/AcuvaneTestSupport.h as they need it.
 # KEYBOARD: the cases type into windows. Tests run in parallel on one X display, and only one
 # window has the keyboard focus, so such programs never run at the same time as each other.
 # OWN_DISPLAY: the cases read windows back through X (screenshots); they get a display of their own.
@@ -17,7 +18,8 @@ function(acuvane_add_gtest target)
   if(ARG_KEYBOARD)
     set(lock RESOURCE_LOCK x-keyboard-focus)
   endif()
-  add_executable(${target} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/CMake/AcuvaneTestMain.cxx)
+  add_executable(${target} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/Testing/AcuvaneTestMain.cxx)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/Testing)
   target_compile_definitions(${target} PRIVATE
     ACUVANE_SOURCE_DIR_VALUE="${PROJECT_SOURCE_DIR}"
     ACUVANE_BINARY_DIR_VALUE="${PROJECT_BINARY_DIR}"

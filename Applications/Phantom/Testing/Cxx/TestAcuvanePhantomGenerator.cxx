@@ -1,3 +1,4 @@
+#include "AcuvaneTestSupport.h"
 #include "vtkAcuvanePhantomGenerator.h"
 
 #include <vtkCallbackCommand.h>
@@ -20,17 +21,6 @@
 
 namespace
 {
-// A fresh folder under /tmp, removed with the object.
-struct TempDir
-{
-  TempDir()
-  {
-    char name[] = "/tmp/acuvane-phantom-XXXXXX";
-    Path = mkdtemp(name);
-  }
-  ~TempDir() { vtksys::SystemTools::RemoveADirectory(Path); }
-  std::string Path;
-};
 
 std::string ReadFile(const std::string& path)
 {
@@ -83,8 +73,8 @@ int16_t VoxelAtRAS(const std::vector<int16_t>& voxels, const double ras[3])
 
 TEST(vtkAcuvanePhantomGenerator, WritesTheLayoutWithTheSameBytesEveryRun)
 {
-  TempDir first, second;
-  for (TempDir* dir : { &first, &second })
+  AcuvaneTempDir first("acuvane-phantom"), second("acuvane-phantom");
+  for (AcuvaneTempDir* dir : { &first, &second })
   {
     vtkNew<vtkAcuvanePhantomGenerator> generator;
     generator->SetOutputDirectory(dir->Path.c_str());
@@ -149,7 +139,7 @@ TEST(vtkAcuvanePhantomGenerator, VolumeHoldsTargetsAndOnlyTheValidationHoldsTheN
 
 TEST(vtkAcuvanePhantomGenerator, SampleFilesUseTheKeyQuotedValueLines)
 {
-  TempDir dir;
+  AcuvaneTempDir dir("acuvane-phantom");
   vtkNew<vtkAcuvanePhantomGenerator> generator;
   generator->SetOutputDirectory(dir.Path.c_str());
   ASSERT_EQ(generator->Write(), 1);
@@ -200,22 +190,16 @@ TEST(vtkAcuvanePhantomGenerator, SampleFilesUseTheKeyQuotedValueLines)
 
 TEST(vtkAcuvanePhantomGenerator, UnwritableFolderIsAnErrorNotASilentSuccess)
 {
-  TempDir dir;
+  AcuvaneTempDir dir("acuvane-phantom");
   const std::string blocker = dir.Path + "/file";
   std::ofstream(blocker.c_str()) << "not a folder";
 
   vtkNew<vtkAcuvanePhantomGenerator> generator;
-  int errors = 0;
-  vtkNew<vtkCallbackCommand> observer;
-  observer->SetClientData(&errors);
-  observer->SetCallback([](vtkObject*, unsigned long, void* clientData, void*) {
-    ++*static_cast<int*>(clientData);
-  });
-  generator->AddObserver(vtkCommand::ErrorEvent, observer);
+  AcuvaneEventCounter errors(generator, vtkCommand::ErrorEvent);
 
   generator->SetOutputDirectory((blocker + "/sub").c_str());
   EXPECT_EQ(generator->Write(), 0);
   generator->SetOutputDirectory(nullptr);
   EXPECT_EQ(generator->Write(), 0);
-  EXPECT_EQ(errors, 2);
+  EXPECT_EQ(errors.Count, 2);
 }

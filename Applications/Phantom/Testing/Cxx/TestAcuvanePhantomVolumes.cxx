@@ -1,3 +1,4 @@
+#include "AcuvaneTestSupport.h"
 #include <itkMetaDataObject.h>
 
 #include "vtkAcuvanePhantomGenerator.h"
@@ -17,16 +18,6 @@
 
 namespace
 {
-struct TempDir
-{
-  TempDir()
-  {
-    char name[] = "/tmp/acuvane-phantom-XXXXXX";
-    Path = mkdtemp(name);
-  }
-  ~TempDir() { vtksys::SystemTools::RemoveADirectory(Path); }
-  std::string Path;
-};
 
 double VoxelAtRAS(vtkSCNXVolumeNode* volume, const double ras[3])
 {
@@ -42,7 +33,7 @@ double VoxelAtRAS(vtkSCNXVolumeNode* volume, const double ras[3])
 
 TEST(AcuvanePhantomVolumes, EveryFormReadsBackWithTheGeneratorsGeometry)
 {
-  TempDir dir;
+  AcuvaneTempDir dir("acuvane-phantom");
   vtkNew<vtkAcuvanePhantomGenerator> generator;
   generator->SetOutputDirectory(dir.Path.c_str());
   ASSERT_EQ(generator->Write(), 1);

@@ -1,3 +1,4 @@
+#include "AcuvaneTestSupport.h"
 #include "vtkSCNXFiducialListNode.h"
 #include "vtkSCNXScene.h"
 
@@ -6,22 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
-
-namespace
-{
-struct Counter
-{
-  Counter(vtkObject* object, unsigned long event)
-  {
-    this->Command->SetClientData(&this->Count);
-    this->Command->SetCallback(
-      [](vtkObject*, unsigned long, void* clientData, void*) { ++*static_cast<int*>(clientData); });
-    object->AddObserver(event, this->Command);
-  }
-  int Count = 0;
-  vtkNew<vtkCallbackCommand> Command;
-};
-}
 
 TEST(vtkSCNXFiducialListNode, Defaults)
 {
@@ -64,7 +49,7 @@ TEST(vtkSCNXFiducialListNode, IndicesOutOfRangeAreRefused)
 {
   vtkNew<vtkSCNXFiducialListNode> node;
   node->AddFiducialWithXYZ(1, 2, 3, 0);
-  Counter errors(node, vtkCommand::ErrorEvent);
+  AcuvaneEventCounter errors(node, vtkCommand::ErrorEvent);
   float xyz[3] = { 9, 9, 9 };
   EXPECT_EQ(node->SetNthFiducialLabelText(1, "x"), 0);
   EXPECT_EQ(node->SetNthFiducialLabelText(-1, "x"), 0);
@@ -82,7 +67,7 @@ TEST(vtkSCNXFiducialListNode, AllVisibilityAppliesToTheFiducialsPresent)
   vtkNew<vtkSCNXFiducialListNode> node;
   node->AddFiducialWithXYZ(1, 2, 3, 0);
   node->AddFiducialWithXYZ(4, 5, 6, 0);
-  Counter modified(node, vtkCommand::ModifiedEvent);
+  AcuvaneEventCounter modified(node, vtkCommand::ModifiedEvent);
   node->SetAllFiducialsVisibility(0);
   EXPECT_EQ(node->GetNthFiducialVisibility(0), 0);
   EXPECT_EQ(node->GetNthFiducialVisibility(1), 0);

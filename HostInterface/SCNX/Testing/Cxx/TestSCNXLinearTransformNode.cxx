@@ -1,3 +1,4 @@
+#include "AcuvaneTestSupport.h"
 #include "vtkSCNXLinearTransformNode.h"
 
 #include <vtkCallbackCommand.h>
@@ -7,18 +8,6 @@
 
 namespace
 {
-struct Counter
-{
-  explicit Counter(vtkObject* object)
-  {
-    this->Command->SetClientData(&this->Count);
-    this->Command->SetCallback(
-      [](vtkObject*, unsigned long, void* clientData, void*) { ++*static_cast<int*>(clientData); });
-    object->AddObserver(vtkCommand::ModifiedEvent, this->Command);
-  }
-  int Count = 0;
-  vtkNew<vtkCallbackCommand> Command;
-};
 
 bool IsIdentity(vtkMatrix4x4* m)
 {
@@ -45,7 +34,7 @@ TEST(vtkSCNXLinearTransformNode, StartsWithAnIdentityMatrix)
 TEST(vtkSCNXLinearTransformNode, EditingTheMatrixModifiesTheNode)
 {
   vtkNew<vtkSCNXLinearTransformNode> node;
-  Counter modified(node);
+  AcuvaneEventCounter modified(node);
   node->GetMatrixTransformToParent()->SetElement(0, 3, 12.5);
   EXPECT_EQ(modified.Count, 1);
 

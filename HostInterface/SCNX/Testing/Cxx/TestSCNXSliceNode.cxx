@@ -1,3 +1,4 @@
+#include "AcuvaneTestSupport.h"
 #include "vtkSCNXScene.h"
 #include "vtkSCNXSliceNode.h"
 
@@ -32,18 +33,6 @@ void ExpectRAS(vtkSCNXSliceNode* node, double x, double y, double r, double a, d
   EXPECT_NEAR(ras[2], s, 1e-9) << "pixel " << x << "," << y;
 }
 
-struct Counter
-{
-  explicit Counter(vtkObject* object, unsigned long event = vtkCommand::ModifiedEvent)
-  {
-    this->Command->SetClientData(&this->Count);
-    this->Command->SetCallback(
-      [](vtkObject*, unsigned long, void* clientData, void*) { ++*static_cast<int*>(clientData); });
-    object->AddObserver(event, this->Command);
-  }
-  int Count = 0;
-  vtkNew<vtkCallbackCommand> Command;
-};
 }
 
 TEST(vtkSCNXSliceNode, Defaults)
@@ -113,7 +102,7 @@ TEST(vtkSCNXSliceNode, ReformatRenamesOnlyAndUnknownNamesAreRefused)
   {
     EXPECT_EQ(node->GetSliceToRAS()->GetData()[i], before[i]);
   }
-  Counter errors(node, vtkCommand::ErrorEvent);
+  AcuvaneEventCounter errors(node, vtkCommand::ErrorEvent);
   EXPECT_EQ(node->SetOrientation("axial"), 0);
   EXPECT_EQ(node->SetOrientation(nullptr), 0);
   EXPECT_EQ(errors.Count, 2);
@@ -123,7 +112,7 @@ TEST(vtkSCNXSliceNode, ReformatRenamesOnlyAndUnknownNamesAreRefused)
 TEST(vtkSCNXSliceNode, EditingSliceToRASInPlaceUpdatesXYToRAS)
 {
   vtkNew<vtkSCNXSliceNode> node;
-  Counter modified(node);
+  AcuvaneEventCounter modified(node);
   // A tilted plane given as a whole matrix, as the host's alignment does.
   vtkNew<vtkMatrix4x4> tilted;
   const double c = std::cos(0.3), s = std::sin(0.3);
@@ -146,7 +135,7 @@ TEST(vtkSCNXSliceNode, EditingSliceToRASInPlaceUpdatesXYToRAS)
 TEST(vtkSCNXSliceNode, UpdateMatricesRaisesModified)
 {
   vtkNew<vtkSCNXSliceNode> node;
-  Counter modified(node);
+  AcuvaneEventCounter modified(node);
   node->UpdateMatrices();
   EXPECT_EQ(modified.Count, 1);
 }
@@ -154,7 +143,7 @@ TEST(vtkSCNXSliceNode, UpdateMatricesRaisesModified)
 TEST(vtkSCNXSliceNode, RejectsViewSizesThatCannotMapPixels)
 {
   vtkNew<vtkSCNXSliceNode> node;
-  Counter errors(node, vtkCommand::ErrorEvent);
+  AcuvaneEventCounter errors(node, vtkCommand::ErrorEvent);
   node->SetDimensions(0, 10, 1);
   node->SetDimensions(10, -1, 1);
   node->SetFieldOfView(0, 10, 1);

@@ -1,4 +1,5 @@
 // ITK first: X11-free, but keeps the include order the library relies on.
+#include "AcuvaneTestSupport.h"
 #include <itkImage.h>
 #include <itkImageFileWriter.h>
 #include <itkMetaDataObject.h>
@@ -26,16 +27,6 @@
 
 namespace
 {
-struct TempDir
-{
-  TempDir()
-  {
-    char name[] = "/tmp/acuvane-volume-XXXXXX";
-    Path = mkdtemp(name);
-  }
-  ~TempDir() { vtksys::SystemTools::RemoveADirectory(Path); }
-  std::string Path;
-};
 
 // Collects the messages of ErrorEvents raised by one object.
 struct ErrorRecorder
@@ -148,7 +139,7 @@ TEST(vtkSCNXVolumeArchetypeStorageNode, Defaults)
 
 TEST(vtkSCNXVolumeArchetypeStorageNode, ReadsEachFormatWithItsGeometryInRAS)
 {
-  TempDir dir;
+  AcuvaneTempDir dir("acuvane-volume");
   for (const char* name : { "small.nrrd", "small.nii.gz", "small.nii", "small.mha", "small.mhd" })
   {
     SCOPED_TRACE(name);
@@ -210,7 +201,7 @@ TEST(vtkSCNXVolumeArchetypeStorageNode, ReadsEachFormatWithItsGeometryInRAS)
 
 TEST(vtkSCNXVolumeArchetypeStorageNode, OptionsCentreTheImageAndIgnoreItsOrientation)
 {
-  TempDir dir;
+  AcuvaneTempDir dir("acuvane-volume");
   const std::string file = dir.Path + "/small.nrrd";
   WriteSmallImage(file);
 
@@ -243,7 +234,7 @@ TEST(vtkSCNXVolumeArchetypeStorageNode, OptionsCentreTheImageAndIgnoreItsOrienta
 
 TEST(vtkSCNXVolumeArchetypeStorageNode, RaisesProgressWhileReading)
 {
-  TempDir dir;
+  AcuvaneTempDir dir("acuvane-volume");
   const std::string file = dir.Path + "/small.mha";
   WriteSmallImage(file);
   vtkNew<vtkSCNXVolumeArchetypeStorageNode> storage;
@@ -268,7 +259,7 @@ TEST(vtkSCNXVolumeArchetypeStorageNode, RaisesProgressWhileReading)
 
 TEST(vtkSCNXVolumeArchetypeStorageNode, BadFilesGiveAClearErrorAndLeaveTheVolumeUntouched)
 {
-  TempDir dir;
+  AcuvaneTempDir dir("acuvane-volume");
   const std::string good = dir.Path + "/good.nrrd";
   WriteSmallImage(good);
   // A NRRD header that promises more voxels than the file holds.

@@ -7,6 +7,7 @@
 
 #include <itkMetaDataObject.h> // before any X11 header
 
+#include "AcuvaneTestSupport.h"
 #include "vtkAcuvaneModuleGUI.h"
 #include "vtkAcuvaneModuleLogic.h"
 #include "vtkAcuvanePhantomGenerator.h"
@@ -37,24 +38,6 @@
 
 namespace AcuvaneOverlayTest
 {
-struct TempDir
-{
-  TempDir()
-  {
-    char name[] = "/tmp/acuvane-overlay-XXXXXX";
-    const char* made = mkdtemp(name);
-    Path = made ? made : "";
-  }
-  ~TempDir()
-  {
-    if (!Path.empty())
-    {
-      vtksys::SystemTools::RemoveADirectory(Path);
-    }
-  }
-  std::string Path;
-};
-
 struct RGB
 {
   int R, G, B;
@@ -186,7 +169,7 @@ public:
     return { p[0], p[1], p[2] };
   }
 
-  TempDir Data;
+  AcuvaneTempDir Data{ "acuvane-overlay" };
   vtkNew<vtkSCNXScene> Scene;
   vtkNew<vtkLumoraApplicationLogic> AppLogic;
   vtkNew<vtkAcuvaneModuleLogic> Logic;

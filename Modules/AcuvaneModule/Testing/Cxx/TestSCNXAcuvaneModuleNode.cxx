@@ -1,3 +1,4 @@
+#include "AcuvaneTestSupport.h"
 #include "vtkSCNXAcuvaneModuleNode.h"
 
 #include "vtkSCNXFiducialListNode.h"
@@ -16,20 +17,6 @@
 
 namespace
 {
-// Counts the modified events a node raises.
-struct ModifiedCounter
-{
-  explicit ModifiedCounter(vtkObject* object)
-  {
-    this->Command->SetCallback(
-      [](vtkObject*, unsigned long, void* clientData, void*)
-      { ++*static_cast<int*>(clientData); });
-    this->Command->SetClientData(&this->Count);
-    object->AddObserver(vtkCommand::ModifiedEvent, this->Command);
-  }
-  vtkNew<vtkCallbackCommand> Command;
-  int Count = 0;
-};
 
 bool IsIdentity(vtkMatrix4x4* m)
 {
@@ -122,7 +109,7 @@ TEST(SCNXAcuvaneModuleNode, ModifiedOnlyOnChange)
 {
   vtkNew<vtkSCNXAcuvaneModuleNode> node;
   vtkNew<vtkSCNXScalarVolumeNode> volume;
-  ModifiedCounter counter(node);
+  AcuvaneEventCounter counter(node);
 
   node->SetTableAtScanner(0);
   node->SetPlanEntryPoint(0, 0, 0);
