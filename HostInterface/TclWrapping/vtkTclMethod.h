@@ -14,6 +14,23 @@
 // method returning a new reference as a lambda returning vtkSmartPointer<T>::Take(...), so that
 // the script's command holds that reference. The documentation text is the comment written
 // before the declaration in the class header, empty for most methods.
+//
+// Entries whose declaration follows from the name and the C++ types, in the spelling the tables
+// use ("double GetTiltAngle ();", "void SetTiltAngle (double );", "char *GetName ();"):
+//
+//   vtkTclMethod<vtkFoo>("Render", &vtkFoo::Render)          // "void Render ();"
+//   vtkTclProperty<vtkFoo>("Size", &vtkFoo::GetSize, &vtkFoo::SetSize)
+//   vtkTclProperty<vtkFoo>("Matrix", &vtkFoo::SetMatrix, &vtkFoo::GetMatrix, "matrix")
+//   vtkTclVectorProperty<vtkFoo, 3>("Center", &vtkFoo::GetCenter, &vtkFoo::SetCenter)
+//
+// A property gives its getter and setter entries in the order the accessors are passed, so a
+// table can follow its class header; the setter's parameter is spelled as the getter's result
+// (a string property's setter is declared "(char *)") and named as given (unnamed by default).
+// A vector property of vtkGetVectorNMacro / vtkSetVectorNMacro gives three entries: the getter
+// ("double  *GetCenter ();", N numbers as the result), the setter taking N words
+// ("void SetCenter (double , double , double );") and its array form, which has the same count
+// ("void SetCenter (double  a\[3\]);"); VTK's array setter sets the N values, so both script
+// forms call it. A table mixing single entries and such groups is made with vtkTclMethodTable.
 #ifndef vtkTclMethod_h
 #define vtkTclMethod_h
 
@@ -21,6 +38,7 @@
 
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -186,6 +204,164 @@ vtkTclMethodEntry vtkTclMethod(const char* name, F function, const char* declara
 {
   return vtkTclDetail::Dispatch<T, std::decay_t<F>>::Make(
     name, function, declaration, documentation);
+}
+
+namespace vtkTclDetail
+{
+template <typename A>
+constexpr bool NoSpelling = !std::is_same<A, A>::value;
+
+// A value type is followed by a space ("double "), a pointer ends in its star ("char *").
+template <typename A>
+std::string DeclaredType()
+{
+  if constexpr (std::is_same<A, void>::value)
+  {
+    return "void ";
+  }
+  else if constexpr (std::is_same<A, bool>::value)
+  {
+    return "bool ";
+  }
+  else if constexpr (std::is_same<A, int>::value)
+  {
+    return "int ";
+  }
+  else if constexpr (std::is_same<A, double>::value)
+  {
+    return "double ";
+  }
+  else if constexpr (std::is_same<A, char*>::value)
+  {
+    return "char *";
+  }
+  else if constexpr (std::is_same<A, const char*>::value)
+  {
+    return "const char *";
+  }
+  else if constexpr (std::is_pointer<A>::value &&
+    std::is_base_of<vtkObjectBase, std::remove_pointer_t<A>>::value)
+  {
+    return std::string(vtkTclClassName<std::remove_pointer_t<A>>()) + " *";
+  }
+  else
+  {
+    static_assert(NoSpelling<A>, "no declaration spelling for this type: write it out");
+    return std::string();
+  }
+}
+
+// "R name (A1 p1, A2 p2);"; a parameter without a name is its type alone: "(double , double )".
+template <typename R, typename... A>
+std::string Declaration(const std::string& name, const std::vector<std::string>& parameterNames)
+{
+  const std::vector<std::string> types = { DeclaredType<A>()... };
+  std::string text = DeclaredType<R>() + name + " (";
+  for (std::size_t i = 0; i < types.size(); ++i)
+  {
+    text += (i ? ", " : "") + types[i] + (i < parameterNames.size() ? parameterNames[i] : "");
+  }
+  return text + ");";
+}
+}
+
+// A member function declared from its signature, its parameters unnamed.
+template <typename T, typename R, typename B, typename... A>
+vtkTclMethodEntry vtkTclMethod(const char* name, R (B::*method)(A...))
+{
+  return vtkTclMethod<T>(name, method, vtkTclDetail::Declaration<R, A...>(name, {}).c_str());
+}
+
+namespace vtkTclDetail
+{
+template <typename T, typename R, typename B>
+vtkTclMethodEntry Getter(const std::string& property, R (B::*getter)())
+{
+  return vtkTclMethod<T>(("Get" + property).c_str(), getter);
+}
+
+// Declared with the property's type, which is the getter's result.
+template <typename T, typename Type, typename A, typename B>
+vtkTclMethodEntry Setter(const std::string& property, void (B::*setter)(A), const char* parameter)
+{
+  const std::string name = "Set" + property;
+  return vtkTclMethod<T>(
+    name.c_str(), setter, Declaration<void, Type>(name, { parameter }).c_str());
+}
+
+template <std::size_t, typename V>
+using Repeated = V;
+
+template <typename T, std::size_t... I>
+vtkTclMethodEntry VectorSetter(
+  const std::string& name, void (T::*setter)(const double*), std::index_sequence<I...>)
+{
+  return vtkTclMethod<T>(name.c_str(),
+    [setter](T* self, Repeated<I, double>... values) {
+      const double array[] = { values... };
+      (self->*setter)(array);
+    },
+    Declaration<void, Repeated<I, double>...>(name, {}).c_str());
+}
+}
+
+template <typename T, typename R, typename BG, typename A, typename BS>
+std::vector<vtkTclMethodEntry> vtkTclProperty(const std::string& property, R (BG::*getter)(),
+  void (BS::*setter)(A), const char* setterParameter = "")
+{
+  return { vtkTclDetail::Getter<T>(property, getter),
+    vtkTclDetail::Setter<T, R>(property, setter, setterParameter) };
+}
+
+template <typename T, typename A, typename BS, typename R, typename BG>
+std::vector<vtkTclMethodEntry> vtkTclProperty(const std::string& property,
+  void (BS::*setter)(A), R (BG::*getter)(), const char* setterParameter = "")
+{
+  return { vtkTclDetail::Setter<T, R>(property, setter, setterParameter),
+    vtkTclDetail::Getter<T>(property, getter) };
+}
+
+template <typename T, int N>
+std::vector<vtkTclMethodEntry> vtkTclVectorProperty(
+  const std::string& property, double* (T::*getter)(), void (T::*setter)(const double*))
+{
+  const std::string get = "Get" + property;
+  const std::string set = "Set" + property;
+  // The vector macros' declarations set the element type and the star apart.
+  const std::string element = vtkTclDetail::DeclaredType<double>();
+  return { vtkTclMethod<T>(get.c_str(),
+             [getter](T* self) { return vtkTclDoubleVector<N>{ (self->*getter)() }; },
+             (element + " *" + get + " ();").c_str()),
+    vtkTclDetail::VectorSetter<T>(set, setter, std::make_index_sequence<N>{}),
+    vtkTclMethod<T>(set.c_str(),
+      [setter](T* self, const std::array<double, N>& values) { (self->*setter)(values.data()); },
+      ("void " + set + " (" + element + " a\\[" + std::to_string(N) + "\\]);").c_str()) };
+}
+
+// One element of vtkTclMethodTable's list: an entry, or the entries of a property.
+struct vtkTclMethodGroup
+{
+  vtkTclMethodGroup(vtkTclMethodEntry entry)
+    : Entries{ std::move(entry) }
+  {
+  }
+  vtkTclMethodGroup(std::vector<vtkTclMethodEntry> entries)
+    : Entries(std::move(entries))
+  {
+  }
+  std::vector<vtkTclMethodEntry> Entries;
+};
+
+// A class's table: the entries of the groups, in order.
+inline std::vector<vtkTclMethodEntry> vtkTclMethodTable(
+  std::initializer_list<vtkTclMethodGroup> groups)
+{
+  std::vector<vtkTclMethodEntry> table;
+  for (const vtkTclMethodGroup& group : groups)
+  {
+    table.insert(table.end(), group.Entries.begin(), group.Entries.end());
+  }
+  return table;
 }
 
 #endif

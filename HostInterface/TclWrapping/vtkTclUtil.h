@@ -30,6 +30,14 @@ typedef int (*vtkTclCommandFunction)(ClientData, Tcl_Interp*, int, char*[]);
 int vtkTclCreateNew(Tcl_Interp* interp, const char* className, ClientData (*newFn)(),
   int (*commandFn)(ClientData, Tcl_Interp*, int, char*[]));
 
+// The newFn of vtkTclCreateNew for a class with a New():
+//   vtkTclCreateNew(interp, "vtkFoo", vtkTclNewObject<vtkFoo>, vtkFooCommand);
+template <class T>
+ClientData vtkTclNewObject()
+{
+  return static_cast<ClientData>(static_cast<vtkObjectBase*>(T::New()));
+}
+
 // Leaves the object's command name as the interpreter result, creating a "vtkTemp<N>" command on
 // first use (held weakly, see above). `object` points at a vtkObjectBase (all VTK classes derive
 // from it singly); `targetType` is the declared class, used for dispatch only when no class of

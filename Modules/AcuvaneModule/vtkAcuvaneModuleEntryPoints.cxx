@@ -42,26 +42,17 @@ ACUVANE_MODULE_EXPORT void* GetLoadableModuleGUI()
   return vtkAcuvaneModuleGUI::New();
 }
 
-namespace
-{
-template <typename T>
-ClientData NewInstance()
-{
-  return static_cast<ClientData>(T::New());
-}
-}
-
 ACUVANE_MODULE_EXPORT int Acuvanemodule_Init(Tcl_Interp* interp)
 {
-  vtkTclCreateNew(interp, "vtkAcuvaneModuleLogic", NewInstance<vtkAcuvaneModuleLogic>,
+  vtkTclCreateNew(interp, "vtkAcuvaneModuleLogic", vtkTclNewObject<vtkAcuvaneModuleLogic>,
     vtkAcuvaneModuleLogicCommand);
-  vtkTclCreateNew(
-    interp, "vtkAcuvaneModuleGUI", NewInstance<vtkAcuvaneModuleGUI>, vtkAcuvaneModuleGUICommand);
-  vtkTclCreateNew(interp, "vtkSCNXAcuvaneModuleNode", NewInstance<vtkSCNXAcuvaneModuleNode>,
+  vtkTclCreateNew(interp, "vtkAcuvaneModuleGUI", vtkTclNewObject<vtkAcuvaneModuleGUI>,
+    vtkAcuvaneModuleGUICommand);
+  vtkTclCreateNew(interp, "vtkSCNXAcuvaneModuleNode", vtkTclNewObject<vtkSCNXAcuvaneModuleNode>,
     vtkSCNXAcuvaneModuleNodeCommand);
-  vtkTclCreateNew(interp, "vtkAcuvaneSecondaryMonitor", NewInstance<vtkAcuvaneSecondaryMonitor>,
-    vtkAcuvaneSecondaryMonitorCommand);
-  vtkTclCreateNew(interp, "vtkTextActorFlippable", NewInstance<vtkTextActorFlippable>,
+  vtkTclCreateNew(interp, "vtkAcuvaneSecondaryMonitor",
+    vtkTclNewObject<vtkAcuvaneSecondaryMonitor>, vtkAcuvaneSecondaryMonitorCommand);
+  vtkTclCreateNew(interp, "vtkTextActorFlippable", vtkTclNewObject<vtkTextActorFlippable>,
     vtkTextActorFlippableCommand);
   Tcl_PkgProvide(interp, "AcuvaneModule", "5.6");
   return TCL_OK;

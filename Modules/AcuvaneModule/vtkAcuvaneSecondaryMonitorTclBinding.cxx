@@ -10,9 +10,6 @@ namespace
 {
 using Monitor = vtkAcuvaneSecondaryMonitor;
 
-#define AV_VOID(name) vtkTclMethod<Monitor>(#name, &Monitor::name, "void " #name " ();")
-#define AV_SHOW(name) vtkTclMethod<Monitor>(#name, &Monitor::name, "void " #name " (bool show);")
-
 const std::vector<vtkTclMethodEntry> vtkAcuvaneSecondaryMonitorMethods = {
   vtkTclMethod<Monitor>("GetGUI", &Monitor::GetGUI, "vtkAcuvaneModuleGUI *GetGUI ();"),
   vtkTclMethod<Monitor>(
@@ -21,34 +18,35 @@ const std::vector<vtkTclMethodEntry> vtkAcuvaneSecondaryMonitorMethods = {
     "SetAVNode", &Monitor::SetAVNode, "virtual void SetAVNode (vtkSCNXAcuvaneModuleNode *node);"),
   vtkTclMethod<Monitor>("IsSecondaryMonitorActive", &Monitor::IsSecondaryMonitorActive,
     "bool IsSecondaryMonitorActive ();", " See if the secondary monitor is attached or not\n"),
-  AV_VOID(Initialize),
+  vtkTclMethod<Monitor>("Initialize", &Monitor::Initialize),
   vtkTclMethod<Monitor>("SetVirtualScreenCoord", &Monitor::SetVirtualScreenCoord,
     "void SetVirtualScreenCoord (int left, int top);"),
   vtkTclMethod<Monitor>(
     "SetPhysicalSize", &Monitor::SetPhysicalSize, "void SetPhysicalSize (double mmX, double mmY);"),
   vtkTclMethod<Monitor>("SetPixelResolution", &Monitor::SetPixelResolution,
     "void SetPixelResolution (double pixX, double pixY);"),
-  AV_VOID(SetupImageData),
-  AV_VOID(LoadCalibration),
-  AV_VOID(OverlayNeedleGuide),
-  AV_VOID(RemoveOverlayRealTimeNeedleTip),
-  AV_VOID(RemoveOverlayNeedleGuide),
-  AV_VOID(SetDepthPerceptionLines),
-  AV_VOID(RemoveDepthPerceptionLines),
-  AV_VOID(RemoveTextActors),
+  vtkTclMethod<Monitor>("SetupImageData", &Monitor::SetupImageData),
+  vtkTclMethod<Monitor>("LoadCalibration", &Monitor::LoadCalibration),
+  vtkTclMethod<Monitor>("OverlayNeedleGuide", &Monitor::OverlayNeedleGuide),
+  vtkTclMethod<Monitor>(
+    "RemoveOverlayRealTimeNeedleTip", &Monitor::RemoveOverlayRealTimeNeedleTip),
+  vtkTclMethod<Monitor>("RemoveOverlayNeedleGuide", &Monitor::RemoveOverlayNeedleGuide),
+  vtkTclMethod<Monitor>("SetDepthPerceptionLines", &Monitor::SetDepthPerceptionLines),
+  vtkTclMethod<Monitor>("RemoveDepthPerceptionLines", &Monitor::RemoveDepthPerceptionLines),
+  vtkTclMethod<Monitor>("RemoveTextActors", &Monitor::RemoveTextActors),
   vtkTclMethod<Monitor>("UpdateImageDataOnSliceOffset", &Monitor::UpdateImageDataOnSliceOffset,
     "void UpdateImageDataOnSliceOffset (double sliceOffset);"),
   vtkTclMethod<Monitor>("SetRealTimeNeedleLineActorVisibility",
     &Monitor::SetRealTimeNeedleLineActorVisibility,
     "void SetRealTimeNeedleLineActorVisibility (bool v);"),
-  AV_VOID(UpdateImageDisplay),
-  AV_SHOW(ShowCalibrationControls),
-  AV_SHOW(ShowNeedleGuide),
-  AV_SHOW(ShowDepthPerceptionLines),
+  vtkTclMethod<Monitor>("UpdateImageDisplay", &Monitor::UpdateImageDisplay),
+  vtkTclMethod<Monitor>("ShowCalibrationControls", &Monitor::ShowCalibrationControls,
+    "void ShowCalibrationControls (bool show);"),
+  vtkTclMethod<Monitor>(
+    "ShowNeedleGuide", &Monitor::ShowNeedleGuide, "void ShowNeedleGuide (bool show);"),
+  vtkTclMethod<Monitor>("ShowDepthPerceptionLines", &Monitor::ShowDepthPerceptionLines,
+    "void ShowDepthPerceptionLines (bool show);"),
 };
-
-#undef AV_VOID
-#undef AV_SHOW
 }
 
 vtkTclClassBindingMacro(vtkAcuvaneSecondaryMonitor, vtkObject, vtkAcuvaneSecondaryMonitorMethods);

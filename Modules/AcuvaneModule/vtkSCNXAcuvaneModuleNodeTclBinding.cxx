@@ -8,48 +8,12 @@
 
 #include <vtkMatrix4x4.h>
 
-#include <array>
-
 namespace
 {
 using Node = vtkSCNXAcuvaneModuleNode;
 
-// The table is written by rule: a property's getter and setter, or for a vector its getter, its
-// separate-values setter and its array setter (same argument count; both have the same effect).
-#define AV_GET(type, name) vtkTclMethod<Node>("Get" #name, &Node::Get##name, type " Get" #name " ();")
-#define AV_SET(type, name)                                                                     \
-  vtkTclMethod<Node>("Set" #name, &Node::Set##name, "void Set" #name " (" type " );")
-#define AV_PROPERTY(type, name) AV_GET(type, name), AV_SET(type, name)
-#define AV_STRING(name)                                                                        \
-  vtkTclMethod<Node>("Get" #name, &Node::Get##name, "char *Get" #name " ();"),                 \
-    vtkTclMethod<Node>("Set" #name, &Node::Set##name, "void Set" #name " (char *);")
-#define AV_VECTOR_GET(name, n)                                                                 \
-  vtkTclMethod<Node>("Get" #name,                                                              \
-    [](Node* node) { return vtkTclDoubleVector<n>{ node->Get##name() }; },                     \
-    "double  *Get" #name " ();")
-#define AV_VECTOR_SET_ARRAY(name, n)                                                           \
-  vtkTclMethod<Node>("Set" #name,                                                              \
-    [](Node* node, std::array<double, n> values) { node->Set##name(values.data()); },          \
-    "void Set" #name " (double  a\\[" #n "\\]);")
-#define AV_VECTOR2(name)                                                                       \
-  AV_VECTOR_GET(name, 2),                                                                      \
-    vtkTclMethod<Node>("Set" #name, [](Node* node, double a, double b) { node->Set##name(a, b); }, \
-      "void Set" #name " (double , double );"),                                                \
-    AV_VECTOR_SET_ARRAY(name, 2)
-#define AV_VECTOR3(name)                                                                       \
-  AV_VECTOR_GET(name, 3),                                                                      \
-    vtkTclMethod<Node>("Set" #name,                                                            \
-      [](Node* node, double a, double b, double c) { node->Set##name(a, b, c); },              \
-      "void Set" #name " (double , double , double );"),                                       \
-    AV_VECTOR_SET_ARRAY(name, 3)
-#define AV_MATRIX(name)                                                                        \
-  vtkTclMethod<Node>(                                                                          \
-    "Set" #name, &Node::Set##name, "void Set" #name " (vtkMatrix4x4 *matrix);"),               \
-    vtkTclMethod<Node>("Get" #name, &Node::Get##name, "vtkMatrix4x4 *Get" #name " ();")
-#define AV_TIME(name) AV_SET("double", name), AV_GET("double", name)
-#define AV_DERIVED(name) vtkTclMethod<Node>(#name, &Node::name, "double " #name " ();")
-
-const std::vector<vtkTclMethodEntry> vtkSCNXAcuvaneModuleNodeMethods = {
+// The accessors come in the order the class header declares them.
+const std::vector<vtkTclMethodEntry> vtkSCNXAcuvaneModuleNodeMethods = vtkTclMethodTable({
   // A new node the script owns: its command holds the reference.
   vtkTclMethod<Node>("CreateNodeInstance",
     [](Node* node) { return vtkSmartPointer<vtkSCNXNode>::Take(node->CreateNodeInstance()); },
@@ -57,62 +21,75 @@ const std::vector<vtkTclMethodEntry> vtkSCNXAcuvaneModuleNodeMethods = {
   vtkTclMethod<Node>("Copy", &Node::Copy, "virtual void Copy (vtkSCNXNode *node);"),
   vtkTclMethod<Node>(
     "GetNodeTagName", &Node::GetNodeTagName, "virtual const char *GetNodeTagName ();"),
-  AV_PROPERTY("double", SecondMonitorRotation),
-  AV_VECTOR2(SecondMonitorRotationCenter),
-  AV_PROPERTY("bool", SecondMonitorVerticalFlip),
-  AV_PROPERTY("bool", SecondMonitorHorizontalFlip),
-  AV_VECTOR2(SecondMonitorTranslation),
-  AV_PROPERTY("double", TableAtScanner),
-  AV_PROPERTY("double", TableAtOverlay),
-  AV_PROPERTY("double", PatientAtScanner),
-  AV_PROPERTY("double", CurrentSliceOffset),
-  AV_PROPERTY("int", HardwareIndex),
-  AV_VECTOR3(PlanEntryPoint),
-  AV_VECTOR3(PlanTargetPoint),
-  AV_PROPERTY("double", TiltAngle),
-  AV_MATRIX(SliceToRAS),
-  AV_PROPERTY("int", ReferenceBodyToolPort),
-  AV_PROPERTY("int", NeedleToolPort),
-  AV_MATRIX(TrackerToPhantomMatrix),
-  AV_MATRIX(PhantomToImageRASMatrix),
-  AV_VECTOR3(ValidateEntryPoint),
-  AV_VECTOR3(ValidateTargetPoint),
-  AV_STRING(PlanningVolumeRef),
-  AV_STRING(ValidationVolumeRef),
-  AV_STRING(VolumeInUse),
-  vtkTclMethod<Node>("GetPlanningVolumeNode", &Node::GetPlanningVolumeNode,
-    "vtkSCNXScalarVolumeNode *GetPlanningVolumeNode ();"),
-  vtkTclMethod<Node>("SetPlanningVolumeNode", &Node::SetPlanningVolumeNode,
-    "void SetPlanningVolumeNode (vtkSCNXScalarVolumeNode *planVolNode);"),
-  vtkTclMethod<Node>("GetValidationVolumeNode", &Node::GetValidationVolumeNode,
-    "vtkSCNXScalarVolumeNode *GetValidationVolumeNode ();"),
-  vtkTclMethod<Node>("SetValidationVolumeNode", &Node::SetValidationVolumeNode,
-    "void SetValidationVolumeNode (vtkSCNXScalarVolumeNode *validationVolNode);"),
-  AV_TIME(TimeOnCalibrateStep),
-  AV_TIME(TimeOnPlanStep),
-  AV_TIME(TimeOnInsertStep),
-  AV_TIME(TimeOnValidateStep),
-  vtkTclMethod<Node>("GetPlanSCNXFiducialListNode", &Node::GetPlanSCNXFiducialListNode,
-    "vtkSCNXFiducialListNode *GetPlanSCNXFiducialListNode ();"),
-  vtkTclMethod<Node>("GetActiveVolumeNode", &Node::GetActiveVolumeNode,
-    "vtkSCNXScalarVolumeNode *GetActiveVolumeNode ();"),
+  vtkTclProperty<Node>("SecondMonitorRotation", &Node::GetSecondMonitorRotation,
+    &Node::SetSecondMonitorRotation),
+  vtkTclVectorProperty<Node, 2>("SecondMonitorRotationCenter",
+    &Node::GetSecondMonitorRotationCenter, &Node::SetSecondMonitorRotationCenter),
+  vtkTclProperty<Node>("SecondMonitorVerticalFlip", &Node::GetSecondMonitorVerticalFlip,
+    &Node::SetSecondMonitorVerticalFlip),
+  vtkTclProperty<Node>("SecondMonitorHorizontalFlip", &Node::GetSecondMonitorHorizontalFlip,
+    &Node::SetSecondMonitorHorizontalFlip),
+  vtkTclVectorProperty<Node, 2>("SecondMonitorTranslation", &Node::GetSecondMonitorTranslation,
+    &Node::SetSecondMonitorTranslation),
+  vtkTclProperty<Node>("TableAtScanner", &Node::GetTableAtScanner, &Node::SetTableAtScanner),
+  vtkTclProperty<Node>("TableAtOverlay", &Node::GetTableAtOverlay, &Node::SetTableAtOverlay),
+  vtkTclProperty<Node>(
+    "PatientAtScanner", &Node::GetPatientAtScanner, &Node::SetPatientAtScanner),
+  vtkTclProperty<Node>(
+    "CurrentSliceOffset", &Node::GetCurrentSliceOffset, &Node::SetCurrentSliceOffset),
+  vtkTclProperty<Node>("HardwareIndex", &Node::GetHardwareIndex, &Node::SetHardwareIndex),
+  vtkTclVectorProperty<Node, 3>(
+    "PlanEntryPoint", &Node::GetPlanEntryPoint, &Node::SetPlanEntryPoint),
+  vtkTclVectorProperty<Node, 3>(
+    "PlanTargetPoint", &Node::GetPlanTargetPoint, &Node::SetPlanTargetPoint),
+  vtkTclProperty<Node>("TiltAngle", &Node::GetTiltAngle, &Node::SetTiltAngle),
+  vtkTclProperty<Node>("SliceToRAS", &Node::SetSliceToRAS, &Node::GetSliceToRAS, "matrix"),
+  vtkTclProperty<Node>(
+    "ReferenceBodyToolPort", &Node::GetReferenceBodyToolPort, &Node::SetReferenceBodyToolPort),
+  vtkTclProperty<Node>("NeedleToolPort", &Node::GetNeedleToolPort, &Node::SetNeedleToolPort),
+  vtkTclProperty<Node>("TrackerToPhantomMatrix", &Node::SetTrackerToPhantomMatrix,
+    &Node::GetTrackerToPhantomMatrix, "matrix"),
+  vtkTclProperty<Node>("PhantomToImageRASMatrix", &Node::SetPhantomToImageRASMatrix,
+    &Node::GetPhantomToImageRASMatrix, "matrix"),
+  vtkTclVectorProperty<Node, 3>(
+    "ValidateEntryPoint", &Node::GetValidateEntryPoint, &Node::SetValidateEntryPoint),
+  vtkTclVectorProperty<Node, 3>(
+    "ValidateTargetPoint", &Node::GetValidateTargetPoint, &Node::SetValidateTargetPoint),
+  vtkTclProperty<Node>(
+    "PlanningVolumeRef", &Node::GetPlanningVolumeRef, &Node::SetPlanningVolumeRef),
+  vtkTclProperty<Node>(
+    "ValidationVolumeRef", &Node::GetValidationVolumeRef, &Node::SetValidationVolumeRef),
+  vtkTclProperty<Node>("VolumeInUse", &Node::GetVolumeInUse, &Node::SetVolumeInUse),
+  vtkTclProperty<Node>("PlanningVolumeNode", &Node::GetPlanningVolumeNode,
+    &Node::SetPlanningVolumeNode, "planVolNode"),
+  vtkTclProperty<Node>("ValidationVolumeNode", &Node::GetValidationVolumeNode,
+    &Node::SetValidationVolumeNode, "validationVolNode"),
+  vtkTclProperty<Node>(
+    "TimeOnCalibrateStep", &Node::SetTimeOnCalibrateStep, &Node::GetTimeOnCalibrateStep),
+  vtkTclProperty<Node>("TimeOnPlanStep", &Node::SetTimeOnPlanStep, &Node::GetTimeOnPlanStep),
+  vtkTclProperty<Node>(
+    "TimeOnInsertStep", &Node::SetTimeOnInsertStep, &Node::GetTimeOnInsertStep),
+  vtkTclProperty<Node>(
+    "TimeOnValidateStep", &Node::SetTimeOnValidateStep, &Node::GetTimeOnValidateStep),
+  vtkTclMethod<Node>("GetPlanSCNXFiducialListNode", &Node::GetPlanSCNXFiducialListNode),
+  vtkTclMethod<Node>("GetActiveVolumeNode", &Node::GetActiveVolumeNode),
   vtkTclMethod<Node>("UpdateReferenceID", &Node::UpdateReferenceID,
     "virtual void UpdateReferenceID (const char *oldID, const char *newID);"),
   vtkTclMethod<Node>("AddVolumeInformationToList", &Node::AddVolumeInformationToList,
     "void AddVolumeInformationToList (vtkSCNXScalarVolumeNode *volNode, const char "
     "*diskLocation, char *type);"),
-  vtkTclMethod<Node>("GetNumberOfSteps", &Node::GetNumberOfSteps, "int GetNumberOfSteps ();"),
-  vtkTclMethod<Node>("GetCurrentStep", &Node::GetCurrentStep, "int GetCurrentStep ();"),
-  vtkTclMethod<Node>("GetPreviousStep", &Node::GetPreviousStep, "int GetPreviousStep ();"),
+  vtkTclMethod<Node>("GetNumberOfSteps", &Node::GetNumberOfSteps),
+  vtkTclMethod<Node>("GetCurrentStep", &Node::GetCurrentStep),
+  vtkTclMethod<Node>("GetPreviousStep", &Node::GetPreviousStep),
   vtkTclMethod<Node>("SwitchStep", &Node::SwitchStep, "int SwitchStep (int newStep);"),
   vtkTclMethod<Node>("GetStepName", &Node::GetStepName, "const char *GetStepName (int i);"),
-  AV_DERIVED(GetCurrentTablePosition),
-  AV_DERIVED(GetEntryPointError),
-  AV_DERIVED(GetTargetPointError),
-  AV_DERIVED(GetActualPlanInsertionAngle),
-  AV_DERIVED(GetActualPlanInsertionDepth),
-  AV_DERIVED(GetValidationDepth),
-};
+  vtkTclMethod<Node>("GetCurrentTablePosition", &Node::GetCurrentTablePosition),
+  vtkTclMethod<Node>("GetEntryPointError", &Node::GetEntryPointError),
+  vtkTclMethod<Node>("GetTargetPointError", &Node::GetTargetPointError),
+  vtkTclMethod<Node>("GetActualPlanInsertionAngle", &Node::GetActualPlanInsertionAngle),
+  vtkTclMethod<Node>("GetActualPlanInsertionDepth", &Node::GetActualPlanInsertionDepth),
+  vtkTclMethod<Node>("GetValidationDepth", &Node::GetValidationDepth),
+});
 }
 
 vtkTclClassBindingMacro(vtkSCNXAcuvaneModuleNode, vtkSCNXNode, vtkSCNXAcuvaneModuleNodeMethods);

@@ -37,19 +37,14 @@ int TimerTargetCommand(ClientData clientData, Tcl_Interp* interp, int argc, char
   return TCL_ERROR;
 }
 
-ClientData NewTimerTarget()
-{
-  return static_cast<vtkObjectBase*>(TimerTarget::New());
-}
-
 class KWTimerTest : public KWTest
 {
 protected:
   void SetUp() override
   {
     KWTest::SetUp();
-    ASSERT_EQ(vtkTclCreateNew(this->App->GetMainInterp(), "TimerTarget", &NewTimerTarget,
-                &TimerTargetCommand),
+    ASSERT_EQ(vtkTclCreateNew(this->App->GetMainInterp(), "TimerTarget",
+                vtkTclNewObject<TimerTarget>, &TimerTargetCommand),
       TCL_OK);
     this->Target->SetApplication(this->App);
   }

@@ -28,10 +28,12 @@ protected:
   {
     Tcl_FindExecutable(nullptr);
     this->Interp = Tcl_CreateInterp();
-    ASSERT_EQ(vtkTclCreateNew(this->Interp, "vtkTclTestWidget", NewWidget, vtkTclTestWidgetCommand),
+    ASSERT_EQ(vtkTclCreateNew(this->Interp, "vtkTclTestWidget", vtkTclNewObject<vtkTclTestWidget>,
+                vtkTclTestWidgetCommand),
       TCL_OK);
-    ASSERT_EQ(
-      vtkTclCreateNew(this->Interp, "vtkTextActor", NewTextActor, vtkTextActorCommand), TCL_OK);
+    ASSERT_EQ(vtkTclCreateNew(this->Interp, "vtkTextActor", vtkTclNewObject<vtkTextActor>,
+                vtkTextActorCommand),
+      TCL_OK);
   }
 
   void TearDown() override
@@ -68,9 +70,6 @@ protected:
     vtkTclGetObjectFromPointer(this->Interp, object, object->GetClassName());
     return Tcl_GetStringResult(this->Interp);
   }
-
-  static ClientData NewWidget() { return static_cast<vtkObjectBase*>(vtkTclTestWidget::New()); }
-  static ClientData NewTextActor() { return static_cast<vtkObjectBase*>(vtkTextActor::New()); }
 
   Tcl_Interp* Interp = nullptr;
 };

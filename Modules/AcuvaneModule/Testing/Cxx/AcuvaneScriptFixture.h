@@ -15,13 +15,6 @@ protected:
   void SetUp() override { this->Interp = Tcl_CreateInterp(); }
   void TearDown() override { Tcl_DeleteInterp(this->Interp); }
 
-  // A creation function for vtkTclCreateNew.
-  template <class T>
-  static ClientData NewObject()
-  {
-    return static_cast<ClientData>(T::New());
-  }
-
   int Eval(const std::string& script) { return Tcl_Eval(this->Interp, script.c_str()); }
   std::string Result() { return Tcl_GetStringResult(this->Interp); }
   // Runs a script that must succeed; its result.

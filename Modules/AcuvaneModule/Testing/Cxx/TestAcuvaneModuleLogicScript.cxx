@@ -18,8 +18,8 @@ protected:
   void SetUp() override
   {
     AcuvaneScriptTest::SetUp();
-    vtkTclCreateNew(this->Interp, "vtkAcuvaneModuleLogic", NewObject<vtkAcuvaneModuleLogic>,
-      vtkAcuvaneModuleLogicCommand);
+    vtkTclCreateNew(this->Interp, "vtkAcuvaneModuleLogic",
+      vtkTclNewObject<vtkAcuvaneModuleLogic>, vtkAcuvaneModuleLogicCommand);
     ASSERT_EQ(this->Eval("vtkAcuvaneModuleLogic logic"), TCL_OK) << this->Result();
     this->Logic = this->Object<vtkAcuvaneModuleLogic>("logic", "vtkAcuvaneModuleLogic");
     ASSERT_NE(this->Logic, nullptr);

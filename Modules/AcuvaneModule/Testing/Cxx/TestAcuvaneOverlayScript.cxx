@@ -19,9 +19,9 @@ protected:
   {
     AcuvaneScriptTest::SetUp();
     vtkTclCreateNew(this->Interp, "vtkAcuvaneSecondaryMonitor",
-      NewObject<vtkAcuvaneSecondaryMonitor>, vtkAcuvaneSecondaryMonitorCommand);
-    vtkTclCreateNew(this->Interp, "vtkTextActorFlippable", NewObject<vtkTextActorFlippable>,
-      vtkTextActorFlippableCommand);
+      vtkTclNewObject<vtkAcuvaneSecondaryMonitor>, vtkAcuvaneSecondaryMonitorCommand);
+    vtkTclCreateNew(this->Interp, "vtkTextActorFlippable",
+      vtkTclNewObject<vtkTextActorFlippable>, vtkTextActorFlippableCommand);
   }
 };
 
