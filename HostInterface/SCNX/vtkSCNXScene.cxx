@@ -5,72 +5,17 @@
 #include "vtkSCNXNode.h"
 #include "vtkSCNXScalarVolumeDisplayNode.h"
 #include "vtkSCNXScalarVolumeNode.h"
+#include "vtkSCNXSceneFile.h"
 #include "vtkSCNXSelectionNode.h"
 #include "vtkSCNXSliceNode.h"
 #include "vtkSCNXVolumeArchetypeStorageNode.h"
 
-#include <vtkCallbackCommand.h>
 #include <vtkIndent.h>
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
-#include <vtkXMLDataElement.h>
-#include <vtkXMLDataParser.h>
-#include <vtksys/SystemTools.hxx>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
-
-namespace
-{
-const char* const RootTag = "SCNX";
-const char* const FileVersion = "1";
-
-bool IsXMLName(const char* name)
-{
-  if (!name || !*name)
-  {
-    return false;
-  }
-  const auto isLetter = [](char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-  };
-  if (!isLetter(name[0]))
-  {
-    return false;
-  }
-  for (const char* c = name + 1; *c; ++c)
-  {
-    if (!isLetter(*c) && !(*c >= '0' && *c <= '9') && *c != '-' && *c != '.')
-    {
-      return false;
-    }
-  }
-  return true;
-}
-
-// Collects what the XML parser reports so that the scene can give one message of its own.
-void KeepErrorText(vtkObject*, unsigned long, void* clientData, void* callData)
-{
-  auto* text = static_cast<std::string*>(clientData);
-  if (callData && text->empty())
-  {
-    *text = static_cast<const char*>(callData);
-    // Drop the parser's own location prefix; the scene's message says where.
-    const std::string::size_type colon = text->rfind("): ");
-    if (colon != std::string::npos)
-    {
-      *text = text->substr(colon + 3);
-    }
-    while (!text->empty() && (text->back() == '\n' || text->back() == ' '))
-    {
-      text->pop_back();
-    }
-  }
-}
-}
 
 vtkObjectFactoryNewMacro(vtkSCNXScene);
 
@@ -238,7 +183,7 @@ void vtkSCNXScene::RegisterNodeClass(vtkSCNXNode* node)
     return;
   }
   const char* tag = node->GetNodeTagName();
-  if (!IsXMLName(tag))
+  if (!vtkSCNXSceneFile::IsTagName(tag))
   {
     vtkErrorMacro("RegisterNodeClass: " << node->GetClassName() << " has no valid tag name");
     return;
@@ -404,188 +349,49 @@ void vtkSCNXScene::ClearUndoStack()
   this->UndoStack.clear();
 }
 
+namespace
+{
+vtkSmartPointer<vtkSCNXSceneFile> FileOf(vtkSCNXScene* scene)
+{
+  auto file = vtkSmartPointer<vtkSCNXSceneFile>::New();
+  file->SetScene(scene);
+  return file;
+}
+}
+
 int vtkSCNXScene::WriteToStream(ostream& os)
 {
-  for (auto& node : this->Nodes)
-  {
-    if (!IsXMLName(node->GetNodeTagName()))
-    {
-      vtkErrorMacro("Cannot write the scene: node " << node->GetID() << " ("
-                                                    << node->GetClassName()
-                                                    << ") has no valid tag name");
-      return 0;
-    }
-  }
-  os << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  os << "<" << RootTag << " version=\"" << FileVersion << "\">\n";
-  for (auto& node : this->Nodes)
-  {
-    os << vtkIndent(2) << "<" << node->GetNodeTagName() << "\n";
-    node->WriteXML(os, 4);
-    os << vtkIndent(2) << "/>\n";
-  }
-  os << "</" << RootTag << ">\n";
-  if (!os.good())
-  {
-    vtkErrorMacro("Cannot write the scene: the output stream failed");
-    return 0;
-  }
-  return 1;
+  return FileOf(this)->WriteToStream(os);
 }
 
 int vtkSCNXScene::WriteToFile(const char* fileName)
 {
-  if (!fileName || !*fileName)
-  {
-    vtkErrorMacro("WriteToFile: no file name given");
-    return 0;
-  }
-  // Write beside the target and rename, so that a failed write keeps the old file.
-  const std::string partial = std::string(fileName) + ".partial";
-  {
-    std::ofstream out(partial.c_str(), std::ios::out | std::ios::binary | std::ios::trunc);
-    if (!out)
-    {
-      vtkErrorMacro("WriteToFile: cannot open " << partial << " for writing");
-      return 0;
-    }
-    if (!this->WriteToStream(out))
-    {
-      out.close();
-      std::remove(partial.c_str());
-      return 0;
-    }
-    out.close();
-    if (out.fail())
-    {
-      std::remove(partial.c_str());
-      vtkErrorMacro("WriteToFile: writing " << partial << " failed");
-      return 0;
-    }
-  }
-  if (std::rename(partial.c_str(), fileName) != 0)
-  {
-    std::remove(partial.c_str());
-    vtkErrorMacro("WriteToFile: cannot replace " << fileName);
-    return 0;
-  }
-  return 1;
+  return FileOf(this)->WriteToFile(fileName);
 }
 
 int vtkSCNXScene::ReadFromFile(const char* fileName)
 {
-  return this->ParseAndLoad(fileName, nullptr, true);
+  return FileOf(this)->ReadFromFile(fileName);
 }
 
 int vtkSCNXScene::ReadFromString(const char* text)
 {
-  return this->ParseAndLoad(nullptr, text, true);
+  return FileOf(this)->ReadFromString(text);
 }
 
 int vtkSCNXScene::ImportFromFile(const char* fileName)
 {
-  return this->ParseAndLoad(fileName, nullptr, false);
+  return FileOf(this)->ImportFromFile(fileName);
 }
 
 int vtkSCNXScene::ImportFromString(const char* text)
 {
-  return this->ParseAndLoad(nullptr, text, false);
+  return FileOf(this)->ImportFromString(text);
 }
 
-int vtkSCNXScene::ParseAndLoad(const char* fileName, const char* text, bool replace)
+void vtkSCNXScene::AddNodesRead(const std::vector<vtkSmartPointer<vtkSCNXNode>>& read,
+  std::vector<Reference> references, bool replace)
 {
-  const std::string source = fileName ? std::string("scene file ") + fileName : "scene text";
-  std::ifstream file;
-  std::istringstream textStream;
-  std::istream* in = &textStream;
-  if (fileName)
-  {
-    if (!*fileName || !vtksys::SystemTools::FileExists(fileName, true))
-    {
-      vtkErrorMacro("Cannot read " << source << ": no such file");
-      return 0;
-    }
-    file.open(fileName, std::ios::in | std::ios::binary);
-    if (!file)
-    {
-      vtkErrorMacro("Cannot read " << source << ": it cannot be opened");
-      return 0;
-    }
-    in = &file;
-  }
-  else if (text)
-  {
-    textStream.str(text);
-  }
-  else
-  {
-    vtkErrorMacro("Cannot read the scene: no file name or text given");
-    return 0;
-  }
-
-  std::string parserError;
-  vtkNew<vtkCallbackCommand> keepError;
-  keepError->SetCallback(KeepErrorText);
-  keepError->SetClientData(&parserError);
-  vtkNew<vtkXMLDataParser> parser;
-  parser->AddObserver(vtkCommand::ErrorEvent, keepError);
-  parser->AddObserver(vtkCommand::WarningEvent, keepError);
-  parser->SetStream(in);
-  if (!parser->Parse() || !parser->GetRootElement())
-  {
-    vtkErrorMacro("Cannot read " << source << ": it is not well-formed XML"
-                                 << (parserError.empty() ? "" : " (") << parserError
-                                 << (parserError.empty() ? "" : ")"));
-    return 0;
-  }
-  vtkXMLDataElement* root = parser->GetRootElement();
-  if (!root->GetName() || strcmp(root->GetName(), RootTag) != 0)
-  {
-    vtkErrorMacro("Cannot read " << source << ": its root element is <"
-                                 << (root->GetName() ? root->GetName() : "") << ">, not <"
-                                 << RootTag << ">");
-    return 0;
-  }
-  const char* version = root->GetAttribute("version");
-  if (!version || strcmp(version, FileVersion) != 0)
-  {
-    vtkErrorMacro("Cannot read " << source << ": scene file version "
-                                 << (version ? version : "(missing)")
-                                 << " is not supported (expected " << FileVersion << ")");
-    return 0;
-  }
-  return this->Load(root, replace);
-}
-
-int vtkSCNXScene::Load(vtkXMLDataElement* root, bool replace)
-{
-  // Build every node before touching the scene, so that nothing half-read lands in it.
-  std::vector<vtkSmartPointer<vtkSCNXNode>> read;
-  std::vector<Reference> pending;
-  this->PendingReferences = &pending;
-  for (int i = 0; i < root->GetNumberOfNestedElements(); ++i)
-  {
-    vtkXMLDataElement* element = root->GetNestedElement(i);
-    vtkSmartPointer<vtkSCNXNode> node = this->CreateNodeByTag(element->GetName());
-    if (!node)
-    {
-      vtkWarningMacro("Skipping scene element <" << element->GetName()
-                                                 << ">: no node class is registered for it");
-      continue;
-    }
-    std::vector<const char*> atts;
-    for (int a = 0; a < element->GetNumberOfAttributes(); ++a)
-    {
-      atts.push_back(element->GetAttributeName(a));
-      atts.push_back(element->GetAttributeValue(a));
-    }
-    atts.push_back(nullptr);
-    node->SetScene(this);
-    node->ReadXMLAttributes(atts.data());
-    read.push_back(node);
-  }
-  this->PendingReferences = nullptr;
-
   if (replace)
   {
     this->Clear();
@@ -626,7 +432,7 @@ int vtkSCNXScene::Load(vtkXMLDataElement* root, bool replace)
     {
       node->UpdateReferenceID(rename.first.c_str(), rename.second.c_str());
     }
-    for (Reference& r : pending)
+    for (Reference& r : references)
     {
       if (r.ID == rename.first)
       {
@@ -634,7 +440,7 @@ int vtkSCNXScene::Load(vtkXMLDataElement* root, bool replace)
       }
     }
   }
-  this->References.insert(this->References.end(), pending.begin(), pending.end());
+  this->References.insert(this->References.end(), references.begin(), references.end());
 
   for (auto& node : read)
   {
@@ -642,7 +448,6 @@ int vtkSCNXScene::Load(vtkXMLDataElement* root, bool replace)
   }
   this->InvokeEvent(SceneLoadedEvent);
   this->Modified();
-  return 1;
 }
 
 void vtkSCNXScene::PrintSelf(ostream& os, vtkIndent indent)

@@ -1,13 +1,13 @@
 // vtkSCNXScene holds the nodes of one scene, gives them unique IDs (class name and a counter),
 // creates nodes of registered classes by class name or scene-file tag, keeps the list of node
-// references read from files, an optional undo stack, and writes and reads scene files.
+// references read from files and an optional undo stack. It writes and reads scene files
+// through vtkSCNXSceneFile, which has the format.
 //
 // Contracts:
 // - The scene references its nodes; a node knows its scene by a plain pointer, cleared when the
 //   node leaves the scene or the scene is destroyed.
-// - Scene files are XML: root <SCNX version="1">, one element per node by its tag, attributes
-//   written by the node's WriteXML. Reading a file that cannot be parsed, has another root or
-//   another version reports an error and returns 0 with the scene unchanged.
+// - Reading a file or text that cannot be parsed, has another root or another version reports
+//   an error (an ErrorEvent of the scene) and returns 0 with the scene unchanged.
 // - Reading replaces the nodes of the scene; importing adds them, renaming IDs already taken:
 //   the imported nodes (UpdateReferenceID) and the scene's reference list follow the new IDs.
 // - Undo: SaveStateForUndo always counts; only with UndoFlag on does it also keep a copy of
@@ -26,7 +26,6 @@
 #include <vector>
 
 class vtkSCNXNode;
-class vtkXMLDataElement;
 
 class vtkSCNXScene : public vtkObject
 {
@@ -123,15 +122,23 @@ private:
     std::vector<std::string> IDs;
   };
 
+  // The file builds the nodes it reads with the scene set on them, the references they declare
+  // meanwhile going to its own list, and then hands both over.
+  friend class vtkSCNXSceneFile;
+  void CollectReferencesInto(std::vector<Reference>* pending) { this->PendingReferences = pending; }
+  // Replaces the scene's nodes by `read` or adds them: missing or taken IDs are made unique
+  // (renames of IDs the scene's nodes hold are followed by `read` and `references`), then
+  // NodeAddedEvent for each and SceneLoadedEvent.
+  void AddNodesRead(const std::vector<vtkSmartPointer<vtkSCNXNode>>& read,
+    std::vector<Reference> references, bool replace);
+
   std::string GenerateUniqueID(const char* className, const std::set<std::string>& avoid);
   vtkSCNXNode* FindRegisteredClass(const char* className);
-  int Load(vtkXMLDataElement* root, bool replace);
-  int ParseAndLoad(const char* fileName, const char* text, bool replace);
 
   std::vector<vtkSmartPointer<vtkSCNXNode>> Nodes;
   std::vector<vtkSmartPointer<vtkSCNXNode>> RegisteredNodeClasses;
   std::vector<Reference> References;
-  // While a file is read, references go here until the read succeeds.
+  // While a file is read, references go to its list.
   std::vector<Reference>* PendingReferences = nullptr;
   std::map<std::string, int> IDCounters;
   std::deque<SavedState> UndoStack;

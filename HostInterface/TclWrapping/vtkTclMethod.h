@@ -305,6 +305,7 @@ vtkTclMethodEntry VectorSetter(
 }
 }
 
+// The getter's entry, then the setter's.
 template <typename T, typename R, typename BG, typename A, typename BS>
 std::vector<vtkTclMethodEntry> vtkTclProperty(const std::string& property, R (BG::*getter)(),
   void (BS::*setter)(A), const char* setterParameter = "")
@@ -313,6 +314,7 @@ std::vector<vtkTclMethodEntry> vtkTclProperty(const std::string& property, R (BG
     vtkTclDetail::Setter<T, R>(property, setter, setterParameter) };
 }
 
+// The setter's entry, then the getter's.
 template <typename T, typename A, typename BS, typename R, typename BG>
 std::vector<vtkTclMethodEntry> vtkTclProperty(const std::string& property,
   void (BS::*setter)(A), R (BG::*getter)(), const char* setterParameter = "")
@@ -321,6 +323,7 @@ std::vector<vtkTclMethodEntry> vtkTclProperty(const std::string& property,
     vtkTclDetail::Getter<T>(property, getter) };
 }
 
+// The getter's entry, the N-word setter's and the array setter's.
 template <typename T, int N>
 std::vector<vtkTclMethodEntry> vtkTclVectorProperty(
   const std::string& property, double* (T::*getter)(), void (T::*setter)(const double*))
