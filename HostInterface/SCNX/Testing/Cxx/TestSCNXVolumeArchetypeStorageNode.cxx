@@ -79,6 +79,8 @@ SmallImage::Pointer MakeSmallImage()
 
 void WriteSmallImage(const std::string& fileName)
 {
+  // ITK's writer finds the file formats through the IO factories the reader registers.
+  vtkSCNXITKImageReader::RegisterIOFactories();
   auto writer = itk::ImageFileWriter<SmallImage>::New();
   writer->SetInput(MakeSmallImage());
   writer->SetFileName(fileName);
