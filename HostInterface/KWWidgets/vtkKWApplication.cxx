@@ -1,15 +1,14 @@
 #include "vtkKWApplication.h"
 
+#include "vtkKWRegistry.h"
+
 #include <vtkObjectFactory.h>
-#include <vtksys/SystemTools.hxx>
 
 #include <tcl.h>
 #include <tk.h>
 
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
 
 vtkObjectFactoryNewMacro(vtkKWApplication);
 
@@ -54,56 +53,6 @@ namespace eval ::kw {
   }
 }
 )tcl";
-
-std::string Escape(const std::string& text)
-{
-  std::string out;
-  for (char c : text)
-  {
-    switch (c)
-    {
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
-std::string Unescape(const std::string& text)
-{
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i)
-  {
-    if (text[i] == '\\' && i + 1 < text.size())
-    {
-      char n = text[++i];
-      out += n == 'n' ? '\n' : n == 'r' ? '\r' : n;
-    }
-    else
-    {
-      out += text[i];
-    }
-  }
-  return out;
-}
-
-bool ValidKey(const char* key)
-{
-  if (!key || !*key)
-  {
-    return false;
-  }
-  for (const char* c = key; *c; ++c)
-  {
-    if (*c == '=' || *c == '\n' || *c == '\r')
-    {
-      return false;
-    }
-  }
-  return true;
-}
 }
 
 vtkKWApplication::vtkKWApplication() = default;
@@ -272,135 +221,27 @@ void vtkKWApplication::ProcessPendingEvents()
 
 std::string vtkKWApplication::GetRegistryFileName()
 {
-  const char* config = getenv("XDG_CONFIG_HOME");
-  std::string folder;
-  if (config && *config)
-  {
-    folder = config;
-  }
-  else
-  {
-    const char* home = getenv("HOME");
-    folder = std::string(home ? home : "") + "/.config";
-  }
-  return folder + "/lumora/registry";
-}
-
-std::vector<std::pair<std::string, std::string>> vtkKWApplication::ReadRegistry()
-{
-  std::vector<std::pair<std::string, std::string>> entries;
-  std::ifstream in(GetRegistryFileName().c_str());
-  std::string line;
-  while (std::getline(in, line))
-  {
-    size_t eq = line.find('=');
-    if (eq == std::string::npos || eq == 0)
-    {
-      continue;
-    }
-    entries.emplace_back(line.substr(0, eq), Unescape(line.substr(eq + 1)));
-  }
-  return entries;
-}
-
-int vtkKWApplication::WriteRegistry(
-  const std::vector<std::pair<std::string, std::string>>& entries)
-{
-  std::string file = GetRegistryFileName();
-  std::string folder = vtksys::SystemTools::GetFilenamePath(file);
-  if (!vtksys::SystemTools::MakeDirectory(folder).IsSuccess())
-  {
-    vtkErrorMacro("Cannot create the registry folder " << folder);
-    return 0;
-  }
-  // Write a sibling file and rename it over the old one, so a crash never leaves half a file.
-  std::string temporary = file + ".new";
-  {
-    std::ofstream out(temporary.c_str(), std::ios::trunc);
-    for (const auto& entry : entries)
-    {
-      out << entry.first << '=' << Escape(entry.second) << '\n';
-    }
-    out.flush();
-    if (!out)
-    {
-      vtkErrorMacro("Cannot write the registry file " << temporary);
-      return 0;
-    }
-  }
-  if (std::rename(temporary.c_str(), file.c_str()) != 0)
-  {
-    vtkErrorMacro("Cannot replace the registry file " << file);
-    return 0;
-  }
-  return 1;
+  return vtkKWRegistry::GetDefaultFileName();
 }
 
 int vtkKWApplication::SetRegistryValue(const char* key, const char* value)
 {
-  if (!ValidKey(key))
-  {
-    vtkErrorMacro("SetRegistryValue: invalid key");
-    return 0;
-  }
-  auto entries = this->ReadRegistry();
-  bool found = false;
-  for (auto& entry : entries)
-  {
-    if (entry.first == key)
-    {
-      entry.second = value ? value : "";
-      found = true;
-    }
-  }
-  if (!found)
-  {
-    entries.emplace_back(key, value ? value : "");
-  }
-  return this->WriteRegistry(entries);
+  return this->Registry->SetValue(key, value);
 }
 
 std::string vtkKWApplication::GetRegistryValue(const char* key)
 {
-  if (!ValidKey(key))
-  {
-    return std::string();
-  }
-  for (const auto& entry : this->ReadRegistry())
-  {
-    if (entry.first == key)
-    {
-      return entry.second;
-    }
-  }
-  return std::string();
+  return this->Registry->GetValue(key);
 }
 
 int vtkKWApplication::HasRegistryValue(const char* key)
 {
-  if (!ValidKey(key))
-  {
-    return 0;
-  }
-  for (const auto& entry : this->ReadRegistry())
-  {
-    if (entry.first == key)
-    {
-      return 1;
-    }
-  }
-  return 0;
+  return this->Registry->HasValue(key);
 }
 
 int vtkKWApplication::DeleteRegistryValue(const char* key)
 {
-  auto entries = this->ReadRegistry();
-  size_t before = entries.size();
-  for (auto it = entries.begin(); it != entries.end();)
-  {
-    it = it->first == (key ? key : "") ? entries.erase(it) : it + 1;
-  }
-  return entries.size() == before ? 0 : this->WriteRegistry(entries);
+  return this->Registry->DeleteValue(key);
 }
 
 void vtkKWApplication::PrintSelf(ostream& os, vtkIndent indent)
@@ -408,5 +249,6 @@ void vtkKWApplication::PrintSelf(ostream& os, vtkIndent indent)
   this->Superclass::PrintSelf(os, indent);
   os << indent << "MainInterp: " << this->MainInterp << "\n";
   os << indent << "OwnsInterp: " << this->OwnsInterp << "\n";
-  os << indent << "RegistryFile: " << GetRegistryFileName() << "\n";
+  os << indent << "Registry:\n";
+  this->Registry->PrintSelf(os, indent.GetNextIndent());
 }

@@ -8,19 +8,21 @@
  * commands): text from outside (labels, entry values, file names) must go through `EvalWords`,
  * which passes every word as its own Tcl_Obj and never re-parses it.
  *
- * The registry is a small key/value file, `$XDG_CONFIG_HOME/lumora/registry`, else
- * `~/.config/lumora/registry`; it is read on every lookup and rewritten atomically on every change,
- * so a new application object sees what an earlier one stored.
+ * The registry is vtkKWRegistry's file at its default place, `$XDG_CONFIG_HOME/lumora/registry`,
+ * else `~/.config/lumora/registry`; it is read on every lookup and rewritten atomically on every
+ * change, so a new application object sees what an earlier one stored.
  */
 #ifndef vtkKWApplication_h
 #define vtkKWApplication_h
 
+#include <vtkNew.h> // for the registry
 #include <vtkObject.h>
 
 #include <cstdarg> // for va_list
 #include <string>
 #include <vector>
 
+class vtkKWRegistry;
 struct Tcl_Interp;
 
 class vtkKWApplication : public vtkObject
@@ -86,13 +88,12 @@ private:
 
   static void InterpDeleted(void* clientData, Tcl_Interp* interp);
   int InitializeKitScripts();
-  int WriteRegistry(const std::vector<std::pair<std::string, std::string>>& entries);
-  std::vector<std::pair<std::string, std::string>> ReadRegistry();
 
   Tcl_Interp* MainInterp = nullptr;
   bool OwnsInterp = false;
   bool InitializationFailed = false;
   std::string ScriptResult;
+  vtkNew<vtkKWRegistry> Registry;
 };
 
 #endif

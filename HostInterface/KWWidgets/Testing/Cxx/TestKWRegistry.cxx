@@ -1,0 +1,106 @@
+// The registry file's format and the reading rules, on a registry of its own in a temporary
+// folder (no Tk, no environment).
+#include "AcuvaneTestSupport.h"
+
+#include "vtkKWRegistry.h"
+
+#include <vtkNew.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace
+{
+std::string Contents(const std::string& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void Store(const std::string& path, const std::string& text)
+{
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+}
+}
+
+TEST(vtkKWRegistry, WritesOneEscapedLinePerKeyInTheOrderStored)
+{
+  AcuvaneTempDir dir("kwregistry");
+  vtkNew<vtkKWRegistry> registry;
+  // The folder is made on the first write.
+  const std::string file = dir.Path + "/lumora/registry";
+  registry->SetFileName(file.c_str());
+  ASSERT_EQ(registry->SetValue("OpenPath", "/data/a b=c"), 1);
+  ASSERT_EQ(registry->SetValue("Odd", "line\nfeed\rreturn\\back"), 1);
+  ASSERT_EQ(registry->SetValue("Empty", nullptr), 1);
+  ASSERT_EQ(registry->SetValue("OpenPath", "/scans"), 1);
+  const std::string expected = "OpenPath=/scans\n"                       // changed in its place
+                               "Odd=line\\nfeed\\rreturn\\\\back\n"      // \n, \r and \ escaped
+                               "Empty=\n";                               // null is stored empty
+  EXPECT_EQ(Contents(file), expected);
+  EXPECT_FALSE(vtksys::SystemTools::FileExists(file + ".new"));
+  EXPECT_EQ(registry->GetValue("Odd"), "line\nfeed\rreturn\\back");
+}
+
+TEST(vtkKWRegistry, ReadsTheLinesItUnderstandsAndRewritesOnlyThose)
+{
+  AcuvaneTempDir dir("kwregistry");
+  const std::string file = dir.Path + "/registry";
+  Store(file,
+    "a=1\n"
+    "no separator\n" // ignored
+    "=no key\n"      // ignored
+    "a=2\n"          // a key's first line is the one read
+    "b=x=y\\t\\\n"   // the first '=' ends the key; an unknown escape gives its letter, a
+                     // backslash at the end stays
+    "c=\n");
+  vtkNew<vtkKWRegistry> registry;
+  registry->SetFileName(file.c_str());
+  const struct
+  {
+    const char* Key;
+    int Has;
+    const char* Value;
+  } cases[] = {
+    { "a", 1, "1" },
+    { "b", 1, "x=yt\\" },
+    { "c", 1, "" },
+    { "no separator", 0, "" },
+    { "", 0, "" },
+    { "a=1", 0, "" },
+  };
+  for (const auto& c : cases)
+  {
+    EXPECT_EQ(registry->HasValue(c.Key), c.Has) << c.Key;
+    EXPECT_EQ(registry->GetValue(c.Key), c.Value) << c.Key;
+  }
+
+  // A key of two lines is set on both; lines that were not understood are gone.
+  ASSERT_EQ(registry->SetValue("a", "3"), 1);
+  EXPECT_EQ(Contents(file), "a=3\na=3\nb=x=yt\\\\\nc=\n");
+  ASSERT_EQ(registry->DeleteValue("a"), 1);
+  EXPECT_EQ(Contents(file), "b=x=yt\\\\\nc=\n");
+  EXPECT_EQ(registry->DeleteValue("a"), 0);
+}
+
+TEST(vtkKWRegistry, AFailedWriteKeepsTheFileAndReportsIt)
+{
+  AcuvaneTempDir dir("kwregistry");
+  const std::string file = dir.Path + "/registry";
+  Store(file, "OpenPath=/old\n");
+  // The temporary file cannot be made where a folder has its name.
+  ASSERT_TRUE(vtksys::SystemTools::MakeDirectory(file + ".new").IsSuccess());
+  vtkNew<vtkKWRegistry> registry;
+  registry->SetFileName(file.c_str());
+  AcuvaneEventCounter errors(registry, vtkCommand::ErrorEvent);
+  EXPECT_EQ(registry->SetValue("OpenPath", "/new"), 0);
+  EXPECT_EQ(registry->SetValue("bad=key", "v"), 0);
+  EXPECT_EQ(errors.Count, 2);
+  EXPECT_EQ(Contents(file), "OpenPath=/old\n");
+}

@@ -1,0 +1,214 @@
+#include "vtkKWRegistry.h"
+
+#include <vtkObjectFactory.h>
+#include <vtksys/SystemTools.hxx>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+vtkObjectFactoryNewMacro(vtkKWRegistry);
+
+namespace
+{
+std::string Escape(const std::string& text)
+{
+  std::string out;
+  for (char c : text)
+  {
+    switch (c)
+    {
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+std::string Unescape(const std::string& text)
+{
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i)
+  {
+    if (text[i] == '\\' && i + 1 < text.size())
+    {
+      char n = text[++i];
+      out += n == 'n' ? '\n' : n == 'r' ? '\r' : n;
+    }
+    else
+    {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+bool ValidKey(const char* key)
+{
+  if (!key || !*key)
+  {
+    return false;
+  }
+  for (const char* c = key; *c; ++c)
+  {
+    if (*c == '=' || *c == '\n' || *c == '\r')
+    {
+      return false;
+    }
+  }
+  return true;
+}
+}
+
+vtkKWRegistry::vtkKWRegistry() = default;
+
+vtkKWRegistry::~vtkKWRegistry()
+{
+  this->SetFileName(nullptr);
+}
+
+std::string vtkKWRegistry::GetDefaultFileName()
+{
+  const char* config = getenv("XDG_CONFIG_HOME");
+  std::string folder;
+  if (config && *config)
+  {
+    folder = config;
+  }
+  else
+  {
+    const char* home = getenv("HOME");
+    folder = std::string(home ? home : "") + "/.config";
+  }
+  return folder + "/lumora/registry";
+}
+
+std::string vtkKWRegistry::GetFile()
+{
+  return this->FileName ? this->FileName : GetDefaultFileName();
+}
+
+vtkKWRegistry::Entries vtkKWRegistry::Read()
+{
+  Entries entries;
+  std::ifstream in(this->GetFile().c_str());
+  std::string line;
+  while (std::getline(in, line))
+  {
+    size_t eq = line.find('=');
+    if (eq == std::string::npos || eq == 0)
+    {
+      continue;
+    }
+    entries.emplace_back(line.substr(0, eq), Unescape(line.substr(eq + 1)));
+  }
+  return entries;
+}
+
+int vtkKWRegistry::Write(const Entries& entries)
+{
+  std::string file = this->GetFile();
+  std::string folder = vtksys::SystemTools::GetFilenamePath(file);
+  if (!vtksys::SystemTools::MakeDirectory(folder).IsSuccess())
+  {
+    vtkErrorMacro("Cannot create the registry folder " << folder);
+    return 0;
+  }
+  // Write a sibling file and rename it over the old one, so a crash never leaves half a file.
+  std::string temporary = file + ".new";
+  {
+    std::ofstream out(temporary.c_str(), std::ios::trunc);
+    for (const auto& entry : entries)
+    {
+      out << entry.first << '=' << Escape(entry.second) << '\n';
+    }
+    out.flush();
+    if (!out)
+    {
+      vtkErrorMacro("Cannot write the registry file " << temporary);
+      return 0;
+    }
+  }
+  if (std::rename(temporary.c_str(), file.c_str()) != 0)
+  {
+    vtkErrorMacro("Cannot replace the registry file " << file);
+    return 0;
+  }
+  return 1;
+}
+
+int vtkKWRegistry::SetValue(const char* key, const char* value)
+{
+  if (!ValidKey(key))
+  {
+    vtkErrorMacro("SetValue: invalid key");
+    return 0;
+  }
+  Entries entries = this->Read();
+  bool found = false;
+  for (auto& entry : entries)
+  {
+    if (entry.first == key)
+    {
+      entry.second = value ? value : "";
+      found = true;
+    }
+  }
+  if (!found)
+  {
+    entries.emplace_back(key, value ? value : "");
+  }
+  return this->Write(entries);
+}
+
+std::string vtkKWRegistry::GetValue(const char* key)
+{
+  if (!ValidKey(key))
+  {
+    return std::string();
+  }
+  for (const auto& entry : this->Read())
+  {
+    if (entry.first == key)
+    {
+      return entry.second;
+    }
+  }
+  return std::string();
+}
+
+int vtkKWRegistry::HasValue(const char* key)
+{
+  if (!ValidKey(key))
+  {
+    return 0;
+  }
+  for (const auto& entry : this->Read())
+  {
+    if (entry.first == key)
+    {
+      return 1;
+    }
+  }
+  return 0;
+}
+
+int vtkKWRegistry::DeleteValue(const char* key)
+{
+  Entries entries = this->Read();
+  size_t before = entries.size();
+  for (auto it = entries.begin(); it != entries.end();)
+  {
+    it = it->first == (key ? key : "") ? entries.erase(it) : it + 1;
+  }
+  return entries.size() == before ? 0 : this->Write(entries);
+}
+
+void vtkKWRegistry::PrintSelf(ostream& os, vtkIndent indent)
+{
+  this->Superclass::PrintSelf(os, indent);
+  os << indent << "FileName: " << (this->FileName ? this->FileName : "(default)") << "\n";
+  os << indent << "File: " << this->GetFile() << "\n";
+}
