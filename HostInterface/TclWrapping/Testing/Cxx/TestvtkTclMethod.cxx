@@ -10,6 +10,7 @@
 
 #include <tcl.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
