@@ -26,8 +26,8 @@ function(acuvane_add_gtest target)
     ACUVANE_SHARED_DATA_VALUE="${PROJECT_SOURCE_DIR}/../shared/data"
     ACUVANE_MODULE_PATH_VALUE="${ACUVANE_MODULE_OUTPUT_DIRECTORY}")
   target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gmock
-    # The shared helpers of Testing/: events and folders, and reading render windows back.
-    VTK::CommonCore VTK::CommonDataModel VTK::RenderingCore VTK::vtksys
+    # The shared helpers of Testing/: events and folders, and render windows read back to PNG.
+    VTK::CommonCore VTK::CommonDataModel VTK::IOImage VTK::RenderingCore VTK::vtksys
     # Test programs open render windows; vtk_module_autoinit below registers these.
     VTK::RenderingOpenGL2 VTK::RenderingFreeType VTK::InteractionStyle VTK::RenderingUI)
   vtk_module_autoinit(TARGETS ${target} MODULES

@@ -10,7 +10,6 @@
 #include <vtkCallbackCommand.h>
 #include <vtkCommand.h>
 #include <vtkImageReslice.h>
-#include <vtkPNGWriter.h>
 #include <vtkRenderer.h>
 
 #include "RandRMonitorFixture.h"
@@ -270,11 +269,7 @@ TEST(AcuvaneSecondaryMonitor, TheRegisteredOverlayWindowReadsBack)
   EXPECT_EQ(image->GetDimensions()[0], 1024);
   EXPECT_EQ(image->GetDimensions()[1], 768);
   const std::string file = panel.Data.Path + "/overlay.png";
-  vtkNew<vtkPNGWriter> writer;
-  writer->SetInputData(image);
-  writer->SetFileName(file.c_str());
-  writer->Write();
-  ASSERT_EQ(writer->GetErrorCode(), 0u);
+  ASSERT_TRUE(AcuvaneWritePNG(image, file)) << file;
   EXPECT_TRUE(vtksys::SystemTools::FileExists(file));
 }
 
