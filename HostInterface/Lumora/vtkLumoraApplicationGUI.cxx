@@ -426,7 +426,8 @@ void vtkLumoraApplicationGUI::ShowLoadProgress(unsigned long event, void* callDa
 {
   if (event == vtkCommand::StartEvent)
   {
-    this->ProgressCaption = std::string("Loading ") + static_cast<const char*>(callData);
+    const char* name = static_cast<const char*>(callData);
+    this->ProgressCaption = std::string("Loading ") + (name ? name : "");
     this->SetProgress(0.0, this->ProgressCaption.c_str());
   }
   else if (event == vtkCommand::ProgressEvent && callData)

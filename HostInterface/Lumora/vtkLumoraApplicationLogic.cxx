@@ -12,7 +12,6 @@
 #include "vtkSCNXVolumeNode.h"
 
 #include <vtkIntArray.h>
-#include <vtkMatrix4x4.h> // the volume node holds one by value
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
 #include <vtksys/SystemTools.hxx>

@@ -8,7 +8,6 @@
 #include "vtkSCNXVolumeArchetypeStorageNode.h"
 
 #include <vtkCallbackCommand.h>
-#include <vtkMatrix4x4.h> // the volume node holds one by value
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
 
