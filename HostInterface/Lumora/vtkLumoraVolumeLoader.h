@@ -1,8 +1,8 @@
 // vtkLumoraVolumeLoader is the one way a volume file comes into a scene, for the host's
 // application logic and for module logics alike: an archetype storage node for the file (a
 // volume file, a DICOM folder or any file of a series), a scalar volume node read from it and a
-// display node. Each caller adds its own policy on top: what it reports, whether a failed read
-// stays in the scene, how window and level are set.
+// display node. Each caller adds its own policy on top: what else it reports, whether a failed
+// read stays in the scene, how window and level are set.
 //
 // Contracts:
 // - Load checks the file's kind before it touches the scene: NotAVolumeFile and NoScene add
