@@ -125,6 +125,8 @@ void BM_VolumeRead_StorageNode(benchmark::State& state)
 
 void BM_VolumeRead_ITKImageFileReader(benchmark::State& state)
 {
+  // The reference is ITK alone and runs first: it cannot count on SCNX's reader having
+  // registered the image IO factories yet.
   itk::NrrdImageIOFactory::RegisterOneFactory();
   MeasureRead(state, [](const std::string& file) {
     using ImageType = itk::Image<int16_t, 3>;

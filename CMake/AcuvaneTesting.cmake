@@ -25,8 +25,13 @@ function(acuvane_add_gtest target)
     ACUVANE_BINARY_DIR_VALUE="${PROJECT_BINARY_DIR}"
     ACUVANE_SHARED_DATA_VALUE="${PROJECT_SOURCE_DIR}/../shared/data"
     ACUVANE_MODULE_PATH_VALUE="${ACUVANE_MODULE_OUTPUT_DIRECTORY}")
-  target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gmock)
-  vtk_module_autoinit(TARGETS ${target} MODULES ${VTK_LIBRARIES})
+  target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gmock
+    # The shared helpers of Testing/: events and folders, and render windows read back to PNG.
+    VTK::CommonCore VTK::CommonDataModel VTK::IOImage VTK::RenderingCore VTK::vtksys
+    # Test programs open render windows; vtk_module_autoinit below registers these.
+    VTK::RenderingOpenGL2 VTK::RenderingFreeType VTK::InteractionStyle VTK::RenderingUI)
+  vtk_module_autoinit(TARGETS ${target} MODULES
+    VTK::RenderingOpenGL2 VTK::RenderingFreeType VTK::InteractionStyle VTK::RenderingUI)
   if(ARG_OWN_DISPLAY)
     # ctest runs discovery and every case through the "emulator".
     set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "${ACUVANE_OWN_DISPLAY}")
@@ -38,10 +43,10 @@ function(acuvane_add_gtest target)
 endfunction()
 
 # acuvane_add_tcl_test(<name> <file.tcl>)
-# Runs a script with acuvane-script, as `./acuvane script` does; it passes when the script
-# completes without error.
+# Runs a script in the host with every module of the module folder started, `lumora --script
+# FILE`, as `./acuvane script` does; it passes when the script completes without error.
 function(acuvane_add_tcl_test name file)
-  add_test(NAME ${name} COMMAND acuvane-script ${file})
+  add_test(NAME ${name} COMMAND lumora --script ${file})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "ACUVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR};ACUVANE_BINARY_DIR=${PROJECT_BINARY_DIR};ACUVANE_MODULE_PATH=${ACUVANE_MODULE_OUTPUT_DIRECTORY}"
     TIMEOUT 300)

@@ -3,7 +3,8 @@
 // else "modules" beside this program's "bin" folder), loads each volume with a progress bar and
 // then runs Tk's event loop until the main window closes. With --script it runs the script
 // after start-up instead of the loop (argv holds ARGS) and exits with 0 only when the script
-// completes.
+// completes: the script has Tk, the host's objects, the `lumora` command and every module of
+// the folder started. `./acuvane script` and the Tcl tests run scripts this way.
 #include "vtkLumoraApplication.h"
 #include "vtkLumoraHost.h"
 

@@ -16,18 +16,13 @@
 #include "vtkLumoraSliceGUI.h"
 #include "vtkLumoraSliceLogic.h"
 #include "vtkLumoraSliceViewer.h"
-#include "vtkSCNXScalarVolumeDisplayNode.h"
 #include "vtkSCNXScalarVolumeNode.h"
-#include "vtkSCNXScene.h"
-#include "vtkSCNXSelectionNode.h"
 #include "vtkSCNXSliceNode.h"
-#include "vtkSCNXVolumeArchetypeStorageNode.h"
 
 #include <vtkCallbackCommand.h>
 #include <vtkImageData.h>
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
-#include <vtksys/SystemTools.hxx>
 
 #include <algorithm>
 #include <cstring>
@@ -37,31 +32,9 @@ vtkObjectFactoryNewMacro(vtkLumoraApplicationGUI);
 namespace
 {
 const char* const ViewNames[] = { "Red", "Yellow", "Green" };
-
-// Collects what a storage node reports while it reads, for the operator's message.
-class ReadObserver : public vtkCommand
-{
-public:
-  static ReadObserver* New() { return new ReadObserver; }
-  void Execute(vtkObject*, unsigned long event, void* callData) override
-  {
-    if (event == vtkCommand::ErrorEvent && callData)
-    {
-      // The error macro's text starts with "ERROR: In <file>, line <n>\n<class> (<address>): ";
-      // the operator wants what follows.
-      const std::string text = static_cast<const char*>(callData);
-      const std::string::size_type start = text.find("): ");
-      this->Error = start == std::string::npos ? text : text.substr(start + 3);
-    }
-    else if (event == vtkCommand::ProgressEvent && callData && this->GUI)
-    {
-      this->GUI->SetProgress(*static_cast<double*>(callData), this->Caption.c_str());
-    }
-  }
-  vtkLumoraApplicationGUI* GUI = nullptr;
-  std::string Caption;
-  std::string Error;
-};
+// What the application logic raises while it reads a volume.
+const unsigned long ProgressEvents[] = { vtkCommand::StartEvent, vtkCommand::ProgressEvent,
+  vtkCommand::EndEvent };
 }
 
 vtkLumoraApplicationGUI::vtkLumoraApplicationGUI()
@@ -99,6 +72,10 @@ vtkLumoraApplicationGUI::~vtkLumoraApplicationGUI()
   app->RemoveObserver(this->ErrorTag);
   app->RemoveObserver(this->InformationTag);
   this->ModuleChooser->GetWidget()->GetMenu()->RemoveObserver(this->Command);
+  if (this->ApplicationLogic)
+  {
+    this->ApplicationLogic->RemoveObserver(this->Command);
+  }
   for (auto& gui : this->SliceGUIs)
   {
     gui->SetLogic(nullptr);
@@ -111,7 +88,18 @@ void vtkLumoraApplicationGUI::SetApplicationLogic(vtkLumoraApplicationLogic* log
   {
     return;
   }
+  if (this->ApplicationLogic)
+  {
+    this->ApplicationLogic->RemoveObserver(this->Command);
+  }
   this->ApplicationLogic = logic;
+  if (logic)
+  {
+    for (unsigned long event : ProgressEvents)
+    {
+      logic->AddObserver(event, this->Command);
+    }
+  }
   for (auto& gui : this->SliceGUIs)
   {
     gui->SetLogic(logic ? logic->GetSliceLogic(gui->GetName()) : nullptr);
@@ -369,61 +357,17 @@ void vtkLumoraApplicationGUI::UpdateModuleChooser()
 
 vtkSCNXScalarVolumeNode* vtkLumoraApplicationGUI::LoadVolume(const char* fileName)
 {
-  vtkLumoraApplication* messages = vtkLumoraApplication::GetInstance();
-  vtkSCNXScene* scene = this->ApplicationLogic ? this->ApplicationLogic->GetSCNXScene() : nullptr;
-  if (!fileName || !*fileName || !scene)
+  if (!this->ApplicationLogic)
   {
-    messages->ErrorMessage(scene ? "Load volume: no file name" : "Load volume: no scene");
+    vtkErrorMacro("LoadVolume: no application logic");
     return nullptr;
   }
-  vtkNew<vtkSCNXVolumeArchetypeStorageNode> storage;
-  storage->SetFileName(fileName);
-  if (!storage->CanReadFile())
+  // The logic reports and raises the progress the bar shows; the views are the GUI's.
+  vtkSCNXScalarVolumeNode* volume = this->ApplicationLogic->LoadVolume(fileName);
+  if (volume)
   {
-    const std::string text = std::string("Cannot load ") + fileName +
-      ": not a volume file or DICOM folder this host reads";
-    messages->ErrorMessage(text.c_str());
-    return nullptr;
+    this->CentreSlices(volume);
   }
-  std::string path = fileName;
-  while (path.size() > 1 && path.back() == '/')
-  {
-    path.pop_back();
-  }
-  const std::string name = vtksys::SystemTools::GetFilenameName(path);
-  vtkNew<vtkSCNXScalarVolumeNode> volume;
-  volume->SetName(name.c_str());
-  vtkNew<vtkSCNXScalarVolumeDisplayNode> display;
-  scene->AddNode(storage);
-  scene->AddNode(display);
-  scene->AddNode(volume);
-  volume->SetAndObserveStorageNodeID(storage->GetID());
-  volume->SetAndObserveDisplayNodeID(display->GetID());
-
-  vtkNew<ReadObserver> observer;
-  observer->GUI = this;
-  observer->Caption = "Loading " + name;
-  storage->AddObserver(vtkCommand::ProgressEvent, observer);
-  storage->AddObserver(vtkCommand::ErrorEvent, observer);
-  this->SetProgress(0.0, observer->Caption.c_str());
-  const int read = storage->ReadData(volume);
-  storage->RemoveObserver(observer);
-  this->SetProgress(-1.0, nullptr);
-  if (!read || !volume->GetImageData())
-  {
-    scene->RemoveNode(volume);
-    scene->RemoveNode(display);
-    scene->RemoveNode(storage);
-    const std::string text = std::string("Cannot load ") + fileName +
-      (observer->Error.empty() ? std::string() : ": " + observer->Error);
-    messages->ErrorMessage(text.c_str());
-    return nullptr;
-  }
-  volume->CalculateAutoLevels(nullptr, nullptr);
-  this->ApplicationLogic->GetSelectionNode()->SetActiveVolumeID(volume->GetID());
-  this->ApplicationLogic->PropagateVolumeSelection(1);
-  this->CentreSlices(volume);
-  messages->InformationMessage(("Loaded " + name).c_str());
   return volume;
 }
 
@@ -478,6 +422,24 @@ void vtkLumoraApplicationGUI::SetProgress(double fraction, const char* caption)
   this->Script("update idletasks");
 }
 
+void vtkLumoraApplicationGUI::ShowLoadProgress(unsigned long event, void* callData)
+{
+  if (event == vtkCommand::StartEvent)
+  {
+    const char* name = static_cast<const char*>(callData);
+    this->ProgressCaption = std::string("Loading ") + (name ? name : "");
+    this->SetProgress(0.0, this->ProgressCaption.c_str());
+  }
+  else if (event == vtkCommand::ProgressEvent && callData)
+  {
+    this->SetProgress(*static_cast<double*>(callData), this->ProgressCaption.c_str());
+  }
+  else if (event == vtkCommand::EndEvent)
+  {
+    this->SetProgress(-1.0, nullptr);
+  }
+}
+
 const char* vtkLumoraApplicationGUI::GetStatusText()
 {
   return this->StatusLabel->GetText();
@@ -496,6 +458,11 @@ void vtkLumoraApplicationGUI::Callback(vtkObject* caller, unsigned long event,
       const std::string name = label;
       self->ShowModule(name.c_str());
     }
+    return;
+  }
+  if (caller == self->ApplicationLogic)
+  {
+    self->ShowLoadProgress(event, callData);
     return;
   }
   if (caller == vtkLumoraApplication::GetInstance() && callData)

@@ -11,7 +11,8 @@
 // - ArrangeSliceViews(code, name): ThreeViews (1) shows all three; OneView (5) shows the named
 //   view alone, large; OneViewFitted (6) does the same and fits the view to its volume. Other
 //   codes or names are reported and change nothing.
-// - Operator messages (vtkLumoraApplication) appear in the status line as they come.
+// - Operator messages (vtkLumoraApplication) appear in the status line as they come; the
+//   application logic's start, progress and end events of a volume read drive the progress bar.
 #ifndef vtkLumoraApplicationGUI_h
 #define vtkLumoraApplicationGUI_h
 
@@ -74,9 +75,9 @@ public:
   /// The frame module panels are created in (owned).
   vtkKWFrame* GetModulePanelFrame();
 
-  /// Reads a volume file (or DICOM folder) into the scene with a progress bar, shows it in the
-  /// views, fitted and through its middle, and returns its node; null (reported) when it
-  /// cannot be read.
+  /// Reads a volume file (or DICOM folder) through the application logic's LoadVolume, which
+  /// reports, and puts every view's plane through the volume's middle. Returns the volume, or
+  /// null when it cannot be read.
   vtkSCNXScalarVolumeNode* LoadVolume(const char* fileName);
 
   /// Progress in [0, 1] with a caption; a negative fraction hides the bar.
@@ -96,6 +97,7 @@ private:
   void operator=(const vtkLumoraApplicationGUI&) = delete;
 
   static void Callback(vtkObject* caller, unsigned long event, void* clientData, void* callData);
+  void ShowLoadProgress(unsigned long event, void* callData);
   void PlaceSliceViews();
   // Puts every view's plane through the middle of the volume.
   void CentreSlices(vtkSCNXScalarVolumeNode* volume);
@@ -114,6 +116,7 @@ private:
   vtkSmartPointer<vtkKWLabel> StatusLabel;
   vtkSmartPointer<vtkCallbackCommand> Command;
   std::string ProgressBarName;
+  std::string ProgressCaption;
   int Arrangement = ThreeViews;
   std::string SingleViewName;
   bool Built = false;

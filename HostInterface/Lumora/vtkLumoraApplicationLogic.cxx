@@ -1,7 +1,11 @@
 #include "vtkLumoraApplicationLogic.h"
 
+#include "vtkLumoraApplication.h"
 #include "vtkLumoraSliceLogic.h"
+#include "vtkLumoraVolumeLoader.h"
 #include "vtkObserverManager.h"
+#include "vtkSCNXScalarVolumeDisplayNode.h"
+#include "vtkSCNXScalarVolumeNode.h"
 #include "vtkSCNXScene.h"
 #include "vtkSCNXSelectionNode.h"
 #include "vtkSCNXSliceNode.h"
@@ -10,10 +14,26 @@
 #include <vtkIntArray.h>
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
+#include <vtksys/SystemTools.hxx>
 
 #include <cstring>
+#include <string>
 
 vtkObjectFactoryNewMacro(vtkLumoraApplicationLogic);
+
+namespace
+{
+// "/data/ct/" and "/data/ct" both name the volume "ct".
+std::string VolumeName(const char* fileName)
+{
+  std::string path = fileName;
+  while (path.size() > 1 && path.back() == '/')
+  {
+    path.pop_back();
+  }
+  return vtksys::SystemTools::GetFilenameName(path);
+}
+}
 
 vtkLumoraApplicationLogic::vtkLumoraApplicationLogic()
 {
@@ -117,6 +137,46 @@ void vtkLumoraApplicationLogic::PropagateVolumeSelection(int fit)
       logic->FitSliceToBackground();
     }
   }
+}
+
+vtkSCNXScalarVolumeNode* vtkLumoraApplicationLogic::LoadVolume(const char* fileName)
+{
+  vtkLumoraApplication* messages = vtkLumoraApplication::GetInstance();
+  vtkSCNXScene* scene = this->SCNXScene;
+  if (!fileName || !*fileName || !scene)
+  {
+    messages->ErrorMessage(scene ? "Load volume: no file name" : "Load volume: no scene");
+    return nullptr;
+  }
+  const std::string name = VolumeName(fileName);
+  vtkNew<vtkLumoraVolumeLoader> loader;
+  for (unsigned long event :
+    { vtkCommand::StartEvent, vtkCommand::ProgressEvent, vtkCommand::EndEvent })
+  {
+    loader->AddObserver(event, this->GetLogicCallbackCommand());
+  }
+  const vtkLumoraVolumeLoader::Result result = loader->Load(scene, fileName, name.c_str());
+  vtkSCNXScalarVolumeNode* volume = loader->GetVolumeNode();
+  if (result != vtkLumoraVolumeLoader::Loaded)
+  {
+    if (volume)
+    {
+      // The loader has told the operator why; the host keeps nothing of a volume it cannot show.
+      vtkSmartPointer<vtkSCNXNode> display = volume->GetDisplayNode();
+      vtkSmartPointer<vtkSCNXNode> storage = volume->GetStorageNode();
+      scene->RemoveNode(volume);
+      scene->RemoveNode(display);
+      scene->RemoveNode(storage);
+    }
+    return nullptr;
+  }
+  // The host's views follow the data: window and level stay automatic.
+  volume->GetScalarVolumeDisplayNode()->SetAutoWindowLevel(1);
+  volume->CalculateAutoLevels(nullptr, nullptr);
+  this->SelectionNode->SetActiveVolumeID(volume->GetID());
+  this->PropagateVolumeSelection(1);
+  messages->InformationMessage(("Loaded " + name).c_str());
+  return volume;
 }
 
 void vtkLumoraApplicationLogic::ProcessSCNXEvents(

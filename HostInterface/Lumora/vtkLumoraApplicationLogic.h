@@ -9,6 +9,10 @@
 //   of every slice logic (none when the ID is unset or names no volume of the scene). With fit
 //   on, every view is then fitted to that volume.
 // - A volume removed from the scene is dropped from every view that shows it.
+// - LoadVolume reads through vtkLumoraVolumeLoader and tells the operator what happened
+//   (vtkLumoraApplication messages: an error on failure, "Loaded NAME" on success). A volume it
+//   cannot read leaves nothing in the scene. While it reads, the logic raises StartEvent (call
+//   data: the volume's name), ProgressEvent (double in [0, 1]) and EndEvent.
 #ifndef vtkLumoraApplicationLogic_h
 #define vtkLumoraApplicationLogic_h
 
@@ -18,8 +22,10 @@
 
 #include <vector>
 
-class vtkLumoraSliceLogic;
 #include "vtkSCNXSelectionNode.h" // returned by the inline getter
+
+class vtkLumoraSliceLogic;
+class vtkSCNXScalarVolumeNode;
 
 class vtkLumoraApplicationLogic : public vtkLumoraLogic
 {
@@ -40,6 +46,11 @@ public:
 
   /// See the class comment. `fit` non-zero also fits every view to the volume.
   void PropagateVolumeSelection(int fit);
+
+  /// Reads a volume file or DICOM folder into the scene, named after the file or folder, with
+  /// automatic window and level, makes it the selected volume and shows it in every view,
+  /// fitted. Returns the volume (owned by the scene), or null (reported); see the class comment.
+  vtkSCNXScalarVolumeNode* LoadVolume(const char* fileName);
 
   void ProcessSCNXEvents(vtkObject* caller, unsigned long event, void* callData) override;
 

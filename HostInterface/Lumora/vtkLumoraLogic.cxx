@@ -56,9 +56,11 @@ void vtkLumoraLogic::ProcessSCNXEvents(vtkObject*, unsigned long, void*) {}
 
 void vtkLumoraLogic::ProcessLogicEvents(vtkObject* caller, unsigned long event, void* callData)
 {
-  if (event == vtkCommand::ProgressEvent && caller != this)
+  const bool forwarded = event == vtkCommand::StartEvent || event == vtkCommand::ProgressEvent ||
+    event == vtkCommand::EndEvent;
+  if (forwarded && caller != this)
   {
-    this->InvokeEvent(vtkCommand::ProgressEvent, callData);
+    this->InvokeEvent(event, callData);
   }
 }
 

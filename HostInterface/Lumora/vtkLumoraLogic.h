@@ -6,9 +6,9 @@
 // - The scene is referenced through the observer manager; a logic is handed its scene by whoever
 //   made it (the host for the application logic, the application logic for its slice logics).
 // - Events of objects observed through GetSCNXObserverManager() reach ProcessSCNXEvents; events
-//   observed with GetLogicCallbackCommand() reach ProcessLogicEvents. The base forwards progress
-//   events it receives as a ProgressEvent of the logic itself (same call data), so a GUI that
-//   observes the logic can show progress of whatever the logic is running.
+//   observed with GetLogicCallbackCommand() reach ProcessLogicEvents. The base forwards the
+//   start, progress and end events it receives as the same events of the logic itself (same
+//   call data), so a GUI that observes the logic can show progress of whatever the logic runs.
 #ifndef vtkLumoraLogic_h
 #define vtkLumoraLogic_h
 

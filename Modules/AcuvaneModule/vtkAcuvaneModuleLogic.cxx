@@ -2,14 +2,13 @@
 
 #include "vtkLumoraApplication.h"
 #include "vtkLumoraApplicationLogic.h"
-#include "vtkLumoraColorLogic.h"
 #include "vtkLumoraSliceLogic.h"
+#include "vtkLumoraVolumeLoader.h"
 #include "vtkObserverManager.h"
 #include "vtkSCNXScalarVolumeDisplayNode.h"
 #include "vtkSCNXScalarVolumeNode.h"
 #include "vtkSCNXScene.h"
 #include "vtkSCNXSliceNode.h"
-#include "vtkSCNXVolumeArchetypeStorageNode.h"
 
 #include <vtkCallbackCommand.h>
 #include <vtkImageData.h>
@@ -179,62 +178,26 @@ vtkSCNXScalarVolumeNode* vtkAcuvaneModuleLogic::AddVolumeToScene(
 vtkSCNXScalarVolumeNode* vtkAcuvaneModuleLogic::AddArchetypeVolume(
   vtkLumoraApplication* vtkNotUsed(app), const char* fileName, const char* volumeName)
 {
-  vtkNew<vtkSCNXVolumeArchetypeStorageNode> storageNode;
-  storageNode->SetFileName(fileName);
-  if (!storageNode->CanReadFile())
-  {
-    vtkErrorMacro("AddArchetypeVolume: can't read this kind of file: " << fileName);
-    return nullptr;
-  }
-  vtkSCNXScene* scene = this->GetSCNXScene();
-  if (!scene)
-  {
-    vtkErrorMacro("AddArchetypeVolume: no scene to add " << fileName << " to");
-    return nullptr;
-  }
-  storageNode->SetCenterImage(0);
-  storageNode->SetSingleFile(0);
-  storageNode->SetUseOrientationFromFile(1);
-
-  vtkNew<vtkSCNXScalarVolumeNode> scalarNode;
-  scalarNode->SetName(volumeName);
-  scalarNode->SetLabelMap(0);
-
-  vtkNew<vtkSCNXScalarVolumeDisplayNode> displayNode;
-  displayNode->SetAutoWindowLevel(0);
-  displayNode->SetInterpolate(1);
-  vtkNew<vtkLumoraColorLogic> colorLogic;
-  displayNode->SetColorNodeID(colorLogic->GetDefaultVolumeColorNodeID());
-
-  scene->SaveStateForUndo();
-
-  vtkDebugMacro("LoadArchetypeVolume: adding storage node to the scene");
-  storageNode->SetScene(scene);
-  scene->AddNode(storageNode);
-  vtkDebugMacro("LoadArchetypeVolume: adding display node to the scene");
-  displayNode->SetScene(scene);
-  scene->AddNode(displayNode);
-  vtkDebugMacro("LoadArchetypeVolume: adding scalar node to the scene");
-  scalarNode->SetScene(scene);
-  scene->AddNode(scalarNode);
-
-  scalarNode->SetAndObserveStorageNodeID(storageNode->GetID());
-  scalarNode->SetAndObserveDisplayNodeID(displayNode->GetID());
-
-  vtkDebugMacro("AddArchetypeVolume: about to read data into scalar node "
-    << scalarNode->GetName());
-  const unsigned long progressTag =
-    storageNode->AddObserver(vtkCommand::ProgressEvent, this->GetLogicCallbackCommand());
-  if (this->GetDebug())
-  {
-    storageNode->DebugOn();
-  }
-  storageNode->ReadData(scalarNode);
+  // The host's one way of bringing a volume file into a scene; the reports are the module's.
+  vtkNew<vtkLumoraVolumeLoader> loader;
+  loader->SetDebug(this->GetDebug());
+  loader->AddObserver(vtkCommand::ProgressEvent, this->GetLogicCallbackCommand());
+  vtkDebugMacro("AddArchetypeVolume: about to read data into scalar node " << volumeName);
+  const vtkLumoraVolumeLoader::Result result =
+    loader->Load(this->GetSCNXScene(), fileName, volumeName);
   vtkDebugMacro("AddArchetypeVolume: finished reading data into scalarNode");
-  storageNode->RemoveObserver(progressTag);
-
-  // The scene holds the three nodes from here on.
-  return scalarNode;
+  switch (result)
+  {
+    case vtkLumoraVolumeLoader::NotAVolumeFile:
+      vtkErrorMacro("AddArchetypeVolume: can't read this kind of file: " << fileName);
+      return nullptr;
+    case vtkLumoraVolumeLoader::NoScene:
+      vtkErrorMacro("AddArchetypeVolume: no scene to add " << fileName << " to");
+      return nullptr;
+    default:
+      // A file that was accepted but not read keeps its nodes in the scene.
+      return loader->GetVolumeNode();
+  }
 }
 
 void vtkAcuvaneModuleLogic::SetAutoScaleScalarVolume(vtkSCNXScalarVolumeNode* volumeNode)

@@ -148,19 +148,38 @@ TEST(LumoraModuleLogic, ForwardsProgressOfWhatItObserves)
 {
   vtkNew<vtkLumoraModuleLogic> logic;
   vtkNew<vtkSCNXScene> reader; // any object that reports progress
-  reader->AddObserver(vtkCommand::ProgressEvent, logic->GetLogicCallbackCommand());
-
-  double heard = -1.0;
+  struct Heard
+  {
+    unsigned long Event = 0;
+    void* CallData = nullptr;
+  } heard;
   vtkNew<vtkCallbackCommand> listener;
   listener->SetClientData(&heard);
-  listener->SetCallback([](vtkObject*, unsigned long, void* clientData, void* callData) {
-    *static_cast<double*>(clientData) = *static_cast<double*>(callData);
+  listener->SetCallback([](vtkObject*, unsigned long event, void* clientData, void* callData) {
+    *static_cast<Heard*>(clientData) = { event, callData };
   });
-  logic->AddObserver(vtkCommand::ProgressEvent, listener);
-
   double progress = 0.25;
-  reader->InvokeEvent(vtkCommand::ProgressEvent, &progress);
-  EXPECT_DOUBLE_EQ(heard, 0.25);
+  char name[] = "ct";
+  const std::pair<unsigned long, void*> cases[] = { { vtkCommand::StartEvent, name },
+    { vtkCommand::ProgressEvent, &progress }, { vtkCommand::EndEvent, nullptr } };
+  for (const auto& c : cases)
+  {
+    reader->AddObserver(c.first, logic->GetLogicCallbackCommand());
+    logic->AddObserver(c.first, listener);
+  }
+  for (const auto& c : cases)
+  {
+    heard = Heard();
+    reader->InvokeEvent(c.first, c.second);
+    EXPECT_EQ(heard.Event, c.first);
+    EXPECT_EQ(heard.CallData, c.second) << "event " << c.first;
+  }
+  // Anything else stays with the object that raised it.
+  heard = Heard();
+  reader->AddObserver(vtkCommand::ModifiedEvent, logic->GetLogicCallbackCommand());
+  logic->AddObserver(vtkCommand::ModifiedEvent, listener);
+  reader->Modified();
+  EXPECT_EQ(heard.Event, 0u);
 }
 
 TEST(LumoraColorLogic, NamesTheGreyRampAsDefault)

@@ -1,9 +1,9 @@
 // The overlay display object: defaults, monitor detection, window placement, and when it
 // renders.
+#include "AcuvaneWindowGrab.h"
 #include "TestAcuvaneOverlayFixture.h"
 
 #include "vtkAcuvaneOverlayGuidance.h"
-#include "vtkLumoraScreenshot.h"
 #include "vtkXRandRDisplayServices.h"
 
 #include <vtkActor.h>
@@ -253,23 +253,23 @@ TEST(AcuvaneSecondaryMonitor, OneRenderPerRefreshAndOnlyWhenActive)
   }
 }
 
-// The host's "lumora snapshot overlay" grabs the window the panel registered.
-TEST(AcuvaneSecondaryMonitor, HostSnapshotCapturesTheOverlayWindow)
+// The window the panel registers as its overlay is open and reads back as a picture, as the
+// host's snapshot of the overlay reads it.
+TEST(AcuvaneSecondaryMonitor, TheRegisteredOverlayWindowReadsBack)
 {
   OverlayPanel panel;
   ASSERT_TRUE(panel.LoadPhantom());
   vtkAcuvaneSecondaryMonitor* m = panel.Monitor();
   m->SetupImageData();
   m->UpdateImageDisplay();
-  vtkNew<vtkImageData> image;
-  std::string error;
-  ASSERT_TRUE(
-    vtkLumoraScreenshot::GrabRenderWindow(panel.GUI->GetOverlayRenderWindow(), image, error))
-    << error;
+  vtkRenderWindow* overlay = panel.GUI->GetOverlayRenderWindow();
+  ASSERT_NE(overlay, nullptr);
+  ASSERT_NE(overlay->GetGenericWindowId(), nullptr) << "the overlay window is not open";
+  vtkSmartPointer<vtkImageData> image = AcuvaneGrabRenderWindow(overlay);
   EXPECT_EQ(image->GetDimensions()[0], 1024);
   EXPECT_EQ(image->GetDimensions()[1], 768);
   const std::string file = panel.Data.Path + "/overlay.png";
-  ASSERT_TRUE(vtkLumoraScreenshot::WritePNG(image, file.c_str(), error)) << error;
+  ASSERT_TRUE(AcuvaneWritePNG(image, file)) << file;
   EXPECT_TRUE(vtksys::SystemTools::FileExists(file));
 }
 

@@ -1,6 +1,6 @@
-// vtkLumoraHost is the whole host application in one object, as both the `lumora` executable
-// and the script runner use it: the widget-kit application with its Tcl interpreter and Tk, the
-// scene, the application logic, the main window, the module loader with the modules started,
+// vtkLumoraHost is the whole host application in one object, as the `lumora` executable and the
+// tests that drive the host use it: the widget-kit application with its Tcl interpreter and Tk,
+// the scene, the application logic, the main window, the module loader with the modules started,
 // and the `lumora` script command (vtkLumoraHostCommand).
 //
 // Order of use: (SetMainInterp,) Initialize, LoadModules, LoadVolume ..., then the caller runs

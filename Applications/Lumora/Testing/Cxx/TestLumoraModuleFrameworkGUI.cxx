@@ -1,6 +1,8 @@
 #include "LumoraHostFixture.h"
 
+#include "vtkAcuvanePhantomGenerator.h"
 #include "vtkKWFrame.h"
+#include "vtkLumoraApplicationLogic.h"
 #include "vtkLumoraApplication.h"
 #include "vtkLumoraModuleGUI.h"
 #include "vtkLumoraModuleLoader.h"
@@ -222,4 +224,45 @@ TEST_F(LumoraHostTest, StatusLineShowsOneLineOfAMessageWithoutWideningTheWindow)
   this->Settle();
   EXPECT_EQ(std::string(this->GUI()->GetStatusText()), std::string(400, 'x'));
   EXPECT_EQ(std::stoi(this->App()->Script("winfo width .")), width);
+}
+
+TEST_F(LumoraHostTest, TheProgressBarFollowsAVolumeRead)
+{
+  vtkNew<vtkAcuvanePhantomGenerator> phantom;
+  const std::string folder = this->TempDir + "/phantom";
+  phantom->SetOutputDirectory(folder.c_str());
+  ASSERT_TRUE(phantom->Write());
+  // The main window's progress bars, found by their Tk class.
+  this->App()->Script("proc progressBars {w} {set found {}; foreach c [winfo children $w] {"
+                      "if {[winfo class $c] eq {TProgressbar}} {lappend found $c};"
+                      "set found [concat $found [progressBars $c]]}; return $found}");
+  ASSERT_STREQ(this->App()->Script("llength [progressBars .]"), "1");
+
+  // What the window shows each time the logic reports progress, after the window has heard it.
+  struct Seen
+  {
+    vtkLumoraApplicationGUI* GUI;
+    vtkKWApplication* App;
+    std::vector<std::string> Captions;
+    int BarShown = 0;
+  } seen{ this->GUI(), this->App(), {}, 0 };
+  vtkNew<vtkCallbackCommand> watch;
+  watch->SetClientData(&seen);
+  watch->SetCallback([](vtkObject*, unsigned long, void* clientData, void*) {
+    auto* s = static_cast<Seen*>(clientData);
+    s->Captions.emplace_back(s->GUI->GetStatusText());
+    s->BarShown += std::string(s->App->Script("winfo ismapped [progressBars .]")) == "1";
+  });
+  this->Host->GetApplicationLogic()->AddObserver(vtkCommand::ProgressEvent, watch, -1.0);
+
+  ASSERT_NE(this->GUI()->LoadVolume((folder + "/planning.nrrd").c_str()), nullptr);
+  this->Settle();
+  ASSERT_FALSE(seen.Captions.empty());
+  for (const std::string& caption : seen.Captions)
+  {
+    EXPECT_EQ(caption, "Loading planning.nrrd");
+  }
+  EXPECT_EQ(seen.BarShown, static_cast<int>(seen.Captions.size()));
+  EXPECT_STREQ(this->App()->Script("winfo ismapped [progressBars .]"), "0");
+  EXPECT_STREQ(this->GUI()->GetStatusText(), "Loaded planning.nrrd");
 }

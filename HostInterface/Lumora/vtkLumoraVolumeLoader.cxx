@@ -1,0 +1,122 @@
+#include "vtkLumoraVolumeLoader.h"
+
+#include "vtkLumoraApplication.h"
+#include "vtkLumoraColorLogic.h"
+#include "vtkSCNXScalarVolumeDisplayNode.h"
+#include "vtkSCNXScalarVolumeNode.h"
+#include "vtkSCNXScene.h"
+#include "vtkSCNXVolumeArchetypeStorageNode.h"
+
+#include <vtkCallbackCommand.h>
+#include <vtkNew.h>
+#include <vtkObjectFactory.h>
+
+vtkStandardNewMacro(vtkLumoraVolumeLoader);
+
+namespace
+{
+// While the storage node reads: its progress goes out as the loader's, its error is kept.
+class ReadObserver : public vtkCommand
+{
+public:
+  static ReadObserver* New() { return new ReadObserver; }
+  void Execute(vtkObject*, unsigned long event, void* callData) override
+  {
+    if (event == vtkCommand::ErrorEvent && callData)
+    {
+      // The error macro's text starts with "ERROR: In <file>, line <n>\n<class> (<address>): ";
+      // the operator wants what follows.
+      const std::string text = static_cast<const char*>(callData);
+      const std::string::size_type start = text.find("): ");
+      this->Error = start == std::string::npos ? text : text.substr(start + 3);
+    }
+    else if (event == vtkCommand::ProgressEvent && this->Loader)
+    {
+      this->Loader->InvokeEvent(vtkCommand::ProgressEvent, callData);
+    }
+  }
+  vtkLumoraVolumeLoader* Loader = nullptr;
+  std::string Error;
+};
+}
+
+vtkLumoraVolumeLoader::Result vtkLumoraVolumeLoader::Load(
+  vtkSCNXScene* scene, const char* fileName, const char* volumeName)
+{
+  this->VolumeNode = nullptr;
+  this->ErrorText.clear();
+  vtkNew<vtkSCNXVolumeArchetypeStorageNode> storageNode;
+  storageNode->SetFileName(fileName);
+  if (!storageNode->CanReadFile())
+  {
+    this->TellOperator(fileName, "not a volume file or DICOM folder this host reads");
+    return NotAVolumeFile;
+  }
+  if (!scene)
+  {
+    return NoScene;
+  }
+  storageNode->SetCenterImage(0);
+  storageNode->SetSingleFile(0);
+  storageNode->SetUseOrientationFromFile(1);
+
+  vtkNew<vtkSCNXScalarVolumeNode> volumeNode;
+  volumeNode->SetName(volumeName);
+  volumeNode->SetLabelMap(0);
+
+  vtkNew<vtkSCNXScalarVolumeDisplayNode> displayNode;
+  displayNode->SetAutoWindowLevel(0);
+  displayNode->SetInterpolate(1);
+  vtkNew<vtkLumoraColorLogic> colorLogic;
+  displayNode->SetColorNodeID(colorLogic->GetDefaultVolumeColorNodeID());
+
+  scene->SaveStateForUndo();
+  vtkDebugMacro("Load: adding storage node to the scene");
+  storageNode->SetScene(scene);
+  scene->AddNode(storageNode);
+  vtkDebugMacro("Load: adding display node to the scene");
+  displayNode->SetScene(scene);
+  scene->AddNode(displayNode);
+  vtkDebugMacro("Load: adding scalar node to the scene");
+  volumeNode->SetScene(scene);
+  scene->AddNode(volumeNode);
+  volumeNode->SetAndObserveStorageNodeID(storageNode->GetID());
+  volumeNode->SetAndObserveDisplayNodeID(displayNode->GetID());
+  this->VolumeNode = volumeNode.GetPointer();
+
+  vtkNew<ReadObserver> observer;
+  observer->Loader = this;
+  storageNode->AddObserver(vtkCommand::ProgressEvent, observer);
+  storageNode->AddObserver(vtkCommand::ErrorEvent, observer);
+  storageNode->SetDebug(this->GetDebug());
+  this->InvokeEvent(vtkCommand::StartEvent, const_cast<char*>(volumeName));
+  const int read = storageNode->ReadData(volumeNode);
+  this->InvokeEvent(vtkCommand::EndEvent);
+  storageNode->RemoveObserver(observer);
+  if (!read || !volumeNode->GetImageData())
+  {
+    this->ErrorText = observer->Error;
+    this->TellOperator(fileName, this->ErrorText);
+    return ReadFailed;
+  }
+  return Loaded;
+}
+
+void vtkLumoraVolumeLoader::TellOperator(const char* fileName, const std::string& why)
+{
+  const std::string text =
+    std::string("Cannot load ") + (fileName ? fileName : "") + (why.empty() ? "" : ": " + why);
+  vtkLumoraApplication::GetInstance()->ErrorMessage(text.c_str());
+}
+
+vtkSCNXScalarVolumeNode* vtkLumoraVolumeLoader::GetVolumeNode()
+{
+  return this->VolumeNode;
+}
+
+void vtkLumoraVolumeLoader::PrintSelf(ostream& os, vtkIndent indent)
+{
+  this->Superclass::PrintSelf(os, indent);
+  os << indent << "VolumeNode: " << this->VolumeNode.GetPointer() << "\n";
+  os << indent << "ErrorText: " << this->ErrorText << "\n";
+}
