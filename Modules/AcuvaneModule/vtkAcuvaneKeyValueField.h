@@ -24,7 +24,7 @@ enum class vtkAcuvaneKeyValueKind
   Number,    // one number in the stream's formatting
   Integer,   // one whole number
   Flag,      // 0 or 1
-  List,      // Count numbers, each followed by a blank
+  List,      // a fixed count of numbers, each followed by a blank
   Appended,  // a List whose numbers may be spread over several lines of its key
   Reference, // the ID of another node of the scene
 };
@@ -159,7 +159,8 @@ private:
   static void WriteScalar(std::ostream& out, bool value) { out << (value ? 1 : 0); }
 
   template <typename T>
-  static vtkAcuvaneKeyValueField Scalar(const char* key, vtkAcuvaneKeyValueKind kind, T Owner::*member)
+  static vtkAcuvaneKeyValueField Scalar(
+    const char* key, vtkAcuvaneKeyValueKind kind, T Owner::*member)
   {
     return { key, kind,
       [member](std::ostream& out, Owner& owner) { WriteScalar(out, owner.*member); },

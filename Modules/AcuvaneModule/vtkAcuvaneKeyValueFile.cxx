@@ -9,7 +9,7 @@ namespace
 {
 using Node = vtkSCNXAcuvaneModuleNode;
 
-// Its lines are indented by one blank and carry one after the closing quote.
+// Validation record lines are indented by one blank and carry another after the closing quote.
 const char* const ValidationIndent = " ";
 const char* const ValidationAfterValue = " ";
 // A validation line is short; a longer one is no record line, and reading stops there.
@@ -79,7 +79,8 @@ bool vtkAcuvaneKeyValueFile::ReadLine(
   return any;
 }
 
-bool vtkAcuvaneKeyValueFile::SplitLine(const std::string& line, std::string& key, std::string& value)
+bool vtkAcuvaneKeyValueFile::SplitLine(
+  const std::string& line, std::string& key, std::string& value)
 {
   const std::string::size_type equals = line.find('=');
   key = line.substr(0, equals);
@@ -90,7 +91,8 @@ bool vtkAcuvaneKeyValueFile::SplitLine(const std::string& line, std::string& key
   return equals != std::string::npos;
 }
 
-std::vector<double> vtkAcuvaneKeyValueFile::ReadNumbers(const std::string& text, std::size_t maximum)
+std::vector<double> vtkAcuvaneKeyValueFile::ReadNumbers(
+  const std::string& text, std::size_t maximum)
 {
   std::istringstream in(text);
   in.imbue(std::locale::classic());
@@ -111,7 +113,8 @@ void vtkAcuvaneKeyValueFile::WriteNumbers(std::ostream& out, const double* value
   }
 }
 
-void vtkAcuvaneKeyValueFile::WriteValidationRecord(std::ostream& out, vtkSCNXAcuvaneModuleNode* node)
+void vtkAcuvaneKeyValueFile::WriteValidationRecord(
+  std::ostream& out, vtkSCNXAcuvaneModuleNode* node)
 {
   ValidationRecord().Write(out, *node, ValidationIndent, ValidationAfterValue);
 }
