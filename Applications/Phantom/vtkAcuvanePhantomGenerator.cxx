@@ -1,8 +1,11 @@
 #include "vtkAcuvanePhantomGenerator.h"
 
 #include "vtkAcuvanePhantomImageWriter.h"
+#include "vtkAcuvaneTrackerConfigurationFile.h"
+#include "vtkSCNXAcuvaneModuleNode.h"
 
 #include <vtkMatrix4x4.h>
+#include <vtkNew.h>
 #include <vtkObjectFactory.h>
 #include <vtksys/SystemTools.hxx>
 
@@ -139,7 +142,7 @@ int HounsfieldAt(const double ras[3], bool withNeedle, const double entry[3], co
   return r >= FatFrom ? G::Fat : G::SoftTissue;
 }
 
-// Sample files use the stream's default number formatting, as the host writes them.
+// The README's numbers, in the stream's default formatting as the sample files have them.
 std::string Numbers(const double* v, int n)
 {
   std::ostringstream s;
@@ -150,51 +153,57 @@ std::string Numbers(const double* v, int n)
   return s.str();
 }
 
-void CalibrationLines(std::ostream& os)
-{
-  const double zero2[2] = { 0.0, 0.0 };
-  os << " SecondMonitorRotation=\"" << 0.0 << "\"\n";
-  os << " SecondMonitorRotationCenter=\"" << Numbers(zero2, 2) << "\"\n";
-  os << " SecondMonitorTranslation=\"" << Numbers(zero2, 2) << "\"\n";
-  os << " SecondMonitorHorizontalFlip=\"1\"\n";
-  os << " SecondMonitorVerticalFlip=\"0\"\n";
-  os << " TableAtScanner=\"" << 200.0 << "\"\n";
-  os << " TableAtOverlay=\"" << 700.0 << "\"\n";
-  os << " PatientAtScanner=\"" << Targets[0][2] << "\"\n";
-  os << " CurrentSliceOffset=\"" << 0.0 << "\"\n";
-  os << " HardwareIndex=\"0\"\n";
-}
-
-void ExperimentLines(std::ostream& os)
+// The sample session, as the host saves it: the overlay of the first monitor model (mirrored
+// left to right) over a table 500 mm out of the scanner, a plan from the needle's skin entry to
+// target 1 and the needle of the validation volume. A new node's rotation, translation and slice
+// offset are zero.
+void SetSampleSession(vtkSCNXAcuvaneModuleNode* node)
 {
   double entry[3], tip[3];
   EntryRAS(entry);
   TipRAS(tip);
-  CalibrationLines(os);
-  os << " PlanEntryPoint=\"" << Numbers(entry, 3) << "\"\n";
-  os << " PlanTargetPoint=\"" << Numbers(Targets[0], 3) << "\"\n";
-  os << " TiltAngle=\"" << 0.0 << "\"\n";
-  os << " ValidateEntryPoint=\"" << Numbers(entry, 3) << "\"\n";
-  os << " ValidateTargetPoint=\"" << Numbers(tip, 3) << "\"\n";
-  os << " TimeOnCalibrateStep=\"" << 185.0 << "\"\n";
-  os << " TimeOnPlanStep=\"" << 62.0 << "\"\n";
-  os << " TimeOnInsertStep=\"" << 240.0 << "\"\n";
-  os << " TimeOnValidateStep=\"" << 48.0 << "\"\n";
+  node->SetHardwareIndex(0);
+  node->SetSecondMonitorHorizontalFlip(true);
+  node->SetSecondMonitorVerticalFlip(false);
+  node->SetTableAtScanner(200.0);
+  node->SetTableAtOverlay(700.0);
+  node->SetPatientAtScanner(Targets[0][2]);
+  node->SetPlanEntryPoint(entry);
+  node->SetPlanTargetPoint(Targets[0]);
+  node->SetValidateEntryPoint(entry);
+  node->SetValidateTargetPoint(tip);
+  node->SetTimeOnCalibrateStep(185.0);
+  node->SetTimeOnPlanStep(62.0);
+  node->SetTimeOnInsertStep(240.0);
+  node->SetTimeOnValidateStep(48.0);
+}
+
+void CalibrationLines(std::ostream& os)
+{
+  vtkNew<vtkSCNXAcuvaneModuleNode> node;
+  SetSampleSession(node);
+  node->SaveClibration(os);
+}
+
+void ExperimentLines(std::ostream& os)
+{
+  vtkNew<vtkSCNXAcuvaneModuleNode> node;
+  SetSampleSession(node);
+  node->SaveExperiment(os);
 }
 
 void TrackerLines(std::ostream& os)
 {
   // Tracker to phantom: the tracker sits 500 mm from the phantom origin along x; phantom to
   // image: the phantom frame is the image frame shifted to the body centre.
-  const double trackerToPhantom[16] = { 1, 0, 0, -500, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 };
-  const double phantomToImage[16] = { 1, 0, 0, BodyCentre[0], 0, 1, 0, BodyCentre[1], 0, 0, 1,
-    0, 0, 0, 0, 1 };
-  const double toolTip[3] = { 0.0, 0.0, 150.0 };
-  os << "NeedleToolPort=\"0\"\n";
-  os << "ReferenceBodyToolPort=\"1\"\n";
-  os << "TrackerToPhantomMatrix=\"" << Numbers(trackerToPhantom, 16) << "\"\n";
-  os << "PhantomToImageMatrix=\"" << Numbers(phantomToImage, 16) << "\"\n";
-  os << "ToolTipOffset=\"" << Numbers(toolTip, 3) << "\"\n";
+  vtkAcuvaneTrackerConfigurationFile tracker;
+  tracker.NeedleToolPort = 0;
+  tracker.ReferenceBodyToolPort = 1;
+  tracker.TrackerToPhantomMatrix = { 1, 0, 0, -500, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 };
+  tracker.PhantomToImageMatrix = { 1, 0, 0, BodyCentre[0], 0, 1, 0, BodyCentre[1], 0, 0, 1, 0,
+    0, 0, 0, 1 };
+  tracker.ToolTipOffset[2] = 150.0;
+  tracker.Write(os);
 }
 
 void ReadmeLines(std::ostream& os)

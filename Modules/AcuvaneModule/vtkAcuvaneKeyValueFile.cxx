@@ -1,34 +1,33 @@
 #include "vtkAcuvaneKeyValueFile.h"
 
+#include "vtkAcuvaneKeyValueTable.h"
 #include "vtkSCNXAcuvaneModuleNode.h"
 
-#include <istream>
 #include <ostream>
-#include <sstream>
-#include <vector>
 
 namespace
 {
-std::vector<double> ReadAllNumbers(const std::string& text)
-{
-  std::istringstream in(text);
-  std::vector<double> numbers;
-  double value;
-  while (in >> value)
-  {
-    numbers.push_back(value);
-  }
-  return numbers;
-}
+using Node = vtkSCNXAcuvaneModuleNode;
 
-void WriteValidationLine(std::ostream& out, const char* key, const double* values, int n)
+// Validation record lines are indented by one blank and carry another after the closing quote.
+const char* const ValidationIndent = " ";
+const char* const ValidationAfterValue = " ";
+// A validation line is short; a longer one is no record line, and reading stops there.
+const std::string::size_type MaximumValidationLineLength = 255;
+
+const vtkAcuvaneKeyValueTable<Node>& ValidationRecord()
 {
-  out << " " << key << "=\"";
-  for (int i = 0; i < n; ++i)
-  {
-    out << values[i] << " ";
-  }
-  out << "\" \n";
+  using Field = vtkAcuvaneKeyValueField<Node>;
+  // The errors follow from the points and the plan: written for the reader, never read back.
+  static const vtkAcuvaneKeyValueTable<Node> table = {
+    Field::WholeList(
+      "ValidateEntryPoint", &Node::GetValidateEntryPoint, &Node::SetValidateEntryPoint, 3),
+    Field::WholeList(
+      "ValidateTargetPoint", &Node::GetValidateTargetPoint, &Node::SetValidateTargetPoint, 3),
+    Field::List("EntryPointError", &Node::GetEntryPointError),
+    Field::List("TargetPointError", &Node::GetTargetPointError),
+  };
+  return table;
 }
 }
 
@@ -38,19 +37,13 @@ vtkAcuvaneKeyValueFile::vtkAcuvaneKeyValueFile(std::istream& in)
   in.clear();
   in.seekg(0, std::ios::beg);
   std::string line;
-  while (std::getline(in, line))
+  while (ReadLine(in, line))
   {
-    const std::string::size_type equals = line.find('=');
-    if (equals == std::string::npos)
+    std::string key, value;
+    if (SplitLine(line, key, value))
     {
-      continue;
+      this->Values.emplace(key, value);
     }
-    // The first character is the leading blank; the value drops the opening and the closing quote.
-    const std::string key = equals > 1 ? line.substr(1, equals - 1) : std::string();
-    const std::string::size_type begin = equals + 2;
-    const std::string::size_type end = line.size() - 1;
-    const std::string value = begin < end ? line.substr(begin, end - begin) : std::string();
-    this->Values.emplace(key, value);
   }
 }
 
@@ -60,121 +53,83 @@ const std::string* vtkAcuvaneKeyValueFile::Find(const std::string& key) const
   return found == this->Values.end() ? nullptr : &found->second;
 }
 
-bool vtkAcuvaneKeyValueFile::ReadNumber(const std::string& key, double& target) const
+bool vtkAcuvaneKeyValueFile::ReadLine(
+  std::istream& in, std::string& line, std::string::size_type maximum)
 {
-  const std::string* value = this->Find(key);
-  if (value)
+  line.clear();
+  bool any = false;
+  for (int c = in.get(); c != std::char_traits<char>::eof(); c = in.get())
   {
-    ReadText(*value, target);
-  }
-  return value != nullptr;
-}
-
-bool vtkAcuvaneKeyValueFile::ReadInteger(const std::string& key, int& target) const
-{
-  const std::string* value = this->Find(key);
-  if (value)
-  {
-    ReadText(*value, target);
-  }
-  return value != nullptr;
-}
-
-bool vtkAcuvaneKeyValueFile::ReadFlag(const std::string& key, bool& target) const
-{
-  const std::string* value = this->Find(key);
-  if (value)
-  {
-    ReadText(*value, target);
-  }
-  return value != nullptr;
-}
-
-bool vtkAcuvaneKeyValueFile::ReadList(const std::string& key, double* target, int n) const
-{
-  const std::string* value = this->Find(key);
-  if (!value)
-  {
-    return false;
-  }
-  std::istringstream in(*value);
-  for (int i = 0; i < n; ++i)
-  {
-    double number;
-    if (!(in >> number))
+    any = true;
+    if (c == '\n')
     {
       break;
     }
-    target[i] = number;
+    if (line.size() >= maximum)
+    {
+      return false;
+    }
+    line.push_back(static_cast<char>(c));
   }
-  return true;
+  // Files written on Windows end their lines with a carriage return as well.
+  if (!line.empty() && line.back() == '\r')
+  {
+    line.pop_back();
+  }
+  return any;
 }
 
-void vtkAcuvaneKeyValueFile::WriteNumber(std::ostream& out, const char* key, double value)
+bool vtkAcuvaneKeyValueFile::SplitLine(
+  const std::string& line, std::string& key, std::string& value)
 {
-  out << " " << key << "=\"" << value << "\"" << std::endl;
+  const std::string::size_type equals = line.find('=');
+  key = line.substr(0, equals);
+  const std::string::size_type first = line.find('"');
+  const std::string::size_type last = line.rfind('"');
+  value = first != std::string::npos && last != first ? line.substr(first + 1, last - first - 1)
+                                                      : std::string();
+  return equals != std::string::npos;
 }
 
-void vtkAcuvaneKeyValueFile::WriteInteger(std::ostream& out, const char* key, int value)
+std::vector<double> vtkAcuvaneKeyValueFile::ReadNumbers(
+  const std::string& text, std::size_t maximum)
 {
-  out << " " << key << "=\"" << value << "\"" << std::endl;
+  std::istringstream in(text);
+  in.imbue(std::locale::classic());
+  std::vector<double> numbers;
+  double value;
+  while (numbers.size() < maximum && in >> value)
+  {
+    numbers.push_back(value);
+  }
+  return numbers;
 }
 
-void vtkAcuvaneKeyValueFile::WriteFlag(std::ostream& out, const char* key, bool value)
+void vtkAcuvaneKeyValueFile::WriteNumbers(std::ostream& out, const double* values, int n)
 {
-  out << " " << key << "=\"" << (value ? 1 : 0) << "\"" << std::endl;
-}
-
-void vtkAcuvaneKeyValueFile::WriteList(
-  std::ostream& out, const char* key, const double* values, int n)
-{
-  out << " " << key << "=\"";
   for (int i = 0; i < n; ++i)
   {
     out << values[i] << " ";
   }
-  out << "\"" << std::endl;
 }
 
 void vtkAcuvaneKeyValueFile::WriteValidationRecord(
   std::ostream& out, vtkSCNXAcuvaneModuleNode* node)
 {
-  const double entryError = node->GetEntryPointError();
-  const double targetError = node->GetTargetPointError();
-  WriteValidationLine(out, "ValidateEntryPoint", node->GetValidateEntryPoint(), 3);
-  WriteValidationLine(out, "ValidateTargetPoint", node->GetValidateTargetPoint(), 3);
-  WriteValidationLine(out, "EntryPointError", &entryError, 1);
-  WriteValidationLine(out, "TargetPointError", &targetError, 1);
+  ValidationRecord().Write(out, *node, ValidationIndent, ValidationAfterValue);
 }
 
 void vtkAcuvaneKeyValueFile::ReadValidationRecord(std::istream& in, vtkSCNXAcuvaneModuleNode* node)
 {
-  char buffer[256];
-  while (!in.eof() && in.getline(buffer, sizeof(buffer)))
+  // Every line counts, a later one over an earlier one; only whole points are taken.
+  std::string line;
+  while (ReadLine(in, line, MaximumValidationLineLength))
   {
-    const std::string line(buffer);
-    const std::string::size_type equals = line.find('=');
-    const std::string::size_type firstQuote = line.find('"');
-    const std::string::size_type lastQuote = line.rfind('"');
-    if (line.empty() || equals == 0 || equals == std::string::npos ||
-      firstQuote == std::string::npos || firstQuote == lastQuote)
+    std::string key, value;
+    SplitLine(line, key, value);
+    if (const auto* field = ValidationRecord().Find(key, ValidationIndent))
     {
-      continue;
-    }
-    const std::string name = line.substr(0, equals);
-    const std::vector<double> point =
-      ReadAllNumbers(line.substr(firstQuote + 1, lastQuote - firstQuote - 1));
-    if (point.size() != 3)
-    {
-      continue;
-    }
-    if (name == " ValidateEntryPoint")
-    {
-      node->SetValidateEntryPoint(point[0], point[1], point[2]);
-    }
-    else if (name == " ValidateTargetPoint")
-    {
-      node->SetValidateTargetPoint(point[0], point[1], point[2]);
+      field->Read(*node, value);
     }
   }
 }

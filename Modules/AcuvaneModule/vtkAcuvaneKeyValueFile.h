@@ -1,51 +1,54 @@
-// vtkAcuvaneKeyValueFile reads and writes the parameter node's calibration, experiment and
-// validation files: plain text lines of a key, an equals sign and a quoted value.
+// vtkAcuvaneKeyValueFile is the text level of the module's files: lines of a key, an equals sign
+// and a quoted value (` Key="value"` in the parameter node's files, `Key="value"` in the tracker
+// configuration). It reads lines, takes them apart, reads typed values from value texts, and
+// holds the key-to-value table of a whole file for the formats that look keys up.
 //
-// Reading builds a key-to-value table from the whole stream, always from its beginning; the first
-// occurrence of a key counts. The Read functions report whether their key was present and leave
-// the target as it was where the value text does not read (in a list, from the failing component
-// on). Numbers are written in the stream's default formatting (six significant digits).
+// Every reader takes lines apart the same way (SplitLine): the key is the text before the first
+// equals sign, indentation included; the value is the text between the first and the last quote
+// of the line, empty when it has fewer than two. Typed reading ("C" locale) leaves the target as
+// it was where the value text does not read. The validation record is written and read here,
+// through a vtkAcuvaneKeyValueTable like the parameter node's other formats.
 #ifndef vtkAcuvaneKeyValueFile_h
 #define vtkAcuvaneKeyValueFile_h
 
+#include <cstddef>
+#include <istream>
+#include <limits>
+#include <locale>
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 class vtkSCNXAcuvaneModuleNode;
 
 class vtkAcuvaneKeyValueFile
 {
 public:
+  // Reads the whole stream from its beginning, whatever was read from it before, into a table
+  // from key (indentation included) to value; the first line with a key counts, and lines
+  // without an equals sign are no entries.
   explicit vtkAcuvaneKeyValueFile(std::istream& in);
 
-  bool Has(const std::string& key) const { return this->Values.count(key) != 0; }
-  bool ReadNumber(const std::string& key, double& target) const;
-  bool ReadInteger(const std::string& key, int& target) const;
-  // A flag is written and read as a number, 0 or 1.
-  bool ReadFlag(const std::string& key, bool& target) const;
-  bool ReadList(const std::string& key, double* target, int n) const;
+  // The value of the first line with this key, or null.
+  const std::string* Find(const std::string& key) const;
 
-  // Each writes one line ` Key="value"` and flushes it.
-  static void WriteNumber(std::ostream& out, const char* key, double value);
-  static void WriteInteger(std::ostream& out, const char* key, int value);
-  static void WriteFlag(std::ostream& out, const char* key, bool value);
-  // Every number is followed by one blank.
-  static void WriteList(std::ostream& out, const char* key, const double* values, int n);
+  // Reads one line without its line feed (and without a carriage return before it). False at the
+  // end of the stream, and for a line of more than `maximum` characters, whose rest stays unread.
+  static bool ReadLine(std::istream& in, std::string& line,
+    std::string::size_type maximum = std::numeric_limits<std::string::size_type>::max());
 
-  // The validation record: actual entry and tip with the entry and target errors, four lines of
-  // ` Key="v v v " ` (each number followed by a blank, then a blank after the closing quote).
-  static void WriteValidationRecord(std::ostream& out, vtkSCNXAcuvaneModuleNode* node);
-  // Reads from the stream's current position; sets the node's validation points through their
-  // setters when a line holds exactly three numbers. Lines over 255 characters end the reading.
-  static void ReadValidationRecord(std::istream& in, vtkSCNXAcuvaneModuleNode* node);
+  // Takes a line apart into key and value as the class comment says. Returns whether the line
+  // has an equals sign; without one the key is the whole line.
+  static bool SplitLine(const std::string& line, std::string& key, std::string& value);
 
-  // Reads one value of type T from text into target; the target keeps its value (and the result
-  // is false) when the text does not read.
+  // Reads one value of type T from the start of text into target; the target keeps its value
+  // (and the result is false) when the text does not read. A bool reads as a number, 0 or 1.
   template <typename T>
-  static bool ReadText(const std::string& text, T& target)
+  static bool ReadValue(const std::string& text, T& target)
   {
     std::istringstream in(text);
+    in.imbue(std::locale::classic());
     T value;
     if (!(in >> value))
     {
@@ -55,9 +58,22 @@ public:
     return true;
   }
 
-private:
-  const std::string* Find(const std::string& key) const;
+  // The numbers text starts with, one after the other until one does not read, at most
+  // `maximum` of them.
+  static std::vector<double> ReadNumbers(const std::string& text,
+    std::size_t maximum = std::numeric_limits<std::size_t>::max());
 
+  // Writes each number in the stream's formatting, followed by one blank.
+  static void WriteNumbers(std::ostream& out, const double* values, int n);
+
+  // The validation record: actual entry and tip with the entry and target errors, four lines of
+  // ` Key="v v v " ` (each number followed by a blank, then a blank after the closing quote).
+  static void WriteValidationRecord(std::ostream& out, vtkSCNXAcuvaneModuleNode* node);
+  // Reads from the stream's current position; sets the node's validation points through their
+  // setters when a line holds exactly three numbers. Lines over 255 characters end the reading.
+  static void ReadValidationRecord(std::istream& in, vtkSCNXAcuvaneModuleNode* node);
+
+private:
   std::map<std::string, std::string> Values;
 };
 

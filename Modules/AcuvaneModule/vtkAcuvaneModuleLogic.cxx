@@ -1,5 +1,6 @@
 #include "vtkAcuvaneModuleLogic.h"
 
+#include "vtkAcuvaneTrackerConfigurationFile.h"
 #include "vtkLumoraApplication.h"
 #include "vtkLumoraApplicationLogic.h"
 #include "vtkLumoraSliceLogic.h"
@@ -19,81 +20,11 @@
 #include <vtksys/SystemTools.hxx>
 
 #include <cmath>
-#include <locale>
 #include <sstream>
 #include <string>
 #include <vector>
 
 vtkObjectFactoryNewMacro(vtkAcuvaneModuleLogic);
-
-namespace
-{
-// A guard against garbage, far above any real line (a 16-number matrix written with full
-// double precision needs about 400 characters).
-const std::string::size_type MaximumConfigLineLength = 64 * 1024;
-
-// Reads one line without its line feed. Returns false when nothing could be read; `tooLong` is
-// set when the line exceeds MaximumConfigLineLength (the rest of it is not read).
-bool ReadConfigLine(istream& stream, std::string& line, bool& tooLong)
-{
-  line.clear();
-  tooLong = false;
-  bool any = false;
-  for (int c = stream.get(); c != std::char_traits<char>::eof(); c = stream.get())
-  {
-    any = true;
-    if (c == '\n')
-    {
-      return true;
-    }
-    if (line.size() >= MaximumConfigLineLength)
-    {
-      tooLong = true;
-      return true;
-    }
-    line.push_back(static_cast<char>(c));
-  }
-  return any;
-}
-
-// Numbers of `text` one after the other until one does not read; "C" locale, whatever the
-// user's locale says about decimal commas.
-std::vector<double> ReadNumbers(const std::string& text)
-{
-  std::istringstream in(text);
-  in.imbue(std::locale::classic());
-  std::vector<double> numbers;
-  double value;
-  while (in >> value)
-  {
-    numbers.push_back(value);
-  }
-  return numbers;
-}
-
-// Sets `port` only when `text` starts with an integer.
-void ReadPort(const std::string& text, int& port)
-{
-  std::istringstream in(text);
-  in.imbue(std::locale::classic());
-  int value;
-  if (in >> value)
-  {
-    port = value;
-  }
-}
-
-void FillMatrix(vtkMatrix4x4* matrix, const std::vector<double>& rowByRow)
-{
-  for (int r = 0; r < 4; ++r)
-  {
-    for (int c = 0; c < 4; ++c)
-    {
-      matrix->SetElement(r, c, rowByRow[r * 4 + c]);
-    }
-  }
-}
-}
 
 vtkAcuvaneModuleLogic::vtkAcuvaneModuleLogic() = default;
 
@@ -452,85 +383,26 @@ bool vtkAcuvaneModuleLogic::DoubleEqual(double val1, double val2)
 
 bool vtkAcuvaneModuleLogic::ReadConfigFile(istream& stream)
 {
-  int needlePort = 0;
-  int referencePort = 0;
-  double toolTipOffset[3] = { 0.0, 0.0, 0.0 };
-  std::vector<double> tracker;
-  std::vector<double> phantom;
-  bool trackerComplete = false;
-  bool phantomComplete = false;
-
-  std::string line;
-  bool tooLong = false;
-  while (ReadConfigLine(stream, line, tooLong) && !tooLong)
+  vtkAcuvaneTrackerConfigurationFile configuration;
+  std::vector<std::string> problems;
+  const bool complete = configuration.Read(stream, problems);
+  for (const std::string& problem : problems)
   {
-    // Files written on Windows end their lines with a carriage return as well.
-    if (!line.empty() && line.back() == '\r')
-    {
-      line.pop_back();
-    }
-    if (line.empty() || line[0] == '=')
-    {
-      continue;
-    }
-    const std::string key = line.substr(0, line.find('='));
-    const std::string::size_type first = line.find('"');
-    const std::string::size_type last = line.rfind('"');
-    const std::string value =
-      (first != std::string::npos && last != first) ? line.substr(first + 1, last - first - 1)
-                                                    : std::string();
-    if (key == "NeedleToolPort")
-    {
-      ReadPort(value, needlePort);
-    }
-    else if (key == "ReferenceBodyToolPort")
-    {
-      ReadPort(value, referencePort);
-    }
-    else if (key == "TrackerToPhantomMatrix" || key == "PhantomToImageMatrix")
-    {
-      const bool isTracker = key == "TrackerToPhantomMatrix";
-      std::vector<double>& list = isTracker ? tracker : phantom;
-      const std::vector<double> numbers = ReadNumbers(value);
-      list.insert(list.end(), numbers.begin(), numbers.end());
-      if (list.size() == 16)
-      {
-        (isTracker ? trackerComplete : phantomComplete) = true;
-      }
-      else
-      {
-        vtkErrorMacro(<< key << " field in configuration file could not be loaded correctly.");
-      }
-    }
-    else if (key == "ToolTipOffset")
-    {
-      const std::vector<double> numbers = ReadNumbers(value);
-      if (numbers.size() == 3)
-      {
-        for (int i = 0; i < 3; ++i)
-        {
-          toolTipOffset[i] = numbers[i];
-        }
-      }
-    }
-    else
-    {
-      vtkErrorMacro("Attribute name " << key << " is not defined.");
-    }
+    vtkErrorMacro(<< problem);
   }
 
   vtkSCNXAcuvaneModuleNode* node = this->AcuvaneModuleNode;
-  if (!trackerComplete || !phantomComplete || !node)
+  if (!complete || !node)
   {
     return false;
   }
-  node->SetNeedleToolPort(needlePort);
-  node->SetReferenceBodyToolPort(referencePort);
-  node->SetToolTipOffset(toolTipOffset);
+  node->SetNeedleToolPort(configuration.NeedleToolPort);
+  node->SetReferenceBodyToolPort(configuration.ReferenceBodyToolPort);
+  node->SetToolTipOffset(configuration.ToolTipOffset);
   vtkNew<vtkMatrix4x4> matrix;
-  FillMatrix(matrix, tracker);
+  matrix->DeepCopy(configuration.TrackerToPhantomMatrix.data());
   node->SetTrackerToPhantomMatrix(matrix);
-  FillMatrix(matrix, phantom);
+  matrix->DeepCopy(configuration.PhantomToImageMatrix.data());
   node->SetPhantomToImageRASMatrix(matrix);
   return true;
 }

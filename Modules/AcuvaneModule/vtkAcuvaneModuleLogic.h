@@ -64,9 +64,10 @@ public:
   /// |val1 - val2| < 0.0001.
   static bool DoubleEqual(double val1, double val2);
 
-  /// Reads a tracker configuration from the stream's position to its end. Only when both
-  /// registration matrices were read with exactly 16 numbers and there is a parameter node are
-  /// the ports, the tool tip offset and the matrices stored in it; returns whether they were.
+  /// Reads a tracker configuration (vtkAcuvaneTrackerConfigurationFile) from the stream's
+  /// position to its end. Only when both registration matrices were read with exactly 16 numbers
+  /// and there is a parameter node are the ports, the tool tip offset and the matrices stored in
+  /// it; returns whether they were.
   bool ReadConfigFile(istream& stream);
 
 protected:

@@ -3,7 +3,7 @@
 // ITK before anything that may pull in X11 headers.
 #include <itkMetaDataObject.h>
 
-#include "vtkAcuvaneKeyValueFile.h"
+#include "vtkAcuvaneKeyValueTable.h"
 #include "vtkSCNXFiducialListNode.h"
 #include "vtkSCNXLinearTransformNode.h"
 #include "vtkSCNXScalarVolumeNode.h"
@@ -25,12 +25,30 @@ vtkObjectFactoryNewMacro(vtkSCNXAcuvaneModuleNode);
 
 namespace
 {
-void WriteList(ostream& of, const double* values, int n)
+using Node = vtkSCNXAcuvaneModuleNode;
+using Field = vtkAcuvaneKeyValueField<Node>;
+
+// Lines of the calibration and experiment files start with one blank.
+const char* const FileIndent = " ";
+
+// A volume node ID, written as NULL when there is none and read as the text it is. Reading adds
+// the reference to the scene the node is in.
+Field VolumeReference(const char* key, char* (Node::*get)(), void (Node::*set)(const char*))
 {
-  for (int i = 0; i < n; ++i)
-  {
-    of << values[i] << " ";
-  }
+  return { key, vtkAcuvaneKeyValueKind::Reference,
+    [get](ostream& out, Node& node) {
+      const char* reference = (node.*get)();
+      out << vtkSCNXNode::XMLAttributeEscape(reference ? reference : "NULL");
+    },
+    [get, set](Node& node, const std::string& text) {
+      (node.*set)(text.c_str());
+      // A node being read outside a scene has nobody to tell about its reference.
+      if (node.GetScene())
+      {
+        node.GetScene()->AddReferencedNodeID((node.*get)(), &node);
+      }
+      return true;
+    } };
 }
 
 const OverlayHardware DefaultHardware[] = {
@@ -134,109 +152,19 @@ vtkSCNXNode* vtkSCNXAcuvaneModuleNode::CreateNodeInstance()
 void vtkSCNXAcuvaneModuleNode::WriteXML(ostream& of, int nIndent)
 {
   this->Superclass::WriteXML(of, nIndent);
-  vtkIndent indent(nIndent);
-
-  auto reference = [](const char* ref) { return XMLAttributeEscape(ref ? ref : "NULL"); };
-  of << indent << " PlanningVolumeRef=\"" << reference(this->PlanningVolumeRef) << "\" \n";
-  of << indent << " ValidationVolumeRef=\"" << reference(this->ValidationVolumeRef) << "\" \n";
-  of << indent << " SecondMonitorVerticalFlip=\"" << this->SecondMonitorVerticalFlip << "\" \n";
-  of << indent << " SecondMonitorHorizontalFlip=\"" << this->SecondMonitorHorizontalFlip
-     << "\" \n";
-  of << indent << " SecondMonitorTranslation=\"";
-  WriteList(of, this->SecondMonitorTranslation, 2);
-  of << "\" \n";
-  of << indent << " SecondMonitorRotation=\"" << this->SecondMonitorRotation << "\" \n";
-  of << indent << " SecondMonitorRotationCenter=\"";
-  WriteList(of, this->SecondMonitorRotationCenter, 2);
-  of << "\" \n";
-  const std::pair<const char*, const double*> points[] = {
-    { "PlanEntryPoint", this->PlanEntryPoint },
-    { "PlanTargetPoint", this->PlanTargetPoint },
-    { "ValidateEntryPoint", this->ValidateEntryPoint },
-    { "ValidateTargetPoint", this->ValidateTargetPoint },
-  };
-  for (const auto& point : points)
-  {
-    of << indent << " " << point.first << "=\"";
-    WriteList(of, point.second, 3);
-    of << "\" \n";
-  }
-  of << indent << " TableAtScanner=\"" << this->TableAtScanner << "\" \n";
-  of << indent << " TableAtOverlay=\"" << this->TableAtOverlay << "\" \n";
+  std::ostringstream indent;
+  indent << vtkIndent(nIndent) << " ";
+  SceneAttributes().Write(of, *this, indent.str(), " ");
 }
 
 void vtkSCNXAcuvaneModuleNode::ReadXMLAttributes(const char** atts)
 {
   this->Superclass::ReadXMLAttributes(atts);
-
   for (const char** pair = atts; pair && pair[0] && pair[1]; pair += 2)
   {
-    const std::string name = pair[0];
-    const std::string value = pair[1];
-    if (name == "PlanningVolumeRef" || name == "ValidationVolumeRef")
+    if (const auto* attribute = SceneAttributes().Find(pair[0]))
     {
-      const bool planning = name == "PlanningVolumeRef";
-      if (planning)
-      {
-        this->SetPlanningVolumeRef(value.c_str());
-      }
-      else
-      {
-        this->SetValidationVolumeRef(value.c_str());
-      }
-      // A node being read outside a scene has nobody to tell about its reference.
-      if (this->GetScene())
-      {
-        this->GetScene()->AddReferencedNodeID(
-          planning ? this->PlanningVolumeRef : this->ValidationVolumeRef, this);
-      }
-    }
-    else if (name == "SecondMonitorVerticalFlip" || name == "SecondMonitorHorizontalFlip")
-    {
-      bool flag;
-      if (vtkAcuvaneKeyValueFile::ReadText(value, flag))
-      {
-        if (name == "SecondMonitorVerticalFlip")
-        {
-          this->SetSecondMonitorVerticalFlip(flag);
-        }
-        else
-        {
-          this->SetSecondMonitorHorizontalFlip(flag);
-        }
-      }
-    }
-    else if (name == "SecondMonitorRotation")
-    {
-      double rotation;
-      if (vtkAcuvaneKeyValueFile::ReadText(value, rotation))
-      {
-        this->SetSecondMonitorRotation(rotation);
-      }
-    }
-    else if (name == "SecondMonitorTranslation")
-    {
-      ReadNumbers(value.c_str(), this->SecondMonitorTranslation, 2);
-    }
-    else if (name == "SecondMonitorRotationCenter")
-    {
-      ReadNumbers(value.c_str(), this->SecondMonitorRotationCenter, 2);
-    }
-    else if (name == "PlanEntryPoint")
-    {
-      ReadNumbers(value.c_str(), this->PlanEntryPoint, 3);
-    }
-    else if (name == "PlanTargetPoint")
-    {
-      ReadNumbers(value.c_str(), this->PlanTargetPoint, 3);
-    }
-    else if (name == "ValidateEntryPoint")
-    {
-      ReadNumbers(value.c_str(), this->ValidateEntryPoint, 3);
-    }
-    else if (name == "ValidateTargetPoint")
-    {
-      ReadNumbers(value.c_str(), this->ValidateTargetPoint, 3);
+      attribute->Read(*this, pair[1]);
     }
   }
 }
@@ -477,67 +405,86 @@ double vtkSCNXAcuvaneModuleNode::GetValidationDepth()
 
 void vtkSCNXAcuvaneModuleNode::SaveClibration(ostream& of)
 {
-  vtkAcuvaneKeyValueFile::WriteNumber(of, "SecondMonitorRotation", this->SecondMonitorRotation);
-  vtkAcuvaneKeyValueFile::WriteList(
-    of, "SecondMonitorRotationCenter", this->SecondMonitorRotationCenter, 2);
-  vtkAcuvaneKeyValueFile::WriteList(
-    of, "SecondMonitorTranslation", this->SecondMonitorTranslation, 2);
-  vtkAcuvaneKeyValueFile::WriteFlag(
-    of, "SecondMonitorHorizontalFlip", this->SecondMonitorHorizontalFlip);
-  vtkAcuvaneKeyValueFile::WriteFlag(
-    of, "SecondMonitorVerticalFlip", this->SecondMonitorVerticalFlip);
-  vtkAcuvaneKeyValueFile::WriteNumber(of, "TableAtScanner", this->TableAtScanner);
-  vtkAcuvaneKeyValueFile::WriteNumber(of, "TableAtOverlay", this->TableAtOverlay);
-  vtkAcuvaneKeyValueFile::WriteNumber(of, "PatientAtScanner", this->PatientAtScanner);
-  vtkAcuvaneKeyValueFile::WriteNumber(of, "CurrentSliceOffset", this->CurrentSliceOffset);
-  vtkAcuvaneKeyValueFile::WriteInteger(of, "HardwareIndex", this->HardwareIndex);
+  CalibrationEntries().Write(of, *this, FileIndent, "");
+  of.flush();
 }
 
 bool vtkSCNXAcuvaneModuleNode::LoadCalibration(istream& file)
 {
-  vtkAcuvaneKeyValueFile table(file);
-  bool complete = true;
-  complete &= table.ReadNumber("SecondMonitorRotation", this->SecondMonitorRotation);
-  complete &= table.ReadList("SecondMonitorRotationCenter", this->SecondMonitorRotationCenter, 2);
-  complete &= table.ReadList("SecondMonitorTranslation", this->SecondMonitorTranslation, 2);
-  complete &= table.ReadFlag("SecondMonitorHorizontalFlip", this->SecondMonitorHorizontalFlip);
-  complete &= table.ReadFlag("SecondMonitorVerticalFlip", this->SecondMonitorVerticalFlip);
-  complete &= table.ReadNumber("TableAtScanner", this->TableAtScanner);
-  complete &= table.ReadNumber("TableAtOverlay", this->TableAtOverlay);
-  complete &= table.ReadNumber("PatientAtScanner", this->PatientAtScanner);
-  complete &= table.ReadNumber("CurrentSliceOffset", this->CurrentSliceOffset);
-  complete &= table.ReadInteger("HardwareIndex", this->HardwareIndex);
-  return complete;
+  return CalibrationEntries().Read(vtkAcuvaneKeyValueFile(file), *this, FileIndent);
 }
 
 void vtkSCNXAcuvaneModuleNode::SaveExperiment(ostream& of)
 {
-  this->SaveClibration(of);
-  vtkAcuvaneKeyValueFile::WriteList(of, "PlanEntryPoint", this->PlanEntryPoint, 3);
-  vtkAcuvaneKeyValueFile::WriteList(of, "PlanTargetPoint", this->PlanTargetPoint, 3);
-  vtkAcuvaneKeyValueFile::WriteNumber(of, "TiltAngle", this->TiltAngle);
-  vtkAcuvaneKeyValueFile::WriteList(of, "ValidateEntryPoint", this->ValidateEntryPoint, 3);
-  vtkAcuvaneKeyValueFile::WriteList(of, "ValidateTargetPoint", this->ValidateTargetPoint, 3);
-  vtkAcuvaneKeyValueFile::WriteNumber(of, "TimeOnCalibrateStep", this->TimeOnCalibrateStep);
-  vtkAcuvaneKeyValueFile::WriteNumber(of, "TimeOnPlanStep", this->TimeOnPlanStep);
-  vtkAcuvaneKeyValueFile::WriteNumber(of, "TimeOnInsertStep", this->TimeOnInsertStep);
-  vtkAcuvaneKeyValueFile::WriteNumber(of, "TimeOnValidateStep", this->TimeOnValidateStep);
+  CalibrationEntries().Write(of, *this, FileIndent, "");
+  ExperimentEntries().Write(of, *this, FileIndent, "");
+  of.flush();
 }
 
 bool vtkSCNXAcuvaneModuleNode::LoadExperiment(istream& file)
 {
+  const vtkAcuvaneKeyValueFile entries(file);
   // The calibration part is optional for an experiment: its result is not part of the answer.
-  this->LoadCalibration(file);
-  vtkAcuvaneKeyValueFile table(file);
-  bool complete = true;
-  complete &= table.ReadList("PlanEntryPoint", this->PlanEntryPoint, 3);
-  complete &= table.ReadList("PlanTargetPoint", this->PlanTargetPoint, 3);
-  complete &= table.ReadNumber("TiltAngle", this->TiltAngle);
-  complete &= table.ReadList("ValidateEntryPoint", this->ValidateEntryPoint, 3);
-  complete &= table.ReadList("ValidateTargetPoint", this->ValidateTargetPoint, 3);
-  complete &= table.ReadNumber("TimeOnCalibrateStep", this->TimeOnCalibrateStep);
-  complete &= table.ReadNumber("TimeOnPlanStep", this->TimeOnPlanStep);
-  complete &= table.ReadNumber("TimeOnInsertStep", this->TimeOnInsertStep);
-  complete &= table.ReadNumber("TimeOnValidateStep", this->TimeOnValidateStep);
-  return complete;
+  CalibrationEntries().Read(entries, *this, FileIndent);
+  return ExperimentEntries().Read(entries, *this, FileIndent);
+}
+
+// Rotation, flips and references are read through their setters; lists and points go straight
+// into the members.
+const vtkSCNXAcuvaneModuleNode::FileFormat& vtkSCNXAcuvaneModuleNode::SceneAttributes()
+{
+  static const FileFormat format = {
+    VolumeReference("PlanningVolumeRef", &Node::GetPlanningVolumeRef, &Node::SetPlanningVolumeRef),
+    VolumeReference(
+      "ValidationVolumeRef", &Node::GetValidationVolumeRef, &Node::SetValidationVolumeRef),
+    Field::Flag("SecondMonitorVerticalFlip", &Node::GetSecondMonitorVerticalFlip,
+      &Node::SetSecondMonitorVerticalFlip),
+    Field::Flag("SecondMonitorHorizontalFlip", &Node::GetSecondMonitorHorizontalFlip,
+      &Node::SetSecondMonitorHorizontalFlip),
+    Field::List("SecondMonitorTranslation", &Node::SecondMonitorTranslation, 2),
+    Field::Number(
+      "SecondMonitorRotation", &Node::GetSecondMonitorRotation, &Node::SetSecondMonitorRotation),
+    Field::List("SecondMonitorRotationCenter", &Node::SecondMonitorRotationCenter, 2),
+    Field::List("PlanEntryPoint", &Node::PlanEntryPoint, 3),
+    Field::List("PlanTargetPoint", &Node::PlanTargetPoint, 3),
+    Field::List("ValidateEntryPoint", &Node::ValidateEntryPoint, 3),
+    Field::List("ValidateTargetPoint", &Node::ValidateTargetPoint, 3),
+    // The table readings travel with the calibration file; the scene only shows them.
+    Field::Number("TableAtScanner", &Node::GetTableAtScanner, nullptr),
+    Field::Number("TableAtOverlay", &Node::GetTableAtOverlay, nullptr),
+  };
+  return format;
+}
+
+const vtkSCNXAcuvaneModuleNode::FileFormat& vtkSCNXAcuvaneModuleNode::CalibrationEntries()
+{
+  static const FileFormat format = {
+    Field::Number("SecondMonitorRotation", &Node::SecondMonitorRotation),
+    Field::List("SecondMonitorRotationCenter", &Node::SecondMonitorRotationCenter, 2),
+    Field::List("SecondMonitorTranslation", &Node::SecondMonitorTranslation, 2),
+    Field::Flag("SecondMonitorHorizontalFlip", &Node::SecondMonitorHorizontalFlip),
+    Field::Flag("SecondMonitorVerticalFlip", &Node::SecondMonitorVerticalFlip),
+    Field::Number("TableAtScanner", &Node::TableAtScanner),
+    Field::Number("TableAtOverlay", &Node::TableAtOverlay),
+    Field::Number("PatientAtScanner", &Node::PatientAtScanner),
+    Field::Number("CurrentSliceOffset", &Node::CurrentSliceOffset),
+    Field::Integer("HardwareIndex", &Node::HardwareIndex),
+  };
+  return format;
+}
+
+const vtkSCNXAcuvaneModuleNode::FileFormat& vtkSCNXAcuvaneModuleNode::ExperimentEntries()
+{
+  static const FileFormat format = {
+    Field::List("PlanEntryPoint", &Node::PlanEntryPoint, 3),
+    Field::List("PlanTargetPoint", &Node::PlanTargetPoint, 3),
+    Field::Number("TiltAngle", &Node::TiltAngle),
+    Field::List("ValidateEntryPoint", &Node::ValidateEntryPoint, 3),
+    Field::List("ValidateTargetPoint", &Node::ValidateTargetPoint, 3),
+    Field::Number("TimeOnCalibrateStep", &Node::TimeOnCalibrateStep),
+    Field::Number("TimeOnPlanStep", &Node::TimeOnPlanStep),
+    Field::Number("TimeOnInsertStep", &Node::TimeOnInsertStep),
+    Field::Number("TimeOnValidateStep", &Node::TimeOnValidateStep),
+  };
+  return format;
 }

@@ -23,6 +23,8 @@ class vtkSCNXFiducialListNode;
 class vtkSCNXLinearTransformNode;
 class vtkSCNXScalarVolumeNode;
 class vtkStringArray;
+template <typename Owner>
+class vtkAcuvaneKeyValueTable;
 
 // One overlay monitor model: the physical size of its display area and the flips its mirror needs.
 struct OverlayHardware
@@ -80,8 +82,10 @@ public:
   // Deliberately keeps PlanningVolumeRef and ValidationVolumeRef unchanged.
   void UpdateReferenceID(const char* oldID, const char* newID) override;
 
-  // Calibration and experiment files: one line per entry, ` Key="value"`. The Load functions
-  // read the whole stream from its beginning and return true only when every key was found.
+  // Calibration and experiment files: one line per entry, ` Key="value"`; an experiment file is
+  // a calibration file followed by the experiment's own entries. The Load functions read the
+  // whole stream from its beginning, straight into the members (no modified event), and return
+  // true only when every key was found; for an experiment the calibration part is optional.
   virtual void SaveClibration(ostream& of);
   virtual bool LoadCalibration(istream& file);
   virtual void SaveExperiment(ostream& of);
@@ -210,6 +214,13 @@ protected:
 private:
   vtkSCNXAcuvaneModuleNode(const vtkSCNXAcuvaneModuleNode&) = delete;
   void operator=(const vtkSCNXAcuvaneModuleNode&) = delete;
+
+  using FileFormat = vtkAcuvaneKeyValueTable<vtkSCNXAcuvaneModuleNode>;
+  // The attributes of the node's scene element, the calibration file and the entries an
+  // experiment file adds to it.
+  static const FileFormat& SceneAttributes();
+  static const FileFormat& CalibrationEntries();
+  static const FileFormat& ExperimentEntries();
 
   double SecondMonitorRotation;
   double SecondMonitorRotationCenter[2];

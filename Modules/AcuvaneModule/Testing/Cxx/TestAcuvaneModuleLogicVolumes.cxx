@@ -1,5 +1,6 @@
 #include "vtkAcuvaneModuleLogic.h"
 
+#include "vtkAcuvanePhantomGenerator.h"
 #include "vtkLumoraApplication.h"
 #include "vtkLumoraApplicationLogic.h"
 #include "vtkLumoraSliceLogic.h"
@@ -27,8 +28,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace
@@ -107,26 +106,13 @@ protected:
     return this->WriteNrrd(name, lps);
   }
 
-  // Writes the phantom with the generator built beside the tests; the folder of its data, or ""
-  // when the build has no generator (a build narrowed to some folders).
+  // Writes the phantom into the test's folder; the folder of its data.
   std::string WritePhantom()
   {
-    const char* binary = std::getenv("ACUVANE_BINARY_DIR");
-    const std::string generator = std::string(binary ? binary : ".") + "/bin/acuvane-phantom";
     const std::string out = this->Folder + "/phantom";
-    if (!vtksys::SystemTools::FileExists(generator, true))
-    {
-      return std::string();
-    }
-    const pid_t pid = fork();
-    if (pid == 0)
-    {
-      execl(generator.c_str(), generator.c_str(), out.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    int status = -1;
-    waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "running " << generator;
+    vtkNew<vtkAcuvanePhantomGenerator> generator;
+    generator->SetOutputDirectory(out.c_str());
+    EXPECT_EQ(generator->Write(), 1) << "writing the phantom into " << out;
     return out;
   }
 
@@ -350,10 +336,6 @@ TEST_F(VolumeFixture, AStandardAxialVolumeGivesTheStandardViews)
 TEST_F(VolumeFixture, ThePhantomLoadsAsPlanningVolumeHeadFirstSupine)
 {
   const std::string data = this->WritePhantom();
-  if (data.empty())
-  {
-    GTEST_SKIP() << "acuvane-phantom is not built";
-  }
   const std::string series = data + "/planning/dicom";
   vtkSCNXScalarVolumeNode* volume =
     this->Logic->AddVolumeToScene(this->App, series.c_str(), Node::VOL_CALIBRATE_PLAN);
@@ -372,10 +354,6 @@ TEST_F(VolumeFixture, ThePhantomLoadsAsPlanningVolumeHeadFirstSupine)
 TEST_F(VolumeFixture, AdjustSliceViewTurnsTheRedViewToEachPatientPosition)
 {
   const std::string data = this->WritePhantom();
-  if (data.empty())
-  {
-    GTEST_SKIP() << "acuvane-phantom is not built";
-  }
   vtkSCNXScalarVolumeNode* volume = this->Logic->AddVolumeToScene(
     this->App, (data + "/planning.nrrd").c_str(), Node::VOL_CALIBRATE_PLAN);
   ASSERT_NE(volume, nullptr);

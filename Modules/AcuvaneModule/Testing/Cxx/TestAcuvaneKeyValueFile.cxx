@@ -1,0 +1,244 @@
+#include "AcuvaneTestSupport.h"
+#include "vtkAcuvaneKeyValueFile.h"
+#include "vtkAcuvaneModuleLogic.h"
+#include "vtkAcuvaneTrackerConfigurationFile.h"
+#include "vtkSCNXAcuvaneModuleNode.h"
+
+#include <vtkNew.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+using Node = vtkSCNXAcuvaneModuleNode;
+
+// Both registration matrices, so that a tracker file is accepted.
+const std::string TrackerMatrices =
+  "TrackerToPhantomMatrix=\"1 0 0 -500 0 1 0 0 0 0 1 0 0 0 0 1\"\n"
+  "PhantomToImageMatrix=\"1 0 0 0 0 1 0 18 0 0 1 0 0 0 0 1\"\n";
+}
+
+TEST(AcuvaneKeyValueFile, SplitLine)
+{
+  struct Case
+  {
+    const char* Line;
+    bool HasEquals;
+    const char* Key;
+    const char* Value;
+  };
+  const Case cases[] = {
+    { " Key=\"1 2 \"", true, " Key", "1 2 " },        // the indentation belongs to the key
+    { "Key=\"v\" ", true, "Key", "v" },              // text after the closing quote is no value
+    { "Key=\"a\"b\"", true, "Key", "a\"b" },         // from the first quote to the last
+    { "Key=5", true, "Key", "" },                    // no quotes: no value
+    { "Key=\"5", true, "Key", "" },                  // one quote: a value cut short is none
+    { "=\"5\"", true, "", "5" },
+    { "Key=a=b", true, "Key", "" },                  // the first equals sign ends the key
+    { "Key \"5\"", false, "Key \"5\"", "5" },        // without an equals sign, the key is the line
+    { "", false, "", "" },
+  };
+  for (const Case& c : cases)
+  {
+    std::string key = "old", value = "old";
+    EXPECT_EQ(vtkAcuvaneKeyValueFile::SplitLine(c.Line, key, value), c.HasEquals) << c.Line;
+    EXPECT_EQ(key, c.Key) << c.Line;
+    EXPECT_EQ(value, c.Value) << c.Line;
+  }
+}
+
+TEST(AcuvaneKeyValueFile, ReadLineEndsAtALineOverItsMaximum)
+{
+  std::istringstream in("abc\r\n" + std::string(5, 'x') + "\n" + std::string(6, 'y') + "\nlast");
+  std::string line;
+  ASSERT_TRUE(vtkAcuvaneKeyValueFile::ReadLine(in, line, 5));
+  EXPECT_EQ(line, "abc"); // without the carriage return
+  ASSERT_TRUE(vtkAcuvaneKeyValueFile::ReadLine(in, line, 5));
+  EXPECT_EQ(line, "xxxxx"); // exactly the maximum still reads
+  EXPECT_FALSE(vtkAcuvaneKeyValueFile::ReadLine(in, line, 5));
+
+  std::istringstream unbounded("first\nlast");
+  ASSERT_TRUE(vtkAcuvaneKeyValueFile::ReadLine(unbounded, line));
+  ASSERT_TRUE(vtkAcuvaneKeyValueFile::ReadLine(unbounded, line));
+  EXPECT_EQ(line, "last"); // a last line without a line feed counts
+  EXPECT_FALSE(vtkAcuvaneKeyValueFile::ReadLine(unbounded, line));
+}
+
+TEST(AcuvaneKeyValueFile, TypedReadingKeepsTheTargetWhenTheTextDoesNotRead)
+{
+  struct Case
+  {
+    const char* Text;
+    bool Reads;
+    double Number;
+    int Integer;
+    bool Flag;
+  };
+  const Case cases[] = {
+    { "1", true, 1, 1, true },
+    { "0 x", true, 0, 0, false },      // what follows the value does not matter
+    { "2.75", true, 2.75, 2, true },   // an integer stops at the point; 2 is no flag
+    { "abc", false, 9, 9, true },
+    { "", false, 9, 9, true },
+    { "1e999", false, 9, 1, true },    // out of range as a number, 1 as an integer
+  };
+  for (const Case& c : cases)
+  {
+    double number = 9;
+    int integer = 9;
+    bool flag = true;
+    EXPECT_EQ(vtkAcuvaneKeyValueFile::ReadValue(c.Text, number), c.Reads) << c.Text;
+    vtkAcuvaneKeyValueFile::ReadValue(c.Text, integer);
+    vtkAcuvaneKeyValueFile::ReadValue(c.Text, flag);
+    EXPECT_EQ(number, c.Number) << c.Text;
+    EXPECT_EQ(integer, c.Integer) << c.Text;
+    EXPECT_EQ(flag, c.Flag) << c.Text;
+  }
+  EXPECT_EQ(vtkAcuvaneKeyValueFile::ReadNumbers("1 2 x 3"), (std::vector<double>{ 1, 2 }));
+  EXPECT_EQ(vtkAcuvaneKeyValueFile::ReadNumbers("1 2 3 4", 3), (std::vector<double>{ 1, 2, 3 }));
+}
+
+// The experiment file, the validation record and the tracker configuration split their lines
+// alike: each of them takes a point from the same value text, or none of them does.
+TEST(AcuvaneKeyValueFile, EveryReaderTakesLinesApartAlike)
+{
+  struct Case
+  {
+    const char* Value; // after the key
+    bool Taken;
+  };
+  const Case cases[] = {
+    { "=\"1 2 3\"", true },
+    { "=\"1 2 3\" ", true },   // a blank after the closing quote, as validation records have
+    { "=\"1 2 3\"\r", true },  // written on Windows
+    { "=1 2 3", false },       // no quotes
+    { "=\"1 2 3", false },     // cut short before the closing quote
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.Value);
+    const std::vector<double> expected = c.Taken ? std::vector<double>{ 1, 2, 3 }
+                                                 : std::vector<double>{ 0, 0, 0 };
+    auto point = [](const double* p) { return std::vector<double>(p, p + 3); };
+
+    vtkNew<Node> experiment;
+    std::istringstream experimentFile(std::string(" PlanEntryPoint") + c.Value + "\n");
+    experiment->LoadExperiment(experimentFile);
+    EXPECT_EQ(point(experiment->GetPlanEntryPoint()), expected) << "experiment";
+
+    vtkNew<Node> validation;
+    std::istringstream record(std::string(" ValidateEntryPoint") + c.Value + "\n");
+    vtkAcuvaneKeyValueFile::ReadValidationRecord(record, validation);
+    EXPECT_EQ(point(validation->GetValidateEntryPoint()), expected) << "validation record";
+
+    vtkAcuvaneTrackerConfigurationFile tracker;
+    std::istringstream configuration(std::string("ToolTipOffset") + c.Value + "\n");
+    std::vector<std::string> problems;
+    tracker.Read(configuration, problems);
+    EXPECT_EQ(point(tracker.ToolTipOffset), expected) << "tracker configuration";
+    EXPECT_TRUE(problems.empty());
+  }
+}
+
+// Keys read through a setter raise a modified event; the others are written straight into the
+// node, which stays as quiet as before.
+TEST(AcuvaneKeyValueFile, OnlySetterKeysRaiseModifiedWhenRead)
+{
+  auto attribute = [](const char* key, const char* value) {
+    return [key, value](Node* node) {
+      const char* atts[] = { key, value, nullptr };
+      node->ReadXMLAttributes(atts);
+    };
+  };
+  auto stream = [](std::function<void(Node*, std::istream&)> read, std::string text) {
+    return [read, text](Node* node) {
+      std::istringstream in(text);
+      read(node, in);
+    };
+  };
+  const auto calibration = [](Node* node, std::istream& in) { node->LoadCalibration(in); };
+  const auto experiment = [](Node* node, std::istream& in) { node->LoadExperiment(in); };
+  const auto validation = [](Node* node, std::istream& in) {
+    vtkAcuvaneKeyValueFile::ReadValidationRecord(in, node);
+  };
+  const auto tracker = [](Node* node, std::istream& in) {
+    vtkNew<vtkAcuvaneModuleLogic> logic;
+    logic->SetAndObserveAcuvaneModuleNode(node);
+    EXPECT_TRUE(logic->ReadConfigFile(in));
+    logic->SetAndObserveAcuvaneModuleNode(nullptr);
+  };
+  struct Case
+  {
+    const char* What;
+    std::function<void(Node*)> Read;
+    bool Modified;
+  };
+  const Case cases[] = {
+    { "scene: planning volume", attribute("PlanningVolumeRef", "vtkSCNXScalarVolumeNode1"), true },
+    { "scene: validation volume", attribute("ValidationVolumeRef", "vtkSCNXScalarVolumeNode2"),
+      true },
+    { "scene: vertical flip", attribute("SecondMonitorVerticalFlip", "1"), true },
+    { "scene: horizontal flip", attribute("SecondMonitorHorizontalFlip", "0"), true },
+    { "scene: rotation", attribute("SecondMonitorRotation", "5"), true },
+    { "scene: translation", attribute("SecondMonitorTranslation", "1 2"), false },
+    { "scene: rotation centre", attribute("SecondMonitorRotationCenter", "1 2"), false },
+    { "scene: plan entry", attribute("PlanEntryPoint", "1 2 3"), false },
+    { "scene: plan target", attribute("PlanTargetPoint", "1 2 3"), false },
+    { "scene: validation entry", attribute("ValidateEntryPoint", "1 2 3"), false },
+    { "scene: validation tip", attribute("ValidateTargetPoint", "1 2 3"), false },
+    { "calibration", stream(calibration, " SecondMonitorRotation=\"5\"\n TableAtScanner=\"7\"\n"),
+      false },
+    { "experiment", stream(experiment, " SecondMonitorVerticalFlip=\"1\"\n TiltAngle=\"7\"\n"),
+      false },
+    { "validation record", stream(validation, " ValidateEntryPoint=\"1 2 3\"\n"), true },
+    { "tracker ports", stream(tracker, "NeedleToolPort=\"4\"\n" + TrackerMatrices), true },
+    { "tracker offset and matrices",
+      stream(tracker,
+        "NeedleToolPort=\"1\"\nToolTipOffset=\"0 0 150\"\n" + TrackerMatrices),
+      false },
+  };
+  for (const Case& c : cases)
+  {
+    vtkNew<Node> node;
+    const vtkMTimeType before = node->GetMTime();
+    {
+      AcuvaneEventCounter modified(node);
+      c.Read(node);
+      EXPECT_EQ(modified.Count > 0, c.Modified) << c.What;
+    }
+    EXPECT_EQ(node->GetMTime() > before, c.Modified) << c.What;
+  }
+}
+
+TEST(AcuvaneTrackerConfigurationFile, WritesKeyLinesThatReadBack)
+{
+  vtkAcuvaneTrackerConfigurationFile written;
+  written.NeedleToolPort = 2;
+  written.ReferenceBodyToolPort = 3;
+  written.ToolTipOffset[2] = 150.5;
+  written.TrackerToPhantomMatrix = { 1, 0, 0, -500, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 };
+  written.PhantomToImageMatrix = { 0, -1, 0, 1.5, 1, 0, 0, 18, 0, 0, 1, -2, 0, 0, 0, 1 };
+  std::stringstream file;
+  written.Write(file);
+  EXPECT_EQ(file.str(),
+    "NeedleToolPort=\"2\"\n"          // the key starts the line
+    "ReferenceBodyToolPort=\"3\"\n"
+    "TrackerToPhantomMatrix=\"1 0 0 -500 0 1 0 0 0 0 1 0 0 0 0 1 \"\n" // row by row
+    "PhantomToImageMatrix=\"0 -1 0 1.5 1 0 0 18 0 0 1 -2 0 0 0 1 \"\n"
+    "ToolTipOffset=\"0 0 150.5 \"\n"); // mm, each number followed by a blank
+
+  vtkAcuvaneTrackerConfigurationFile read;
+  std::vector<std::string> problems;
+  EXPECT_TRUE(read.Read(file, problems));
+  EXPECT_TRUE(problems.empty());
+  EXPECT_EQ(read.NeedleToolPort, 2);
+  EXPECT_EQ(read.ReferenceBodyToolPort, 3);
+  EXPECT_EQ(read.ToolTipOffset[2], 150.5);
+  EXPECT_EQ(read.TrackerToPhantomMatrix, written.TrackerToPhantomMatrix);
+  EXPECT_EQ(read.PhantomToImageMatrix, written.PhantomToImageMatrix);
+}
