@@ -37,8 +37,8 @@ public:
   /// Where the caller writes the file's contents.
   std::ostream& GetStream() { return this->Contents; }
   /// Writes what was streamed, syncs it and renames it over the target. False, with GetError()
-  /// set and the temporary removed, when any step fails or the stream was left failed; the
-  /// target is then unchanged.
+  /// set and the temporary removed, when any step fails or the stream was left failed (after
+  /// a failed Open(), with its error); the target is then unchanged.
   bool Commit();
 
   /// The file that is replaced.

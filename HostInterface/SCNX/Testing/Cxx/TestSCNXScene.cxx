@@ -1,3 +1,6 @@
+#include "AcuvaneFileChecks.h"
+#include "AcuvaneTestSupport.h"
+
 #include "vtkSCNXFiducialListNode.h"
 #include "vtkSCNXLinearTransformNode.h"
 #include "vtkSCNXScene.h"
@@ -538,6 +541,53 @@ TEST_F(vtkSCNXSceneFile, AFailedWriteKeepsThePreviousFile)
   EXPECT_EQ(errors.Messages.size(), 3u) << errors.All();
   EXPECT_EQ(Contents(path), before);
   EXPECT_FALSE(vtksys::SystemTools::FileExists(path + ".partial"));
+  EXPECT_EQ(AcuvaneFolderEntries(this->Folder), std::vector<std::string>{ "scene.scnx" });
+}
+
+TEST_F(vtkSCNXSceneFile, AWriteOnAFullDiskKeepsThePreviousFileAndSaysWhy)
+{
+  auto scene = NewScene();
+  vtkNew<vtkTestVolumeNode> volume;
+  scene->AddNode(volume);
+  const std::string path = this->Path("scene.scnx");
+  ASSERT_EQ(scene->WriteToFile(path.c_str()), 1);
+  const std::string before = Contents(path);
+  volume->SetName("a name long enough to make the file grow");
+  ErrorLog errors(scene);
+  {
+    AcuvaneFileSizeLimit full(before.size());
+    EXPECT_EQ(scene->WriteToFile(path.c_str()), 0);
+  }
+  ASSERT_EQ(errors.Messages.size(), 1u) << errors.All();
+  EXPECT_NE(errors.All().find("WriteToFile: cannot write " + path + ": File too large"),
+    std::string::npos)
+    << errors.All();
+  EXPECT_EQ(Contents(path), before);
+  EXPECT_EQ(AcuvaneFolderEntries(this->Folder), std::vector<std::string>{ "scene.scnx" });
+}
+
+// The scene used to go to a fixed "<file>.partial" first, following a link planted there.
+TEST_F(vtkSCNXSceneFile, AWriteNeverGoesThroughAPlantedLink)
+{
+  auto scene = NewScene();
+  vtkNew<vtkTestVolumeNode> volume;
+  volume->SetName("saved");
+  scene->AddNode(volume);
+  std::ostringstream expected;
+  ASSERT_EQ(scene->WriteToStream(expected), 1);
+  for (const char* suffix : { ".partial", "" })
+  {
+    AcuvaneTempDir elsewhere("scnx-victim");
+    const std::string victim = elsewhere.Path + "/victim";
+    std::ofstream(victim, std::ios::binary) << "not a scene\n";
+    const std::string path = this->Path("scene.scnx");
+    std::remove(path.c_str());
+    ASSERT_EQ(symlink(victim.c_str(), (path + suffix).c_str()), 0);
+    ASSERT_EQ(scene->WriteToFile(path.c_str()), 1) << "link at scene.scnx" << suffix;
+    EXPECT_EQ(Contents(path), expected.str()) << "link at scene.scnx" << suffix;
+    EXPECT_EQ(Contents(victim), "not a scene\n") << "link at scene.scnx" << suffix;
+    std::remove((path + suffix).c_str());
+  }
 }
 
 TEST(vtkSCNXScene, ClearEmptiesButKeepsRegisteredClasses)
