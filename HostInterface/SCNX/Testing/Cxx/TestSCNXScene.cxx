@@ -542,26 +542,19 @@ TEST_F(vtkSCNXSceneFile, AFailedWriteKeepsThePreviousFile)
   EXPECT_EQ(Contents(path), before);
   EXPECT_FALSE(vtksys::SystemTools::FileExists(path + ".partial"));
   EXPECT_EQ(AcuvaneFolderEntries(this->Folder), std::vector<std::string>{ "scene.scnx" });
-}
 
-TEST_F(vtkSCNXSceneFile, AWriteOnAFullDiskKeepsThePreviousFileAndSaysWhy)
-{
-  auto scene = NewScene();
-  vtkNew<vtkTestVolumeNode> volume;
-  scene->AddNode(volume);
-  const std::string path = this->Path("scene.scnx");
-  ASSERT_EQ(scene->WriteToFile(path.c_str()), 1);
-  const std::string before = Contents(path);
+  // A full disk: the file system refuses the bytes past the old file's size.
+  scene->RemoveNode(bad);
   volume->SetName("a name long enough to make the file grow");
-  ErrorLog errors(scene);
+  ErrorLog full(scene);
   {
-    AcuvaneFileSizeLimit full(before.size());
+    AcuvaneFileSizeLimit limit(before.size());
     EXPECT_EQ(scene->WriteToFile(path.c_str()), 0);
   }
-  ASSERT_EQ(errors.Messages.size(), 1u) << errors.All();
-  EXPECT_NE(errors.All().find("WriteToFile: cannot write " + path + ": File too large"),
+  ASSERT_EQ(full.Messages.size(), 1u) << full.All();
+  EXPECT_NE(full.All().find("WriteToFile: cannot write " + path + ": File too large"),
     std::string::npos)
-    << errors.All();
+    << full.All();
   EXPECT_EQ(Contents(path), before);
   EXPECT_EQ(AcuvaneFolderEntries(this->Folder), std::vector<std::string>{ "scene.scnx" });
 }
