@@ -1,5 +1,6 @@
 // The registry file's format and the reading rules, on a registry of its own in a temporary
 // folder (no Tk, no environment).
+#include "AcuvaneFileChecks.h"
 #include "AcuvaneTestSupport.h"
 
 #include "vtkKWRegistry.h"
@@ -11,6 +12,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -94,13 +97,53 @@ TEST(vtkKWRegistry, AFailedWriteKeepsTheFileAndReportsIt)
   AcuvaneTempDir dir("kwregistry");
   const std::string file = dir.Path + "/registry";
   Store(file, "OpenPath=/old\n");
-  // The temporary file cannot be made where a folder has its name.
-  ASSERT_TRUE(vtksys::SystemTools::MakeDirectory(file + ".new").IsSuccess());
   vtkNew<vtkKWRegistry> registry;
   registry->SetFileName(file.c_str());
   AcuvaneEventCounter errors(registry, vtkCommand::ErrorEvent);
-  EXPECT_EQ(registry->SetValue("OpenPath", "/new"), 0);
+  {
+    // A full disk, as far as this process is concerned.
+    AcuvaneFileSizeLimit full(4);
+    EXPECT_EQ(registry->SetValue("OpenPath", "/new"), 0);
+  }
   EXPECT_EQ(registry->SetValue("bad=key", "v"), 0);
   EXPECT_EQ(errors.Count, 2);
   EXPECT_EQ(Contents(file), "OpenPath=/old\n");
+  EXPECT_EQ(AcuvaneFolderEntries(dir.Path), std::vector<std::string>{ "registry" });
+}
+
+// The registry used to be written to a fixed "<file>.new" first, following a link there.
+TEST(vtkKWRegistry, AChangeNeverGoesThroughWhatIsPlantedBesideOrAtTheFile)
+{
+  const struct
+  {
+    const char* Label;
+    const char* Suffix; // after the registry's name; "" plants at the file itself
+    bool Folder;        // a folder there, else a link to a file elsewhere
+  } cases[] = {
+    { "link at registry.new", ".new", false },
+    { "folder at registry.new", ".new", true },
+    { "link at the registry", "", false },
+  };
+  for (const auto& c : cases)
+  {
+    AcuvaneTempDir dir("kwregistry");
+    AcuvaneTempDir elsewhere("kwregistry-victim");
+    const std::string victim = elsewhere.Path + "/victim";
+    Store(victim, "OpenPath=/victim\n");
+    const std::string file = dir.Path + "/registry";
+    const std::string planted = file + c.Suffix;
+    if (c.Folder)
+    {
+      ASSERT_TRUE(vtksys::SystemTools::MakeDirectory(planted).IsSuccess()) << c.Label;
+    }
+    else
+    {
+      ASSERT_EQ(symlink(victim.c_str(), planted.c_str()), 0) << c.Label;
+    }
+    vtkNew<vtkKWRegistry> registry;
+    registry->SetFileName(file.c_str());
+    ASSERT_EQ(registry->SetValue("OpenPath", "/new"), 1) << c.Label;
+    EXPECT_EQ(Contents(file), "OpenPath=/new\n") << c.Label;
+    EXPECT_EQ(Contents(victim), "OpenPath=/victim\n") << c.Label;
+  }
 }
