@@ -15,12 +15,6 @@
 
 namespace
 {
-void Store(const std::string& path, const std::string& bytes)
-{
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
 mode_t ModeOf(const std::string& path)
 {
   struct stat status;
@@ -61,7 +55,7 @@ TEST(vtkAtomicFileWriter, WritesExactlyTheCallersBytes)
     unlink(file.c_str());
     if (c.Replaces)
     {
-      Store(file, OldBytes);
+      AcuvaneStoreFile(file, OldBytes);
     }
     std::string error;
     const bool saved = c.Streamed
@@ -87,7 +81,7 @@ TEST(vtkAtomicFileWriter, ANewFileFollowsTheUmaskAReplacedOneKeepsItsMode)
   const std::string created = dir.Path + "/created";
   ASSERT_TRUE(vtkAtomicFileWriter::SaveBytes(created, "x", 1, error)) << error;
   const std::string replaced = dir.Path + "/replaced";
-  Store(replaced, OldBytes);
+  AcuvaneStoreFile(replaced, OldBytes);
   chmod(replaced.c_str(), 0604);
   ASSERT_TRUE(vtkAtomicFileWriter::SaveBytes(replaced, "x", 1, error)) << error;
   umask(mask);
@@ -118,7 +112,7 @@ TEST(vtkAtomicFileWriter, NeverWritesThroughAPlantedLink)
     const std::string victim = elsewhere.Path + "/victim";
     if (c.VictimExists)
     {
-      Store(victim, OldBytes);
+      AcuvaneStoreFile(victim, OldBytes);
     }
     const std::string file = shared.Path + "/scene.scnx";
     const std::string link = file + c.LinkSuffix;
@@ -164,9 +158,9 @@ TEST(vtkAtomicFileWriter, AFailedSaveKeepsTheOldFileAndLeavesNoTemporary)
   {
     AcuvaneTempDir dir("atomicwriter");
     const std::string old = dir.Path + "/old";
-    Store(old, OldBytes);
+    AcuvaneStoreFile(old, OldBytes);
     ASSERT_TRUE(vtksys::SystemTools::MakeDirectory(dir.Path + "/dir").IsSuccess());
-    Store(dir.Path + "/dir/inside", OldBytes);
+    AcuvaneStoreFile(dir.Path + "/dir/inside", OldBytes);
     const std::vector<std::string> before = AcuvaneFolderEntries(dir.Path);
 
     std::string error;
@@ -208,7 +202,7 @@ TEST(vtkAtomicFileWriter, AWriterDestroyedOrRefusedRemovesItsTemporary)
 {
   AcuvaneTempDir dir("atomicwriter");
   const std::string file = dir.Path + "/file";
-  Store(file, OldBytes);
+  AcuvaneStoreFile(file, OldBytes);
   {
     vtkAtomicFileWriter writer(file);
     ASSERT_TRUE(writer.Open()) << writer.GetError();

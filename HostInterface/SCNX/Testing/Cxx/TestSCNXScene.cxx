@@ -572,7 +572,7 @@ TEST_F(vtkSCNXSceneFile, AWriteNeverGoesThroughAPlantedLink)
   {
     AcuvaneTempDir elsewhere("scnx-victim");
     const std::string victim = elsewhere.Path + "/victim";
-    std::ofstream(victim, std::ios::binary) << "not a scene\n";
+    AcuvaneStoreFile(victim, "not a scene\n");
     const std::string path = this->Path("scene.scnx");
     std::remove(path.c_str());
     ASSERT_EQ(symlink(victim.c_str(), (path + suffix).c_str()), 0);
