@@ -10,6 +10,8 @@
 namespace
 {
 const mode_t PermissionBits = S_IRWXU | S_IRWXG | S_IRWXO;
+// Of the 255 bytes a name may have: the temporary adds a dot before and 7 bytes after.
+const std::string::size_type MaximumTemporaryStem = 200;
 
 mode_t CurrentUmask()
 {
@@ -96,10 +98,13 @@ bool vtkAtomicFileWriter::Open()
   }
   // mkostemp creates with O_EXCL and mode 0600: a name that exists, a symbolic link included,
   // is never opened.
+  // The name is cut short so that a target whose name is near the longest allowed still has
+  // room for the temporary's.
   const std::string::size_type slash = this->FileName.rfind('/');
   const std::string baseName =
     slash == std::string::npos ? this->FileName : this->FileName.substr(slash + 1);
-  std::string pattern = FolderOf(this->FileName) + "/." + baseName + ".XXXXXX";
+  std::string pattern =
+    FolderOf(this->FileName) + "/." + baseName.substr(0, MaximumTemporaryStem) + ".XXXXXX";
   this->Descriptor = mkostemp(&pattern[0], O_CLOEXEC);
   if (this->Descriptor < 0)
   {

@@ -41,8 +41,6 @@ public:
   /// a failed Open(), with its error); the target is then unchanged.
   bool Commit();
 
-  /// The file that is replaced.
-  const std::string& GetFileName() const { return this->FileName; }
   /// The last failure, for example "cannot write /a/b.png: No space left on device".
   const std::string& GetError() const { return this->Error; }
 

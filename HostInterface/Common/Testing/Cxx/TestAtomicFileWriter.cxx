@@ -71,6 +71,13 @@ TEST(vtkAtomicFileWriter, WritesExactlyTheCallersBytes)
     EXPECT_EQ(AcuvaneFolderEntries(dir.Path), std::vector<std::string>{ "saved file.bin" })
       << c.Label;
   }
+
+  // A name as long as a folder allows: the temporary beside it must still fit.
+  const std::string longest = dir.Path + "/" + std::string(255, 'n');
+  std::string error;
+  ASSERT_TRUE(vtkAtomicFileWriter::SaveBytes(longest, NewBytes.data(), NewBytes.size(), error))
+    << error;
+  EXPECT_EQ(AcuvaneFileContents(longest), NewBytes);
 }
 
 TEST(vtkAtomicFileWriter, ANewFileFollowsTheUmaskAReplacedOneKeepsItsMode)
