@@ -11,7 +11,7 @@
 #include <vtkUnsignedCharArray.h>
 #include <vtkWindowToImageFilter.h>
 
-vtkStandardNewMacro(vtkLumoraScreenshot);
+vtkObjectFactoryNewMacro(vtkLumoraScreenshot);
 
 bool vtkLumoraScreenshot::GrabRenderWindow(vtkRenderWindow* window, vtkImageData* image,
   std::string& error)
