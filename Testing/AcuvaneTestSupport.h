@@ -30,14 +30,14 @@ class AcuvaneEventCounter
 public:
   enum CallData
   {
-    NoData,
-    TextData,
-    IntData,
-    DoubleData
+    None,
+    Text,
+    Int,
+    Double
   };
 
   explicit AcuvaneEventCounter(vtkObject* object,
-    unsigned long event = vtkCommand::ModifiedEvent, CallData data = NoData)
+    unsigned long event = vtkCommand::ModifiedEvent, CallData data = None)
     : Object(object)
     , Data(data)
   {
@@ -73,10 +73,10 @@ private:
     }
     switch (self->Data)
     {
-      case TextData: self->LastText = static_cast<const char*>(callData); break;
-      case IntData: self->LastInt = *static_cast<int*>(callData); break;
-      case DoubleData: self->LastDouble = *static_cast<double*>(callData); break;
-      case NoData: break;
+      case Text: self->LastText = static_cast<const char*>(callData); break;
+      case Int: self->LastInt = *static_cast<int*>(callData); break;
+      case Double: self->LastDouble = *static_cast<double*>(callData); break;
+      case None: break;
     }
   }
 

@@ -6,7 +6,6 @@
 #include "vtkSCNXScalarVolumeNode.h"
 
 #include <itkMetaDataObject.h>
-#include <vtkCallbackCommand.h>
 #include <vtkCommand.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
@@ -17,15 +16,6 @@
 
 namespace
 {
-
-bool IsIdentity(vtkMatrix4x4* m)
-{
-  for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 4; ++j)
-      if (m->GetElement(i, j) != (i == j ? 1.0 : 0.0))
-        return false;
-  return true;
-}
 
 void SetPatientPositionText(vtkSCNXScalarVolumeNode* volume, const char* text)
 {
@@ -51,9 +41,9 @@ TEST(SCNXAcuvaneModuleNode, Defaults)
   EXPECT_FALSE(node->GetSecondMonitorVerticalFlip());
   EXPECT_EQ(node->GetNeedleToolPort(), 1);
   EXPECT_EQ(node->GetReferenceBodyToolPort(), 0);
-  EXPECT_TRUE(IsIdentity(node->GetSliceToRAS()));
-  EXPECT_TRUE(IsIdentity(node->GetTrackerToPhantomMatrix()));
-  EXPECT_TRUE(IsIdentity(node->GetPhantomToImageRASMatrix()));
+  EXPECT_TRUE(AcuvaneIsIdentity(node->GetSliceToRAS()));
+  EXPECT_TRUE(AcuvaneIsIdentity(node->GetTrackerToPhantomMatrix()));
+  EXPECT_TRUE(AcuvaneIsIdentity(node->GetPhantomToImageRASMatrix()));
   EXPECT_EQ(node->GetCurrentStep(), 0);
   EXPECT_EQ(node->GetPlanningVolumeRef(), nullptr);
   EXPECT_EQ(node->GetActiveVolumeNode(), nullptr);
