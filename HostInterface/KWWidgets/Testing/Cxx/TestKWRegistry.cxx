@@ -8,26 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
-
-namespace
-{
-std::string Contents(const std::string& path)
-{
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void Store(const std::string& path, const std::string& text)
-{
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-}
-}
 
 TEST(vtkKWRegistry, WritesOneEscapedLinePerKeyInTheOrderStored)
 {
@@ -43,7 +24,7 @@ TEST(vtkKWRegistry, WritesOneEscapedLinePerKeyInTheOrderStored)
   const std::string expected = "OpenPath=/scans\n"                       // changed in its place
                                "Odd=line\\nfeed\\rreturn\\\\back\n"      // \n, \r and \ escaped
                                "Empty=\n";                               // null is stored empty
-  EXPECT_EQ(Contents(file), expected);
+  EXPECT_EQ(AcuvaneReadFile(file), expected);
   EXPECT_FALSE(vtksys::SystemTools::FileExists(file + ".new"));
   EXPECT_EQ(registry->GetValue("Odd"), "line\nfeed\rreturn\\back");
 }
@@ -52,7 +33,7 @@ TEST(vtkKWRegistry, ReadsTheLinesItUnderstandsAndRewritesOnlyThose)
 {
   AcuvaneTempDir dir("kwregistry");
   const std::string file = dir.Path + "/registry";
-  Store(file,
+  AcuvaneWriteFile(file,
     "a=1\n"
     "no separator\n" // ignored
     "=no key\n"      // ignored
@@ -83,9 +64,9 @@ TEST(vtkKWRegistry, ReadsTheLinesItUnderstandsAndRewritesOnlyThose)
 
   // A key of two lines is set on both; lines that were not understood are gone.
   ASSERT_EQ(registry->SetValue("a", "3"), 1);
-  EXPECT_EQ(Contents(file), "a=3\na=3\nb=x=yt\\\\\nc=\n");
+  EXPECT_EQ(AcuvaneReadFile(file), "a=3\na=3\nb=x=yt\\\\\nc=\n");
   ASSERT_EQ(registry->DeleteValue("a"), 1);
-  EXPECT_EQ(Contents(file), "b=x=yt\\\\\nc=\n");
+  EXPECT_EQ(AcuvaneReadFile(file), "b=x=yt\\\\\nc=\n");
   EXPECT_EQ(registry->DeleteValue("a"), 0);
 }
 
@@ -93,14 +74,14 @@ TEST(vtkKWRegistry, AFailedWriteKeepsTheFileAndReportsIt)
 {
   AcuvaneTempDir dir("kwregistry");
   const std::string file = dir.Path + "/registry";
-  Store(file, "OpenPath=/old\n");
+  AcuvaneWriteFile(file, "OpenPath=/old\n");
   // The temporary file cannot be made where a folder has its name.
   ASSERT_TRUE(vtksys::SystemTools::MakeDirectory(file + ".new").IsSuccess());
   vtkNew<vtkKWRegistry> registry;
   registry->SetFileName(file.c_str());
-  AcuvaneEventCounter errors(registry, vtkCommand::ErrorEvent);
+  AcuvaneErrorRecorder errors(registry);
   EXPECT_EQ(registry->SetValue("OpenPath", "/new"), 0);
   EXPECT_EQ(registry->SetValue("bad=key", "v"), 0);
-  EXPECT_EQ(errors.Count, 2);
-  EXPECT_EQ(Contents(file), "OpenPath=/old\n");
+  EXPECT_EQ(errors.Count(), 2) << errors.All();
+  EXPECT_EQ(AcuvaneReadFile(file), "OpenPath=/old\n");
 }
