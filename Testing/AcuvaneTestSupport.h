@@ -30,14 +30,14 @@ class AcuvaneEventCounter
 public:
   enum CallData
   {
-    None,
+    NoData,
     Text,
     Int,
     Double
   };
 
   explicit AcuvaneEventCounter(vtkObject* object,
-    unsigned long event = vtkCommand::ModifiedEvent, CallData data = None)
+    unsigned long event = vtkCommand::ModifiedEvent, CallData data = NoData)
     : Object(object)
     , Data(data)
   {
@@ -76,7 +76,7 @@ private:
       case Text: self->LastText = static_cast<const char*>(callData); break;
       case Int: self->LastInt = *static_cast<int*>(callData); break;
       case Double: self->LastDouble = *static_cast<double*>(callData); break;
-      case None: break;
+      case NoData: break;
     }
   }
 

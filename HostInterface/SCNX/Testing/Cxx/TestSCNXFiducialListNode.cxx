@@ -2,7 +2,6 @@
 #include "vtkSCNXFiducialListNode.h"
 #include "vtkSCNXScene.h"
 
-
 #include <gtest/gtest.h>
 
 #include <sstream>

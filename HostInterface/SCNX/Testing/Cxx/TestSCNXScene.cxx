@@ -416,7 +416,7 @@ TEST(vtkSCNXScene, UnknownElementsAreSkippedWithAWarning)
   ASSERT_EQ(scene->GetNumberOfNodes(), 1);
   EXPECT_STREQ(scene->GetNthNode(0)->GetID(), "v1");
   ASSERT_EQ(errors.Count(), 1);
-  EXPECT_NE(errors.Messages[0].find("Unknown"), std::string::npos) << errors.Messages[0];
+  EXPECT_NE(errors.Last().find("Unknown"), std::string::npos) << errors.Last();
 }
 
 TEST(vtkSCNXScene, ReadingReplacesImportingAdds)

@@ -285,8 +285,8 @@ TEST(vtkSCNXVolumeArchetypeStorageNode, BadFilesGiveAClearErrorAndLeaveTheVolume
     EXPECT_EQ(storage->CanReadFile() != 0, c.Readable != 0);
     AcuvaneErrorRecorder errors(storage);
     EXPECT_EQ(storage->ReadData(volume), 0);
-    ASSERT_EQ(errors.Messages.size(), 1u);
-    EXPECT_NE(errors.Messages[0].find(c.File), std::string::npos) << errors.Messages[0];
+    ASSERT_EQ(errors.Count(), 1) << errors.All();
+    EXPECT_NE(errors.Last().find(c.File), std::string::npos) << errors.Last();
     EXPECT_EQ(volume->GetImageData(), before);
     EXPECT_EQ(volume->GetMTime(), mtime);
   }
@@ -296,7 +296,7 @@ TEST(vtkSCNXVolumeArchetypeStorageNode, BadFilesGiveAClearErrorAndLeaveTheVolume
   vtkNew<vtkSCNXScalarVolumeDisplayNode> notAVolume;
   AcuvaneErrorRecorder errors(storage);
   EXPECT_EQ(storage->ReadData(notAVolume), 0);
-  EXPECT_EQ(errors.Messages.size(), 1u);
+  EXPECT_EQ(errors.Count(), 1) << errors.All();
   EXPECT_EQ(storage->ReadData(nullptr), 0);
 }
 
