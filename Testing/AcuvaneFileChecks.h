@@ -1,34 +1,15 @@
-/// Checks for tests of saves: what a file holds, what a folder holds, a file as a previous save
-/// left it, and a limit on the size of files this process writes, which makes a write fail as
-/// on a full disk (EFBIG), also when the tests run as root, for whom permission bits stop
-/// nothing.
+/// Checks for tests of saves: what a folder holds, and a limit on the size of files this process
+/// writes, which makes a write fail as on a full disk (EFBIG), also when the tests run as root,
+/// for whom permission bits stop nothing.
 #ifndef AcuvaneFileChecks_h
 #define AcuvaneFileChecks_h
 
 #include <algorithm>
 #include <csignal>
 #include <dirent.h>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <sys/resource.h>
 #include <vector>
-
-/// Every byte of the file; empty when it cannot be read.
-inline std::string AcuvaneFileContents(const std::string& path)
-{
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-/// Replaces the file's contents with `bytes`, as a previous save would have left them.
-inline void AcuvaneStoreFile(const std::string& path, const std::string& bytes)
-{
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
 
 /// The names in a folder, hidden ones included, without "." and "..", sorted.
 inline std::vector<std::string> AcuvaneFolderEntries(const std::string& folder)

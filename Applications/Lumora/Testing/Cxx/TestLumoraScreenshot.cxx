@@ -59,10 +59,10 @@ TEST(vtkLumoraScreenshot, SavesExactlyThePNGOfThePicture)
   AcuvaneTempDir dir("lumora-shot");
   vtkNew<vtkImageData> picture = SmallPicture();
   const std::string file = dir.Path + "/main window.png";
-  AcuvaneStoreFile(file, "the previous snapshot");
+  AcuvaneWriteFile(file, "the previous snapshot");
   std::string error;
   ASSERT_TRUE(vtkLumoraScreenshot::WritePNG(picture, file.c_str(), error)) << error;
-  EXPECT_EQ(AcuvaneFileContents(file), EncodedPNG(picture));
+  EXPECT_EQ(AcuvaneReadFile(file), EncodedPNG(picture));
   EXPECT_EQ(AcuvaneFolderEntries(dir.Path), std::vector<std::string>{ "main window.png" });
 }
 
@@ -87,7 +87,7 @@ TEST(vtkLumoraScreenshot, AFailedSnapshotKeepsThePreviousPNG)
   {
     AcuvaneTempDir dir("lumora-shot");
     const std::string old = dir.Path + "/shot.png";
-    AcuvaneStoreFile(old, previous);
+    AcuvaneWriteFile(old, previous);
     const std::string file = dir.Path + "/" + c.Name;
     vtkNew<vtkImageData> picture;
     std::string error;
@@ -109,7 +109,7 @@ TEST(vtkLumoraScreenshot, AFailedSnapshotKeepsThePreviousPNG)
     }
     EXPECT_FALSE(saved) << c.Label;
     EXPECT_NE(error.find(c.Error), std::string::npos) << c.Label << ": " << error;
-    EXPECT_EQ(AcuvaneFileContents(old), previous) << c.Label;
+    EXPECT_EQ(AcuvaneReadFile(old), previous) << c.Label;
     EXPECT_EQ(AcuvaneFolderEntries(dir.Path), std::vector<std::string>{ "shot.png" }) << c.Label;
   }
 }
@@ -119,12 +119,12 @@ TEST(vtkLumoraScreenshot, ASnapshotNeverGoesThroughALinkAtItsName)
   AcuvaneTempDir dir("lumora-shot");
   AcuvaneTempDir elsewhere("lumora-shot-victim");
   const std::string victim = elsewhere.Path + "/victim";
-  AcuvaneStoreFile(victim, "not a picture");
+  AcuvaneWriteFile(victim, "not a picture");
   const std::string file = dir.Path + "/shot.png";
   ASSERT_EQ(symlink(victim.c_str(), file.c_str()), 0);
   vtkNew<vtkImageData> picture = SmallPicture();
   std::string error;
   ASSERT_TRUE(vtkLumoraScreenshot::WritePNG(picture, file.c_str(), error)) << error;
-  EXPECT_EQ(AcuvaneFileContents(file), EncodedPNG(picture));
-  EXPECT_EQ(AcuvaneFileContents(victim), "not a picture");
+  EXPECT_EQ(AcuvaneReadFile(file), EncodedPNG(picture));
+  EXPECT_EQ(AcuvaneReadFile(victim), "not a picture");
 }

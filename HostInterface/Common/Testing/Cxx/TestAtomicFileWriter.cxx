@@ -55,7 +55,7 @@ TEST(vtkAtomicFileWriter, WritesExactlyTheCallersBytes)
     unlink(file.c_str());
     if (c.Replaces)
     {
-      AcuvaneStoreFile(file, OldBytes);
+      AcuvaneWriteFile(file, OldBytes);
     }
     std::string error;
     const bool saved = c.Streamed
@@ -67,7 +67,7 @@ TEST(vtkAtomicFileWriter, WritesExactlyTheCallersBytes)
           error)
       : vtkAtomicFileWriter::SaveBytes(file, NewBytes.data(), NewBytes.size(), error);
     ASSERT_TRUE(saved) << c.Label << ": " << error;
-    EXPECT_EQ(AcuvaneFileContents(file), NewBytes) << c.Label;
+    EXPECT_EQ(AcuvaneReadFile(file), NewBytes) << c.Label;
     EXPECT_EQ(AcuvaneFolderEntries(dir.Path), std::vector<std::string>{ "saved file.bin" })
       << c.Label;
   }
@@ -77,7 +77,7 @@ TEST(vtkAtomicFileWriter, WritesExactlyTheCallersBytes)
   std::string error;
   ASSERT_TRUE(vtkAtomicFileWriter::SaveBytes(longest, NewBytes.data(), NewBytes.size(), error))
     << error;
-  EXPECT_EQ(AcuvaneFileContents(longest), NewBytes);
+  EXPECT_EQ(AcuvaneReadFile(longest), NewBytes);
 }
 
 TEST(vtkAtomicFileWriter, ANewFileFollowsTheUmaskAReplacedOneKeepsItsMode)
@@ -88,7 +88,7 @@ TEST(vtkAtomicFileWriter, ANewFileFollowsTheUmaskAReplacedOneKeepsItsMode)
   const std::string created = dir.Path + "/created";
   ASSERT_TRUE(vtkAtomicFileWriter::SaveBytes(created, "x", 1, error)) << error;
   const std::string replaced = dir.Path + "/replaced";
-  AcuvaneStoreFile(replaced, OldBytes);
+  AcuvaneWriteFile(replaced, OldBytes);
   chmod(replaced.c_str(), 0604);
   ASSERT_TRUE(vtkAtomicFileWriter::SaveBytes(replaced, "x", 1, error)) << error;
   umask(mask);
@@ -119,7 +119,7 @@ TEST(vtkAtomicFileWriter, NeverWritesThroughAPlantedLink)
     const std::string victim = elsewhere.Path + "/victim";
     if (c.VictimExists)
     {
-      AcuvaneStoreFile(victim, OldBytes);
+      AcuvaneWriteFile(victim, OldBytes);
     }
     const std::string file = shared.Path + "/scene.scnx";
     const std::string link = file + c.LinkSuffix;
@@ -129,10 +129,10 @@ TEST(vtkAtomicFileWriter, NeverWritesThroughAPlantedLink)
     ASSERT_TRUE(vtkAtomicFileWriter::SaveBytes(file, NewBytes.data(), NewBytes.size(), error))
       << c.Label << ": " << error;
     EXPECT_TRUE(S_ISREG(ModeOf(file))) << c.Label << ": the target is now the saved file";
-    EXPECT_EQ(AcuvaneFileContents(file), NewBytes) << c.Label;
+    EXPECT_EQ(AcuvaneReadFile(file), NewBytes) << c.Label;
     if (c.VictimExists)
     {
-      EXPECT_EQ(AcuvaneFileContents(victim), OldBytes) << c.Label;
+      EXPECT_EQ(AcuvaneReadFile(victim), OldBytes) << c.Label;
     }
     else
     {
@@ -165,9 +165,9 @@ TEST(vtkAtomicFileWriter, AFailedSaveKeepsTheOldFileAndLeavesNoTemporary)
   {
     AcuvaneTempDir dir("atomicwriter");
     const std::string old = dir.Path + "/old";
-    AcuvaneStoreFile(old, OldBytes);
+    AcuvaneWriteFile(old, OldBytes);
     ASSERT_TRUE(vtksys::SystemTools::MakeDirectory(dir.Path + "/dir").IsSuccess());
-    AcuvaneStoreFile(dir.Path + "/dir/inside", OldBytes);
+    AcuvaneWriteFile(dir.Path + "/dir/inside", OldBytes);
     const std::vector<std::string> before = AcuvaneFolderEntries(dir.Path);
 
     std::string error;
@@ -199,8 +199,8 @@ TEST(vtkAtomicFileWriter, AFailedSaveKeepsTheOldFileAndLeavesNoTemporary)
       expected.replace(folder, 1, dir.Path);
     }
     EXPECT_NE(error.find(expected), std::string::npos) << c.Label << ": " << error;
-    EXPECT_EQ(AcuvaneFileContents(old), OldBytes) << c.Label;
-    EXPECT_EQ(AcuvaneFileContents(dir.Path + "/dir/inside"), OldBytes) << c.Label;
+    EXPECT_EQ(AcuvaneReadFile(old), OldBytes) << c.Label;
+    EXPECT_EQ(AcuvaneReadFile(dir.Path + "/dir/inside"), OldBytes) << c.Label;
     EXPECT_EQ(AcuvaneFolderEntries(dir.Path), before) << c.Label;
   }
 }
@@ -209,7 +209,7 @@ TEST(vtkAtomicFileWriter, AWriterDestroyedOrRefusedRemovesItsTemporary)
 {
   AcuvaneTempDir dir("atomicwriter");
   const std::string file = dir.Path + "/file";
-  AcuvaneStoreFile(file, OldBytes);
+  AcuvaneWriteFile(file, OldBytes);
   {
     vtkAtomicFileWriter writer(file);
     ASSERT_TRUE(writer.Open()) << writer.GetError();
@@ -217,7 +217,7 @@ TEST(vtkAtomicFileWriter, AWriterDestroyedOrRefusedRemovesItsTemporary)
     EXPECT_EQ(AcuvaneFolderEntries(dir.Path).size(), 2u) << "the temporary is beside the file";
   }
   EXPECT_EQ(AcuvaneFolderEntries(dir.Path), std::vector<std::string>{ "file" });
-  EXPECT_EQ(AcuvaneFileContents(file), OldBytes);
+  EXPECT_EQ(AcuvaneReadFile(file), OldBytes);
 
   // The target became a folder after Open: the rename is refused.
   const std::string late = dir.Path + "/late";

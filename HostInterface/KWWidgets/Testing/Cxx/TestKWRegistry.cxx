@@ -9,28 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
-
-namespace
-{
-std::string Contents(const std::string& path)
-{
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void Store(const std::string& path, const std::string& text)
-{
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-}
-}
 
 TEST(vtkKWRegistry, WritesOneEscapedLinePerKeyInTheOrderStored)
 {
@@ -46,7 +27,7 @@ TEST(vtkKWRegistry, WritesOneEscapedLinePerKeyInTheOrderStored)
   const std::string expected = "OpenPath=/scans\n"                       // changed in its place
                                "Odd=line\\nfeed\\rreturn\\\\back\n"      // \n, \r and \ escaped
                                "Empty=\n";                               // null is stored empty
-  EXPECT_EQ(Contents(file), expected);
+  EXPECT_EQ(AcuvaneReadFile(file), expected);
   EXPECT_FALSE(vtksys::SystemTools::FileExists(file + ".new"));
   EXPECT_EQ(registry->GetValue("Odd"), "line\nfeed\rreturn\\back");
 }
@@ -55,7 +36,7 @@ TEST(vtkKWRegistry, ReadsTheLinesItUnderstandsAndRewritesOnlyThose)
 {
   AcuvaneTempDir dir("kwregistry");
   const std::string file = dir.Path + "/registry";
-  Store(file,
+  AcuvaneWriteFile(file,
     "a=1\n"
     "no separator\n" // ignored
     "=no key\n"      // ignored
@@ -86,9 +67,9 @@ TEST(vtkKWRegistry, ReadsTheLinesItUnderstandsAndRewritesOnlyThose)
 
   // A key of two lines is set on both; lines that were not understood are gone.
   ASSERT_EQ(registry->SetValue("a", "3"), 1);
-  EXPECT_EQ(Contents(file), "a=3\na=3\nb=x=yt\\\\\nc=\n");
+  EXPECT_EQ(AcuvaneReadFile(file), "a=3\na=3\nb=x=yt\\\\\nc=\n");
   ASSERT_EQ(registry->DeleteValue("a"), 1);
-  EXPECT_EQ(Contents(file), "b=x=yt\\\\\nc=\n");
+  EXPECT_EQ(AcuvaneReadFile(file), "b=x=yt\\\\\nc=\n");
   EXPECT_EQ(registry->DeleteValue("a"), 0);
 }
 
@@ -96,7 +77,7 @@ TEST(vtkKWRegistry, AFailedWriteKeepsTheFileAndReportsIt)
 {
   AcuvaneTempDir dir("kwregistry");
   const std::string file = dir.Path + "/registry";
-  Store(file, "OpenPath=/old\n");
+  AcuvaneWriteFile(file, "OpenPath=/old\n");
   vtkNew<vtkKWRegistry> registry;
   registry->SetFileName(file.c_str());
   AcuvaneEventCounter errors(registry, vtkCommand::ErrorEvent);
@@ -107,7 +88,7 @@ TEST(vtkKWRegistry, AFailedWriteKeepsTheFileAndReportsIt)
   }
   EXPECT_EQ(registry->SetValue("bad=key", "v"), 0);
   EXPECT_EQ(errors.Count, 2);
-  EXPECT_EQ(Contents(file), "OpenPath=/old\n");
+  EXPECT_EQ(AcuvaneReadFile(file), "OpenPath=/old\n");
   EXPECT_EQ(AcuvaneFolderEntries(dir.Path), std::vector<std::string>{ "registry" });
 }
 
@@ -129,7 +110,7 @@ TEST(vtkKWRegistry, AChangeNeverGoesThroughWhatIsPlantedBesideOrAtTheFile)
     AcuvaneTempDir dir("kwregistry");
     AcuvaneTempDir elsewhere("kwregistry-victim");
     const std::string victim = elsewhere.Path + "/victim";
-    Store(victim, "OpenPath=/victim\n");
+    AcuvaneWriteFile(victim, "OpenPath=/victim\n");
     const std::string file = dir.Path + "/registry";
     const std::string planted = file + c.Suffix;
     if (c.Folder)
@@ -143,7 +124,7 @@ TEST(vtkKWRegistry, AChangeNeverGoesThroughWhatIsPlantedBesideOrAtTheFile)
     vtkNew<vtkKWRegistry> registry;
     registry->SetFileName(file.c_str());
     ASSERT_EQ(registry->SetValue("OpenPath", "/new"), 1) << c.Label;
-    EXPECT_EQ(Contents(file), "OpenPath=/new\n") << c.Label;
-    EXPECT_EQ(Contents(victim), "OpenPath=/victim\n") << c.Label;
+    EXPECT_EQ(AcuvaneReadFile(file), "OpenPath=/new\n") << c.Label;
+    EXPECT_EQ(AcuvaneReadFile(victim), "OpenPath=/victim\n") << c.Label;
   }
 }
