@@ -6,6 +6,8 @@
 #include "vtkLumoraModuleUIPanel.h"
 #include "vtkLumoraNodeSelectorWidget.h"
 #include "vtkKWFrame.h"
+#include "vtkKWText.h"
+#include "vtkKWTextWithScrollbars.h"
 
 #include <vtkObjectFactory.h>
 
@@ -48,6 +50,10 @@ public:
     this->Selector->SetNodeClass("vtkSCNXScalarVolumeNode", nullptr, nullptr, nullptr);
     this->Selector->SetSCNXScene(this->GetSCNXScene());
     this->Script("pack %s -side top -fill x", this->Selector->GetWidgetName());
+    this->GetHelpText()->SetParent(this->GetUIPanel()->GetPageWidget("TestModule"));
+    this->GetHelpText()->Create();
+    this->GetHelpText()->GetWidget()->SetText("**Test Module** \n**Revision 7**\nFor tests.");
+    this->Script("pack %s -side top -fill x", this->GetHelpText()->GetWidgetName());
   }
   void AddGUIObservers() override
   {

@@ -3,6 +3,8 @@
 
 #include "vtkAcuvanePhantomGenerator.h"
 #include "vtkKWFrame.h"
+#include "vtkKWText.h"
+#include "vtkKWTextWithScrollbars.h"
 #include "vtkLumoraApplicationLogic.h"
 #include "vtkLumoraApplication.h"
 #include "vtkLumoraModuleGUI.h"
@@ -61,6 +63,13 @@ TEST_F(LumoraHostTest, LoaderStartsTheModuleInOrderAndSkipsBrokenLibraries)
     "Init SetModuleLogic(vtkLumoraTestModuleLogic) BuildGUI AddGUIObservers Enter ");
   ASSERT_NE(gui->GetUIPanel()->GetPageWidget("TestModule"), nullptr);
   EXPECT_TRUE(gui->GetUIPanel()->GetPageWidget("TestModule")->IsCreated());
+
+  // The help's "**" markers become bold ranges and are not shown.
+  const char* help = gui->GetHelpText()->GetWidget()->GetWidgetName();
+  EXPECT_EQ(gui->GetHelpText()->GetWidget()->GetDisplayedText(),
+    "Test Module \nRevision 7\nFor tests.");
+  EXPECT_STREQ(this->App()->Script("%s tag ranges bold", help), "1.0 1.11 2.0 2.10");
+  EXPECT_STREQ(this->App()->Script("string first ** [%s get 1.0 end]", help), "-1");
 
   loader->ShutDownModules();
   EXPECT_EQ(Calls(loader),
