@@ -3,6 +3,8 @@
 
 #include "vtkAcuvanePhantomGenerator.h"
 #include "vtkKWFrame.h"
+#include "vtkKWLabel.h"
+#include "vtkKWScrolledFrame.h"
 #include "vtkKWText.h"
 #include "vtkKWTextWithScrollbars.h"
 #include "vtkLumoraApplicationLogic.h"
@@ -123,6 +125,57 @@ TEST_F(LumoraHostTest, ModuleSelectorPickedByScriptReachesThePanel)
   EXPECT_EQ(Tcl_Eval(interp, "lumora select {Test Volume} vtkSCNXSliceNode1"), TCL_ERROR);
   EXPECT_EQ(Tcl_Eval(interp, "lumora snapshot overlay x.png"), TCL_ERROR);
   EXPECT_STREQ(Tcl_GetStringResult(interp), "lumora snapshot: no module shows an overlay window");
+}
+
+TEST_F(LumoraHostTest, ATallModulePageScrollsInAShortWindowByTheWheel)
+{
+  ASSERT_TRUE(this->Host->LoadModules(LUMORA_TEST_MODULE_DIR));
+  vtkLumoraModuleGUI* gui = this->Host->GetModuleLoader()->GetModuleGUI("LumoraTestModule");
+  vtkKWFrame* page = gui->GetUIPanel()->GetPageWidget("TestModule");
+  std::vector<vtkSmartPointer<vtkKWLabel>> rows(60);
+  for (size_t i = 0; i < rows.size(); ++i)
+  {
+    rows[i] = vtkSmartPointer<vtkKWLabel>::New();
+    rows[i]->SetParent(page);
+    rows[i]->Create();
+    rows[i]->SetText(("Row " + std::to_string(i)).c_str());
+    this->App()->Script("pack %s -side top -anchor w", rows[i]->GetWidgetName());
+  }
+  this->App()->Script("wm geometry . 1100x600");
+  this->Settle();
+
+  const std::string canvas = this->GUI()->GetModulePanelArea()->GetCanvasName();
+  auto shown = [&](vtkKWWidget* widget) {
+    auto number = [&](const char* query, const std::string& w) {
+      return std::stoi(this->App()->Script("winfo %s %s", query, w.c_str()));
+    };
+    const int top = number("rooty", widget->GetWidgetName());
+    const int viewTop = number("rooty", canvas);
+    return top >= viewTop &&
+      top + number("height", widget->GetWidgetName()) <= viewTop + number("height", canvas);
+  };
+  ASSERT_TRUE(shown(rows.front()));
+  ASSERT_FALSE(shown(rows.back())) << "the page must be taller than the window";
+
+  // The wheel over a slice view moves its slice, not the panel.
+  const std::string before = this->App()->Script("%s yview", canvas.c_str());
+  this->App()->Script("event generate %s <Button-5>",
+    this->Red()->GetSliceViewer()->GetWidgetName());
+  this->Settle();
+  EXPECT_EQ(before, this->App()->Script("%s yview", canvas.c_str()));
+
+  // The wheel over the page scrolls it until its last row shows.
+  for (int turn = 0; turn < 200 && !shown(rows.back()); ++turn)
+  {
+    this->App()->Script("event generate %s <Button-5>", rows[30]->GetWidgetName());
+    this->Settle();
+  }
+  EXPECT_TRUE(shown(rows.back()));
+  EXPECT_FALSE(shown(rows.front()));
+  const std::string atEnd = this->App()->Script("%s yview", canvas.c_str());
+  this->App()->Script("event generate %s <Button-4>", page->GetWidgetName());
+  this->Settle();
+  EXPECT_NE(atEnd, this->App()->Script("%s yview", canvas.c_str())) << "the wheel scrolls back";
 }
 
 namespace
