@@ -112,6 +112,15 @@ void vtkKWMenu::SelectItem(int index)
   }
 }
 
+int vtkKWMenu::InvokeItem(int index)
+{
+  if (!this->IsCreated() || index < 0 || index >= this->GetNumberOfItems())
+  {
+    return 0;
+  }
+  return this->EvalWords({ this->GetWidgetName(), "invoke", std::to_string(index) }) == TCL_OK;
+}
+
 int vtkKWMenu::GetIndexOfSelectedItem()
 {
   if (!this->IsCreated())

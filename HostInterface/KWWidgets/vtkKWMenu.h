@@ -36,6 +36,9 @@ public:
 
   /// Selects an entry (-1 or an index out of range clears the selection).
   void SelectItem(int index);
+  /// Picks an entry as the user does (Tk's "invoke": selects it and raises the event); returns 0
+  /// for an index out of range or a menu not created.
+  int InvokeItem(int index);
   /// The selected entry's index, or -1 when none is selected.
   int GetIndexOfSelectedItem();
 

@@ -14,15 +14,19 @@
 #include "vtkLumoraModuleLogic.h"
 #include "vtkLumoraModuleUIPanel.h"
 #include "vtkLumoraNodeSelectorWidget.h"
+#include "vtkLumoraWidgetDriver.h"
 #include "vtkObserverManager.h"
 #include "vtkSCNXScalarVolumeNode.h"
 #include "vtkSCNXScene.h"
+#include "vtkTclUtil.h"
 
 #include <vtkCallbackCommand.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 
 #include <dlfcn.h>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -176,6 +180,72 @@ TEST_F(LumoraHostTest, ATallModulePageScrollsInAShortWindowByTheWheel)
   this->App()->Script("event generate %s <Button-4>", page->GetWidgetName());
   this->Settle();
   EXPECT_NE(atEnd, this->App()->Script("%s yview", canvas.c_str())) << "the wheel scrolls back";
+}
+
+TEST_F(LumoraHostTest, TheWidgetDriverWorksEachKindOfControlAsTheOperatorWould)
+{
+  ASSERT_TRUE(this->Host->LoadModules(LUMORA_TEST_MODULE_DIR));
+  vtkLumoraModuleLoader* loader = this->Host->GetModuleLoader();
+  // Found once: a load/save button's caption becomes its file's name.
+  std::map<std::string, vtkKWWidget*> controls;
+  for (const char* caption : { "Test Press", "Test Entry:", "Test Check", "Test Scale",
+         "Test Choice", "Test File" })
+  {
+    const std::vector<std::string> paths = vtkLumoraWidgetDriver::FindByCaption(caption);
+    ASSERT_EQ(paths.size(), 1u) << caption;
+    controls[caption] = vtkLumoraWidgetDriver::Find(nullptr, paths[0]);
+    ASSERT_NE(controls[caption], nullptr) << caption;
+  }
+  using Driver = vtkLumoraWidgetDriver;
+  struct Case
+  {
+    const char* Caption;
+    std::function<std::string(vtkKWWidget*)> Act;
+    bool Refused;
+    const char* Heard; // what the panel logs
+    const char* Value; // what the control shows afterwards
+  };
+  const Case cases[] = {
+    { "Test Press", [](vtkKWWidget* w) { return Driver::Press(w); }, false, "Pressed ",
+      "Test Press" },
+    { "Test Entry:", [](vtkKWWidget* w) { return Driver::Type(w, "{a} [b] $c"); }, false,
+      "Typed({a} [b] $c) ", "{a} [b] $c" },
+    { "Test Check", [](vtkKWWidget* w) { return Driver::Check(w, 1); }, false, "Checked(1) ",
+      "1" },
+    { "Test Check", [](vtkKWWidget* w) { return Driver::Check(w, 1); }, false, "", "1" },
+    { "Test Scale", [](vtkKWWidget* w) { return Driver::Type(w, "-7"); }, false, "Scaled(0) ",
+      "0" },
+    { "Test Choice", [](vtkKWWidget* w) { return Driver::Pick(w, "Right [x] $y"); }, false,
+      "Picked(1) ", "Right [x] $y" },
+    { "Test Choice", [](vtkKWWidget* w) { return Driver::Pick(w, "Up"); }, true, "",
+      "Right [x] $y" },
+    { "Test File", [](vtkKWWidget* w) { return Driver::ChooseFile(w, "/a b/c.xml"); }, false,
+      "File(/a b/c.xml) ", "/a b/c.xml" },
+    { "Test File", [](vtkKWWidget* w) { return Driver::Press(w); }, true, "", "/a b/c.xml" },
+    { "Test Press", [](vtkKWWidget* w) { return Driver::Type(w, "x"); }, true, "",
+      "Test Press" },
+    { "Test Entry:", [](vtkKWWidget* w) { return Driver::Pick(w, "x"); }, true, "",
+      "{a} [b] $c" },
+  };
+  for (const Case& c : cases)
+  {
+    vtkKWWidget* widget = controls[c.Caption];
+    const std::string before = Calls(loader);
+    const std::string refusal = c.Act(widget);
+    EXPECT_EQ(refusal.empty(), !c.Refused) << c.Caption << ": " << refusal;
+    EXPECT_EQ(Calls(loader).substr(before.size()), c.Heard) << c.Caption;
+    EXPECT_EQ(Driver::GetValue(widget), c.Value) << c.Caption;
+  }
+
+  // A disabled control is refused; a kit command names the same widget as its path.
+  vtkKWWidget* press = controls["Test Press"];
+  press->SetEnabled(0);
+  EXPECT_NE(Driver::Press(press).find("is disabled"), std::string::npos);
+  Tcl_Interp* interp = this->Host->GetMainInterp();
+  vtkTclGetObjectFromPointer(interp, press, "vtkKWWidget");
+  EXPECT_EQ(Driver::Find(interp, Tcl_GetStringResult(interp)), press);
+  EXPECT_EQ(Driver::Find(interp, ".no.such"), nullptr);
+  EXPECT_EQ(Driver::Find(interp, "lumora"), nullptr) << "a command that is no kit widget";
 }
 
 namespace
