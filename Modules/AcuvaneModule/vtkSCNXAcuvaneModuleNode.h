@@ -90,6 +90,12 @@ public:
   virtual bool LoadCalibration(istream& file);
   virtual void SaveExperiment(ostream& of);
   virtual bool LoadExperiment(istream& file);
+  /// The file forms of the loads, all or nothing: the file (vtkAcuvaneInputFile) must have every
+  /// key the stream form needs, each value reading whole (no missing or extra numbers, no NaN or
+  /// infinity, no word), and no line over 64 KiB. Otherwise the node is left as it was, the
+  /// refusal ("Cannot read FILE: ...") is reported with vtkErrorMacro and the result is false.
+  bool LoadCalibrationFile(const char* fileName);
+  bool LoadExperimentFile(const char* fileName);
 
   vtkGetMacro(SecondMonitorRotation, double);
   vtkSetMacro(SecondMonitorRotation, double);
@@ -148,7 +154,8 @@ public:
   // The plan fiducial list; owned by this node.
   vtkSCNXFiducialListNode* GetPlanSCNXFiducialListNode();
 
-  // The matrix setters copy the elements into the node's own matrix, without a modified event.
+  /// The matrix setters copy the elements into the node's own matrix, without a modified event;
+  /// a null matrix is refused with an error and changes nothing.
   void SetSliceToRAS(vtkMatrix4x4* matrix);
   vtkMatrix4x4* GetSliceToRAS();
   void SetTrackerToPhantomMatrix(vtkMatrix4x4* matrix);
@@ -156,7 +163,7 @@ public:
   void SetPhantomToImageRASMatrix(vtkMatrix4x4* matrix);
   vtkMatrix4x4* GetPhantomToImageRASMatrix();
 
-  // Copies three doubles; no modified event.
+  /// Copies three doubles; no modified event. A null offset is refused with an error.
   void SetToolTipOffset(double* offset);
   double* GetToolTipOffset() { return this->ToolTipOffset; }
 
@@ -221,6 +228,9 @@ private:
   static const FileFormat& SceneAttributes();
   static const FileFormat& CalibrationEntries();
   static const FileFormat& ExperimentEntries();
+  // Reads the calibration part (required unless `experiment`) and, for an experiment, its own
+  // entries from a file, as LoadCalibrationFile says.
+  bool LoadFile(const char* fileName, bool experiment);
 
   double SecondMonitorRotation;
   double SecondMonitorRotationCenter[2];
