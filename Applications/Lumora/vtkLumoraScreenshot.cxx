@@ -8,7 +8,7 @@
 #include <vtkWindowToImageFilter.h>
 #include <vtksys/SystemTools.hxx>
 
-vtkStandardNewMacro(vtkLumoraScreenshot);
+vtkObjectFactoryNewMacro(vtkLumoraScreenshot);
 
 bool vtkLumoraScreenshot::GrabRenderWindow(vtkRenderWindow* window, vtkImageData* image,
   std::string& error)

@@ -1,6 +1,6 @@
-// vtkLumoraScreenshot takes pictures of the host's VTK render windows, read from their frame
-// buffers, and writes images as PNG. Images are in VTK's row order, first row at the bottom.
-// Tk windows (the main window with the slice views in it) are read by vtkKWWindowImage.
+/// vtkLumoraScreenshot takes pictures of the host's VTK render windows, read from their frame
+/// buffers, and writes images as PNG. Images are in VTK's row order, first row at the bottom.
+/// Tk windows (the main window with the slice views in it) are read by vtkKWWindowImage.
 #ifndef vtkLumoraScreenshot_h
 #define vtkLumoraScreenshot_h
 

@@ -1,13 +1,13 @@
-// vtkAcuvaneKeyValueFile is the text level of the module's files: lines of a key, an equals sign
-// and a quoted value (` Key="value"` in the parameter node's files, `Key="value"` in the tracker
-// configuration). It reads lines, takes them apart, reads typed values from value texts, and
-// holds the key-to-value table of a whole file for the formats that look keys up.
-//
-// Every reader takes lines apart the same way (SplitLine): the key is the text before the first
-// equals sign, indentation included; the value is the text between the first and the last quote
-// of the line, empty when it has fewer than two. Typed reading ("C" locale) leaves the target as
-// it was where the value text does not read. The validation record is written and read here,
-// through a vtkAcuvaneKeyValueTable like the parameter node's other formats.
+/// vtkAcuvaneKeyValueFile is the text level of the module's files: lines of a key, an equals sign
+/// and a quoted value (` Key="value"` in the parameter node's files, `Key="value"` in the tracker
+/// configuration). It reads lines, takes them apart, reads typed values from value texts, and
+/// holds the key-to-value table of a whole file for the formats that look keys up.
+///
+/// Every reader takes lines apart the same way (SplitLine): the key is the text before the first
+/// equals sign, indentation included; the value is the text between the first and the last quote
+/// of the line, empty when it has fewer than two. Typed reading ("C" locale) leaves the target as
+/// it was where the value text does not read. The validation record is written and read here,
+/// through a vtkAcuvaneKeyValueTable like the parameter node's other formats.
 #ifndef vtkAcuvaneKeyValueFile_h
 #define vtkAcuvaneKeyValueFile_h
 
@@ -54,12 +54,12 @@ public:
   /// "line N is longer than 65536 characters", the reason every reader gives for such a line.
   static std::string LongLineReason(std::size_t lineNumber);
 
-  // Takes a line apart into key and value as the class comment says. Returns whether the line
-  // has an equals sign; without one the key is the whole line.
+  /// Takes a line apart into key and value as the class comment says. Returns whether the line
+  /// has an equals sign; without one the key is the whole line.
   static bool SplitLine(const std::string& line, std::string& key, std::string& value);
 
-  // Reads one value of type T from the start of text into target; the target keeps its value
-  // (and the result is false) when the text does not read. A bool reads as a number, 0 or 1.
+  /// Reads one value of type T from the start of text into target; the target keeps its value
+  /// (and the result is false) when the text does not read. A bool reads as a number, 0 or 1.
   template <typename T>
   static bool ReadValue(const std::string& text, T& target)
   {
@@ -74,16 +74,16 @@ public:
     return true;
   }
 
-  // The numbers text starts with, one after the other until one does not read, at most
-  // `maximum` of them.
+  /// The numbers text starts with, one after the other until one does not read, at most
+  /// `maximum` of them.
   static std::vector<double> ReadNumbers(const std::string& text,
     std::size_t maximum = std::numeric_limits<std::size_t>::max());
 
-  // Writes each number in the stream's formatting, followed by one blank.
+  /// Writes each number in the stream's formatting, followed by one blank.
   static void WriteNumbers(std::ostream& out, const double* values, int n);
 
-  // The validation record: actual entry and tip with the entry and target errors, four lines of
-  // ` Key="v v v " ` (each number followed by a blank, then a blank after the closing quote).
+  /// The validation record: actual entry and tip with the entry and target errors, four lines of
+  /// ` Key="v v v " ` (each number followed by a blank, then a blank after the closing quote).
   static void WriteValidationRecord(std::ostream& out, vtkSCNXAcuvaneModuleNode* node);
   /// Reads from the stream's current position; sets the node's validation points through their
   /// setters when a line holds exactly three numbers. A line over MaximumLineLength ends the
