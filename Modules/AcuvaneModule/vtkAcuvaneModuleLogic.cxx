@@ -1,6 +1,7 @@
 #include "vtkAcuvaneModuleLogic.h"
 
 #include "vtkAcuvaneInputFile.h"
+#include "vtkAcuvaneKeyValueFile.h"
 #include "vtkAcuvaneTrackerConfigurationFile.h"
 #include "vtkLumoraApplication.h"
 #include "vtkLumoraApplicationLogic.h"
@@ -417,7 +418,10 @@ bool vtkAcuvaneModuleLogic::ReadConfiguration(istream& stream, const char* fileN
     {
       missing += (missing.empty() ? "" : " and ") + key;
     }
-    vtkErrorMacro(<< vtkAcuvaneInputFile::Refusal(fileName, "it has no whole " + missing));
+    const std::size_t longLine = configuration.GetLongLineNumber();
+    vtkErrorMacro(<< vtkAcuvaneInputFile::Refusal(fileName,
+                    longLine ? vtkAcuvaneKeyValueFile::LongLineReason(longLine)
+                             : "it has no whole " + missing));
   }
   if (fileName && !node)
   {

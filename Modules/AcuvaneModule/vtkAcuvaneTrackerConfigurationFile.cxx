@@ -28,6 +28,7 @@ const vtkAcuvaneKeyValueTable<Configuration>& Entries()
 bool vtkAcuvaneTrackerConfigurationFile::Read(std::istream& in, std::vector<std::string>& problems)
 {
   this->WholeMatrices.clear();
+  this->LongLineNumber = 0;
   std::size_t reported = 0, unreported = 0;
   auto report = [&problems, &reported, &unreported](const std::string& problem) {
     if (reported < MaximumReportedProblems)
@@ -74,7 +75,8 @@ bool vtkAcuvaneTrackerConfigurationFile::Read(std::istream& in, std::vector<std:
   }
   if (in.good())
   {
-    std::string reason = vtkAcuvaneKeyValueFile::LongLineReason(number + 1);
+    this->LongLineNumber = number + 1;
+    std::string reason = vtkAcuvaneKeyValueFile::LongLineReason(this->LongLineNumber);
     reason[0] = 'L';
     report(reason + ": reading stopped there.");
   }

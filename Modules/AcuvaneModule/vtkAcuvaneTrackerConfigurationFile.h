@@ -40,11 +40,14 @@ public:
   bool Read(std::istream& in, std::vector<std::string>& problems);
   /// The keys of the matrices the last Read did not read whole.
   std::vector<std::string> GetIncompleteMatrices() const;
+  /// The number (from 1) of the line over 64 KiB that ended the last Read, or 0.
+  std::size_t GetLongLineNumber() const { return this->LongLineNumber; }
   /// One line per entry; a matrix with fewer than 16 numbers writes those it has.
   void Write(std::ostream& out);
 
 private:
   std::set<std::string> WholeMatrices;
+  std::size_t LongLineNumber = 0;
 };
 
 #endif
