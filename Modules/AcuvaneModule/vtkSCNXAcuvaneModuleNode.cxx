@@ -306,6 +306,11 @@ vtkSCNXScalarVolumeNode* vtkSCNXAcuvaneModuleNode::GetActiveVolumeNode()
 void vtkSCNXAcuvaneModuleNode::AddVolumeInformationToList(
   vtkSCNXScalarVolumeNode* volNode, const char* diskLocation, char* type)
 {
+  if (!volNode)
+  {
+    vtkErrorMacro("AddVolumeInformationToList: no volume given; nothing is recorded");
+    return;
+  }
   this->VolumeInformationList.push_back(
     { type ? type : "", diskLocation ? diskLocation : "", false, volNode });
 }

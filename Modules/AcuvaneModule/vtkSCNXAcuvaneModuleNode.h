@@ -193,6 +193,7 @@ public:
   /// The volume named by VolumeInUse, or null.
   vtkSCNXScalarVolumeNode* GetActiveVolumeNode();
 
+  /// Records a volume with its file and role; a null volume is refused with an error.
   void AddVolumeInformationToList(
     vtkSCNXScalarVolumeNode* volNode, const char* diskLocation, char* type);
 
