@@ -20,7 +20,9 @@ public:
 
   /// Renders the window and reads its pixels into `image`.
   static bool GrabRenderWindow(vtkRenderWindow* window, vtkImageData* image, std::string& error);
-  /// Writes `image` as a PNG file; false with `error` set when the file cannot be written.
+  /// Saves `image` as a PNG file through vtkAtomicFileWriter: the file is the previous one or
+  /// the whole new picture. False with `error` set for an empty image or when the file cannot
+  /// be written; a symbolic link at the name is replaced, not written through.
   static bool WritePNG(vtkImageData* image, const char* fileName, std::string& error);
 
 protected:

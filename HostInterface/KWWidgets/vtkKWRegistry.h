@@ -3,10 +3,10 @@
 /// keeps one (vtkKWApplication::SetRegistryValue and its siblings).
 ///
 /// The file is read on every lookup and rewritten on every change, so a new registry object sees
-/// what an earlier one stored; a change writes "<file>.new" beside it and renames it over the
-/// file, so a failure never leaves half a file. Lines without `=` or with an empty key are
-/// ignored. Keys are non-empty and hold no `=` or line break; a key that appears twice is set and
-/// deleted everywhere, and read from its first line.
+/// what an earlier one stored; a change is saved through vtkAtomicFileWriter, so a failure leaves
+/// the old file as it was, and a link at the file is replaced, never written through. Lines
+/// without `=` or with an empty key are ignored. Keys are non-empty and hold no `=` or line
+/// break; a key that appears twice is set and deleted everywhere, and read from its first line.
 #ifndef vtkKWRegistry_h
 #define vtkKWRegistry_h
 

@@ -8,8 +8,9 @@
 ///   scene by tag and hands them the attributes through ReadXMLAttributes.
 /// - Errors and warnings are the scene's (its ErrorEvent and WarningEvent), where the host and
 ///   scripts observe them; every call returns 1 on success and 0 on failure.
-/// - A file is replaced only once everything is written: the text goes to "<file>.partial"
-///   beside it, which is then renamed over it; on failure the old file stays, the partial goes.
+/// - A file is replaced only once everything is written, through vtkAtomicFileWriter: on
+///   failure the old file stays byte for byte; a symbolic link at the name is replaced, its
+///   target never written.
 /// - Text that is not well-formed XML, has another root or another version, and a file that is
 ///   missing or cannot be opened, are refused with one error, the scene unchanged. Elements
 ///   whose tag no registered class has are skipped with a warning.

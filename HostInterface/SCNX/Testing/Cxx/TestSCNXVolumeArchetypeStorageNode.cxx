@@ -21,27 +21,11 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
 namespace
 {
-
-// Collects the messages of ErrorEvents raised by one object.
-struct ErrorRecorder
-{
-  explicit ErrorRecorder(vtkObject* object)
-  {
-    Command->SetClientData(this);
-    Command->SetCallback([](vtkObject*, unsigned long, void* clientData, void* callData) {
-      static_cast<ErrorRecorder*>(clientData)->Messages.push_back(static_cast<const char*>(callData));
-    });
-    object->AddObserver(vtkCommand::ErrorEvent, Command);
-  }
-  vtkNew<vtkCallbackCommand> Command;
-  std::vector<std::string> Messages;
-};
 
 // A 5 x 4 x 3 volume whose voxel (i, j, k) holds i + 10 j + 100 k, rotated by 90 degrees about
 // the LPS z axis (i runs along +P, j along -L), spacing 0.5 x 1 x 2 mm, first voxel at LPS
@@ -266,15 +250,12 @@ TEST(vtkSCNXVolumeArchetypeStorageNode, BadFilesGiveAClearErrorAndLeaveTheVolume
   WriteSmallImage(good);
   // A NRRD header that promises more voxels than the file holds.
   const std::string truncated = dir.Path + "/truncated.nrrd";
-  {
-    std::ifstream in(good.c_str(), std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::ofstream(truncated.c_str(), std::ios::binary) << bytes.substr(0, bytes.size() - 40);
-  }
+  const std::string bytes = AcuvaneReadFile(good);
+  AcuvaneWriteFile(truncated, bytes.substr(0, bytes.size() - 40));
   const std::string text = dir.Path + "/notes.nrrd";
-  std::ofstream(text.c_str()) << "this is not an image\n";
+  AcuvaneWriteFile(text, "this is not an image\n");
   const std::string empty = dir.Path + "/empty.dcm";
-  std::ofstream(empty.c_str()).close();
+  AcuvaneWriteFile(empty, "");
   const std::string emptyDir = dir.Path + "/no dicom here";
   vtksys::SystemTools::MakeDirectory(emptyDir);
 
@@ -302,10 +283,10 @@ TEST(vtkSCNXVolumeArchetypeStorageNode, BadFilesGiveAClearErrorAndLeaveTheVolume
     vtkNew<vtkSCNXVolumeArchetypeStorageNode> storage;
     storage->SetFileName(c.File.c_str());
     EXPECT_EQ(storage->CanReadFile() != 0, c.Readable != 0);
-    ErrorRecorder errors(storage);
+    AcuvaneErrorRecorder errors(storage);
     EXPECT_EQ(storage->ReadData(volume), 0);
-    ASSERT_EQ(errors.Messages.size(), 1u);
-    EXPECT_NE(errors.Messages[0].find(c.File), std::string::npos) << errors.Messages[0];
+    ASSERT_EQ(errors.Count(), 1) << errors.All();
+    EXPECT_NE(errors.Last().find(c.File), std::string::npos) << errors.Last();
     EXPECT_EQ(volume->GetImageData(), before);
     EXPECT_EQ(volume->GetMTime(), mtime);
   }
@@ -313,9 +294,9 @@ TEST(vtkSCNXVolumeArchetypeStorageNode, BadFilesGiveAClearErrorAndLeaveTheVolume
   vtkNew<vtkSCNXVolumeArchetypeStorageNode> storage;
   storage->SetFileName(good.c_str());
   vtkNew<vtkSCNXScalarVolumeDisplayNode> notAVolume;
-  ErrorRecorder errors(storage);
+  AcuvaneErrorRecorder errors(storage);
   EXPECT_EQ(storage->ReadData(notAVolume), 0);
-  EXPECT_EQ(errors.Messages.size(), 1u);
+  EXPECT_EQ(errors.Count(), 1) << errors.All();
   EXPECT_EQ(storage->ReadData(nullptr), 0);
 }
 
