@@ -8,7 +8,6 @@
 #include "vtkAcuvaneTrackerConfigurationFile.h"
 #include "vtkSCNXAcuvaneModuleNode.h"
 
-#include <vtkCallbackCommand.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 
@@ -117,14 +116,7 @@ protected:
   {
     this->SetSentinels();
     this->Logic->SetAndObserveAcuvaneModuleNode(this->Node);
-
-    this->Errors->SetClientData(&this->Messages);
-    this->Errors->SetCallback([](vtkObject*, unsigned long, void* clientData, void* callData) {
-      static_cast<std::vector<std::string>*>(clientData)->push_back(
-        static_cast<const char*>(callData));
-    });
-    this->Node->AddObserver(vtkCommand::ErrorEvent, this->Errors);
-    this->Logic->AddObserver(vtkCommand::ErrorEvent, this->Errors);
+    this->Errors.Observe(this->Logic);
 
     vtkNew<ModuleNode> source;
     SetFileValues(source);
@@ -169,21 +161,10 @@ protected:
     }
   }
 
-  std::string AllMessages() const
-  {
-    std::string all;
-    for (const std::string& m : this->Messages)
-    {
-      all += m;
-    }
-    return all;
-  }
-
   AcuvaneTempDir Folder{ "acuvane-damaged" };
   vtkNew<vtkAcuvaneModuleLogic> Logic;
   vtkNew<ModuleNode> Node;
-  vtkNew<vtkCallbackCommand> Errors;
-  std::vector<std::string> Messages;
+  AcuvaneErrorRecorder Errors{ this->Node };
   std::array<std::string, NumberOfReaders> ValidTexts;
 };
 
@@ -199,9 +180,9 @@ TEST_F(DamagedFiles, ValidFilesReadAndChangeTheNode)
     this->SetSentinels();
     const std::string before = Fields(this->Node);
     const std::string path = WriteFile(this->Folder.Path + "/valid", this->ValidTexts[reader]);
-    EXPECT_TRUE(this->Read(static_cast<Reader>(reader), path)) << this->AllMessages();
+    EXPECT_TRUE(this->Read(static_cast<Reader>(reader), path)) << this->Errors.All();
     EXPECT_NE(Fields(this->Node), before);
-    EXPECT_TRUE(this->Messages.empty()) << this->AllMessages();
+    EXPECT_TRUE(this->Errors.Messages.empty()) << this->Errors.All();
     // One value each reader owns.
     const double read[] = { this->Node->GetTableAtScanner(), this->Node->GetPlanEntryPoint()[0],
       this->Node->GetValidateEntryPoint()[0],
@@ -306,13 +287,13 @@ TEST_F(DamagedFiles, EachIsRefusedWithItsMessageAndChangesNothing)
       const std::string fileName = c.MakeFile(
         this->Folder.Path + "/case" + std::to_string(++number), this->ValidTexts[reader]);
       const char* reason = c.Reasons[reader] ? c.Reasons[reader] : c.Reasons[0];
-      this->Messages.clear();
+      this->Errors.Clear();
       const std::string before = Fields(this->Node);
       EXPECT_FALSE(this->Read(static_cast<Reader>(reader), fileName));
       EXPECT_EQ(Fields(this->Node), before);
       const std::string expected = "Cannot read " + fileName + ": " + reason + "\n";
-      EXPECT_NE(this->AllMessages().find(expected), std::string::npos)
-        << "expected: " << expected << "got: " << this->AllMessages();
+      EXPECT_NE(this->Errors.All().find(expected), std::string::npos)
+        << "expected: " << expected << "got: " << this->Errors.All();
     }
   }
 }
@@ -328,7 +309,7 @@ TEST_F(DamagedFiles, AFileWithoutReadPermissionIsRefused)
   const std::string before = Fields(this->Node);
   EXPECT_FALSE(this->Node->LoadCalibrationFile(path.c_str()));
   EXPECT_EQ(Fields(this->Node), before);
-  EXPECT_NE(this->AllMessages().find("Cannot read " + path + ": Permission denied\n"),
+  EXPECT_NE(this->Errors.All().find("Cannot read " + path + ": Permission denied\n"),
     std::string::npos)
-    << this->AllMessages();
+    << this->Errors.All();
 }

@@ -166,7 +166,7 @@ TEST_F(ConfigFile, AFloodOfProblemsIsReportedInElevenMessages)
   for (int i = 0; i < 1000000; ++i)
     flood += "k" + std::to_string(i % 20) + "=\"1\"\n";
   EXPECT_TRUE(this->Read(flood + TrackerLine + PhantomLine));
-  ASSERT_EQ(this->Messages.size(), 11u);
+  ASSERT_EQ(this->Errors.Messages.size(), 11u);
   EXPECT_TRUE(this->Reported("Attribute name k0 is not defined."));
   EXPECT_TRUE(this->Reported("Attribute name k9 is not defined."));
   EXPECT_FALSE(this->Reported("Attribute name k10 is not defined."));

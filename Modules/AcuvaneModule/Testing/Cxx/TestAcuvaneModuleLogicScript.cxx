@@ -82,7 +82,7 @@ TEST_F(LogicScript, AHugeCountAllocatesNothingForIt)
 {
   // This count once made the command allocate 2 GB.
   LargestAllocation = 0;
-  EXPECT_EQ(this->Run("logic strrev abc 2000000000"), "");
+  EXPECT_EQ(this->Ok("logic strrev abc 2000000000"), "");
   EXPECT_LT(LargestAllocation, std::size_t(1) << 20);
 }
 

@@ -3,7 +3,7 @@
 // a wired panel with the phantom loaded: none crashes, each ends in TCL_OK or TCL_ERROR, and
 // every object still answers each of its commands without arguments afterwards. The commands
 // that cannot do without what they are given refuse it with an error and keep what they had.
-#include "AcuvaneScriptFixture.h"
+#include "AcuvaneTclInterp.h"
 #include "TestAcuvaneOverlayFixture.h"
 
 #include "vtkAcuvaneModuleGUITclBinding.h"
@@ -25,31 +25,19 @@ using namespace AcuvaneOverlayTest;
 
 namespace
 {
-class NullArguments : public AcuvaneScriptTest
+class NullArguments : public AcuvaneTclTest
 {
 protected:
   void SetUp() override
   {
-    AcuvaneScriptTest::SetUp();
     ASSERT_TRUE(this->Panel.LoadPhantom());
-    vtkTclCreateNew(this->Interp, "vtkTextActorFlippable", vtkTclNewObject<vtkTextActorFlippable>,
-      vtkTextActorFlippableCommand);
-    vtkTclCreateNew(this->Interp, "vtkKWWizardStep", vtkTclNewObject<vtkKWWizardStep>,
-      vtkKWWizardStepCommand);
-    this->Run("vtkTextActorFlippable text");
-    this->Run("vtkKWWizardStep step");
+    this->Register<vtkTextActorFlippable>("vtkTextActorFlippable", vtkTextActorFlippableCommand);
+    this->Register<vtkKWWizardStep>("vtkKWWizardStep", vtkKWWizardStepCommand);
+    this->Ok("vtkTextActorFlippable text");
+    this->Ok("vtkKWWizardStep step");
     this->Actor = this->Object<vtkTextActorFlippable>("text", "vtkTextActorFlippable");
-    this->Objects = { this->Name(this->Panel.GUI, "vtkAcuvaneModuleGUI"),
-      this->Name(this->Panel.Logic, "vtkAcuvaneModuleLogic"),
-      this->Name(this->Panel.Node, "vtkSCNXAcuvaneModuleNode"),
-      this->Name(this->Panel.Monitor(), "vtkAcuvaneSecondaryMonitor"), "text", "step" };
-  }
-
-  // The command of an object made in C++.
-  std::string Name(vtkObjectBase* object, const char* type)
-  {
-    vtkTclGetObjectFromPointer(this->Interp, object, type);
-    return this->Result();
+    this->Objects = { this->NameOf(this->Panel.GUI), this->NameOf(this->Panel.Logic),
+      this->NameOf(this->Panel.Node), this->NameOf(this->Panel.Monitor()), "text", "step" };
   }
 
   std::vector<std::string> Words(const std::string& list)
@@ -64,14 +52,14 @@ protected:
 
   std::set<std::string> Methods(const std::string& object)
   {
-    const std::vector<std::string> all = this->Words(this->Run(object + " DescribeMethods"));
+    const std::vector<std::string> all = this->Words(this->Ok(object + " DescribeMethods"));
     return { all.begin(), all.end() };
   }
 
   // The argument types of the first entry of the method, each a type word or a list of them.
   std::vector<std::string> ArgumentTypes(const std::string& object, const std::string& method)
   {
-    return this->Words(this->Run("lindex [" + object + " DescribeMethods " + method + "] 1"));
+    return this->Words(this->Ok("lindex [" + object + " DescribeMethods " + method + "] 1"));
   }
 
   static bool TakesObjectOrText(const std::string& type)
@@ -90,7 +78,7 @@ protected:
       {
         if (!skipped.count(method) && this->ArgumentTypes(object, method).empty())
         {
-          const int code = this->Eval(object + " " + method);
+          const int code = this->Eval(object + " " + method).Code;
           EXPECT_TRUE(code == TCL_OK || code == TCL_ERROR) << object << " " << method;
         }
       }
@@ -148,7 +136,7 @@ TEST_F(NullArguments, NoCommandCrashesOnEmptyOrNullWords)
             command += " 0";
           }
         }
-        const int code = this->Eval(command);
+        const int code = this->Eval(command).Code;
         EXPECT_TRUE(code == TCL_OK || code == TCL_ERROR) << command;
         ++calls;
         this->AskEverything();
@@ -187,14 +175,14 @@ TEST_F(NullArguments, CommandsThatNeedTheirObjectRefuseNone)
     { "text SetTextProperty {}", this->Actor,
       [this, property] { return this->Actor->GetTextProperty() == property; } },
   };
-  AcuvaneEventCounter nodeErrors(node, vtkCommand::ErrorEvent);
-  AcuvaneEventCounter actorErrors(this->Actor, vtkCommand::ErrorEvent);
+  AcuvaneErrorRecorder errors(node);
+  errors.Observe(this->Actor);
   for (const Case& c : cases)
   {
-    const int errorsBefore = nodeErrors.Count + actorErrors.Count;
+    const int errorsBefore = errors.Count();
     const vtkMTimeType before = c.Reporter->GetMTime();
-    EXPECT_EQ(this->Eval(c.Command), TCL_OK) << c.Command << ": " << this->Result();
-    EXPECT_EQ(nodeErrors.Count + actorErrors.Count, errorsBefore + 1) << c.Command;
+    this->Ok(c.Command);
+    EXPECT_EQ(errors.Count(), errorsBefore + 1) << c.Command;
     EXPECT_TRUE(c.Kept()) << c.Command;
     EXPECT_EQ(c.Reporter->GetMTime(), before) << c.Command;
   }
