@@ -33,7 +33,7 @@ const vtkAcuvaneKeyValueTable<Node>& ValidationRecord()
 }
 }
 
-vtkAcuvaneKeyValueFile::vtkAcuvaneKeyValueFile(std::istream& in)
+vtkAcuvaneKeyValueFile::vtkAcuvaneKeyValueFile(std::istream& in, const KeyFilter& wanted)
 {
   // Whatever was read from the stream before, the table covers all of it.
   in.clear();
@@ -44,7 +44,7 @@ vtkAcuvaneKeyValueFile::vtkAcuvaneKeyValueFile(std::istream& in)
   {
     ++number;
     std::string key, value;
-    if (SplitLine(line, key, value))
+    if (SplitLine(line, key, value) && (!wanted || wanted(key)))
     {
       this->Values.emplace(key, value);
     }
@@ -56,7 +56,7 @@ vtkAcuvaneKeyValueFile::vtkAcuvaneKeyValueFile(std::istream& in)
 }
 
 std::unique_ptr<vtkAcuvaneKeyValueFile> vtkAcuvaneKeyValueFile::Open(
-  const char* fileName, std::string& message)
+  const char* fileName, std::string& message, const KeyFilter& wanted)
 {
   std::string contents;
   if (!vtkAcuvaneInputFile::Read(fileName, contents, message))
@@ -64,7 +64,7 @@ std::unique_ptr<vtkAcuvaneKeyValueFile> vtkAcuvaneKeyValueFile::Open(
     return nullptr;
   }
   std::istringstream in(contents);
-  auto file = std::make_unique<vtkAcuvaneKeyValueFile>(in);
+  auto file = std::make_unique<vtkAcuvaneKeyValueFile>(in, wanted);
   if (file->GetLongLineNumber())
   {
     message = vtkAcuvaneInputFile::Refusal(fileName, LongLineReason(file->GetLongLineNumber()));

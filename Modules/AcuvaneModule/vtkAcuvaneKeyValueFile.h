@@ -12,6 +12,7 @@
 #define vtkAcuvaneKeyValueFile_h
 
 #include <cstddef>
+#include <functional>
 #include <istream>
 #include <limits>
 #include <locale>
@@ -30,14 +31,20 @@ public:
   /// full double precision needs about 400 characters): a longer line is garbage.
   static constexpr std::string::size_type MaximumLineLength = 64 * 1024;
 
+  /// Whether a key is one the format reads.
+  using KeyFilter = std::function<bool(const std::string& key)>;
+
   /// Reads the whole stream from its beginning, whatever was read from it before, into a table
   /// from key (indentation included) to value; the first line with a key counts, and lines
-  /// without an equals sign are no entries. A line over MaximumLineLength ends the reading.
-  explicit vtkAcuvaneKeyValueFile(std::istream& in);
+  /// without an equals sign are no entries. A line over MaximumLineLength ends the reading. With
+  /// `wanted`, only the keys it accepts are kept: a file of many unknown keys then costs no
+  /// memory for them.
+  explicit vtkAcuvaneKeyValueFile(std::istream& in, const KeyFilter& wanted = nullptr);
 
   /// The file form: the table of a file the operator chose (vtkAcuvaneInputFile), or null with
   /// the refusal in `message`, also when a line over MaximumLineLength ended the reading.
-  static std::unique_ptr<vtkAcuvaneKeyValueFile> Open(const char* fileName, std::string& message);
+  static std::unique_ptr<vtkAcuvaneKeyValueFile> Open(
+    const char* fileName, std::string& message, const KeyFilter& wanted = nullptr);
 
   /// The value of the first line with this key, or null.
   const std::string* Find(const std::string& key) const;

@@ -438,7 +438,9 @@ void vtkSCNXAcuvaneModuleNode::SaveClibration(ostream& of)
 
 bool vtkSCNXAcuvaneModuleNode::LoadCalibration(istream& file)
 {
-  return CalibrationEntries().Read(vtkAcuvaneKeyValueFile(file), *this, FileIndent);
+  const vtkAcuvaneKeyValueFile entries(
+    file, [](const std::string& key) { return IsFileKey(key, false); });
+  return CalibrationEntries().Read(entries, *this, FileIndent);
 }
 
 void vtkSCNXAcuvaneModuleNode::SaveExperiment(ostream& of)
@@ -450,7 +452,8 @@ void vtkSCNXAcuvaneModuleNode::SaveExperiment(ostream& of)
 
 bool vtkSCNXAcuvaneModuleNode::LoadExperiment(istream& file)
 {
-  const vtkAcuvaneKeyValueFile entries(file);
+  const vtkAcuvaneKeyValueFile entries(
+    file, [](const std::string& key) { return IsFileKey(key, true); });
   // The calibration part is optional for an experiment: its result is not part of the answer.
   CalibrationEntries().Read(entries, *this, FileIndent);
   return ExperimentEntries().Read(entries, *this, FileIndent);
@@ -470,7 +473,8 @@ bool vtkSCNXAcuvaneModuleNode::LoadFile(const char* fileName, bool experiment)
 {
   std::string message;
   const std::unique_ptr<vtkAcuvaneKeyValueFile> entries =
-    vtkAcuvaneKeyValueFile::Open(fileName, message);
+    vtkAcuvaneKeyValueFile::Open(fileName, message,
+      [experiment](const std::string& key) { return IsFileKey(key, experiment); });
   if (!entries)
   {
     vtkErrorMacro(<< message);
@@ -502,6 +506,12 @@ bool vtkSCNXAcuvaneModuleNode::LoadFile(const char* fileName, bool experiment)
     part.Format.Read(*entries, *this, FileIndent);
   }
   return true;
+}
+
+bool vtkSCNXAcuvaneModuleNode::IsFileKey(const std::string& key, bool experiment)
+{
+  return CalibrationEntries().Find(key, FileIndent) ||
+    (experiment && ExperimentEntries().Find(key, FileIndent));
 }
 
 // Rotation, flips and references are read through their setters; lists and points go straight

@@ -253,6 +253,8 @@ private:
   /// Reads the calibration part (required unless `experiment`) and, for an experiment, its own
   /// entries from a file, as LoadCalibrationFile says.
   bool LoadFile(const char* fileName, bool experiment);
+  /// The keys of the calibration file, or of the experiment file.
+  static bool IsFileKey(const std::string& key, bool experiment);
 
   double SecondMonitorRotation;
   double SecondMonitorRotationCenter[2];

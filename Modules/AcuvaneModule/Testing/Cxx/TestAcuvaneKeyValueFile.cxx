@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h> // for mallinfo2
+
 #include <algorithm>
 #include <functional>
 #include <iterator>
@@ -232,6 +234,25 @@ TEST(AcuvaneKeyValueFile, EveryReaderStopsAtTheLineCap)
   EXPECT_TRUE(vtkAcuvaneKeyValueFile::ReadLine(in, line));
   EXPECT_EQ(line.size(), longest.size());
   EXPECT_FALSE(vtkAcuvaneKeyValueFile::ReadLine(in, line));
+}
+
+// A file of two hundred thousand unknown keys once cost twenty times its size in memory: the
+// readers keep only the keys of their format.
+TEST(AcuvaneKeyValueFile, UnknownKeysCostNoMemory)
+{
+  std::string garbage;
+  for (int i = 0; i < 200000; ++i)
+  {
+    garbage += " k" + std::to_string(i) + "=\"1\"\n";
+  }
+  std::istringstream in(garbage + " TableAtScanner=\"4\"\n");
+  const std::size_t before = mallinfo2().uordblks;
+  const vtkAcuvaneKeyValueFile file(
+    in, [](const std::string& key) { return key == " TableAtScanner"; });
+  EXPECT_LT(mallinfo2().uordblks - before, std::size_t(64) * 1024);
+  ASSERT_NE(file.Find(" TableAtScanner"), nullptr);
+  EXPECT_EQ(*file.Find(" TableAtScanner"), "4");
+  EXPECT_EQ(file.Find(" k7"), nullptr);
 }
 
 // Keys read through a setter raise a modified event; the others are written straight into the
