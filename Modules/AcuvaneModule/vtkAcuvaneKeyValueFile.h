@@ -97,7 +97,7 @@ public:
   /// reading.
   static void ReadValidationRecord(std::istream& in, vtkSCNXAcuvaneModuleNode* node);
   /// The file form, all or nothing: the file (vtkAcuvaneInputFile) must hold both points, each
-  /// as exactly three numbers (the last line of a key counts), and no line over
+  /// as exactly three numbers (the last such line of a key counts), and no line over
   /// MaximumLineLength. Otherwise the node is left as it was, the refusal is reported as an error
   /// of the node and the result is false.
   static bool ReadValidationRecord(const char* fileName, vtkSCNXAcuvaneModuleNode* node);

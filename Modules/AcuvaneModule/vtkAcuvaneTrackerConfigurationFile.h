@@ -27,7 +27,8 @@ public:
   double ToolTipOffset[3] = { 0.0, 0.0, 0.0 }; // mm
 
   ///@{
-  /// Row by row; reading appends, so there may be more than 16 numbers after a read.
+  /// Row by row; reading appends, so there may be 17 numbers after a read (never more: such a
+  /// matrix cannot become whole again).
   std::vector<double> TrackerToPhantomMatrix;
   std::vector<double> PhantomToImageMatrix;
   ///@}
