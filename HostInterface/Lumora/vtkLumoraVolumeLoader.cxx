@@ -11,7 +11,7 @@
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
 
-vtkStandardNewMacro(vtkLumoraVolumeLoader);
+vtkObjectFactoryNewMacro(vtkLumoraVolumeLoader);
 
 namespace
 {

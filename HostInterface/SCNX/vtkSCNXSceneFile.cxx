@@ -1,5 +1,6 @@
 #include "vtkSCNXSceneFile.h"
 
+#include "vtkAtomicFileWriter.h"
 #include "vtkSCNXNode.h"
 #include "vtkSCNXScene.h"
 
@@ -13,7 +14,6 @@
 #include <vtksys/SystemTools.hxx>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -219,34 +219,16 @@ int vtkSCNXSceneFile::WriteToFile(const char* fileName)
     vtkErrorWithObjectMacro(this->Scene, "WriteToFile: no file name given");
     return 0;
   }
-  // Write beside the target and rename, so that a failed write keeps the old file.
-  const std::string partial = std::string(fileName) + ".partial";
+  // WriteToStream reports its own failures; the temporary goes with `file`. A failed Open
+  // leaves its error for Commit to return.
+  vtkAtomicFileWriter file(fileName);
+  if (file.Open() && !this->WriteToStream(file.GetStream()))
   {
-    std::ofstream out(partial.c_str(), std::ios::out | std::ios::binary | std::ios::trunc);
-    if (!out)
-    {
-      vtkErrorWithObjectMacro(this->Scene, "WriteToFile: cannot open " << partial
-                                                                       << " for writing");
-      return 0;
-    }
-    if (!this->WriteToStream(out))
-    {
-      out.close();
-      std::remove(partial.c_str());
-      return 0;
-    }
-    out.close();
-    if (out.fail())
-    {
-      std::remove(partial.c_str());
-      vtkErrorWithObjectMacro(this->Scene, "WriteToFile: writing " << partial << " failed");
-      return 0;
-    }
+    return 0;
   }
-  if (std::rename(partial.c_str(), fileName) != 0)
+  if (!file.Commit())
   {
-    std::remove(partial.c_str());
-    vtkErrorWithObjectMacro(this->Scene, "WriteToFile: cannot replace " << fileName);
+    vtkErrorWithObjectMacro(this->Scene, "WriteToFile: " << file.GetError());
     return 0;
   }
   return 1;

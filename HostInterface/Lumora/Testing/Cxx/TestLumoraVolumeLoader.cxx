@@ -1,3 +1,4 @@
+#include "AcuvaneOperatorMessages.h"
 #include "AcuvaneTestSupport.h"
 
 #include "vtkLumoraApplication.h"
@@ -17,7 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -33,12 +33,6 @@ const char* const SmallNrrd = "NRRD0004\ntype: short\ndimension: 3\n"
 // A header the reader accepts over data it cannot read.
 const char* const BrokenNrrd =
   "NRRD0004\ntype: short\ndimension: 3\nsizes: 10 10 10\nencoding: raw\n\nxx";
-
-std::string Write(const std::string& path, const char* text)
-{
-  std::ofstream(path) << text;
-  return path;
-}
 
 // Keeps the events a loader or logic raises while reading, in order, with the start's name.
 struct ReadLog
@@ -74,29 +68,11 @@ struct ReadLog
 class VolumeLoading : public ::testing::Test
 {
 protected:
-  void SetUp() override
-  {
-    ASSERT_FALSE(this->Folder.Path.empty());
-    this->App->PrintToStandardErrorOff();
-    this->App->ClearMessages();
-  }
-  void TearDown() override
-  {
-    this->App->ClearMessages();
-    this->App->PrintToStandardErrorOn();
-  }
-  std::string LastMessage(vtkLumoraApplication::MessageKind kind)
-  {
-    const int n = this->App->GetNumberOfMessages();
-    if (n == 0 || this->App->GetNthMessage(n - 1).Kind != kind)
-    {
-      return "(none of that kind)";
-    }
-    return this->App->GetNthMessage(n - 1).Text;
-  }
+  void SetUp() override { ASSERT_FALSE(this->Folder.Path.empty()); }
 
   AcuvaneTempDir Folder{ "lumora-volumes" };
-  vtkLumoraApplication* App = vtkLumoraApplication::GetInstance();
+  AcuvaneOperatorMessages Messages;
+  vtkLumoraApplication* const App = this->Messages.App;
 };
 }
 
@@ -105,7 +81,7 @@ TEST_F(VolumeLoading, TheLoaderAddsThreeLinkedNodesAsTheSharedDefaults)
   vtkNew<vtkSCNXScene> scene;
   vtkNew<vtkLumoraVolumeLoader> loader;
   ReadLog log(loader);
-  const std::string path = Write(this->Folder.Path + "/small.nrrd", SmallNrrd);
+  const std::string path = AcuvaneWriteFile(this->Folder.Path + "/small.nrrd", SmallNrrd);
 
   ASSERT_EQ(loader->Load(scene, path.c_str(), "my volume"), vtkLumoraVolumeLoader::Loaded);
   vtkSCNXScalarVolumeNode* volume = loader->GetVolumeNode();
@@ -160,7 +136,7 @@ TEST_F(VolumeLoading, TheLoaderKeepsWhatItAddedWhenTheReadFails)
     const std::string path = this->Folder.Path + "/" + (c.File ? c.File : "missing.nrrd");
     if (c.File)
     {
-      Write(path, c.Contents);
+      AcuvaneWriteFile(path, c.Contents);
     }
     vtkNew<vtkSCNXScene> scene;
     vtkNew<vtkLumoraVolumeLoader> loader;
@@ -173,7 +149,7 @@ TEST_F(VolumeLoading, TheLoaderKeepsWhatItAddedWhenTheReadFails)
     EXPECT_EQ(scene->GetNumberOfSavedStates(), c.Nodes ? 1 : 0) << path;
     if (c.Told)
     {
-      const std::string told = this->LastMessage(vtkLumoraApplication::Error);
+      const std::string told = this->Messages.Last(vtkLumoraApplication::Error);
       EXPECT_EQ(told.rfind("Cannot load " + path + c.Told, 0), 0u) << told;
     }
     else
@@ -203,13 +179,13 @@ TEST_F(VolumeLoading, TheApplicationLogicShowsAndReportsTheVolume)
   logic->SetSCNXScene(scene);
   const int viewNodes = scene->GetNumberOfNodes();
   ReadLog log(logic);
-  const std::string path = Write(this->Folder.Path + "/small.nrrd", SmallNrrd);
+  const std::string path = AcuvaneWriteFile(this->Folder.Path + "/small.nrrd", SmallNrrd);
 
   vtkSCNXScalarVolumeNode* volume = logic->LoadVolume(path.c_str());
   ASSERT_NE(volume, nullptr);
   EXPECT_EQ(scene->GetNumberOfNodes(), viewNodes + 3);
   EXPECT_STREQ(volume->GetName(), "small.nrrd");
-  EXPECT_EQ(this->LastMessage(vtkLumoraApplication::Information), "Loaded small.nrrd");
+  EXPECT_EQ(this->Messages.Last(vtkLumoraApplication::Information), "Loaded small.nrrd");
   EXPECT_TRUE(log.Complete()) << log.Events.size() << " events";
   EXPECT_EQ(log.Name, "small.nrrd");
 
@@ -228,8 +204,8 @@ TEST_F(VolumeLoading, TheApplicationLogicShowsAndReportsTheVolume)
 
 TEST_F(VolumeLoading, TheApplicationLogicKeepsNothingOfAFailedLoad)
 {
-  const std::string broken = Write(this->Folder.Path + "/broken.nrrd", BrokenNrrd);
-  const std::string text = Write(this->Folder.Path + "/notes.txt", "not an image\n");
+  const std::string broken = AcuvaneWriteFile(this->Folder.Path + "/broken.nrrd", BrokenNrrd);
+  const std::string text = AcuvaneWriteFile(this->Folder.Path + "/notes.txt", "not an image\n");
   struct Case
   {
     const char* File;
@@ -258,7 +234,7 @@ TEST_F(VolumeLoading, TheApplicationLogicKeepsNothingOfAFailedLoad)
     EXPECT_EQ(logic->LoadVolume(c.File), nullptr) << c.Told;
     EXPECT_EQ(scene->GetNumberOfNodes(), nodes) << c.Told;
     EXPECT_EQ(this->App->GetNumberOfMessages(), 1) << c.Told;
-    const std::string told = this->LastMessage(vtkLumoraApplication::Error);
+    const std::string told = this->Messages.Last(vtkLumoraApplication::Error);
     EXPECT_EQ(told.rfind(c.Told, 0), 0u) << told;
     EXPECT_EQ(logic->GetSelectionNode()->GetActiveVolumeID(), nullptr) << c.Told;
   }

@@ -24,27 +24,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
 namespace
 {
-
-// Collects the messages of ErrorEvents raised by one object.
-struct ErrorRecorder
-{
-  explicit ErrorRecorder(vtkObject* object)
-  {
-    Command->SetClientData(this);
-    Command->SetCallback([](vtkObject*, unsigned long, void* clientData, void* callData) {
-      static_cast<ErrorRecorder*>(clientData)->Messages.push_back(static_cast<const char*>(callData));
-    });
-    object->AddObserver(vtkCommand::ErrorEvent, Command);
-  }
-  vtkNew<vtkCallbackCommand> Command;
-  std::vector<std::string> Messages;
-};
 
 // A 5 x 4 x 3 volume whose voxel (i, j, k) holds i + 10 j + 100 k, rotated by 90 degrees about
 // the LPS z axis (i runs along +P, j along -L), spacing 0.5 x 1 x 2 mm, first voxel at LPS
@@ -115,18 +99,6 @@ std::string SharedData()
   return source ? std::string(source) + "/../shared/data" : "";
 }
 
-std::string Contents(const std::string& file)
-{
-  std::ifstream in(file.c_str(), std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-std::string WriteFile(const std::string& file, const std::string& bytes)
-{
-  std::ofstream(file.c_str(), std::ios::binary | std::ios::trunc) << bytes;
-  return file;
-}
-
 // A DICOM series of 3 x 2 x 4 int16 voxels in `folder`, one file a slice in name order, slice
 // `damaged` cut by `cut` bytes, or to its first 700 bytes (past the file meta header) when `cut` is 0. Returns its name.
 std::string WriteSeries(const std::string& folder, int damaged, size_t cut)
@@ -148,8 +120,8 @@ std::string WriteSeries(const std::string& folder, int damaged, size_t cut)
   }
   std::sort(names.begin(), names.end());
   const std::string slice = names.at(damaged);
-  const std::string bytes = Contents(slice);
-  WriteFile(slice, bytes.substr(0, cut ? bytes.size() - cut : 700));
+  const std::string bytes = AcuvaneReadFile(slice);
+  AcuvaneWriteFile(slice, bytes.substr(0, cut ? bytes.size() - cut : 700));
   return slice;
 }
 
@@ -305,30 +277,31 @@ TEST(vtkSCNXVolumeArchetypeStorageNode, BadFilesGiveAClearErrorAndLeaveTheVolume
   AcuvaneTempDir dir("acuvane-volume");
   const std::string good = dir.Path + "/good.nrrd";
   WriteSmallImage(good);
-  const std::string goodBytes = Contents(good);
+  const std::string goodBytes = AcuvaneReadFile(good);
   // A NRRD header that promises more voxels than the file holds.
-  const std::string truncated = WriteFile(dir.Path + "/truncated.nrrd",
+  const std::string truncated = AcuvaneWriteFile(dir.Path + "/truncated.nrrd",
     goodBytes.substr(0, goodBytes.size() - 40));
-  const std::string text = WriteFile(dir.Path + "/notes.nrrd", "this is not an image\n");
-  const std::string empty = WriteFile(dir.Path + "/empty.dcm", "");
-  const std::string junk = WriteFile(dir.Path + "/junk.mha", std::string("\x00\xff\x13\x7f", 4));
+  const std::string text = AcuvaneWriteFile(dir.Path + "/notes.nrrd", "this is not an image\n");
+  const std::string empty = AcuvaneWriteFile(dir.Path + "/empty.dcm", "");
+  const std::string junk =
+    AcuvaneWriteFile(dir.Path + "/junk.mha", std::string("\x00\xff\x13\x7f", 4));
   const std::string emptyDir = dir.Path + "/no dicom here";
   vtksys::SystemTools::MakeDirectory(emptyDir);
   const std::string cutHeader =
-    WriteFile(dir.Path + "/cut-header.nrrd", goodBytes.substr(0, goodBytes.find("sizes") + 9));
+    AcuvaneWriteFile(dir.Path + "/cut-header.nrrd", goodBytes.substr(0, goodBytes.find("sizes") + 9));
   // A header claiming more voxels along one axis than an int holds, with no data behind it.
-  const std::string wide = WriteFile(dir.Path + "/wide.nrrd",
+  const std::string wide = AcuvaneWriteFile(dir.Path + "/wide.nrrd",
     "NRRD0004\ntype: unsigned char\ndimension: 3\nsizes: 2200000000 1 1\nencoding: raw\n\n");
-  const std::string huge = WriteFile(dir.Path + "/huge.nrrd",
+  const std::string huge = AcuvaneWriteFile(dir.Path + "/huge.nrrd",
     "NRRD0004\ntype: short\ndimension: 3\nsizes: 2000000000 2000000000 1\nendian: little\nencoding: raw\n\n");
-  const std::string detached = WriteFile(dir.Path + "/detached.nhdr",
+  const std::string detached = AcuvaneWriteFile(dir.Path + "/detached.nhdr",
     "NRRD0004\ntype: short\ndimension: 3\nsizes: 5 4 3\nendian: little\nencoding: raw\n"
     "data file: gone.raw\n");
   // A MetaImage whose data file is 70 bytes short of its 5 x 4 x 3 shorts.
   const std::string meta = dir.Path + "/short.mhd";
   WriteSmallImage(meta);
   const std::string metaData = dir.Path + "/short.raw";
-  WriteFile(metaData, Contents(metaData).substr(0, 50));
+  AcuvaneWriteFile(metaData, AcuvaneReadFile(metaData).substr(0, 50));
   // DICOM series of 4 slices: one with its last pixels cut, one cut so short that the series
   // scanner passes over it.
   const std::string cutPixels = dir.Path + "/cut pixels";
@@ -375,11 +348,11 @@ TEST(vtkSCNXVolumeArchetypeStorageNode, BadFilesGiveAClearErrorAndLeaveTheVolume
     vtkNew<vtkSCNXVolumeArchetypeStorageNode> storage;
     storage->SetFileName(c.File.c_str());
     EXPECT_EQ(storage->CanReadFile() != 0, c.Readable != 0);
-    ErrorRecorder errors(storage);
+    AcuvaneErrorRecorder errors(storage);
     EXPECT_EQ(storage->ReadData(volume), 0);
-    ASSERT_EQ(errors.Messages.size(), 1u);
-    EXPECT_NE(errors.Messages[0].find(c.File), std::string::npos) << errors.Messages[0];
-    EXPECT_NE(errors.Messages[0].find(c.Says), std::string::npos) << errors.Messages[0];
+    ASSERT_EQ(errors.Count(), 1) << errors.All();
+    EXPECT_NE(errors.Last().find(c.File), std::string::npos) << errors.Last();
+    EXPECT_NE(errors.Last().find(c.Says), std::string::npos) << errors.Last();
     EXPECT_EQ(volume->GetImageData(), before);
     EXPECT_EQ(volume->GetMTime(), mtime);
   }
@@ -387,9 +360,9 @@ TEST(vtkSCNXVolumeArchetypeStorageNode, BadFilesGiveAClearErrorAndLeaveTheVolume
   vtkNew<vtkSCNXVolumeArchetypeStorageNode> storage;
   storage->SetFileName(good.c_str());
   vtkNew<vtkSCNXScalarVolumeDisplayNode> notAVolume;
-  ErrorRecorder errors(storage);
+  AcuvaneErrorRecorder errors(storage);
   EXPECT_EQ(storage->ReadData(notAVolume), 0);
-  EXPECT_EQ(errors.Messages.size(), 1u);
+  EXPECT_EQ(errors.Count(), 1) << errors.All();
   EXPECT_EQ(storage->ReadData(nullptr), 0);
 }
 
