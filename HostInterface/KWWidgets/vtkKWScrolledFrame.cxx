@@ -13,9 +13,11 @@ vtkObjectFactoryNewMacro(vtkKWScrolledFrame);
 namespace
 {
 // One handler for every scrolled frame of the interpreter, bound to "all" once: it scrolls the
-// canvas of the nearest scrolled frame around the widget under the pointer.
+// canvas of the nearest scrolled frame around the widget under the pointer. Texts and lists
+// scroll themselves.
 const char* const WheelHandler = R"tcl(
 proc ::kwScrolledFrameWheel {w units} {
+  if {[winfo class $w] in {Text Listbox}} { return }
   for {} {$w ne ""} {set w [winfo parent $w]} {
     if {[winfo class $w] eq "KWScrolledFrame"} {
       foreach child [winfo children $w] {

@@ -4,8 +4,9 @@
 /// is as wide as the canvas.
 ///
 /// The canvas asks for the inner frame's width and for its height up to `MaximumHeight`. The
-/// mouse wheel over any widget inside scrolls it (Tk's button 4 and 5 on X11); windows that Tk
-/// does not manage, such as VTK views, keep their own wheel.
+/// mouse wheel over any widget inside scrolls it (Tk's button 4 and 5 on X11), except over texts
+/// and lists, which scroll themselves; windows that Tk does not manage, such as VTK views, keep
+/// their own wheel.
 #ifndef vtkKWScrolledFrame_h
 #define vtkKWScrolledFrame_h
 
