@@ -161,12 +161,16 @@ TEST_F(LumoraHostTest, ATallModulePageScrollsInAShortWindowByTheWheel)
   ASSERT_TRUE(shown(rows.front()));
   ASSERT_FALSE(shown(rows.back())) << "the page must be taller than the window";
 
-  // The wheel over a slice view moves its slice, not the panel.
+  // The wheel over a slice view moves its slice, and over the help text that text, not the
+  // panel.
   const std::string before = this->App()->Script("%s yview", canvas.c_str());
-  this->App()->Script("event generate %s <Button-5>",
-    this->Red()->GetSliceViewer()->GetWidgetName());
-  this->Settle();
-  EXPECT_EQ(before, this->App()->Script("%s yview", canvas.c_str()));
+  for (const char* other : { this->Red()->GetSliceViewer()->GetWidgetName(),
+         gui->GetHelpText()->GetWidget()->GetWidgetName() })
+  {
+    this->App()->Script("event generate %s <Button-5>", other);
+    this->Settle();
+    EXPECT_EQ(before, this->App()->Script("%s yview", canvas.c_str())) << other;
+  }
 
   // The wheel over the page scrolls it until its last row shows.
   for (int turn = 0; turn < 200 && !shown(rows.back()); ++turn)
