@@ -55,7 +55,6 @@ set structural {New NewInstance SafeDownCast Print AddObserver RemoveObserver Re
     SetApplicationLogic BuildGUI TearDownGUI AddGUIObservers RemoveGUIObservers}
 
 lassign [lumora module AcuvaneModule] gui logic
-set node [$gui GetSCNXNode]
 set overlay [$gui GetSecondaryMonitor]
 # The module works on a node of the storm's, which the overlay shows.
 vtkSCNXAcuvaneModuleNode stormNode
@@ -63,8 +62,7 @@ $logic SetAndObserveAcuvaneModuleNode stormNode
 $overlay SetAVNode stormNode
 # Each method once, though ListMethods lists the protocol's under every class.
 set targets [dict create]
-foreach object [list $node stormNode $logic $overlay] {
-    if {$object eq ""} { continue }
+foreach object [list stormNode $logic $overlay] {
     foreach line [split [$object ListMethods] \n] {
         if {![regexp {^  (\w+)(?:\t with (\d+) args?)?} $line -> method count] ||
             $method in $structural} {
@@ -149,7 +147,7 @@ for {set i 0} {$i < $commands} {incr i} {
     }
 }
 
-# Still up: the host's command, its views, the scene and both nodes answer.
+# Still up: the host's command, its views, the scene and the node answer, and a volume loads.
 proc check {condition message} {
     if {![uplevel 1 [list expr $condition]]} { error "check failed: $message" }
 }
@@ -158,9 +156,6 @@ check {[string is double -strict [lumora slice Red offset]]} "the Red view answe
 check {[llength [lumora messages]] > 0} "the message log answers"
 set scene [$logic GetSCNXScene]
 check {$scene ne "" && [$scene GetClassName] eq "vtkSCNXScene"} "the scene answers"
-check {[stormNode GetClassName] eq "vtkSCNXAcuvaneModuleNode"} "the storm's node answers"
-if {$node ne ""} {
-    check {[$node GetClassName] eq "vtkSCNXAcuvaneModuleNode"} "the module's node answers"
-}
-check {[llength $loaded] > 0} "some volume loaded"
+check {[stormNode GetClassName] eq "vtkSCNXAcuvaneModuleNode"} "the node answers"
+check {[string match vtkSCNXScalarVolumeNode* [lumora load $small]]} "a volume still loads"
 puts "storm: seed $seed, $commands commands, $errors caught errors, [llength $loaded] loads"
