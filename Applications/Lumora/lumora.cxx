@@ -34,6 +34,13 @@ struct Options
 const char* const Usage = "usage: lumora [--modules DIR] [--load FILE]... [--script FILE.tcl "
                           "[ARGS...]]\n";
 
+// Only '/' separates: vtksys would also split at the backslashes a Linux folder name may hold.
+std::string FolderOf(const std::string& path)
+{
+  const std::string::size_type slash = path.rfind('/');
+  return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
 std::string DefaultModuleFolder()
 {
   if (const char* folder = std::getenv("ACUVANE_MODULE_PATH"))
@@ -41,8 +48,7 @@ std::string DefaultModuleFolder()
     return folder;
   }
   const std::string program = vtksys::SystemTools::GetRealPath("/proc/self/exe");
-  const std::string bin = vtksys::SystemTools::GetFilenamePath(program);
-  return vtksys::SystemTools::GetFilenamePath(bin) + "/modules";
+  return FolderOf(FolderOf(program)) + "/modules";
 }
 
 bool Parse(int argc, char** argv, Options& options)
