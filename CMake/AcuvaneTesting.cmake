@@ -8,7 +8,8 @@ set(ACUVANE_OWN_DISPLAY ${PROJECT_SOURCE_DIR}/CMake/acuvane-own-display)
 # Builds a GoogleTest program and lets ctest discover its cases when the tests run,
 # so that discovery happens under the same X display as the tests. The program's main sets
 # ACUVANE_SOURCE_DIR, ACUVANE_BINARY_DIR, ACUVANE_SHARED_DATA and ACUVANE_MODULE_PATH; the
-# programs include Testing/AcuvaneTestSupport.h as they need it.
+# programs include the helpers of Testing/ as they need them (AcuvaneTclInterp.h with
+# TclWrapping among LIBRARIES, AcuvaneOperatorMessages.h with Lumora).
 # KEYBOARD: the cases type into windows. Tests run in parallel on one X display, and only one
 # window has the keyboard focus, so such programs never run at the same time as each other.
 # OWN_DISPLAY: the cases read windows back through X (screenshots); they get a display of their own.
@@ -26,8 +27,10 @@ function(acuvane_add_gtest target)
     ACUVANE_SHARED_DATA_VALUE="${PROJECT_SOURCE_DIR}/../shared/data"
     ACUVANE_MODULE_PATH_VALUE="${ACUVANE_MODULE_OUTPUT_DIRECTORY}")
   target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gmock
-    # The shared helpers of Testing/: events and folders, and render windows read back to PNG.
-    VTK::CommonCore VTK::CommonDataModel VTK::IOImage VTK::RenderingCore VTK::vtksys
+    # The shared helpers of Testing/: events, errors, folders and files, pictures, and render
+    # windows read back to PNG.
+    VTK::CommonCore VTK::CommonMath VTK::CommonDataModel VTK::IOImage VTK::RenderingCore
+    VTK::vtksys
     # Test programs open render windows; vtk_module_autoinit below registers these.
     VTK::RenderingOpenGL2 VTK::RenderingFreeType VTK::InteractionStyle VTK::RenderingUI)
   vtk_module_autoinit(TARGETS ${target} MODULES

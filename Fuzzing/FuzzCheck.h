@@ -1,5 +1,5 @@
-// Checks of the fuzz targets. A failed check aborts, which libFuzzer reports as a crash with the
-// reproducing input, and which fails the replay test. Independent of NDEBUG.
+/// Checks of the fuzz targets. A failed check aborts, which libFuzzer reports as a crash with the
+/// reproducing input, and which fails the replay test. Independent of NDEBUG.
 #ifndef FuzzCheck_h
 #define FuzzCheck_h
 
@@ -16,7 +16,7 @@
     }                                                                                            \
   } while (false)
 
-// Runs a reader call; a reader must report bad input, never throw it at its caller.
+/// Runs a reader call; a reader must report bad input, never throw it at its caller.
 #define FUZZ_NO_THROW(statement)                                                                 \
   do                                                                                             \
   {                                                                                              \

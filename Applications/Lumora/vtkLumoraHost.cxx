@@ -13,7 +13,7 @@
 #include <vtkMatrix4x4.h> // the volume node holds one by value
 #include <vtkObjectFactory.h>
 
-vtkStandardNewMacro(vtkLumoraHost);
+vtkObjectFactoryNewMacro(vtkLumoraHost);
 
 vtkLumoraHost::vtkLumoraHost()
   : Application(vtkSmartPointer<vtkKWApplication>::New())

@@ -1,10 +1,10 @@
-// vtkLumoraHost is the whole host application in one object, as the `lumora` executable and the
-// tests that drive the host use it: the widget-kit application with its Tcl interpreter and Tk,
-// the scene, the application logic, the main window, the module loader with the modules started,
-// and the `lumora` script command (vtkLumoraHostCommand).
-//
-// Order of use: (SetMainInterp,) Initialize, LoadModules, LoadVolume ..., then the caller runs
-// Tk's loop or a script; ShutDown (also run by the destructor) stops the modules.
+/// vtkLumoraHost is the whole host application in one object, as the `lumora` executable and the
+/// tests that drive the host use it: the widget-kit application with its Tcl interpreter and Tk,
+/// the scene, the application logic, the main window, the module loader with the modules started,
+/// and the `lumora` script command (vtkLumoraHostCommand).
+///
+/// Order of use: (SetMainInterp,) Initialize, LoadModules, LoadVolume ..., then the caller runs
+/// Tk's loop or a script; ShutDown (also run by the destructor) stops the modules.
 #ifndef vtkLumoraHost_h
 #define vtkLumoraHost_h
 
@@ -44,6 +44,7 @@ public:
   /// Stops the modules (RemoveGUIObservers, TearDownGUI, Delete) and removes the command.
   void ShutDown();
 
+  ///@{
   /// Owned; exist from construction.
   vtkKWApplication* GetApplication();
   vtkSCNXScene* GetSCNXScene();
@@ -51,6 +52,7 @@ public:
   vtkLumoraApplicationGUI* GetApplicationGUI();
   vtkLumoraModuleLoader* GetModuleLoader();
   Tcl_Interp* GetMainInterp();
+  ///@}
 
 protected:
   vtkLumoraHost();

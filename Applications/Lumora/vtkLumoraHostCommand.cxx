@@ -30,7 +30,7 @@
 
 #include <exception>
 
-vtkStandardNewMacro(vtkLumoraHostCommand);
+vtkObjectFactoryNewMacro(vtkLumoraHostCommand);
 
 namespace
 {

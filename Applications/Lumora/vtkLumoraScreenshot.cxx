@@ -1,14 +1,17 @@
 #include "vtkLumoraScreenshot.h"
 
+#include "vtkAtomicFileWriter.h"
+
 #include <vtkImageData.h>
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
 #include <vtkPNGWriter.h>
+#include <vtkPointData.h>
 #include <vtkRenderWindow.h>
+#include <vtkUnsignedCharArray.h>
 #include <vtkWindowToImageFilter.h>
-#include <vtksys/SystemTools.hxx>
 
-vtkStandardNewMacro(vtkLumoraScreenshot);
+vtkObjectFactoryNewMacro(vtkLumoraScreenshot);
 
 bool vtkLumoraScreenshot::GrabRenderWindow(vtkRenderWindow* window, vtkImageData* image,
   std::string& error)
@@ -35,22 +38,25 @@ bool vtkLumoraScreenshot::WritePNG(vtkImageData* image, const char* fileName, st
     error = "no file name";
     return false;
   }
-  const std::string folder = vtksys::SystemTools::GetFilenamePath(fileName);
-  if (!folder.empty() && !vtksys::SystemTools::FileIsDirectory(folder))
+  if (!image || image->GetNumberOfPoints() == 0 || !image->GetPointData()->GetScalars())
   {
-    error = "the folder " + folder + " does not exist";
+    error = std::string("no picture to save as ") + fileName;
     return false;
   }
+  // Encoded in memory and saved in one step: the PNG writer, given the file, would truncate
+  // the previous picture first and delete it when the disk fills.
   vtkNew<vtkPNGWriter> writer;
   writer->SetInputData(image);
-  writer->SetFileName(fileName);
+  writer->WriteToMemoryOn();
   writer->Write();
-  if (writer->GetErrorCode() != 0)
+  vtkUnsignedCharArray* bytes = writer->GetResult();
+  if (writer->GetErrorCode() != 0 || !bytes || bytes->GetNumberOfValues() == 0)
   {
-    error = std::string("cannot write ") + fileName;
+    error = std::string("cannot encode the picture for ") + fileName;
     return false;
   }
-  return true;
+  return vtkAtomicFileWriter::SaveBytes(fileName, bytes->GetPointer(0),
+    static_cast<std::size_t>(bytes->GetNumberOfValues()), error);
 }
 
 void vtkLumoraScreenshot::PrintSelf(ostream& os, vtkIndent indent)

@@ -1,6 +1,6 @@
-// vtkLumoraScreenshot takes pictures of the host's VTK render windows, read from their frame
-// buffers, and writes images as PNG. Images are in VTK's row order, first row at the bottom.
-// Tk windows (the main window with the slice views in it) are read by vtkKWWindowImage.
+/// vtkLumoraScreenshot takes pictures of the host's VTK render windows, read from their frame
+/// buffers, and writes images as PNG. Images are in VTK's row order, first row at the bottom.
+/// Tk windows (the main window with the slice views in it) are read by vtkKWWindowImage.
 #ifndef vtkLumoraScreenshot_h
 #define vtkLumoraScreenshot_h
 
@@ -20,7 +20,9 @@ public:
 
   /// Renders the window and reads its pixels into `image`.
   static bool GrabRenderWindow(vtkRenderWindow* window, vtkImageData* image, std::string& error);
-  /// Writes `image` as a PNG file; false with `error` set when the file cannot be written.
+  /// Saves `image` as a PNG file through vtkAtomicFileWriter: the file is the previous one or
+  /// the whole new picture. False with `error` set for an empty image or when the file cannot
+  /// be written; a symbolic link at the name is replaced, not written through.
   static bool WritePNG(vtkImageData* image, const char* fileName, std::string& error);
 
 protected:

@@ -1,17 +1,15 @@
-/**
- * vtkAcuvanePhantomGenerator writes the embedded default data set: a synthetic CT of a
- * torso-like phantom with three spherical targets (the planning volume), the same phantom with
- * a needle inserted towards the first target (the validation volume), and sample calibration,
- * experiment and tracker configuration files. Every run writes the same bytes.
- *
- * Layout under the output directory: planning/dicom/ (one .dcm file per slice), planning.nrrd,
- * validation/dicom/ (likewise), validation.nrrd, calibration.xml, experiment.xml, tracker.cfg and
- * README.txt.
- *
- * Geometry: the volume is axial, patient position head first supine. Voxel (i, j, k) lies at
- * RAS = IJKToRAS * (i, j, k, 1); all positions returned here (targets, needle) are RAS in
- * millimetres, at voxel centres where the phantom was drawn. Values are Hounsfield units.
- */
+/// vtkAcuvanePhantomGenerator writes the embedded default data set: a synthetic CT of a
+/// torso-like phantom with three spherical targets (the planning volume), the same phantom with
+/// a needle inserted towards the first target (the validation volume), and sample calibration,
+/// experiment and tracker configuration files. Every run writes the same bytes.
+///
+/// Layout under the output directory: planning/dicom/ (one .dcm file per slice), planning.nrrd,
+/// validation/dicom/ (likewise), validation.nrrd, calibration.xml, experiment.xml, tracker.cfg and
+/// README.txt.
+///
+/// Geometry: the volume is axial, patient position head first supine. Voxel (i, j, k) lies at
+/// RAS = IJKToRAS * (i, j, k, 1); all positions returned here (targets, needle) are RAS in
+/// millimetres, at voxel centres where the phantom was drawn. Values are Hounsfield units.
 #ifndef vtkAcuvanePhantomGenerator_h
 #define vtkAcuvanePhantomGenerator_h
 
@@ -35,7 +33,7 @@ public:
     NumberOfTargets = 3
   };
 
-  // Hounsfield units of the phantom's materials.
+  /// Hounsfield units of the phantom's materials.
   enum Material
   {
     Air = -1000,
@@ -47,25 +45,35 @@ public:
     Needle = 3000
   };
 
+  ///@{
   /// Folder to write into; created when missing. No default.
   vtkSetStringMacro(OutputDirectory);
   vtkGetStringMacro(OutputDirectory);
+  ///@}
 
   /// Writes every file. Returns 1 on success; on failure reports why and returns 0.
   int Write();
 
+  ///@{
   /// Voxel grid: 256 x 256 x 120 voxels of 0.8 x 0.8 x 1.5 mm.
   static void GetDimensions(int dims[3]);
   static void GetSpacing(double spacing[3]);
+  ///@}
+
   /// Voxel index to RAS (mm), including the spacing and the position of voxel (0, 0, 0).
   static void GetIJKToRASMatrix(vtkMatrix4x4* ijkToRAS);
 
+  ///@{
   /// Centre (RAS, mm) and diameter (mm) of target 0, 1 or 2; target 0 is the needle's.
   static void GetTargetRAS(int index, double ras[3]);
   static double GetTargetDiameter(int index);
+  ///@}
+
+  ///@{
   /// Where the validation volume's needle crosses the skin, and its tip (RAS, mm).
   static void GetNeedleEntryRAS(double ras[3]);
   static void GetNeedleTipRAS(double ras[3]);
+  ///@}
 
   /// The phantom's voxels, i fastest, then j, then k.
   static std::vector<int16_t> MakeVolume(bool withNeedle);

@@ -1,9 +1,7 @@
-/**
- * vtkKWCheckButton is an on/off button with an optional text (Tk checkbutton).
- *
- * Event: `SelectedStateChangedEvent` (10000) when the user toggles it (or Tk's "invoke" does);
- * call data: the new state, `int*`. `SetSelectedState` from code raises no event.
- */
+/// vtkKWCheckButton is an on/off button with an optional text (Tk checkbutton).
+///
+/// Event: `SelectedStateChangedEvent` (10000) when the user toggles it (or Tk's "invoke" does);
+/// call data: the new state, `int*`. `SetSelectedState` from code raises no event.
 #ifndef vtkKWCheckButton_h
 #define vtkKWCheckButton_h
 
@@ -23,15 +21,19 @@ public:
     SelectedStateChangedEvent = 10000
   };
 
-  /** Selected (1) or not (0); default 0. */
+  ///@{
+  /// Selected (1) or not (0); default 0.
   void SetSelectedState(int state);
   int GetSelectedState();
   void SelectedStateOn() { this->SetSelectedState(1); }
   void SelectedStateOff() { this->SetSelectedState(0); }
+  ///@}
 
-  /** The text beside the box; default empty. */
+  ///@{
+  /// The text beside the box; default empty.
   void SetText(const char* text);
   const char* GetText() { return this->Text.c_str(); }
+  ///@}
 
 protected:
   vtkKWCheckButton() = default;

@@ -1,7 +1,5 @@
-/**
- * vtkKWCheckButtonWithLabel is a caption on the left and a check button to its right. Observe the inner widget,
- * `GetWidget()`, for its events; both parts are owned and created with this widget.
- */
+/// vtkKWCheckButtonWithLabel is a caption on the left and a check button to its right. Observe the
+/// inner widget, `GetWidget()`, for its events; both parts are owned and created with this widget.
 #ifndef vtkKWCheckButtonWithLabel_h
 #define vtkKWCheckButtonWithLabel_h
 
@@ -16,7 +14,7 @@ public:
   vtkTypeMacro(vtkKWCheckButtonWithLabel, vtkKWWidgetWithLabel);
   void PrintSelf(ostream& os, vtkIndent indent) override;
 
-  /** The inner widget (owned). */
+  /// The inner widget (owned).
   vtkKWCheckButton* GetWidget();
 
 protected:

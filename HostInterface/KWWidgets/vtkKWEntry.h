@@ -1,11 +1,9 @@
-/**
- * vtkKWEntry is a one-line text field (Tk entry). Its value can be read and written as text or
- * as a number; the text is passed to Tk as written.
- *
- * Event: `EntryValueChangedEvent` (10000) when the user presses Return, and when the entry loses
- * the keyboard focus with a value that differs from the last one reported or set. Call data: the
- * value, `const char*`. Setting the value from code raises no event.
- */
+/// vtkKWEntry is a one-line text field (Tk entry). Its value can be read and written as text or
+/// as a number; the text is passed to Tk as written.
+///
+/// Event: `EntryValueChangedEvent` (10000) when the user presses Return, and when the entry loses
+/// the keyboard focus with a value that differs from the last one reported or set. Call data: the
+/// value, `const char*`. Setting the value from code raises no event.
 #ifndef vtkKWEntry_h
 #define vtkKWEntry_h
 
@@ -25,31 +23,33 @@ public:
     EntryValueChangedEvent = 10000
   };
 
-  //@{
-  /** The value as text; before `Create` the value is kept and shown when created. */
+  ///@{
+  /// The value as text; before `Create` the value is kept and shown when created.
   void SetValue(const char* value);
   const char* GetValue();
-  //@}
+  ///@}
 
-  //@{
-  /**
-   * The value as a number. Doubles are written with up to six significant digits ("%g").
-   * Reading text that is not a number gives 0.
-   */
+  ///@{
+  /// The value as a number. Doubles are written with up to six significant digits ("%g").
+  /// Reading text that is not a number gives 0.
   void SetValueAsDouble(double value);
   double GetValueAsDouble();
   void SetValueAsInt(int value);
   int GetValueAsInt();
-  //@}
+  ///@}
 
-  /** Width in characters; 0 (the default) leaves Tk's width. */
+  ///@{
+  /// Width in characters; 0 (the default) leaves Tk's width.
   void SetWidth(int width);
   vtkGetMacro(Width, int);
+  ///@}
 
-  /** A read-only entry shows its value and can be selected but not edited; default off. */
+  ///@{
+  /// A read-only entry shows its value and can be selected but not edited; default off.
   void SetReadOnly(int readOnly);
   vtkGetMacro(ReadOnly, int);
   vtkBooleanMacro(ReadOnly, int);
+  ///@}
 
 protected:
   vtkKWEntry() = default;

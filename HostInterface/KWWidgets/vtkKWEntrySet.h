@@ -1,7 +1,5 @@
-/**
- * vtkKWEntrySet is a set of entries known by ids (see vtkKWWidgetSet for ids and layout). The
- * entries are owned by the set; observe each one for its own events.
- */
+/// vtkKWEntrySet is a set of entries known by ids (see vtkKWWidgetSet for ids and layout). The
+/// entries are owned by the set; observe each one for its own events.
 #ifndef vtkKWEntrySet_h
 #define vtkKWEntrySet_h
 
@@ -16,11 +14,11 @@ public:
   vtkTypeMacro(vtkKWEntrySet, vtkKWWidgetSet);
   void PrintSelf(ostream& os, vtkIndent indent) override;
 
-  /** Adds a widget under an unused id and returns it; null when the id is taken. */
+  /// Adds a widget under an unused id and returns it; null when the id is taken.
   vtkKWEntry* AddWidget(int id);
-  /** The widget with this id, or null. */
+  /// The widget with this id, or null.
   vtkKWEntry* GetWidget(int id);
-  /** The n-th widget in adding order, or null. */
+  /// The n-th widget in adding order, or null.
   vtkKWEntry* GetNthWidget(int n);
 
 protected:

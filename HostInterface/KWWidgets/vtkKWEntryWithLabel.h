@@ -1,7 +1,5 @@
-/**
- * vtkKWEntryWithLabel is a caption on the left and a text entry to its right. Observe the inner widget,
- * `GetWidget()`, for its events; both parts are owned and created with this widget.
- */
+/// vtkKWEntryWithLabel is a caption on the left and a text entry to its right. Observe the inner
+/// widget, `GetWidget()`, for its events; both parts are owned and created with this widget.
 #ifndef vtkKWEntryWithLabel_h
 #define vtkKWEntryWithLabel_h
 
@@ -16,7 +14,7 @@ public:
   vtkTypeMacro(vtkKWEntryWithLabel, vtkKWWidgetWithLabel);
   void PrintSelf(ostream& os, vtkIndent indent) override;
 
-  /** The inner widget (owned). */
+  /// The inner widget (owned).
   vtkKWEntry* GetWidget();
 
 protected:

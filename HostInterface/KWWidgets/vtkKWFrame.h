@@ -1,7 +1,5 @@
-/**
- * vtkKWFrame is a plain Tk frame: a container that other widgets are created in and packed or
- * gridded into.
- */
+/// vtkKWFrame is a plain Tk frame: a container that other widgets are created in and packed or
+/// gridded into.
 #ifndef vtkKWFrame_h
 #define vtkKWFrame_h
 

@@ -1,7 +1,5 @@
-/**
- * vtkKWFrameWithLabel is a frame with a caption in its border (Tk labelframe). Children go into
- * the inner frame, `GetFrame()`, which exists from construction and is created with this widget.
- */
+/// vtkKWFrameWithLabel is a frame with a caption in its border (Tk labelframe). Children go into
+/// the inner frame, `GetFrame()`, which exists from construction and is created with this widget.
 #ifndef vtkKWFrameWithLabel_h
 #define vtkKWFrameWithLabel_h
 
@@ -20,11 +18,13 @@ public:
   vtkTypeMacro(vtkKWFrameWithLabel, vtkKWWidget);
   void PrintSelf(ostream& os, vtkIndent indent) override;
 
-  /** The caption; default empty. */
+  ///@{
+  /// The caption; default empty.
   void SetLabelText(const char* text);
   const char* GetLabelText() { return this->LabelText.c_str(); }
+  ///@}
 
-  /** The frame that holds the content (owned). */
+  /// The frame that holds the content (owned).
   vtkKWFrame* GetFrame();
 
 protected:

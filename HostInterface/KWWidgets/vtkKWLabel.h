@@ -1,7 +1,5 @@
-/**
- * vtkKWLabel shows one text (Tk label). The text and width may be set before or after `Create`;
- * the text is passed to Tk as written, so brackets, braces, quotes and "$" show literally.
- */
+/// vtkKWLabel shows one text (Tk label). The text and width may be set before or after `Create`;
+/// the text is passed to Tk as written, so brackets, braces, quotes and "$" show literally.
 #ifndef vtkKWLabel_h
 #define vtkKWLabel_h
 
@@ -16,13 +14,17 @@ public:
   vtkTypeMacro(vtkKWLabel, vtkKWWidget);
   void PrintSelf(ostream& os, vtkIndent indent) override;
 
-  /** The text shown; default empty. */
+  ///@{
+  /// The text shown; default empty.
   void SetText(const char* text);
   const char* GetText() { return this->Text.c_str(); }
+  ///@}
 
-  /** Width in characters; 0 (the default) sizes the label to its text. */
+  ///@{
+  /// Width in characters; 0 (the default) sizes the label to its text.
   void SetWidth(int width);
   vtkGetMacro(Width, int);
+  ///@}
 
 protected:
   vtkKWLabel() = default;

@@ -1,9 +1,7 @@
-/**
- * vtkKWLoadSaveButton is a push button that opens its file dialog, `GetLoadSaveDialog()`, when
- * pressed. After a choice the button shows the chosen file's name. Observe the dialog for
- * `vtkKWLoadSaveDialog::DialogClosedEvent` (5501); the button's own `InvokedEvent` (10000)
- * comes before the dialog opens.
- */
+/// vtkKWLoadSaveButton is a push button that opens its file dialog, `GetLoadSaveDialog()`, when
+/// pressed. After a choice the button shows the chosen file's name. Observe the dialog for
+/// `vtkKWLoadSaveDialog::DialogClosedEvent` (5501); the button's own `InvokedEvent` (10000)
+/// comes before the dialog opens.
 #ifndef vtkKWLoadSaveButton_h
 #define vtkKWLoadSaveButton_h
 
@@ -20,10 +18,10 @@ public:
   vtkTypeMacro(vtkKWLoadSaveButton, vtkKWPushButton);
   void PrintSelf(ostream& os, vtkIndent indent) override;
 
-  /** The dialog (owned), created with the button. */
+  /// The dialog (owned), created with the button.
   vtkKWLoadSaveDialog* GetLoadSaveDialog();
 
-  /** The dialog's chosen file; empty when none. */
+  /// The dialog's chosen file; empty when none.
   const char* GetFileName();
 
 protected:

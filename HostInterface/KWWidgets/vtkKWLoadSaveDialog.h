@@ -1,16 +1,14 @@
-/**
- * vtkKWLoadSaveDialog asks the user for a file to open or to save (Tk's file dialog). `Invoke`
- * shows the dialog and waits; when it closes, `GetFileName()` holds the chosen file (empty when
- * cancelled), `GetLastPath()` its folder, and `DialogClosedEvent` (5501) is raised with the
- * file name as call data (`const char*`, null when cancelled).
- *
- * Without showing: `SetFileName(name)` then `InvokeEvent(vtkKWLoadSaveDialog::DialogClosedEvent)`
- * gives observers the same answer; tests and scripts use this.
- *
- * The last folder can be kept across sessions with `SaveLastPathToRegistry(key)` and read back
- * with `RetrieveLastPathFromRegistry(key)`. The dialog must be created (it then belongs to its
- * parent's window) before `Invoke`.
- */
+/// vtkKWLoadSaveDialog asks the user for a file to open or to save (Tk's file dialog). `Invoke`
+/// shows the dialog and waits; when it closes, `GetFileName()` holds the chosen file (empty when
+/// cancelled), `GetLastPath()` its folder, and `DialogClosedEvent` (5501) is raised with the
+/// file name as call data (`const char*`, null when cancelled).
+///
+/// Without showing: `SetFileName(name)` then `InvokeEvent(vtkKWLoadSaveDialog::DialogClosedEvent)`
+/// gives observers the same answer; tests and scripts use this.
+///
+/// The last folder can be kept across sessions with `SaveLastPathToRegistry(key)` and read back
+/// with `RetrieveLastPathFromRegistry(key)`. The dialog must be created (it then belongs to its
+/// parent's window) before `Invoke`.
 #ifndef vtkKWLoadSaveDialog_h
 #define vtkKWLoadSaveDialog_h
 
@@ -30,43 +28,53 @@ public:
     DialogClosedEvent = 5501
   };
 
-  /** Save dialog (1) or open dialog (0, the default). */
+  ///@{
+  /// Save dialog (1) or open dialog (0, the default).
   vtkSetMacro(SaveDialog, int);
   vtkGetMacro(SaveDialog, int);
   vtkBooleanMacro(SaveDialog, int);
+  ///@}
 
-  /** Title of the dialog window; default empty (Tk's own title). */
+  ///@{
+  /// Title of the dialog window; default empty (Tk's own title).
   vtkSetStdStringFromCharMacro(Title);
   vtkGetCharFromStdStringMacro(Title);
+  ///@}
 
-  /**
-   * File types as a Tcl list of {description patterns} pairs, for example
-   * "{{XML File} {.xml}} {{All Files} {*.*}}"; default all files.
-   */
+  ///@{
+  /// File types as a Tcl list of {description patterns} pairs, for example
+  /// "{{XML File} {.xml}} {{All Files} {*.*}}"; default all files.
   vtkSetStdStringFromCharMacro(FileTypes);
   vtkGetCharFromStdStringMacro(FileTypes);
+  ///@}
 
-  /** Extension a save dialog appends to a name typed without one; default none. */
+  ///@{
+  /// Extension a save dialog appends to a name typed without one; default none.
   vtkSetStdStringFromCharMacro(DefaultExtension);
   vtkGetCharFromStdStringMacro(DefaultExtension);
+  ///@}
 
-  /** Folder the dialog starts in; updated to the chosen file's folder. */
+  ///@{
+  /// Folder the dialog starts in; updated to the chosen file's folder.
   vtkSetStdStringFromCharMacro(LastPath);
   vtkGetCharFromStdStringMacro(LastPath);
+  ///@}
 
-  /** The chosen file; empty before a choice and after a cancel. */
+  ///@{
+  /// The chosen file; empty before a choice and after a cancel.
   vtkSetStdStringFromCharMacro(FileName);
   vtkGetCharFromStdStringMacro(FileName);
+  ///@}
 
-  /** Shows the dialog and waits. Returns 1 when a file was chosen, 0 when cancelled. */
+  /// Shows the dialog and waits. Returns 1 when a file was chosen, 0 when cancelled.
   int Invoke();
 
-  /** Sets LastPath to the folder of a file name (nothing for a name without folder). */
+  /// Sets LastPath to the folder of a file name (nothing for a name without folder).
   void GenerateLastPath(const char* fileName);
 
-  /** Reads LastPath from the registry value under key (unchanged when absent). */
+  /// Reads LastPath from the registry value under key (unchanged when absent).
   void RetrieveLastPathFromRegistry(const char* key);
-  /** Stores LastPath in the registry under key; returns 1 when stored. */
+  /// Stores LastPath in the registry under key; returns 1 when stored.
   int SaveLastPathToRegistry(const char* key);
 
 protected:

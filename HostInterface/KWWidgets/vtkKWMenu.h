@@ -1,10 +1,8 @@
-/**
- * vtkKWMenu is a drop-down menu of radio entries (Tk menu), used inside vtkKWMenuButton. At
- * most one entry is selected; indices count from 0 in the order the entries were added.
- *
- * Event: `MenuItemInvokedEvent` (10005) when the user picks an entry (or Tk's "invoke" does);
- * call data: the entry's index, `int*`. `SelectItem` from code raises no event.
- */
+/// vtkKWMenu is a drop-down menu of radio entries (Tk menu), used inside vtkKWMenuButton. At
+/// most one entry is selected; indices count from 0 in the order the entries were added.
+///
+/// Event: `MenuItemInvokedEvent` (10005) when the user picks an entry (or Tk's "invoke" does);
+/// call data: the entry's index, `int*`. `SelectItem` from code raises no event.
 #ifndef vtkKWMenu_h
 #define vtkKWMenu_h
 
@@ -25,18 +23,18 @@ public:
     MenuItemInvokedEvent = 10005
   };
 
-  /** Appends a radio entry; returns its index, or -1 when the menu is not created. */
+  /// Appends a radio entry; returns its index, or -1 when the menu is not created.
   int AddRadioButton(const char* label);
   void DeleteAllItems();
   int GetNumberOfItems() { return static_cast<int>(this->Labels.size()); }
-  /** The label of an entry; null for an index out of range. */
+  /// The label of an entry; null for an index out of range.
   const char* GetItemLabel(int index);
-  /** The index of the first entry with this label, or -1. */
+  /// The index of the first entry with this label, or -1.
   int GetIndexOfItem(const char* label);
 
-  /** Selects an entry (-1 or an index out of range clears the selection). */
+  /// Selects an entry (-1 or an index out of range clears the selection).
   void SelectItem(int index);
-  /** The selected entry's index, or -1 when none is selected. */
+  /// The selected entry's index, or -1 when none is selected.
   int GetIndexOfSelectedItem();
 
 protected:

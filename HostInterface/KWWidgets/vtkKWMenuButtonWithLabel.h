@@ -1,7 +1,5 @@
-/**
- * vtkKWMenuButtonWithLabel is a caption on the left and a menu button to its right. Observe the inner widget,
- * `GetWidget()`, for its events; both parts are owned and created with this widget.
- */
+/// vtkKWMenuButtonWithLabel is a caption on the left and a menu button to its right. Observe the
+/// inner widget, `GetWidget()`, for its events; both parts are owned and created with this widget.
 #ifndef vtkKWMenuButtonWithLabel_h
 #define vtkKWMenuButtonWithLabel_h
 
@@ -16,7 +14,7 @@ public:
   vtkTypeMacro(vtkKWMenuButtonWithLabel, vtkKWWidgetWithLabel);
   void PrintSelf(ostream& os, vtkIndent indent) override;
 
-  /** The inner widget (owned). */
+  /// The inner widget (owned).
   vtkKWMenuButton* GetWidget();
 
 protected:

@@ -1,11 +1,9 @@
-/**
- * vtkKWObject is the base of everything in the widget kit: it knows its application (and so the
- * Tcl interpreter) and can run scripts in it. An object that needs Tk callbacks gets a Tcl
- * command of its own, bound to this C++ object, from `GetCallbackCommandName`; the command is
- * deleted with the object, so a late callback finds no command instead of a freed object.
- *
- * The application is held by reference: an object keeps its interpreter alive.
- */
+/// vtkKWObject is the base of everything in the widget kit: it knows its application (and so the
+/// Tcl interpreter) and can run scripts in it. An object that needs Tk callbacks gets a Tcl
+/// command of its own, bound to this C++ object, from `GetCallbackCommandName`; the command is
+/// deleted with the object, so a late callback finds no command instead of a freed object.
+///
+/// The application is held by reference: an object keeps its interpreter alive.
 #ifndef vtkKWObject_h
 #define vtkKWObject_h
 
@@ -30,38 +28,30 @@ public:
   virtual vtkKWApplication* GetApplication();
   virtual void SetApplication(vtkKWApplication* app);
 
-  /**
-   * Runs a script built printf-like from our own generated names through the application.
-   * Returns the result (empty without an application or after an error).
-   */
+  /// Runs a script built printf-like from our own generated names through the application.
+  /// Returns the result (empty without an application or after an error).
   const char* Script(const char* format, ...) VTK_FORMAT_PRINTF(2, 3);
 
-  /**
-   * The name of this object's script command (e.g. "vtkTemp3"), creating the command if needed.
-   * Null without an application.
-   */
+  /// The name of this object's script command (e.g. "vtkTemp3"), creating the command if needed.
+  /// Null without an application.
   const char* GetTclName();
 
 protected:
   vtkKWObject();
   ~vtkKWObject() override;
 
-  /**
-   * Evaluates one command whose words are passed unparsed (see vtkKWApplication::EvalWords).
-   */
+  /// Evaluates one command whose words are passed unparsed (see vtkKWApplication::EvalWords).
   int EvalWords(const std::vector<std::string>& words, std::string* result = nullptr,
                 bool quiet = false);
 
-  /** This object's callback command, created on first use; null without an interpreter. */
+  /// This object's callback command, created on first use; null without an interpreter.
   const char* GetCallbackCommandName();
 
-  /** Deletes the callback command, so that Tk can no longer call into this object. */
+  /// Deletes the callback command, so that Tk can no longer call into this object.
   void ReleaseCallbackCommand();
 
-  /**
-   * Called when Tk runs the callback command; objv[0] is the command, objv[1] the subcommand
-   * word we put into the binding. A Tcl error result is set when the return value is not 0.
-   */
+  /// Called when Tk runs the callback command; objv[0] is the command, objv[1] the subcommand
+  /// word we put into the binding. A Tcl error result is set when the return value is not 0.
   virtual int HandleCallback(int objc, Tcl_Obj* const objv[]);
 
 private:

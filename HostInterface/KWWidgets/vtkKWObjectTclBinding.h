@@ -1,5 +1,5 @@
-// Script binding of vtkKWObject (superclass vtkObject): the application an object belongs to and
-// its own command name.
+/// Script binding of vtkKWObject (superclass vtkObject): the application an object belongs to and
+/// its own command name.
 #ifndef vtkKWObjectTclBinding_h
 #define vtkKWObjectTclBinding_h
 

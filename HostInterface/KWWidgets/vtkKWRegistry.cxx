@@ -1,9 +1,10 @@
 #include "vtkKWRegistry.h"
 
+#include "vtkAtomicFileWriter.h"
+
 #include <vtkObjectFactory.h>
 #include <vtksys/SystemTools.hxx>
 
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
@@ -116,24 +117,20 @@ int vtkKWRegistry::Write(const Entries& entries)
     vtkErrorMacro("Cannot create the registry folder " << folder);
     return 0;
   }
-  // Write a sibling file and rename it over the old one, so a crash never leaves half a file.
-  std::string temporary = file + ".new";
+  std::string error;
+  const bool saved = vtkAtomicFileWriter::Save(
+    file,
+    [&entries](std::ostream& out) {
+      for (const auto& entry : entries)
+      {
+        out << entry.first << '=' << Escape(entry.second) << '\n';
+      }
+      return true;
+    },
+    error);
+  if (!saved)
   {
-    std::ofstream out(temporary.c_str(), std::ios::trunc);
-    for (const auto& entry : entries)
-    {
-      out << entry.first << '=' << Escape(entry.second) << '\n';
-    }
-    out.flush();
-    if (!out)
-    {
-      vtkErrorMacro("Cannot write the registry file " << temporary);
-      return 0;
-    }
-  }
-  if (std::rename(temporary.c_str(), file.c_str()) != 0)
-  {
-    vtkErrorMacro("Cannot replace the registry file " << file);
+    vtkErrorMacro("Cannot write the registry: " << error);
     return 0;
   }
   return 1;

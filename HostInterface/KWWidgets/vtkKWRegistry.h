@@ -1,14 +1,12 @@
-/**
- * vtkKWRegistry is the file of persistent settings: one line `key=value` per entry, the value
- * with backslash, line feed and carriage return escaped as `\\`, `\n` and `\r`. The application
- * keeps one (vtkKWApplication::SetRegistryValue and its siblings).
- *
- * The file is read on every lookup and rewritten on every change, so a new registry object sees
- * what an earlier one stored; a change writes "<file>.new" beside it and renames it over the
- * file, so a failure never leaves half a file. Lines without `=` or with an empty key are
- * ignored. Keys are non-empty and hold no `=` or line break; a key that appears twice is set and
- * deleted everywhere, and read from its first line.
- */
+/// vtkKWRegistry is the file of persistent settings: one line `key=value` per entry, the value
+/// with backslash, line feed and carriage return escaped as `\\`, `\n` and `\r`. The application
+/// keeps one (vtkKWApplication::SetRegistryValue and its siblings).
+///
+/// The file is read on every lookup and rewritten on every change, so a new registry object sees
+/// what an earlier one stored; a change is saved through vtkAtomicFileWriter, so a failure leaves
+/// the old file as it was, and a link at the file is replaced, never written through. Lines
+/// without `=` or with an empty key are ignored. Keys are non-empty and hold no `=` or line
+/// break; a key that appears twice is set and deleted everywhere, and read from its first line.
 #ifndef vtkKWRegistry_h
 #define vtkKWRegistry_h
 
@@ -25,25 +23,23 @@ public:
   vtkTypeMacro(vtkKWRegistry, vtkObject);
   void PrintSelf(ostream& os, vtkIndent indent) override;
 
-  /**
-   * The file. Null (the default) stands for GetDefaultFileName(), looked up on every call so
-   * that it follows the environment.
-   */
+  ///@{
+  /// The file. Null (the default) stands for GetDefaultFileName(), looked up on every call so
+  /// that it follows the environment.
   vtkSetStringMacro(FileName);
   vtkGetStringMacro(FileName);
+  ///@}
 
-  /** `$XDG_CONFIG_HOME/lumora/registry`, else `~/.config/lumora/registry`. */
+  /// `$XDG_CONFIG_HOME/lumora/registry`, else `~/.config/lumora/registry`.
   static std::string GetDefaultFileName();
 
-  /**
-   * Stores the value (null is empty), creating the file's folder when needed. Returns 1 when
-   * the file was written, 0 otherwise (reported).
-   */
+  /// Stores the value (null is empty), creating the file's folder when needed. Returns 1 when
+  /// the file was written, 0 otherwise (reported).
   int SetValue(const char* key, const char* value);
-  /** The value, or an empty string for a missing or invalid key. */
+  /// The value, or an empty string for a missing or invalid key.
   std::string GetValue(const char* key);
   int HasValue(const char* key);
-  /** Returns 1 when the key was there and the file was written, else 0. */
+  /// Returns 1 when the key was there and the file was written, else 0.
   int DeleteValue(const char* key);
 
 protected:

@@ -1,11 +1,9 @@
-/**
- * vtkKWScaleWithEntry is a caption, a horizontal slider (Tk scale) and an entry showing the
- * same value. Dragging the slider, or typing a value and pressing Return, changes the value;
- * a typed value is clamped to the range and rounded to the resolution by the slider.
- *
- * Event: `ScaleValueChangedEvent` (10001) when the user changes the value; call data: the new
- * value, `double*`. `SetValue` from code raises no event.
- */
+/// vtkKWScaleWithEntry is a caption, a horizontal slider (Tk scale) and an entry showing the
+/// same value. Dragging the slider, or typing a value and pressing Return, changes the value;
+/// a typed value is clamped to the range and rounded to the resolution by the slider.
+///
+/// Event: `ScaleValueChangedEvent` (10001) when the user changes the value; call data: the new
+/// value, `double*`. `SetValue` from code raises no event.
 #ifndef vtkKWScaleWithEntry_h
 #define vtkKWScaleWithEntry_h
 
@@ -29,23 +27,31 @@ public:
     ScaleValueChangedEvent = 10001
   };
 
-  /** Range of the value, default 0 to 100; a reversed range is put in order. */
+  ///@{
+  /// Range of the value, default 0 to 100; a reversed range is put in order.
   void SetRange(double minimum, double maximum);
   vtkGetVector2Macro(Range, double);
+  ///@}
 
-  /** Step of the slider, default 1; must be positive. */
+  ///@{
+  /// Step of the slider, default 1; must be positive.
   void SetResolution(double resolution);
   vtkGetMacro(Resolution, double);
+  ///@}
 
-  /** The value, clamped to the range; default 0. */
+  ///@{
+  /// The value, clamped to the range; default 0.
   void SetValue(double value);
   vtkGetMacro(Value, double);
+  ///@}
 
-  /** Length of the slider in pixels; default 100. */
+  ///@{
+  /// Length of the slider in pixels; default 100.
   void SetLength(int length);
   vtkGetMacro(Length, int);
+  ///@}
 
-  /** The entry beside the slider (owned). */
+  /// The entry beside the slider (owned).
   vtkKWEntry* GetEntry();
 
 protected:

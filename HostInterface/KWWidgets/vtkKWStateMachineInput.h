@@ -1,7 +1,5 @@
-/**
- * vtkKWStateMachineInput is one input symbol of a vtkKWStateMachine; pushing it into the machine
- * follows the transition that leaves the current state on it. Ids are unique in the process.
- */
+/// vtkKWStateMachineInput is one input symbol of a vtkKWStateMachine; pushing it into the machine
+/// follows the transition that leaves the current state on it. Ids are unique in the process.
 #ifndef vtkKWStateMachineInput_h
 #define vtkKWStateMachineInput_h
 

@@ -1,8 +1,6 @@
-/**
- * vtkKWStateMachineState is one state of a vtkKWStateMachine. Ids are unique in the process and
- * given at construction. The machine raises `EnterEvent` on the state it moves to and
- * `LeaveEvent` on the state it leaves.
- */
+/// vtkKWStateMachineState is one state of a vtkKWStateMachine. Ids are unique in the process and
+/// given at construction. The machine raises `EnterEvent` on the state it moves to and
+/// `LeaveEvent` on the state it leaves.
 #ifndef vtkKWStateMachineState_h
 #define vtkKWStateMachineState_h
 
@@ -27,9 +25,11 @@ public:
   vtkSetStdStringFromCharMacro(Name);
   vtkGetCharFromStdStringMacro(Name);
 
-  /** Called by the machine. */
+  ///@{
+  /// Called by the machine.
   virtual void Enter();
   virtual void Leave();
+  ///@}
 
 protected:
   vtkKWStateMachineState();

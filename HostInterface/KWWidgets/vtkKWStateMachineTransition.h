@@ -1,7 +1,5 @@
-/**
- * vtkKWStateMachineTransition leads from an origin state to a destination state when the
- * machine, in the origin state, processes the input. It holds all three by reference.
- */
+/// vtkKWStateMachineTransition leads from an origin state to a destination state when the
+/// machine, in the origin state, processes the input. It holds all three by reference.
 #ifndef vtkKWStateMachineTransition_h
 #define vtkKWStateMachineTransition_h
 
@@ -25,7 +23,7 @@ public:
   void SetDestinationState(vtkKWStateMachineState* state);
   vtkKWStateMachineState* GetDestinationState();
 
-  /** 1 when origin, input and destination are all set. */
+  /// 1 when origin, input and destination are all set.
   int IsComplete();
 
 protected:

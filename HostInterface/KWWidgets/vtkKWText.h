@@ -1,8 +1,6 @@
-/**
- * vtkKWText is a multi-line text (Tk text). With `QuickFormatting` on, text between pairs of
- * "**" is shown bold and the markers are not shown; the text itself is always inserted as
- * written. A read-only text can be selected but not edited.
- */
+/// vtkKWText is a multi-line text (Tk text). With `QuickFormatting` on, text between pairs of
+/// "**" is shown bold and the markers are not shown; the text itself is always inserted as
+/// written. A read-only text can be selected but not edited.
 #ifndef vtkKWText_h
 #define vtkKWText_h
 
@@ -17,24 +15,32 @@ public:
   vtkTypeMacro(vtkKWText, vtkKWWidget);
   void PrintSelf(ostream& os, vtkIndent indent) override;
 
-  /** The text as set (with its "**" markers); default empty. */
+  ///@{
+  /// The text as set (with its "**" markers); default empty.
   void SetText(const char* text);
   const char* GetText() { return this->Text.c_str(); }
+  ///@}
 
-  /** Default off. */
+  ///@{
+  /// Default off.
   void SetQuickFormatting(int quick);
   vtkBooleanMacro(QuickFormatting, int);
   vtkGetMacro(QuickFormatting, int);
+  ///@}
 
-  /** Default off. */
+  ///@{
+  /// Default off.
   void SetReadOnly(int readOnly);
   vtkGetMacro(ReadOnly, int);
+  ///@}
 
-  /** Height in lines; default 10. */
+  ///@{
+  /// Height in lines; default 10.
   void SetHeight(int lines);
   vtkGetMacro(Height, int);
+  ///@}
 
-  /** The text that Tk shows (markers removed), for checking. */
+  /// The text that Tk shows (markers removed), for checking.
   std::string GetDisplayedText();
 
 protected:

@@ -1,7 +1,5 @@
-/**
- * vtkKWTextWithScrollbars is a vtkKWText, `GetWidget()`, with a vertical scroll bar beside it.
- * Both are owned and created with this widget.
- */
+/// vtkKWTextWithScrollbars is a vtkKWText, `GetWidget()`, with a vertical scroll bar beside it.
+/// Both are owned and created with this widget.
 #ifndef vtkKWTextWithScrollbars_h
 #define vtkKWTextWithScrollbars_h
 

@@ -1,12 +1,10 @@
-/**
- * vtkKWWidgetSet is the base of the sets of widgets of one kind (entries, push buttons): a
- * frame whose widgets are known by an id chosen by the caller and laid out in a grid, in the
- * order they were added. Widgets added before the set is created are created with it.
- *
- * Layout: with `PackHorizontally` on, widgets go side by side in rows, otherwise one under the
- * other in columns; `MaximumNumberOfWidgetsInPackingDirection` (0, the default, means no limit)
- * starts a new row (or column) after that many.
- */
+/// vtkKWWidgetSet is the base of the sets of widgets of one kind (entries, push buttons): a
+/// frame whose widgets are known by an id chosen by the caller and laid out in a grid, in the
+/// order they were added. Widgets added before the set is created are created with it.
+///
+/// Layout: with `PackHorizontally` on, widgets go side by side in rows, otherwise one under the
+/// other in columns; `MaximumNumberOfWidgetsInPackingDirection` (0, the default, means no limit)
+/// starts a new row (or column) after that many.
 #ifndef vtkKWWidgetSet_h
 #define vtkKWWidgetSet_h
 
@@ -24,7 +22,7 @@ public:
   void PrintSelf(ostream& os, vtkIndent indent) override;
 
   int GetNumberOfWidgets() { return static_cast<int>(this->Widgets.size()); }
-  /** The id of the n-th widget in adding order, or -1. */
+  /// The id of the n-th widget in adding order, or -1.
   int GetIdOfNthWidget(int n);
   int HasWidget(int id);
 
@@ -33,9 +31,12 @@ public:
   vtkBooleanMacro(PackHorizontally, int);
   void SetMaximumNumberOfWidgetsInPackingDirection(int count);
   vtkGetMacro(MaximumNumberOfWidgetsInPackingDirection, int);
-  /** Space around each widget, in pixels; default 0. */
+
+  ///@{
+  /// Space around each widget, in pixels; default 0.
   void SetWidgetsPadX(int pad);
   void SetWidgetsPadY(int pad);
+  ///@}
 
 protected:
   vtkKWWidgetSet() = default;
@@ -43,10 +44,10 @@ protected:
   void CreateWidget() override;
   void UpdateEnableState() override;
 
-  /** Makes a new, uncreated widget of the set's kind. */
+  /// Makes a new, uncreated widget of the set's kind.
   virtual vtkSmartPointer<vtkKWWidget> MakeWidget() = 0;
 
-  /** Adds a widget under an unused id; null when the id is taken. */
+  /// Adds a widget under an unused id; null when the id is taken.
   vtkKWWidget* AddWidgetInternal(int id);
   vtkKWWidget* GetWidgetInternal(int id);
   vtkKWWidget* GetNthWidgetInternal(int n);

@@ -1,16 +1,14 @@
-/**
- * vtkKWWizardWidget shows the current step of its workflow: a title (the step's name), a
- * subtitle (its description), the client area where steps place their page, a message line,
- * and the buttons Back, Next and Finish (navigation) and Cancel, Help and OK.
- *
- * Back, Next and Finish drive the workflow; Cancel, Help and OK only raise their own
- * `vtkKWPushButton::InvokedEvent` and run their command, which users of the wizard set. `Update`
- * refreshes the texts and the navigation buttons from the workflow; it runs on every change of
- * the workflow's current state and should be called after a step renames itself.
- *
- * The workflow and every part are owned. Steps create their widgets with `GetClientArea()` as
- * parent; `ClearPage` un-places whatever they put there.
- */
+/// vtkKWWizardWidget shows the current step of its workflow: a title (the step's name), a
+/// subtitle (its description), the client area where steps place their page, a message line,
+/// and the buttons Back, Next and Finish (navigation) and Cancel, Help and OK.
+///
+/// Back, Next and Finish drive the workflow; Cancel, Help and OK only raise their own
+/// `vtkKWPushButton::InvokedEvent` and run their command, which users of the wizard set. `Update`
+/// refreshes the texts and the navigation buttons from the workflow; it runs on every change of
+/// the workflow's current state and should be called after a step renames itself.
+///
+/// The workflow and every part are owned. Steps create their widgets with `GetClientArea()` as
+/// parent; `ClearPage` un-places whatever they put there.
 #ifndef vtkKWWizardWidget_h
 #define vtkKWWizardWidget_h
 
@@ -34,20 +32,25 @@ public:
 
   vtkKWWizardWorkflow* GetWizardWorkflow();
 
-  /** The frame the steps build their pages in. */
+  /// The frame the steps build their pages in.
   vtkKWFrame* GetClientArea();
-  /** Un-places (pack and grid) every widget in the client area; they stay created. */
+  /// Un-places (pack and grid) every widget in the client area; they stay created.
   void ClearPage();
-  /** Minimum height of the client area in pixels; default 0. */
+
+  ///@{
+  /// Minimum height of the client area in pixels; default 0.
   void SetClientAreaMinimumHeight(int height);
   vtkGetMacro(ClientAreaMinimumHeight, int);
+  ///@}
 
   vtkKWLabel* GetTitleLabel();
   vtkKWLabel* GetSubTitleLabel();
 
-  /** The message line under the page; default empty. */
+  ///@{
+  /// The message line under the page; default empty.
   void SetMessageText(const char* text);
   const char* GetMessageText();
+  ///@}
 
   vtkKWPushButton* GetBackButton();
   vtkKWPushButton* GetNextButton();
@@ -56,7 +59,7 @@ public:
   vtkKWPushButton* GetHelpButton();
   vtkKWPushButton* GetOKButton();
 
-  /** Title, subtitle and navigation buttons from the workflow's current step. */
+  /// Title, subtitle and navigation buttons from the workflow's current step.
   void Update();
 
 protected:

@@ -1,17 +1,15 @@
-/**
- * vtkKWWizardWorkflow chains wizard steps on a state machine. `AddNextStep` appends a step after
- * the last one added: Next from it validates it and, on success, moves to the new step; Back
- * from the new step returns to it. Any step can be jumped to with `GoToStep` when its
- * `CanGoToSelf` agrees.
- *
- * Entering a step's interaction state calls its `ShowUserInterface`, leaving it calls its
- * `HideUserInterface`, entering its validation state calls its `Validate`. When a navigation
- * call ends with the workflow still in a validation state (the step pushed no answer, or there
- * is no next step), the workflow returns to that step's interaction state. Every change of the
- * current state raises `CurrentStateChangedEvent` (10000) before the new state is entered.
- *
- * The workflow holds its steps by reference and gives them its application.
- */
+/// vtkKWWizardWorkflow chains wizard steps on a state machine. `AddNextStep` appends a step after
+/// the last one added: Next from it validates it and, on success, moves to the new step; Back
+/// from the new step returns to it. Any step can be jumped to with `GoToStep` when its
+/// `CanGoToSelf` agrees.
+///
+/// Entering a step's interaction state calls its `ShowUserInterface`, leaving it calls its
+/// `HideUserInterface`, entering its validation state calls its `Validate`. When a navigation
+/// call ends with the workflow still in a validation state (the step pushed no answer, or there
+/// is no next step), the workflow returns to that step's interaction state. Every change of the
+/// current state raises `CurrentStateChangedEvent` (10000) before the new state is entered.
+///
+/// The workflow holds its steps by reference and gives them its application.
 #ifndef vtkKWWizardWorkflow_h
 #define vtkKWWizardWorkflow_h
 
@@ -32,38 +30,43 @@ public:
 
   void SetApplication(vtkKWApplication* app) override;
 
-  /** Adds a step with no link to the others; returns 0 for null or a step already added. */
+  /// Adds a step with no link to the others; returns 0 for null or a step already added.
   int AddStep(vtkKWWizardStep* step);
-  /** Adds a step after the last one added; returns 0 when refused. */
+  /// Adds a step after the last one added; returns 0 when refused.
   int AddNextStep(vtkKWWizardStep* step);
   int GetNumberOfSteps() { return static_cast<int>(this->Steps.size()); }
   vtkKWWizardStep* GetNthStep(int n);
 
-  /** The step that owns a state (its interaction or validation state), or null. */
+  /// The step that owns a state (its interaction or validation state), or null.
   vtkKWWizardStep* GetStepFromState(vtkKWStateMachineState* state);
-  /** The step owning the current state, or null before an initial step is set. */
+  /// The step owning the current state, or null before an initial step is set.
   vtkKWWizardStep* GetCurrentStep();
-  /** The step the workflow goes back to from this one, or null. */
+  /// The step the workflow goes back to from this one, or null.
   vtkKWWizardStep* GetStepBefore(vtkKWWizardStep* step);
-  /** The step a successful validation of this one leads to, or null. */
+  /// The step a successful validation of this one leads to, or null.
   vtkKWWizardStep* GetStepAfter(vtkKWWizardStep* step);
 
-  /** The first step (added if needed); the workflow enters it when it has no current state. */
+  ///@{
+  /// The first step (added if needed); the workflow enters it when it has no current state.
   void SetInitialStep(vtkKWWizardStep* step);
   vtkKWWizardStep* GetInitialStep();
-  /** The step `AttemptToGoToFinishStep` jumps to; default none. */
+  ///@}
+
+  ///@{
+  /// The step `AttemptToGoToFinishStep` jumps to; default none.
   void SetFinishStep(vtkKWWizardStep* step);
   vtkKWWizardStep* GetFinishStep();
+  ///@}
 
-  //@{
-  /** Navigation. Each returns 1 when the workflow moved to another step, 0 otherwise. */
+  ///@{
+  /// Navigation. Each returns 1 when the workflow moved to another step, 0 otherwise.
   int AttemptToGoToNextStep();
   int AttemptToGoToPreviousStep();
   int AttemptToGoToFinishStep();
   int GoToStep(vtkKWWizardStep* step);
-  //@}
+  ///@}
 
-  /** Input that moves a step's interaction state to its validation state (Next). */
+  /// Input that moves a step's interaction state to its validation state (Next).
   vtkKWStateMachineInput* GetValidationInput();
 
 protected:

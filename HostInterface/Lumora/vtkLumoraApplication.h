@@ -1,14 +1,14 @@
-// vtkLumoraApplication is the host application's single instance: the one place through which
-// any part of the host or of a loaded module tells the operator something. Each message is kept
-// in a log (readable and clearable, for tests and for a status line's history), written to
-// standard error and announced by an event the GUI listens to.
-//
-// Contracts:
-// - GetInstance returns the same object to the host executable and to every module opened with
-//   dlopen: it lives in the shared library Lumora. It is destroyed at process exit.
-// - ErrorMessageEvent and InformationMessageEvent carry the message text (const char*) as call
-//   data, raised after the message is in the log.
-// - The log keeps the newest MaximumNumberOfMessages entries; older ones are dropped.
+/// vtkLumoraApplication is the host application's single instance: the one place through which
+/// any part of the host or of a loaded module tells the operator something. Each message is kept
+/// in a log (readable and clearable, for tests and for a status line's history), written to
+/// standard error and announced by an event the GUI listens to.
+///
+/// Contracts:
+/// - GetInstance returns the same object to the host executable and to every module opened with
+///   dlopen: it lives in the shared library Lumora. It is destroyed at process exit.
+/// - ErrorMessageEvent and InformationMessageEvent carry the message text (const char*) as call
+///   data, raised after the message is in the log.
+/// - The log keeps the newest MaximumNumberOfMessages entries; older ones are dropped.
 #ifndef vtkLumoraApplication_h
 #define vtkLumoraApplication_h
 
@@ -45,9 +45,11 @@ public:
     std::string Text;
   };
 
+  ///@{
   /// Logs the text (null counts as empty), writes it to standard error and raises the event.
   void ErrorMessage(const char* message);
   void InformationMessage(const char* message);
+  ///@}
 
   int GetNumberOfMessages() const { return static_cast<int>(this->Messages.size()); }
   /// The n-th message, oldest first; n outside the log gives an empty information message.
@@ -56,13 +58,18 @@ public:
   std::string GetLastMessageText() const;
   void ClearMessages();
 
+  ///@{
   /// Oldest messages are dropped beyond this count. Default 1000, at least 1.
   vtkSetClampMacro(MaximumNumberOfMessages, int, 1, VTK_INT_MAX);
   vtkGetMacro(MaximumNumberOfMessages, int);
+  ///@}
+
+  ///@{
   /// 1: messages are also written to standard error. Default 1.
   vtkSetMacro(PrintToStandardError, int);
   vtkGetMacro(PrintToStandardError, int);
   vtkBooleanMacro(PrintToStandardError, int);
+  ///@}
 
 protected:
   vtkLumoraApplication();

@@ -1,18 +1,18 @@
-// vtkLumoraApplicationGUI is the host's main window: the module area on the left (a module
-// chooser above the shown module's panel), the slice views "Red", "Yellow" and "Green" on the
-// right, and below them a status line with the application's latest message and a progress bar
-// shown while a volume loads.
-//
-// Contracts:
-// - The application logic is referenced; its three slice logics are shown by the slice GUIs,
-//   which exist from construction (GetMainSliceGUI works before BuildGUI).
-// - Module panels are added by the module framework (AddModuleGUI) and held weakly; ShowModule
-//   calls Exit on the module shown before and Enter on the new one.
-// - ArrangeSliceViews(code, name): ThreeViews (1) shows all three; OneView (5) shows the named
-//   view alone, large; OneViewFitted (6) does the same and fits the view to its volume. Other
-//   codes or names are reported and change nothing.
-// - Operator messages (vtkLumoraApplication) appear in the status line as they come; the
-//   application logic's start, progress and end events of a volume read drive the progress bar.
+/// vtkLumoraApplicationGUI is the host's main window: the module area on the left (a module
+/// chooser above the shown module's panel), the slice views "Red", "Yellow" and "Green" on the
+/// right, and below them a status line with the application's latest message and a progress bar
+/// shown while a volume loads.
+///
+/// Contracts:
+/// - The application logic is referenced; its three slice logics are shown by the slice GUIs,
+///   which exist from construction (GetMainSliceGUI works before BuildGUI).
+/// - Module panels are added by the module framework (AddModuleGUI) and held weakly; ShowModule
+///   calls Exit on the module shown before and Enter on the new one.
+/// - ArrangeSliceViews(code, name): ThreeViews (1) shows all three; OneView (5) shows the named
+///   view alone, large; OneViewFitted (6) does the same and fits the view to its volume. Other
+///   codes or names are reported and change nothing.
+/// - Operator messages (vtkLumoraApplication) appear in the status line as they come; the
+///   application logic's start, progress and end events of a volume read drive the progress bar.
 #ifndef vtkLumoraApplicationGUI_h
 #define vtkLumoraApplicationGUI_h
 
@@ -47,9 +47,11 @@ public:
     OneViewFitted = 6
   };
 
+  ///@{
   /// Referenced; its slice logics are handed to the slice GUIs. Null by default.
   void SetApplicationLogic(vtkLumoraApplicationLogic* logic);
   vtkLumoraApplicationLogic* GetApplicationLogic();
+  ///@}
 
   /// Builds the main window in Tk's main window "."; needs the application. Once.
   void BuildGUI();
@@ -67,11 +69,14 @@ public:
   /// The view shown alone, or "" with ThreeViews.
   const char* GetSingleViewName() { return this->SingleViewName.c_str(); }
 
+  ///@{
   /// The module framework's side (see the class comment).
   void AddModuleGUI(vtkLumoraModuleGUI* gui);
   void RemoveModuleGUI(vtkLumoraModuleGUI* gui);
   int ShowModule(const char* name);
   vtkLumoraModuleGUI* GetShownModuleGUI();
+  ///@}
+
   /// The frame module panels are created in (owned).
   vtkKWFrame* GetModulePanelFrame();
 
@@ -99,7 +104,7 @@ private:
   static void Callback(vtkObject* caller, unsigned long event, void* clientData, void* callData);
   void ShowLoadProgress(unsigned long event, void* callData);
   void PlaceSliceViews();
-  // Puts every view's plane through the middle of the volume.
+  /// Puts every view's plane through the middle of the volume.
   void CentreSlices(vtkSCNXScalarVolumeNode* volume);
   void UpdateModuleChooser();
 

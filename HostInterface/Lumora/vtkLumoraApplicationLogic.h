@@ -1,18 +1,18 @@
-// vtkLumoraApplicationLogic is the host's logic without user interface: it owns the slice
-// logics of the three views ("Red" axial, "Yellow" sagittal, "Green" coronal) and the selection
-// node, and shows the selected volume in the views.
-//
-// Contracts:
-// - Setting the scene adds the three slice nodes and the selection node to it (once each); the
-//   slice logics share the scene.
-// - PropagateVolumeSelection makes the volume whose ID the selection node holds the background
-//   of every slice logic (none when the ID is unset or names no volume of the scene). With fit
-//   on, every view is then fitted to that volume.
-// - A volume removed from the scene is dropped from every view that shows it.
-// - LoadVolume reads through vtkLumoraVolumeLoader and tells the operator what happened
-//   (vtkLumoraApplication messages: an error on failure, "Loaded NAME" on success). A volume it
-//   cannot read leaves nothing in the scene. While it reads, the logic raises StartEvent (call
-//   data: the volume's name), ProgressEvent (double in [0, 1]) and EndEvent.
+/// vtkLumoraApplicationLogic is the host's logic without user interface: it owns the slice
+/// logics of the three views ("Red" axial, "Yellow" sagittal, "Green" coronal) and the selection
+/// node, and shows the selected volume in the views.
+///
+/// Contracts:
+/// - Setting the scene adds the three slice nodes and the selection node to it (once each); the
+///   slice logics share the scene.
+/// - PropagateVolumeSelection makes the volume whose ID the selection node holds the background
+///   of every slice logic (none when the ID is unset or names no volume of the scene). With fit
+///   on, every view is then fitted to that volume.
+/// - A volume removed from the scene is dropped from every view that shows it.
+/// - LoadVolume reads through vtkLumoraVolumeLoader and tells the operator what happened
+///   (vtkLumoraApplication messages: an error on failure, "Loaded NAME" on success). A volume it
+///   cannot read leaves nothing in the scene. While it reads, the logic raises StartEvent (call
+///   data: the volume's name), ProgressEvent (double in [0, 1]) and EndEvent.
 #ifndef vtkLumoraApplicationLogic_h
 #define vtkLumoraApplicationLogic_h
 
@@ -62,7 +62,7 @@ private:
   vtkLumoraApplicationLogic(const vtkLumoraApplicationLogic&) = delete;
   void operator=(const vtkLumoraApplicationLogic&) = delete;
 
-  // Slice and selection nodes the scene has not got yet go into it.
+  /// Slice and selection nodes the scene has not got yet go into it.
   void AddNodesToScene();
 
   std::vector<vtkSmartPointer<vtkLumoraSliceLogic>> SliceLogics;

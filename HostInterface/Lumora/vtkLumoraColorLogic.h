@@ -1,6 +1,6 @@
-// vtkLumoraColorLogic names the colour tables volumes are shown with. The host's slice views
-// show scalar volumes in grey only, so the default volume colour is the grey ramp; a display
-// node records its ID so that scene files keep which table was meant.
+/// vtkLumoraColorLogic names the colour tables volumes are shown with. The host's slice views
+/// show scalar volumes in grey only, so the default volume colour is the grey ramp; a display
+/// node records its ID so that scene files keep which table was meant.
 #ifndef vtkLumoraColorLogic_h
 #define vtkLumoraColorLogic_h
 

@@ -1,14 +1,14 @@
-// vtkLumoraLogic is the base of the host's logic objects (application logic, slice logics,
-// module logics): something that works on a scene without any user interface. It holds the
-// scene and an observer manager for its references to scene objects.
-//
-// Contracts:
-// - The scene is referenced through the observer manager; a logic is handed its scene by whoever
-//   made it (the host for the application logic, the application logic for its slice logics).
-// - Events of objects observed through GetSCNXObserverManager() reach ProcessSCNXEvents; events
-//   observed with GetLogicCallbackCommand() reach ProcessLogicEvents. The base forwards the
-//   start, progress and end events it receives as the same events of the logic itself (same
-//   call data), so a GUI that observes the logic can show progress of whatever the logic runs.
+/// vtkLumoraLogic is the base of the host's logic objects (application logic, slice logics,
+/// module logics): something that works on a scene without any user interface. It holds the
+/// scene and an observer manager for its references to scene objects.
+///
+/// Contracts:
+/// - The scene is referenced through the observer manager; a logic is handed its scene by whoever
+///   made it (the host for the application logic, the application logic for its slice logics).
+/// - Events of objects observed through GetSCNXObserverManager() reach ProcessSCNXEvents; events
+///   observed with GetLogicCallbackCommand() reach ProcessLogicEvents. The base forwards the
+///   start, progress and end events it receives as the same events of the logic itself (same
+///   call data), so a GUI that observes the logic can show progress of whatever the logic runs.
 #ifndef vtkLumoraLogic_h
 #define vtkLumoraLogic_h
 
@@ -26,9 +26,11 @@ public:
   vtkTypeMacro(vtkLumoraLogic, vtkObject);
   void PrintSelf(ostream& os, vtkIndent indent) override;
 
+  ///@{
   /// The scene this logic works on (referenced). Null by default.
   virtual vtkSCNXScene* GetSCNXScene() { return this->SCNXScene; }
   virtual void SetSCNXScene(vtkSCNXScene* scene);
+  ///@}
 
   vtkObserverManager* GetSCNXObserverManager() { return this->SCNXObserverManager; }
   vtkCallbackCommand* GetLogicCallbackCommand() { return this->LogicCallbackCommand; }

@@ -1,7 +1,7 @@
-// vtkLumoraModuleCollapsibleFrame is a titled section of a module page: a header button with
-// the label and, below it, the frame that holds the section's widgets (`GetFrame()`). Pressing
-// the header hides or shows that frame. Children go into GetFrame(), which exists from
-// construction and is created with this widget. Expanded by default.
+/// vtkLumoraModuleCollapsibleFrame is a titled section of a module page: a header button with
+/// the label and, below it, the frame that holds the section's widgets (`GetFrame()`). Pressing
+/// the header hides or shows that frame. Children go into GetFrame(), which exists from
+/// construction and is created with this widget. Expanded by default.
 #ifndef vtkLumoraModuleCollapsibleFrame_h
 #define vtkLumoraModuleCollapsibleFrame_h
 
@@ -22,9 +22,11 @@ public:
   vtkTypeMacro(vtkLumoraModuleCollapsibleFrame, vtkKWWidget);
   void PrintSelf(ostream& os, vtkIndent indent) override;
 
+  ///@{
   /// The section title; default empty.
   void SetLabelText(const char* text);
   const char* GetLabelText() { return this->LabelText.c_str(); }
+  ///@}
 
   /// The frame that holds the content (owned).
   vtkKWFrame* GetFrame() { return this->Frame; }

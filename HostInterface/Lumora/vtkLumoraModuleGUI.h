@@ -1,21 +1,21 @@
-// vtkLumoraModuleGUI is the base of a loadable module's panel: the module's page in the main
-// window and the controller that reacts to widget, view and scene events. The host creates the
-// panel through the module's factory, hands it the application, the application GUI and logic
-// and the module logic, then calls, in this order: SetModuleLogic, BuildGUI, AddGUIObservers,
-// Enter (each time the module is shown) and Exit (when another is shown), and at shut-down
-// RemoveGUIObservers, TearDownGUI and Delete.
-//
-// Contracts:
-// - GetGUICallbackCommand() sends what it observes to ProcessGUIEvents(caller, event, call
-//   data); objects set through GetSCNXObserverManager() send their observed events (ModifiedEvent
-//   for SetAndObserveObject) to ProcessSCNXEvents; GetLogicCallbackCommand() to
-//   ProcessLogicEvents. An exception thrown by a handler is caught and reported as an error
-//   message; it never reaches Tk.
-// - The application GUI and logic are the host's and held weakly; the module logic handed over
-//   by SetModuleLogic is referenced by the base.
-// - The module page lives in GetUIPanel(): AddPage(title, ...) once, then GetPageWidget(title).
-// - A module that shows a window of its own on a second monitor registers it with
-//   SetOverlayRenderWindow so that the host can take screenshots of it (held weakly).
+/// vtkLumoraModuleGUI is the base of a loadable module's panel: the module's page in the main
+/// window and the controller that reacts to widget, view and scene events. The host creates the
+/// panel through the module's factory, hands it the application, the application GUI and logic
+/// and the module logic, then calls, in this order: SetModuleLogic, BuildGUI, AddGUIObservers,
+/// Enter (each time the module is shown) and Exit (when another is shown), and at shut-down
+/// RemoveGUIObservers, TearDownGUI and Delete.
+///
+/// Contracts:
+/// - GetGUICallbackCommand() sends what it observes to ProcessGUIEvents(caller, event, call
+///   data); objects set through GetSCNXObserverManager() send their observed events (ModifiedEvent
+///   for SetAndObserveObject) to ProcessSCNXEvents; GetLogicCallbackCommand() to
+///   ProcessLogicEvents. An exception thrown by a handler is caught and reported as an error
+///   message; it never reaches Tk.
+/// - The application GUI and logic are the host's and held weakly; the module logic handed over
+///   by SetModuleLogic is referenced by the base.
+/// - The module page lives in GetUIPanel(): AddPage(title, ...) once, then GetPageWidget(title).
+/// - A module that shows a window of its own on a second monitor registers it with
+///   SetOverlayRenderWindow so that the host can take screenshots of it (held weakly).
 #ifndef vtkLumoraModuleGUI_h
 #define vtkLumoraModuleGUI_h
 
@@ -43,23 +43,29 @@ public:
   vtkTypeMacro(vtkLumoraModuleGUI, vtkKWObject);
   void PrintSelf(ostream& os, vtkIndent indent) override;
 
+  ///@{
   /// The host's main window and logic; null for a panel made outside the host.
   virtual void SetApplicationGUI(vtkLumoraApplicationGUI* gui);
   vtkLumoraApplicationGUI* GetApplicationGUI();
   virtual void SetApplicationLogic(vtkLumoraApplicationLogic* logic);
   vtkLumoraApplicationLogic* GetApplicationLogic();
+  ///@}
 
   /// The scene: the module logic's, else the application logic's, else null.
   vtkSCNXScene* GetSCNXScene();
 
+  ///@{
   /// The host hands over the module logic; the base keeps a reference. Subclasses override it
   /// to keep their own typed pointer.
   virtual void SetModuleLogic(vtkLumoraLogic* logic);
   vtkLumoraLogic* GetModuleLogic();
+  ///@}
 
+  ///@{
   /// The module's name as the host knows it (from the module description); empty by default.
   void SetModuleName(const char* name);
   const char* GetModuleName() { return this->ModuleName.c_str(); }
+  ///@}
 
   vtkCallbackCommand* GetGUICallbackCommand();
   vtkCallbackCommand* GetLogicCallbackCommand();
@@ -70,6 +76,7 @@ public:
   /// A scrolled text for the module's help; owned, not created (the module places it).
   vtkKWTextWithScrollbars* GetHelpText();
 
+  ///@{
   /// The life cycle the host drives (see the class comment); the base does nothing.
   virtual void BuildGUI() {}
   virtual void TearDownGUI() {}
@@ -77,15 +84,20 @@ public:
   virtual void RemoveGUIObservers() {}
   virtual void Enter() {}
   virtual void Exit() {}
+  ///@}
 
+  ///@{
   /// Event handlers; the base does nothing.
   virtual void ProcessGUIEvents(vtkObject* caller, unsigned long event, void* callData);
   virtual void ProcessSCNXEvents(vtkObject* caller, unsigned long event, void* callData);
   virtual void ProcessLogicEvents(vtkObject* caller, unsigned long event, void* callData);
+  ///@}
 
+  ///@{
   /// A render window this module shows on a second monitor; null by default.
   void SetOverlayRenderWindow(vtkRenderWindow* window);
   vtkRenderWindow* GetOverlayRenderWindow();
+  ///@}
 
 protected:
   vtkLumoraModuleGUI();

@@ -1,5 +1,5 @@
-// Script binding of the module panel base vtkLumoraModuleGUI (superclass vtkKWObject), whose
-// dispatcher module panels chain to.
+/// Script binding of the module panel base vtkLumoraModuleGUI (superclass vtkKWObject), whose
+/// dispatcher module panels chain to.
 #ifndef vtkLumoraModuleGUITclBinding_h
 #define vtkLumoraModuleGUITclBinding_h
 

@@ -23,7 +23,7 @@
 #include <exception>
 #include <sstream>
 
-vtkStandardNewMacro(vtkLumoraModuleLoader);
+vtkObjectFactoryNewMacro(vtkLumoraModuleLoader);
 
 namespace
 {

@@ -1,12 +1,12 @@
-// vtkLumoraModuleUIPanel is the area of the main window that shows one module: a stack of named
-// pages, each a frame the module builds its widgets in. A module adds its page once
-// (`AddPage`) and then finds it again by the same title (`GetPageWidget`).
-//
-// Contracts:
-// - Pages are created with the panel; AddPage creates the panel first when it has an application
-//   but is not created yet, so a module panel built without a host still gets real frames.
-// - Page titles are unique: adding a title again returns the existing page's id.
-// - The panel owns its pages; a page widget lives as long as the panel.
+/// vtkLumoraModuleUIPanel is the area of the main window that shows one module: a stack of named
+/// pages, each a frame the module builds its widgets in. A module adds its page once
+/// (`AddPage`) and then finds it again by the same title (`GetPageWidget`).
+///
+/// Contracts:
+/// - Pages are created with the panel; AddPage creates the panel first when it has an application
+///   but is not created yet, so a module panel built without a host still gets real frames.
+/// - Page titles are unique: adding a title again returns the existing page's id.
+/// - The panel owns its pages; a page widget lives as long as the panel.
 #ifndef vtkLumoraModuleUIPanel_h
 #define vtkLumoraModuleUIPanel_h
 

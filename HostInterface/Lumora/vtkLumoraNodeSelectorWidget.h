@@ -1,17 +1,17 @@
-// vtkLumoraNodeSelectorWidget is a caption and a menu button listing the scene's nodes of one
-// class, by name; picking an entry selects that node. With NewNodeEnabled the menu also offers
-// "Create New <name>", which creates, names and selects a new node of the class.
-//
-// Events (call data: the selected node, vtkSCNXNode*, or null for "None"):
-// - NodeSelectedEvent (11000) when the user picks an entry, after ProcessNewNodeCommand and on
-//   PickNode (what `lumora select` uses);
-// - NewNodeEvent (11001) when ProcessNewNodeCommand has added a node, before NodeSelectedEvent.
-// SetSelected from code raises nothing.
-//
-// Contracts:
-// - The menu follows the scene (nodes added, removed, a scene read) while the widget exists.
-// - The selection is held weakly: a node leaving the scene is no longer selected.
-// - Live selectors can be found by their caption (FindSelectorByLabel), for scripts.
+/// vtkLumoraNodeSelectorWidget is a caption and a menu button listing the scene's nodes of one
+/// class, by name; picking an entry selects that node. With NewNodeEnabled the menu also offers
+/// "Create New <name>", which creates, names and selects a new node of the class.
+///
+/// Events (call data: the selected node, vtkSCNXNode*, or null for "None"):
+/// - NodeSelectedEvent (11000) when the user picks an entry, after ProcessNewNodeCommand and on
+///   PickNode (what `lumora select` uses);
+/// - NewNodeEvent (11001) when ProcessNewNodeCommand has added a node, before NodeSelectedEvent.
+/// SetSelected from code raises nothing.
+///
+/// Contracts:
+/// - The menu follows the scene (nodes added, removed, a scene read) while the widget exists.
+/// - The selection is held weakly: a node leaving the scene is no longer selected.
+/// - Live selectors can be found by their caption (FindSelectorByLabel), for scripts.
 #ifndef vtkLumoraNodeSelectorWidget_h
 #define vtkLumoraNodeSelectorWidget_h
 
@@ -40,29 +40,41 @@ public:
     NewNodeEvent = 11001
   };
 
+  ///@{
   /// The class of the listed nodes (subclasses included) and the name new nodes get. Scene
   /// nodes carry no attributes: a non-empty attribute name is refused with an error.
   void SetNodeClass(const char* className, const char* attributeName,
     const char* attributeValue, const char* nodeName);
   const char* GetNodeClass() { return this->NodeClass.c_str(); }
   const char* GetNewNodeName() { return this->NewNodeName.c_str(); }
+  ///@}
 
+  ///@{
   /// Offer "Create New ..." in the menu. Default off.
   vtkSetMacro(NewNodeEnabled, int);
   vtkGetMacro(NewNodeEnabled, int);
   vtkBooleanMacro(NewNodeEnabled, int);
+  ///@}
+
+  ///@{
   /// Offer "None" in the menu. Default off.
   vtkSetMacro(NoneEnabled, int);
   vtkGetMacro(NoneEnabled, int);
   vtkBooleanMacro(NoneEnabled, int);
+  ///@}
+
+  ///@{
   /// List nodes hidden from editors too. Default off.
   vtkSetMacro(ShowHidden, int);
   vtkGetMacro(ShowHidden, int);
   vtkBooleanMacro(ShowHidden, int);
+  ///@}
 
+  ///@{
   /// The scene whose nodes are listed (held weakly, observed).
   void SetSCNXScene(vtkSCNXScene* scene);
   vtkSCNXScene* GetSCNXScene();
+  ///@}
 
   /// Rebuilds the menu from the scene (done by itself when the scene changes).
   void UpdateMenu();

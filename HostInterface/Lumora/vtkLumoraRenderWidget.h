@@ -1,15 +1,15 @@
-// vtkLumoraRenderWidget is a VTK render window shown inside the Tk main window: a Tk frame whose
-// X window is the parent of the VTK window, with a renderer (parallel camera), a render window
-// interactor and a corner annotation. Tk's event loop serves the VTK window: X events for it are
-// handed to the interactor, keys typed while the frame has the Tk focus reach it too.
-//
-// Contracts:
-// - The VTK window follows the frame's size; after a resize the widget raises
-//   vtkCommand::WindowResizeEvent with the new size (int[2], pixels) as call data.
-// - RequestRender renders once when Tk is next idle, however often it is called before; Render
-//   renders at once.
-// - The interactor is initialised but never started: Tk's loop is the only event loop.
-// - The camera is the caller's to set; the widget only makes it parallel.
+/// vtkLumoraRenderWidget is a VTK render window shown inside the Tk main window: a Tk frame whose
+/// X window is the parent of the VTK window, with a renderer (parallel camera), a render window
+/// interactor and a corner annotation. Tk's event loop serves the VTK window: X events for it are
+/// handed to the interactor, keys typed while the frame has the Tk focus reach it too.
+///
+/// Contracts:
+/// - The VTK window follows the frame's size; after a resize the widget raises
+///   vtkCommand::WindowResizeEvent with the new size (int[2], pixels) as call data.
+/// - RequestRender renders once when Tk is next idle, however often it is called before; Render
+///   renders at once.
+/// - The interactor is initialised but never started: Tk's loop is the only event loop.
+/// - The camera is the caller's to set; the widget only makes it parallel.
 #ifndef vtkLumoraRenderWidget_h
 #define vtkLumoraRenderWidget_h
 
@@ -29,15 +29,19 @@ public:
   vtkTypeMacro(vtkLumoraRenderWidget, vtkKWWidget);
   void PrintSelf(ostream& os, vtkIndent indent) override;
 
+  ///@{
   /// Owned; exist from construction.
   vtkRenderWindow* GetRenderWindow();
   vtkRenderer* GetRenderer();
   vtkRenderWindowInteractor* GetRenderWindowInteractor();
   vtkCornerAnnotation* GetCornerAnnotation();
+  ///@}
 
+  ///@{
   /// Size of the frame before Tk lays it out, in pixels. Default 512 x 512; set before Create.
   vtkSetVector2Macro(RequestedSize, int);
   vtkGetVector2Macro(RequestedSize, int);
+  ///@}
 
   /// The current size of the VTK window in pixels.
   void GetViewSize(int size[2]);

@@ -1,12 +1,12 @@
-// vtkLumoraSliceGUI is one slice view of the main window ("Red", "Yellow" or "Green"): its
-// viewer, with the host's interactor style, showing what its slice logic computes.
-//
-// Contracts:
-// - The slice logic belongs to the application logic and is held weakly; the GUI observes it
-//   and asks the viewer for a render (once, when idle) whenever it changes.
-// - The slice node's Dimensions follow the viewer's size in pixels; the millimetres per pixel
-//   stay as they were, so a resize shows more or less of the plane at the same scale.
-// - The style moves this logic's slice (wheel, Up/Down) and raises the interaction events.
+/// vtkLumoraSliceGUI is one slice view of the main window ("Red", "Yellow" or "Green"): its
+/// viewer, with the host's interactor style, showing what its slice logic computes.
+///
+/// Contracts:
+/// - The slice logic belongs to the application logic and is held weakly; the GUI observes it
+///   and asks the viewer for a render (once, when idle) whenever it changes.
+/// - The slice node's Dimensions follow the viewer's size in pixels; the millimetres per pixel
+///   stay as they were, so a resize shows more or less of the plane at the same scale.
+/// - The style moves this logic's slice (wheel, Up/Down) and raises the interaction events.
 #ifndef vtkLumoraSliceGUI_h
 #define vtkLumoraSliceGUI_h
 
@@ -31,19 +31,26 @@ public:
   vtkTypeMacro(vtkLumoraSliceGUI, vtkKWObject);
   void PrintSelf(ostream& os, vtkIndent indent) override;
 
+  ///@{
   /// The view's name; empty by default.
   void SetName(const char* name);
   const char* GetName() { return this->Name.c_str(); }
+  ///@}
 
+  ///@{
   /// See the class comment; null by default.
   void SetLogic(vtkLumoraSliceLogic* logic);
   vtkLumoraSliceLogic* GetLogic();
+  ///@}
+
   /// The logic's slice node, or null without a logic.
   vtkSCNXSliceNode* GetSliceNode();
 
+  ///@{
   /// Owned; exist from construction.
   vtkLumoraSliceViewer* GetSliceViewer();
   vtkLumoraInteractorStyle* GetInteractorStyle();
+  ///@}
 
   /// Creates the viewer inside `parent` (not placed: the caller packs or grids it).
   void BuildGUI(vtkKWWidget* parent);

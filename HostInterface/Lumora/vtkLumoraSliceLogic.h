@@ -1,16 +1,16 @@
-// vtkLumoraSliceLogic computes what one slice view ("Red", "Yellow" or "Green") shows: the
-// plane of its slice node cut through its background volume, window/levelled to 8-bit grey, as
-// a 2D image a viewer puts on screen pixel for pixel.
-//
-// Contracts:
-// - Output pixel (x, y) is view pixel (x, y): the output has the slice node's Dimensions (x, y,
-//   1), origin 0 and spacing 1, and the voxel sampled for it is RAS-to-IJK * XYToRAS * (x, y, 0,
-//   1). Only that plane is resampled (vtkImageReslice with SMP), never the whole volume.
-// - Window, level and interpolation are the volume's scalar volume display node's; without one,
-//   window 256 and level 128 with linear interpolation. Points outside the volume are black.
-// - The logic follows its slice node, its volume, the volume's image data and display node by
-//   their events; the output is brought up to date when the pipeline updates (GetImageData does).
-// - Without a background volume the output is black.
+/// vtkLumoraSliceLogic computes what one slice view ("Red", "Yellow" or "Green") shows: the
+/// plane of its slice node cut through its background volume, window/levelled to 8-bit grey, as
+/// a 2D image a viewer puts on screen pixel for pixel.
+///
+/// Contracts:
+/// - Output pixel (x, y) is view pixel (x, y): the output has the slice node's Dimensions (x, y,
+///   1), origin 0 and spacing 1, and the voxel sampled for it is RAS-to-IJK * XYToRAS * (x, y, 0,
+///   1). Only that plane is resampled (vtkImageReslice with SMP), never the whole volume.
+/// - Window, level and interpolation are the volume's scalar volume display node's; without one,
+///   window 256 and level 128 with linear interpolation. Points outside the volume are black.
+/// - The logic follows its slice node, its volume, the volume's image data and display node by
+///   their events; the output is brought up to date when the pipeline updates (GetImageData does).
+/// - Without a background volume the output is black.
 #ifndef vtkLumoraSliceLogic_h
 #define vtkLumoraSliceLogic_h
 
@@ -35,9 +35,11 @@ public:
   vtkTypeMacro(vtkLumoraSliceLogic, vtkLumoraLogic);
   void PrintSelf(ostream& os, vtkIndent indent) override;
 
+  ///@{
   /// The view's name ("Red", ...); also the slice node's LayoutName. Empty by default.
   void SetName(const char* name);
   const char* GetName() { return this->Name.c_str(); }
+  ///@}
 
   /// The slice node, made by the logic and observed; never null. Adding it to a scene is the
   /// owner's business (the application logic does).
@@ -45,13 +47,17 @@ public:
   /// Replaces the slice node (null is ignored).
   void SetAndObserveSliceNode(vtkSCNXSliceNode* sliceNode);
 
+  ///@{
   /// Referenced and observed; null by default.
   vtkSCNXVolumeNode* GetBackgroundVolumeNode() { return this->BackgroundVolumeNode; }
   void SetAndObserveBackgroundVolumeNode(vtkSCNXVolumeNode* volume);
+  ///@}
 
+  ///@{
   /// Offset of the slice plane along its normal, in mm (see vtkSCNXSliceNode).
   double GetSliceOffset();
   void SetSliceOffset(double offset);
+  ///@}
 
   /// Sets the field of view so that the whole background volume fits into the view (square
   /// pixels) and centres the plane on the volume in-plane; the slice offset stays. Does nothing
@@ -72,7 +78,7 @@ protected:
   vtkLumoraSliceLogic();
   ~vtkLumoraSliceLogic() override;
 
-  // Brings the reslice and the window/level in line with the nodes.
+  /// Brings the reslice and the window/level in line with the nodes.
   void UpdatePipeline();
 
 private:

@@ -1,11 +1,11 @@
-// vtkLumoraSliceViewer shows a slice logic's view image in a render widget, pixel for pixel:
-// image pixel (x, y) covers view pixel (x, y), (0, 0) at the bottom-left. World coordinates of
-// the renderer are view pixels too (x, y, z = 0 on the image), so props added to the renderer
-// are placed in the slice node's XY frame.
-//
-// The camera is parallel; it is set for the render window's actual size when the viewer is
-// created and again whenever the view's size changes. The viewer does not know the slice logic;
-// vtkLumoraSliceGUI connects the two.
+/// vtkLumoraSliceViewer shows a slice logic's view image in a render widget, pixel for pixel:
+/// image pixel (x, y) covers view pixel (x, y), (0, 0) at the bottom-left. World coordinates of
+/// the renderer are view pixels too (x, y, z = 0 on the image), so props added to the renderer
+/// are placed in the slice node's XY frame.
+///
+/// The camera is parallel; it is set for the render window's actual size when the viewer is
+/// created and again whenever the view's size changes. The viewer does not know the slice logic;
+/// vtkLumoraSliceGUI connects the two.
 #ifndef vtkLumoraSliceViewer_h
 #define vtkLumoraSliceViewer_h
 
@@ -33,10 +33,12 @@ public:
   /// The view image to show (a slice logic's output port); null shows nothing.
   void SetImageDataConnection(vtkAlgorithmOutput* port);
 
+  ///@{
   /// Shortcuts to the render widget.
   void RequestRender();
   void Render();
   void SetFocus();
+  ///@}
 
   /// Puts the camera so that world (x, y) is view pixel (x, y) for a view of this size.
   void ResetCamera(int width, int height);

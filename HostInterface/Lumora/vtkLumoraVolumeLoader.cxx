@@ -12,7 +12,7 @@
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
 
-vtkStandardNewMacro(vtkLumoraVolumeLoader);
+vtkObjectFactoryNewMacro(vtkLumoraVolumeLoader);
 
 namespace
 {

@@ -1,22 +1,22 @@
-// vtkLumoraVolumeLoader is the one way a volume file comes into a scene, for the host's
-// application logic and for module logics alike: an archetype storage node for the file (a
-// volume file, a DICOM folder or any file of a series), a scalar volume node read from it and a
-// display node. Each caller adds its own policy on top: what else it reports, whether a failed
-// read stays in the scene, how window and level are set.
-//
-// Contracts:
-// - Load checks the file's kind before it touches the scene: NotAVolumeFile and NoScene add
-//   nothing. A file that cannot be opened is NotAVolumeFile too, told with the system's reason
-//   ("No such file or directory"). Otherwise it saves the scene state for undo and adds the storage, display and
-//   volume nodes (in that order, the volume linked to both), then reads.
-// - The storage node centres nothing, reads the whole series and uses the file's orientation.
-//   The volume is no label map. The display node interpolates, uses the default grey colour
-//   table and has automatic window and level off: no levels are computed here.
-// - With ReadFailed the three nodes stay in the scene, the volume without image data, and
-//   GetErrorText says why. Either failure of the file is told to the operator
-//   (vtkLumoraApplication error message "Cannot load FILE: why").
-// - Around the read it raises StartEvent (call data: the volume's name, const char*), then the
-//   storage node's ProgressEvents (call data: double in [0, 1]) as its own, then EndEvent.
+/// vtkLumoraVolumeLoader is the one way a volume file comes into a scene, for the host's
+/// application logic and for module logics alike: an archetype storage node for the file (a
+/// volume file, a DICOM folder or any file of a series), a scalar volume node read from it and a
+/// display node. Each caller adds its own policy on top: what else it reports, whether a failed
+/// read stays in the scene, how window and level are set.
+///
+/// Contracts:
+/// - Load checks the file's kind before it touches the scene: NotAVolumeFile and NoScene add
+///   nothing. A file that cannot be opened is NotAVolumeFile too, told with the system's reason
+///   ("No such file or directory"). Otherwise it saves the scene state for undo and adds the
+///   storage, display and volume nodes (in that order, the volume linked to both), then reads.
+/// - The storage node centres nothing, reads the whole series and uses the file's orientation.
+///   The volume is no label map. The display node interpolates, uses the default grey colour
+///   table and has automatic window and level off: no levels are computed here.
+/// - With ReadFailed the three nodes stay in the scene, the volume without image data, and
+///   GetErrorText says why. Either failure of the file is told to the operator
+///   (vtkLumoraApplication error message "Cannot load FILE: why").
+/// - Around the read it raises StartEvent (call data: the volume's name, const char*), then the
+///   storage node's ProgressEvents (call data: double in [0, 1]) as its own, then EndEvent.
 #ifndef vtkLumoraVolumeLoader_h
 #define vtkLumoraVolumeLoader_h
 

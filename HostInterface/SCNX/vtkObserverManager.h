@@ -1,15 +1,15 @@
-// vtkObserverManager holds references from one object (its owner) to others and, on request,
-// observes events of those objects. Every observed event goes to one vtkCallbackCommand whose
-// callback and client data the owner sets (vtkSCNXNode routes it to ProcessSCNXEvents; the
-// host's GUI and logic bases route it their own way).
-//
-// Contracts:
-// - The owner is not referenced (it owns the manager). The objects set through the manager are
-//   referenced until they are replaced or the manager is destroyed.
-// - Setting the pointer already stored changes nothing, except that the observe calls bring the
-//   set of observed events in line with the request.
-// - Observers are kept per pointer slot, so one object held in two slots can be observed
-//   through one slot and merely held through the other.
+/// vtkObserverManager holds references from one object (its owner) to others and, on request,
+/// observes events of those objects. Every observed event goes to one vtkCallbackCommand whose
+/// callback and client data the owner sets (vtkSCNXNode routes it to ProcessSCNXEvents; the
+/// host's GUI and logic bases route it their own way).
+///
+/// Contracts:
+/// - The owner is not referenced (it owns the manager). The objects set through the manager are
+///   referenced until they are replaced or the manager is destroyed.
+/// - Setting the pointer already stored changes nothing, except that the observe calls bring the
+///   set of observed events in line with the request.
+/// - Observers are kept per pointer slot, so one object held in two slots can be observed
+///   through one slot and merely held through the other.
 #ifndef vtkObserverManager_h
 #define vtkObserverManager_h
 
@@ -31,9 +31,11 @@ public:
   vtkTypeMacro(vtkObserverManager, vtkObject);
   void PrintSelf(ostream& os, vtkIndent indent) override;
 
+  ///@{
   /// The object on whose behalf references are held; also made the callback's client data.
   void AssignOwner(vtkObject* owner);
   vtkObject* GetOwner() { return this->Owner; }
+  ///@}
 
   /// The command every observed event is sent to. Set its callback (and client data) once.
   vtkCallbackCommand* GetCallbackCommand() { return this->CallbackCommand; }
@@ -46,6 +48,7 @@ public:
   /// As SetObject, and observe each event id in `events` (none when null or empty).
   void SetAndObserveObjectEvents(vtkObject** nodePtr, vtkObject* node, vtkIntArray* events);
 
+  ///@{
   /// Typed forms for members declared as pointers to a vtkObject subclass.
   template <class T>
   void SetObject(T** nodePtr, std::enable_if_t<std::is_base_of<vtkObject, T>::value, T>* node)
@@ -66,6 +69,7 @@ public:
     const std::vector<unsigned long> ids = EventList(events);
     this->SetTyped(nodePtr, node, &ids, true);
   }
+  ///@}
 
   /// Number of objects currently held (one per slot in use).
   int GetNumberOfHeldObjects() const { return static_cast<int>(this->Slots.size()); }
@@ -96,8 +100,8 @@ private:
     }
   }
 
-  // Moves the slot's reference and observers from `old` to `node`; returns whether the
-  // caller must store `node` (false when the pointer was already stored).
+  /// Moves the slot's reference and observers from `old` to `node`; returns whether the
+  /// caller must store `node` (false when the pointer was already stored).
   bool Update(const void* slot, vtkObject* old, vtkObject* node,
     const std::vector<unsigned long>* events, bool observe);
   void Release(Slot& slot);

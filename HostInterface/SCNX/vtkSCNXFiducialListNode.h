@@ -1,10 +1,10 @@
-// vtkSCNXFiducialListNode is an ordered list of labelled points (fiducials) with the display
-// settings shared by the whole list. Points are RAS in millimetres, held in single precision.
-// Indices run from 0 to GetNumberOfFiducials() - 1; removing a fiducial shifts the later ones
-// down by one. Every change raises the node's ModifiedEvent.
-//
-// Accessors given an index out of range report an error and return 0 (or null) without
-// changing anything.
+/// vtkSCNXFiducialListNode is an ordered list of labelled points (fiducials) with the display
+/// settings shared by the whole list. Points are RAS in millimetres, held in single precision.
+/// Indices run from 0 to GetNumberOfFiducials() - 1; removing a fiducial shifts the later ones
+/// down by one. Every change raises the node's ModifiedEvent.
+///
+/// Accessors given an index out of range report an error and return 0 (or null) without
+/// changing anything.
 #ifndef vtkSCNXFiducialListNode_h
 #define vtkSCNXFiducialListNode_h
 
@@ -59,12 +59,15 @@ public:
   int RemoveFiducial(int n);
   void RemoveAllFiducials();
 
+  ///@{
   /// Each returns 1 on success, 0 (with an error) for an index out of range.
   int SetNthFiducialXYZ(int n, float x, float y, float z);
   int GetNthFiducialXYZ(int n, float xyz[3]);
   int SetNthFiducialLabelText(int n, const char* text);
   int SetNthFiducialSelected(int n, int selected);
   int SetNthFiducialVisibility(int n, int visible);
+  ///@}
+
   /// Null for an index out of range.
   const char* GetNthFiducialLabelText(int n);
   int GetNthFiducialSelected(int n);
@@ -72,23 +75,37 @@ public:
   /// Shows (1) or hides (0) every fiducial now in the list; fiducials added later are visible.
   void SetAllFiducialsVisibility(int visible);
 
+  ///@{
   /// Colour of unselected fiducials, RGB in [0, 1]. Default (0.4, 1, 1).
   vtkSetVector3Macro(Color, double);
   vtkGetVector3Macro(Color, double);
+  ///@}
+
+  ///@{
   /// Colour of selected fiducials. Default (1, 0.5, 0.5).
   vtkSetVector3Macro(SelectedColor, double);
   vtkGetVector3Macro(SelectedColor, double);
+  ///@}
+
+  ///@{
   /// One of GlyphShapes. Default StarBurst2D.
   vtkSetClampMacro(GlyphType, int, GlyphMin, GlyphMax);
   vtkGetMacro(GlyphType, int);
+  ///@}
+
+  ///@{
   /// In [0, 1]. Default 1.
   vtkSetClampMacro(Opacity, double, 0.0, 1.0);
   vtkGetMacro(Opacity, double);
+  ///@}
+
+  ///@{
   /// Glyph size and label size, in millimetres. Defaults 5 and 4.5.
   vtkSetMacro(SymbolScale, double);
   vtkGetMacro(SymbolScale, double);
   vtkSetMacro(TextScale, double);
   vtkGetMacro(TextScale, double);
+  ///@}
 
 protected:
   vtkSCNXFiducialListNode();

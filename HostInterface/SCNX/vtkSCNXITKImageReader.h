@@ -1,17 +1,17 @@
-// vtkSCNXITKImageReader reads one scalar volume with ITK: a file in any format ITK's registered
-// IO factories read (DICOM, NRRD, NIfTI, MetaImage), a DICOM directory, or any file of a DICOM
-// series, which then stands for its whole series. The archetype storage node uses it; it is not
-// a scene node.
-//
-// Contracts:
-// - Output image data has origin 0 and spacing 1; the whole geometry is in the IJK-to-RAS
-//   matrix, which maps a voxel index (i, j, k, 1) to RAS millimetres. ITK's LPS frame is
-//   converted here.
-// - The voxels are read once: ITK's pixel buffer is handed to the vtkDataArray, not copied.
-// - The meta-data dictionary is that of the file read (for a DICOM series, of its first slice).
-// - Read() raises vtkCommand::ProgressEvent (call data: a double in [0, 1]) while reading.
-// - A failed Read() leaves the previous outputs as they were and GetErrorText() says why; it
-//   throws nothing.
+/// vtkSCNXITKImageReader reads one scalar volume with ITK: a file in any format ITK's registered
+/// IO factories read (DICOM, NRRD, NIfTI, MetaImage), a DICOM directory, or any file of a DICOM
+/// series, which then stands for its whole series. The archetype storage node uses it; it is not
+/// a scene node.
+///
+/// Contracts:
+/// - Output image data has origin 0 and spacing 1; the whole geometry is in the IJK-to-RAS
+///   matrix, which maps a voxel index (i, j, k, 1) to RAS millimetres. ITK's LPS frame is
+///   converted here.
+/// - The voxels are read once: ITK's pixel buffer is handed to the vtkDataArray, not copied.
+/// - The meta-data dictionary is that of the file read (for a DICOM series, of its first slice).
+/// - Read() raises vtkCommand::ProgressEvent (call data: a double in [0, 1]) while reading.
+/// - A failed Read() leaves the previous outputs as they were and GetErrorText() says why; it
+///   throws nothing.
 #ifndef vtkSCNXITKImageReader_h
 #define vtkSCNXITKImageReader_h
 
@@ -37,20 +37,30 @@ public:
   vtkTypeMacro(vtkSCNXITKImageReader, vtkObject);
   void PrintSelf(ostream& os, vtkIndent indent) override;
 
+  ///@{
   /// A file or a DICOM directory. No default.
   vtkSetStringMacro(FileName);
   vtkGetStringMacro(FileName);
+  ///@}
 
+  ///@{
   /// 1: read only the named file even when it belongs to a DICOM series. Default 0.
   vtkSetMacro(SingleFile, int);
   vtkGetMacro(SingleFile, int);
+  ///@}
+
+  ///@{
   /// 0: ignore the file's axis directions (take the voxel axes as L, P, S). Default 1.
   vtkSetMacro(UseOrientationFromFile, int);
   vtkGetMacro(UseOrientationFromFile, int);
+  ///@}
+
+  ///@{
   /// 1: place the centre of the volume at RAS (0, 0, 0) instead of the file's origin.
   /// Default 0.
   vtkSetMacro(CenterImage, int);
   vtkGetMacro(CenterImage, int);
+  ///@}
 
   /// Non-zero when `fileName` is a directory holding a DICOM series or a file that one of the
   /// registered ITK readers accepts. Reads headers at most.

@@ -1,10 +1,10 @@
-// vtkSCNXLinearTransformNode carries one rigid or affine transform in the scene as a 4x4
-// matrix that maps points of the node's own frame into its parent frame (to-parent
-// direction; invert it for parent-to-node). A new node holds an identity matrix.
-//
-// The node observes its matrix: editing the matrix in place raises the node's ModifiedEvent.
-// SetAndObserveMatrixTransformToParent shares the given matrix (no copy); a null argument
-// puts a new identity matrix in its place, so GetMatrixTransformToParent is never null.
+/// vtkSCNXLinearTransformNode carries one rigid or affine transform in the scene as a 4x4
+/// matrix that maps points of the node's own frame into its parent frame (to-parent
+/// direction; invert it for parent-to-node). A new node holds an identity matrix.
+///
+/// The node observes its matrix: editing the matrix in place raises the node's ModifiedEvent.
+/// SetAndObserveMatrixTransformToParent shares the given matrix (no copy); a null argument
+/// puts a new identity matrix in its place, so GetMatrixTransformToParent is never null.
 #ifndef vtkSCNXLinearTransformNode_h
 #define vtkSCNXLinearTransformNode_h
 
@@ -30,9 +30,11 @@ public:
   void Copy(vtkSCNXNode* node) override;
   void ProcessSCNXEvents(vtkObject* caller, unsigned long event, void* callData) override;
 
+  ///@{
   /// Node frame to parent frame; owned by the node (shared when set from outside).
   vtkMatrix4x4* GetMatrixTransformToParent() { return this->MatrixTransformToParent; }
   void SetAndObserveMatrixTransformToParent(vtkMatrix4x4* matrix);
+  ///@}
 
 protected:
   vtkSCNXLinearTransformNode();

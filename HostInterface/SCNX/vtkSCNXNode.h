@@ -1,18 +1,18 @@
-// vtkSCNXNode is the base of every node of the scene: an object with a unique ID given by its
-// scene, a name, a description and the attributes it writes to and reads from a scene file.
-// Subclasses give their tag (GetNodeTagName), a factory (CreateNodeInstance) and, for their
-// own state, WriteXML, ReadXMLAttributes and Copy, each calling the superclass first.
-//
-// Contracts:
-// - The scene owns its nodes; a node does not reference its scene (GetScene may be null).
-// - WriteXML writes attribute lines only, each of the form: indent, " ", name, "=\"", value,
-//   "\" ", line feed, with every value closed and XML-escaped (WriteXMLAttribute). The scene
-//   writes the element's opening "<Tag" and closing "/>".
-// - ReadXMLAttributes gets the element's names and values alternately, ending with a null.
-// - While DisableModifiedEvent is on, Modified() advances the modification time but raises no
-//   ModifiedEvent; turning it off raises one ModifiedEvent if any was held back.
-// - References to other objects go through GetSCNXObserverManager(); their observed events
-//   reach ProcessSCNXEvents.
+/// vtkSCNXNode is the base of every node of the scene: an object with a unique ID given by its
+/// scene, a name, a description and the attributes it writes to and reads from a scene file.
+/// Subclasses give their tag (GetNodeTagName), a factory (CreateNodeInstance) and, for their
+/// own state, WriteXML, ReadXMLAttributes and Copy, each calling the superclass first.
+///
+/// Contracts:
+/// - The scene owns its nodes; a node does not reference its scene (GetScene may be null).
+/// - WriteXML writes attribute lines only, each of the form: indent, " ", name, "=\"", value,
+///   "\" ", line feed, with every value closed and XML-escaped (WriteXMLAttribute). The scene
+///   writes the element's opening "<Tag" and closing "/>".
+/// - ReadXMLAttributes gets the element's names and values alternately, ending with a null.
+/// - While DisableModifiedEvent is on, Modified() advances the modification time but raises no
+///   ModifiedEvent; turning it off raises one ModifiedEvent if any was held back.
+/// - References to other objects go through GetSCNXObserverManager(); their observed events
+///   reach ProcessSCNXEvents.
 #ifndef vtkSCNXNode_h
 #define vtkSCNXNode_h
 
@@ -48,26 +48,37 @@ public:
   /// Receives the events observed through the observer manager; the base does nothing.
   virtual void ProcessSCNXEvents(vtkObject* caller, unsigned long event, void* callData);
 
-  /// Unique in its scene; assigned by vtkSCNXScene::AddNode when unset or taken.
+  ///@{
+  /// Unique in its scene; assigned by vtkSCNXScene::AddNode when unset or taken. A new ID
+  /// reaches the scene's index before the node's ModifiedEvent.
   vtkGetStringMacro(ID);
-  vtkSetStringMacro(ID);
+  virtual void SetID(const char* id);
+  ///@}
+
   vtkGetStringMacro(Name);
   vtkSetStringMacro(Name);
   vtkGetStringMacro(Description);
   vtkSetStringMacro(Description);
 
+  ///@{
   /// 1 hides the node from generic node lists and selectors. Default 0.
   vtkGetMacro(HideFromEditors, int);
   vtkSetMacro(HideFromEditors, int);
   vtkBooleanMacro(HideFromEditors, int);
+  ///@}
 
+  ///@{
   /// The scene the node belongs to (not referenced; the scene holds the node).
   vtkSCNXScene* GetScene() { return this->Scene; }
   virtual void SetScene(vtkSCNXScene* scene);
+  ///@}
 
+  ///@{
   /// See the class comment. Default 0.
   void SetDisableModifiedEvent(int disable);
   vtkGetMacro(DisableModifiedEvent, int);
+  ///@}
+
   /// Turns ModifiedEvent off and returns the previous setting, for EndModify.
   int StartModify();
   /// Restores the setting StartModify returned.
@@ -86,9 +97,9 @@ protected:
   vtkSCNXNode();
   ~vtkSCNXNode() override;
 
-  // Reads up to `count` numbers separated by white space; returns how many were read.
+  /// Reads up to `count` numbers separated by white space; returns how many were read.
   static int ReadNumbers(const char* text, double* values, int count);
-  // Numbers separated by one space, with enough digits to read back the same doubles.
+  /// Numbers separated by one space, with enough digits to read back the same doubles.
   static std::string FormatNumbers(const double* values, int count);
 
   char* ID = nullptr;

@@ -1,6 +1,6 @@
-// Script binding of vtkSCNXNode (superclass vtkObject): the identity, name, description and
-// editor visibility every scene node has. Node classes of the scene library and of modules
-// chain their bindings to this one.
+/// Script binding of vtkSCNXNode (superclass vtkObject): the identity, name, description and
+/// editor visibility every scene node has. Node classes of the scene library and of modules
+/// chain their bindings to this one.
 #ifndef vtkSCNXNodeTclBinding_h
 #define vtkSCNXNodeTclBinding_h
 

@@ -1,6 +1,6 @@
-// vtkSCNXScalarVolumeNode is a volume of one scalar per voxel (a CT or MR image, or a label
-// map). Its display node is a vtkSCNXScalarVolumeDisplayNode, whose automatic window, level and
-// threshold CalculateAutoLevels computes from the voxels.
+/// vtkSCNXScalarVolumeNode is a volume of one scalar per voxel (a CT or MR image, or a label
+/// map). Its display node is a vtkSCNXScalarVolumeDisplayNode, whose automatic window, level and
+/// threshold CalculateAutoLevels computes from the voxels.
 #ifndef vtkSCNXScalarVolumeNode_h
 #define vtkSCNXScalarVolumeNode_h
 
@@ -21,10 +21,12 @@ public:
   void ReadXMLAttributes(const char** atts) override;
   void Copy(vtkSCNXNode* node) override;
 
+  ///@{
   /// 1: voxels are labels (segment numbers), not intensities. Default 0.
   vtkSetMacro(LabelMap, int);
   vtkGetMacro(LabelMap, int);
   vtkBooleanMacro(LabelMap, int);
+  ///@}
 
   /// The display node, when it is a scalar volume display node.
   vtkSCNXScalarVolumeDisplayNode* GetScalarVolumeDisplayNode();

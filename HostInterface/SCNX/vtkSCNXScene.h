@@ -1,17 +1,20 @@
-// vtkSCNXScene holds the nodes of one scene, gives them unique IDs (class name and a counter),
-// creates nodes of registered classes by class name or scene-file tag, keeps the list of node
-// references read from files and an optional undo stack. It writes and reads scene files
-// through vtkSCNXSceneFile, which has the format.
-//
-// Contracts:
-// - The scene references its nodes; a node knows its scene by a plain pointer, cleared when the
-//   node leaves the scene or the scene is destroyed.
-// - Reading a file or text that cannot be parsed, has another root or another version reports
-//   an error (an ErrorEvent of the scene) and returns 0 with the scene unchanged.
-// - Reading replaces the nodes of the scene; importing adds them, renaming IDs already taken:
-//   the imported nodes (UpdateReferenceID) and the scene's reference list follow the new IDs.
-// - Undo: SaveStateForUndo always counts; only with UndoFlag on does it also keep a copy of
-//   every node (node list and Copy-able state), which Undo restores.
+/// vtkSCNXScene holds the nodes of one scene, gives them unique IDs (class name and a counter),
+/// creates nodes of registered classes by class name or scene-file tag, keeps the list of node
+/// references read from files and an optional undo stack. It writes and reads scene files
+/// through vtkSCNXSceneFile, which has the format.
+///
+/// Contracts:
+/// - The scene references its nodes; a node knows its scene by a plain pointer, cleared when the
+///   node leaves the scene or the scene is destroyed.
+/// - Reading a file or text that cannot be parsed, has another root or another version reports
+///   an error (an ErrorEvent of the scene) and returns 0 with the scene unchanged.
+/// - Reading replaces the nodes of the scene; importing adds them, renaming IDs already taken:
+///   the imported nodes (UpdateReferenceID) and the scene's reference list follow the new IDs.
+/// - Nodes are found by ID and references added in constant time on average: the scene indexes
+///   its nodes by ID and follows a node that changes its ID (vtkSCNXNode::SetID tells it).
+///   Should two nodes come to hold one ID, GetNodeByID gives the first in scene order.
+/// - Undo: SaveStateForUndo always counts; only with UndoFlag on does it also keep a copy of
+///   every node (node list and Copy-able state), which Undo restores.
 #ifndef vtkSCNXScene_h
 #define vtkSCNXScene_h
 
@@ -19,10 +22,14 @@
 #include <vtkObject.h>
 #include <vtkSmartPointer.h>
 
+#include "vtkSCNXReferenceList.h"
+
 #include <deque>
 #include <map>
-#include <set>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class vtkSCNXNode;
@@ -49,17 +56,21 @@ public:
   vtkSCNXNode* AddNode(vtkSCNXNode* node);
   /// Takes the node out (raising NodeRemovedEvent) and drops the references it declared.
   void RemoveNode(vtkSCNXNode* node);
-  /// Removes every node and reference; registered classes and the undo count stay.
+  /// Removes every node and reference (the references first); registered classes and the
+  /// undo count stay.
   void Clear();
   int IsNodePresent(vtkSCNXNode* node);
 
   int GetNumberOfNodes();
   vtkSCNXNode* GetNthNode(int n);
   vtkSCNXNode* GetNodeByID(const char* id);
+
+  ///@{
   /// Nodes that are of `className` or derive from it, in scene order.
   std::vector<vtkSCNXNode*> GetNodesByClass(const char* className);
   int GetNumberOfNodesByClass(const char* className);
   vtkSCNXNode* GetNthNodeByClass(int n, const char* className);
+  ///@}
 
   /// Makes the node's class known to the scene under its tag and class name (a later
   /// registration with the same tag or class replaces the earlier one). Keeps a reference.
@@ -77,13 +88,19 @@ public:
   const char* GetNthReferencedID(int n);
   vtkSCNXNode* GetNthReferencingNode(int n);
 
+  ///@{
   /// Off by default: SaveStateForUndo then only counts.
   vtkGetMacro(UndoFlag, int);
   vtkSetMacro(UndoFlag, int);
   vtkBooleanMacro(UndoFlag, int);
+  ///@}
+
+  ///@{
   /// Most states kept; the oldest go first. Default 10.
   vtkGetMacro(UndoStackLimit, int);
   vtkSetClampMacro(UndoStackLimit, int, 1, 1000);
+  ///@}
+
   void SaveStateForUndo();
   /// Number of SaveStateForUndo calls since the scene was made.
   vtkGetMacro(NumberOfSavedStates, int);
@@ -92,15 +109,23 @@ public:
   int Undo();
   void ClearUndoStack();
 
+  ///@{
   /// Writes the whole scene; the file is replaced only once everything is written.
   int WriteToFile(const char* fileName);
   int WriteToStream(ostream& os);
+  ///@}
+
+  ///@{
   /// Replace the nodes of the scene with those of a scene file (or text).
   int ReadFromFile(const char* fileName);
   int ReadFromString(const char* text);
+  ///@}
+
+  ///@{
   /// Add the nodes of a scene file (or text) to those already in the scene.
   int ImportFromFile(const char* fileName);
   int ImportFromString(const char* text);
+  ///@}
 
 protected:
   vtkSCNXScene();
@@ -110,11 +135,6 @@ private:
   vtkSCNXScene(const vtkSCNXScene&) = delete;
   void operator=(const vtkSCNXScene&) = delete;
 
-  struct Reference
-  {
-    std::string ID;
-    vtkSCNXNode* Node; // the referencing node; entries go when it leaves the scene
-  };
   struct SavedState
   {
     std::vector<vtkSmartPointer<vtkSCNXNode>> Nodes;
@@ -122,24 +142,37 @@ private:
     std::vector<std::string> IDs;
   };
 
-  // The file builds the nodes it reads with the scene set on them, the references they declare
-  // meanwhile going to its own list, and then hands both over.
+  ///@{
+  /// The file builds the nodes it reads with the scene set on them, the references they declare
+  /// meanwhile going to its own list, and then hands both over.
   friend class vtkSCNXSceneFile;
-  void CollectReferencesInto(std::vector<Reference>* pending) { this->PendingReferences = pending; }
-  // Replaces the scene's nodes by `read` or adds them: missing or taken IDs are made unique
-  // (renames of IDs the scene's nodes hold are followed by `read` and `references`), then
-  // NodeAddedEvent for each and SceneLoadedEvent.
-  void AddNodesRead(const std::vector<vtkSmartPointer<vtkSCNXNode>>& read,
-    std::vector<Reference> references, bool replace);
+  void CollectReferencesInto(vtkSCNXReferenceList* pending) { this->PendingReferences = pending; }
+  ///@}
 
-  std::string GenerateUniqueID(const char* className, const std::set<std::string>& avoid);
+  /// Replaces the scene's nodes by `read` or adds them: missing or taken IDs are made unique
+  /// (renames of IDs the scene's nodes hold are followed by `read` and `references`), then
+  /// NodeAddedEvent for each and SceneLoadedEvent.
+  void AddNodesRead(const std::vector<vtkSmartPointer<vtkSCNXNode>>& read,
+    vtkSCNXReferenceList references, bool replace);
+
+  /// A node of the scene tells it of its new ID.
+  friend class vtkSCNXNode;
+  void NodeIDChanged(vtkSCNXNode* node, const char* previousID);
+  void Index(vtkSCNXNode* node);
+  void Unindex(vtkSCNXNode* node, const char* id);
+
+  std::string GenerateUniqueID(
+    const char* className, const std::unordered_set<std::string>& avoid);
   vtkSCNXNode* FindRegisteredClass(const char* className);
 
   std::vector<vtkSmartPointer<vtkSCNXNode>> Nodes;
   std::vector<vtkSmartPointer<vtkSCNXNode>> RegisteredNodeClasses;
-  std::vector<Reference> References;
-  // While a file is read, references go to its list.
-  std::vector<Reference>* PendingReferences = nullptr;
+  std::unordered_set<vtkSCNXNode*> Members;
+  /// Keys are views of the nodes' own ID text, which SetID keeps alive until it has told us.
+  std::unordered_multimap<std::string_view, vtkSCNXNode*> NodesByID;
+  vtkSCNXReferenceList References;
+  /// While a file is read, references go to its list.
+  vtkSCNXReferenceList* PendingReferences = nullptr;
   std::map<std::string, int> IDCounters;
   std::deque<SavedState> UndoStack;
   int UndoFlag = 0;

@@ -1,9 +1,9 @@
-// vtkSCNXSelectionNode records what the operator has selected in the host: the active volume
-// (by node ID), which the application logic shows in the slice views when it propagates the
-// selection. It holds IDs, not nodes, so it refers to nothing the scene has not got.
-//
-// The ID travels with scene files and is declared to the scene as a reference when read, so
-// renamed IDs on import reach it through UpdateReferenceID.
+/// vtkSCNXSelectionNode records what the operator has selected in the host: the active volume
+/// (by node ID), which the application logic shows in the slice views when it propagates the
+/// selection. It holds IDs, not nodes, so it refers to nothing the scene has not got.
+///
+/// The ID travels with scene files and is declared to the scene as a reference when read, so
+/// renamed IDs on import reach it through UpdateReferenceID.
 #ifndef vtkSCNXSelectionNode_h
 #define vtkSCNXSelectionNode_h
 
@@ -26,9 +26,11 @@ public:
   /// Follows a renamed active volume.
   void UpdateReferenceID(const char* oldID, const char* newID) override;
 
+  ///@{
   /// Scene ID of the active volume, or null. Default null.
   vtkGetStringMacro(ActiveVolumeID);
   vtkSetStringMacro(ActiveVolumeID);
+  ///@}
 
 protected:
   vtkSCNXSelectionNode();

@@ -1,21 +1,21 @@
-// vtkSCNXSliceNode describes what one slice view shows: the position and orientation of its
-// plane in the patient and the physical extent of the view.
-//
-// Frames, in the order a view pixel travels:
-// - XY: view pixels, (0, 0) at the bottom-left corner of the view, x to the right, y up (as
-//   VTK display coordinates), z = 0 on the shown slice.
-// - Slice: millimetres in the slice plane, origin at the centre of the view, x and y along the
-//   view's axes, z along the plane's normal.
-// - RAS: patient coordinates in millimetres.
-// SliceToRAS maps Slice to RAS: its first three columns are the view's x axis, y axis and
-// normal in RAS, its fourth the plane's centre. XYToRAS maps XY to RAS: XYToRAS = SliceToRAS *
-// XYToSlice, where XYToSlice scales pixels by FieldOfView / Dimensions and moves the view's
-// centre to the slice origin. So XYToRAS includes the slice offset (the translation of
-// SliceToRAS along its normal).
-//
-// XYToRAS is derived: UpdateMatrices recomputes it and raises ModifiedEvent. The node observes
-// its SliceToRAS matrix, so editing that matrix in place (SetElement, DeepCopy) updates XYToRAS
-// at once; so do SetDimensions and SetFieldOfView.
+/// vtkSCNXSliceNode describes what one slice view shows: the position and orientation of its
+/// plane in the patient and the physical extent of the view.
+///
+/// Frames, in the order a view pixel travels:
+/// - XY: view pixels, (0, 0) at the bottom-left corner of the view, x to the right, y up (as
+///   VTK display coordinates), z = 0 on the shown slice.
+/// - Slice: millimetres in the slice plane, origin at the centre of the view, x and y along the
+///   view's axes, z along the plane's normal.
+/// - RAS: patient coordinates in millimetres.
+/// SliceToRAS maps Slice to RAS: its first three columns are the view's x axis, y axis and
+/// normal in RAS, its fourth the plane's centre. XYToRAS maps XY to RAS: XYToRAS = SliceToRAS *
+/// XYToSlice, where XYToSlice scales pixels by FieldOfView / Dimensions and moves the view's
+/// centre to the slice origin. So XYToRAS includes the slice offset (the translation of
+/// SliceToRAS along its normal).
+///
+/// XYToRAS is derived: UpdateMatrices recomputes it and raises ModifiedEvent. The node observes
+/// its SliceToRAS matrix, so editing that matrix in place (SetElement, DeepCopy) updates XYToRAS
+/// at once; so do SetDimensions and SetFieldOfView.
 #ifndef vtkSCNXSliceNode_h
 #define vtkSCNXSliceNode_h
 
@@ -48,14 +48,19 @@ public:
   /// Recomputes XYToRAS from SliceToRAS, FieldOfView and Dimensions; raises ModifiedEvent.
   void UpdateMatrices();
 
+  ///@{
   /// View size in pixels; each at least 1. Default 256 x 256 x 1.
   void SetDimensions(int x, int y, int z);
   void SetDimensions(const int dimensions[3]);
   vtkGetVector3Macro(Dimensions, int);
+  ///@}
+
+  ///@{
   /// View extent in millimetres; each positive. Default 250 x 250 x 1.
   void SetFieldOfView(double x, double y, double z);
   void SetFieldOfView(const double fieldOfView[3]);
   vtkGetVector3Macro(FieldOfView, double);
+  ///@}
 
   /// Distance of the plane's centre from the RAS origin along the plane's normal, in mm.
   double GetSliceOffset();
@@ -75,9 +80,11 @@ public:
   void SetOrientationToCoronal();
   void SetOrientationToReformat();
 
+  ///@{
   /// The view this node belongs to ("Red", "Yellow", "Green"); null by default.
   vtkGetStringMacro(LayoutName);
   vtkSetStringMacro(LayoutName);
+  ///@}
 
 protected:
   vtkSCNXSliceNode();

@@ -1,13 +1,13 @@
-// vtkSCNXVolumeArchetypeStorageNode reads a volume file into a volume node with ITK. The
-// "archetype" is the file name given: a NRRD, NIfTI or MetaImage file, a DICOM directory, or any
-// file of a DICOM series, which stands for the whole series.
-//
-// Contracts:
-// - ReadData fills the volume node's image data (origin 0, spacing 1), its IJK-to-RAS matrix
-//   (ITK's LPS converted to RAS) and its meta-data dictionary (for DICOM, the first slice's).
-// - While reading it raises vtkCommand::ProgressEvent (call data: a double in [0, 1]).
-// - A file it cannot read: an error (ErrorEvent) naming the file and ITK's reason, result 0, and
-//   the volume node is left untouched.
+/// vtkSCNXVolumeArchetypeStorageNode reads a volume file into a volume node with ITK. The
+/// "archetype" is the file name given: a NRRD, NIfTI or MetaImage file, a DICOM directory, or any
+/// file of a DICOM series, which stands for the whole series.
+///
+/// Contracts:
+/// - ReadData fills the volume node's image data (origin 0, spacing 1), its IJK-to-RAS matrix
+///   (ITK's LPS converted to RAS) and its meta-data dictionary (for DICOM, the first slice's).
+/// - While reading it raises vtkCommand::ProgressEvent (call data: a double in [0, 1]).
+/// - A file it cannot read: an error (ErrorEvent) naming the file and ITK's reason, result 0, and
+///   the volume node is left untouched.
 #ifndef vtkSCNXVolumeArchetypeStorageNode_h
 #define vtkSCNXVolumeArchetypeStorageNode_h
 
@@ -26,19 +26,29 @@ public:
   void ReadXMLAttributes(const char** atts) override;
   void Copy(vtkSCNXNode* node) override;
 
+  ///@{
   /// The archetype file or DICOM directory. No default.
   vtkSetStringMacro(FileName);
   vtkGetStringMacro(FileName);
+  ///@}
 
+  ///@{
   /// 1: place the volume's centre at RAS (0, 0, 0). Default 0.
   vtkSetMacro(CenterImage, int);
   vtkGetMacro(CenterImage, int);
+  ///@}
+
+  ///@{
   /// 1: read only the named file, not the DICOM series it belongs to. Default 0.
   vtkSetMacro(SingleFile, int);
   vtkGetMacro(SingleFile, int);
+  ///@}
+
+  ///@{
   /// 0: ignore the file's axis directions. Default 1.
   vtkSetMacro(UseOrientationFromFile, int);
   vtkGetMacro(UseOrientationFromFile, int);
+  ///@}
 
   /// Non-zero when `fileName` (this node's FileName when null) is of a kind it reads: a
   /// directory with a DICOM series or a file an ITK reader accepts. Reads headers at most.

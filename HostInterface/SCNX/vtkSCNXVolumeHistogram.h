@@ -1,9 +1,9 @@
-// vtkSCNXVolumeHistogram derives automatic display settings of a scalar volume from the
-// histogram of its voxels: Otsu's threshold splits background (air, padding) from the object,
-// and the window spans the object's voxels from their 1st to their 99th percentile, so that a
-// few very bright or dark voxels (metal, padding values) do not flatten the contrast.
-//
-// Non-finite values are ignored. An empty or constant array gives window 1 around its value.
+/// vtkSCNXVolumeHistogram derives automatic display settings of a scalar volume from the
+/// histogram of its voxels: Otsu's threshold splits background (air, padding) from the object,
+/// and the window spans the object's voxels from their 1st to their 99th percentile, so that a
+/// few very bright or dark voxels (metal, padding values) do not flatten the contrast.
+///
+/// Non-finite values are ignored. An empty or constant array gives window 1 around its value.
 #ifndef vtkSCNXVolumeHistogram_h
 #define vtkSCNXVolumeHistogram_h
 
@@ -20,9 +20,11 @@ public:
   vtkTypeMacro(vtkSCNXVolumeHistogram, vtkObject);
   void PrintSelf(ostream& os, vtkIndent indent) override;
 
+  ///@{
   /// Number of bins between the minimum and the maximum; default 4096.
   vtkSetClampMacro(NumberOfBins, int, 2, 1 << 20);
   vtkGetMacro(NumberOfBins, int);
+  ///@}
 
   /// Histograms the first component of `scalars`. Returns 0 for a null array.
   int Compute(vtkDataArray* scalars);

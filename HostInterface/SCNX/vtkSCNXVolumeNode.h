@@ -1,18 +1,18 @@
-// vtkSCNXVolumeNode is the base of the scene's volume nodes: image data on the voxel grid, the
-// grid's geometry, the meta-data dictionary of the file it came from, and the IDs of its display
-// and storage nodes. Storage nodes fill it; slice views and the module read it.
-//
-// Contracts:
-// - The image data has origin 0 and spacing 1: a point's coordinates in it are voxel indices.
-//   The whole geometry is the IJK-to-RAS matrix, which maps (i, j, k, 1) to RAS millimetres;
-//   RAS-to-IJK is its inverse. The Get...Matrix calls fill the caller's matrix in place.
-// - The IJK-to-RAS direction matrix holds the unit directions of the i, j and k axes in RAS as
-//   its first three columns, without spacing or translation.
-// - The display and storage nodes are found by ID in the node's scene; the volume observes its
-//   display node and raises DisplayModifiedEvent when it changes, and ImageDataModifiedEvent
-//   when its image data does.
-// - GetMetaDataDictionary returns the node's own dictionary (for DICOM, the first slice's
-//   tags, values as stored: "HFS " keeps its padding). Include itkMetaDataDictionary.h to use it.
+/// vtkSCNXVolumeNode is the base of the scene's volume nodes: image data on the voxel grid, the
+/// grid's geometry, the meta-data dictionary of the file it came from, and the IDs of its display
+/// and storage nodes. Storage nodes fill it; slice views and the module read it.
+///
+/// Contracts:
+/// - The image data has origin 0 and spacing 1: a point's coordinates in it are voxel indices.
+///   The whole geometry is the IJK-to-RAS matrix, which maps (i, j, k, 1) to RAS millimetres;
+///   RAS-to-IJK is its inverse. The Get...Matrix calls fill the caller's matrix in place.
+/// - The IJK-to-RAS direction matrix holds the unit directions of the i, j and k axes in RAS as
+///   its first three columns, without spacing or translation.
+/// - The display and storage nodes are found by ID in the node's scene; the volume observes its
+///   display node and raises DisplayModifiedEvent when it changes, and ImageDataModifiedEvent
+///   when its image data does.
+/// - GetMetaDataDictionary returns the node's own dictionary (for DICOM, the first slice's
+///   tags, values as stored: "HFS " keeps its padding). Include itkMetaDataDictionary.h to use it.
 #ifndef vtkSCNXVolumeNode_h
 #define vtkSCNXVolumeNode_h
 
@@ -52,18 +52,26 @@ public:
   void ProcessSCNXEvents(vtkObject* caller, unsigned long event, void* callData) override;
   void SetScene(vtkSCNXScene* scene) override;
 
+  ///@{
   /// Default identity. Setting copies the matrix.
   void SetIJKToRASMatrix(vtkMatrix4x4* ijkToRAS);
   void GetIJKToRASMatrix(vtkMatrix4x4* ijkToRAS);
+  ///@}
+
   void GetRASToIJKMatrix(vtkMatrix4x4* rasToIJK);
   void GetIJKToRASDirectionMatrix(vtkMatrix4x4* directions);
+
+  ///@{
   /// Voxel size along i, j, k (mm) and RAS position of voxel (0, 0, 0), from IJK-to-RAS.
   void GetSpacing(double spacing[3]);
   void GetOrigin(double origin[3]);
+  ///@}
 
+  ///@{
   /// Referenced and observed; null by default.
   vtkImageData* GetImageData() { return this->ImageData; }
   void SetAndObserveImageData(vtkImageData* image);
+  ///@}
 
   const itk::MetaDataDictionary& GetMetaDataDictionary() const;
   void SetMetaDataDictionary(const itk::MetaDataDictionary& dictionary);

@@ -1,5 +1,5 @@
-// Script binding of vtkProp (superclass vtkObject): visibility. vtkProp is abstract: "New" of
-// this class is an error.
+/// Script binding of vtkProp (superclass vtkObject): visibility. vtkProp is abstract: "New" of
+/// this class is an error.
 #ifndef vtkPropTclBinding_h
 #define vtkPropTclBinding_h
 

@@ -1,27 +1,27 @@
-// The script binding of a class: its table and the one generic dispatcher that implements the
-// instance-command protocol for every class.
-//
-// A binding is a header line declaring the class's two command functions and, in a .cxx, its
-// method table and one line defining them:
-//
-//   // vtkFooTclBinding.h
-//   vtkTclBindingDeclareMacro(vtkFoo);     // vtkFooCommand, vtkFooCppCommand
-//   // vtkFooTclBinding.cxx
-//   const std::vector<vtkTclMethodEntry> vtkFooMethods = { vtkTclMethod<vtkFoo>(...), ... };
-//   vtkTclClassBindingMacro(vtkFoo, vtkObject, vtkFooMethods);
-//
-// The superclass's binding header must be included. The define line also registers the class and
-// its superclass with the runtime when the library loads (see vtkTclRegisterClass), so objects of
-// unbound subclasses are dispatched by it. The table holds the class's own methods; the six
-// standard subcommands (GetSuperClassName, New, GetClassName, IsA, NewInstance, SafeDownCast)
-// come first in every class without being written. "New" of a class without a New of its own
-// (an abstract class) is an error.
-//
-// The dispatcher, in order: the type-cast request (no interpreter), the standard six, the own
-// methods in table order (a method applies when the name, the exact word count and every
-// conversion match), ListInstances, ListMethods, DescribeMethods, then the superclass
-// dispatcher; the root class ends the chain with "Object named: <obj>, could not find requested
-// method: <method>...". Standard exceptions are turned into "Uncaught exception: <what>\n".
+/// The script binding of a class: its table and the one generic dispatcher that implements the
+/// instance-command protocol for every class.
+///
+/// A binding is a header line declaring the class's two command functions and, in a .cxx, its
+/// method table and one line defining them:
+///
+///   // vtkFooTclBinding.h
+///   vtkTclBindingDeclareMacro(vtkFoo);     // vtkFooCommand, vtkFooCppCommand
+///   // vtkFooTclBinding.cxx
+///   const std::vector<vtkTclMethodEntry> vtkFooMethods = { vtkTclMethod<vtkFoo>(...), ... };
+///   vtkTclClassBindingMacro(vtkFoo, vtkObject, vtkFooMethods);
+///
+/// The superclass's binding header must be included. The define line also registers the class and
+/// its superclass with the runtime when the library loads (see vtkTclRegisterClass), so objects of
+/// unbound subclasses are dispatched by it. The table holds the class's own methods; the six
+/// standard subcommands (GetSuperClassName, New, GetClassName, IsA, NewInstance, SafeDownCast)
+/// come first in every class without being written. "New" of a class without a New of its own
+/// (an abstract class) is an error.
+///
+/// The dispatcher, in order: the type-cast request (no interpreter), the standard six, the own
+/// methods in table order (a method applies when the name, the exact word count and every
+/// conversion match), ListInstances, ListMethods, DescribeMethods, then the superclass
+/// dispatcher; the root class ends the chain with "Object named: <obj>, could not find requested
+/// method: <method>...". Standard exceptions are turned into "Uncaught exception: <what>\n".
 #ifndef vtkTclClassBinding_h
 #define vtkTclClassBinding_h
 
@@ -50,18 +50,18 @@ struct vtkTclClassTable
   const std::vector<vtkTclMethodEntry>* Methods = nullptr;
 };
 
-// The protocol, for an object `op` that is a table.ClassName.
+/// The protocol, for an object `op` that is a table.ClassName.
 int vtkTclDispatch(const vtkTclClassTable& table, vtkObjectBase* op, Tcl_Interp* interp,
   int argc, char* argv[]);
 
-// The instance command procedure's part before dispatch: "obj Delete" deletes the command (the
-// runtime then releases the object) unless the runtime is itself deleting; returns 1 if done.
+/// The instance command procedure's part before dispatch: "obj Delete" deletes the command (the
+/// runtime then releases the object) unless the runtime is itself deleting; returns 1 if done.
 int vtkTclHandleInstanceDelete(Tcl_Interp* interp, int argc, char* argv[]);
 
-// The client data of an instance command that is not a `className`.
+/// The client data of an instance command that is not a `className`.
 int vtkTclWrongObject(Tcl_Interp* interp, const char* className);
 
-// Registers a class with the runtime for as long as its library is loaded.
+/// Registers a class with the runtime for as long as its library is loaded.
 class vtkTclClassRegistrar
 {
 public:
@@ -159,7 +159,7 @@ vtkTclClassTable vtkTclMakeClassTable(const char* className, const char* supercl
   }                                                                                          \
   static_assert(true, "")
 
-// A bound class whose dispatcher falls through to `super`'s (a bound class too).
+/// A bound class whose dispatcher falls through to `super`'s (a bound class too).
 #define vtkTclClassBindingMacro(cls, super, methods)                                         \
   vtkTclBindingDefineInternalMacro(cls, #super,                                              \
     ([](vtkObjectBase* op, Tcl_Interp* interp, int argc, char* argv[]) {                     \
@@ -167,7 +167,7 @@ vtkTclClassTable vtkTclMakeClassTable(const char* className, const char* supercl
     }),                                                                                      \
     methods)
 
-// The root of the chain: no superclass.
+/// The root of the chain: no superclass.
 #define vtkTclRootClassBindingMacro(cls, methods)                                            \
   vtkTclBindingDefineInternalMacro(cls, "", nullptr, methods)
 

@@ -1,15 +1,15 @@
-// Conversions between script words and C++ values for the table-driven class bindings.
-//
-// vtkTclArgument<A> turns Count script words into an argument of type A (int and bool with
-// Tcl_GetInt, double and float with Tcl_GetDouble, other integers as wide integers with a range
-// check, strings as the text, VTK object pointers by command name and declared class,
-// std::array<double, N> from N words); a Tcl_Interp* parameter takes no word and receives the
-// interpreter. A `char*` argument receives a private copy of the text,
-// so a method that writes to it cannot corrupt the interpreter's strings.
-// vtkTclResult<R> leaves a result of type R as the interpreter result: numbers as text, strings
-// copied (null gives an empty result), VTK object pointers as their command names,
-// vtkSmartPointer<T> as a command that holds its own reference (for methods returning a new
-// object), and vtkTclDoubleVector<N> (a `double*` of N elements) as " v1 v2 ... vN".
+/// Conversions between script words and C++ values for the table-driven class bindings.
+///
+/// vtkTclArgument<A> turns Count script words into an argument of type A (int and bool with
+/// Tcl_GetInt, double and float with Tcl_GetDouble, other integers as wide integers with a range
+/// check, strings as the text, VTK object pointers by command name and declared class,
+/// std::array<double, N> from N words); a Tcl_Interp* parameter takes no word and receives the
+/// interpreter. A `char*` argument receives a private copy of the text,
+/// so a method that writes to it cannot corrupt the interpreter's strings.
+/// vtkTclResult<R> leaves a result of type R as the interpreter result: numbers as text, strings
+/// copied (null gives an empty result), VTK object pointers as their command names,
+/// vtkSmartPointer<T> as a command that holds its own reference (for methods returning a new
+/// object), and vtkTclDoubleVector<N> (a `double*` of N elements) as " v1 v2 ... vN".
 #ifndef vtkTclConversion_h
 #define vtkTclConversion_h
 
@@ -27,7 +27,7 @@
 #include <type_traits>
 #include <typeinfo>
 
-// The class name of a VTK class as scripts know it (its C++ name).
+/// The class name of a VTK class as scripts know it (its C++ name).
 std::string vtkTclTypeName(const std::type_info& type);
 
 template <typename T>
@@ -37,7 +37,7 @@ const char* vtkTclClassName()
   return name.c_str();
 }
 
-// A `double*` result of N elements; a null pointer gives an empty result.
+/// A `double*` result of N elements; a null pointer gives an empty result.
 template <int N>
 struct vtkTclDoubleVector
 {
@@ -79,7 +79,7 @@ struct vtkTclArgument<bool>
   static bool Get(Holder& value) { return value; }
 };
 
-// Integers other than int and bool (tags, times, sizes).
+/// Integers other than int and bool (tags, times, sizes).
 template <typename A>
 struct vtkTclArgument<A,
   std::enable_if_t<std::is_integral<A>::value && !std::is_same<A, int>::value &&
@@ -183,7 +183,7 @@ struct vtkTclArgument<T*, std::enable_if_t<std::is_base_of<vtkObjectBase, T>::va
   static T* Get(Holder& value) { return value; }
 };
 
-// Not a script word: the interpreter running the call, for methods that need one.
+/// Not a script word: the interpreter running the call, for methods that need one.
 template <>
 struct vtkTclArgument<Tcl_Interp*>
 {
@@ -203,7 +203,7 @@ struct vtkTclArgument<std::array<double, N>>
 {
   using Holder = std::array<double, N>;
   static constexpr int Count = static_cast<int>(N);
-  // One element of the argument type list: itself a list of N "float" words.
+  /// One element of the argument type list: itself a list of N "float" words.
   static std::string Type()
   {
     std::string words;

@@ -1,36 +1,36 @@
-// One script-visible method of a class binding, and vtkTclMethod<T>(), which builds it from a
-// member function pointer or from a function (often a lambda) whose first parameter is the
-// object:
-//
-//   vtkTclMethod<vtkTextActor>("SetInput", &vtkTextActor::SetInput,
-//     "void SetInput (const char *inputString);")
-//   vtkTclMethod<vtkActor2D>("GetPosition",
-//     [](vtkActor2D* self) { return vtkTclDoubleVector<2>{ self->GetPosition() }; },
-//     "virtual double *GetPosition ();")
-//
-// The argument count, the argument type words and the conversions follow from the C++ signature
-// (see vtkTclConversion.h). Overloads and static methods are written as lambdas; an array
-// argument `double a[3]` as a `const std::array<double, 3>&` parameter (three script words); a
-// method returning a new reference as a lambda returning vtkSmartPointer<T>::Take(...), so that
-// the script's command holds that reference. The documentation text is the comment written
-// before the declaration in the class header, empty for most methods.
-//
-// Entries whose declaration follows from the name and the C++ types, in the spelling the tables
-// use ("double GetTiltAngle ();", "void SetTiltAngle (double );", "char *GetName ();"):
-//
-//   vtkTclMethod<vtkFoo>("Render", &vtkFoo::Render)          // "void Render ();"
-//   vtkTclProperty<vtkFoo>("Size", &vtkFoo::GetSize, &vtkFoo::SetSize)
-//   vtkTclProperty<vtkFoo>("Matrix", &vtkFoo::SetMatrix, &vtkFoo::GetMatrix, "matrix")
-//   vtkTclVectorProperty<vtkFoo, 3>("Center", &vtkFoo::GetCenter, &vtkFoo::SetCenter)
-//
-// A property gives its getter and setter entries in the order the accessors are passed, so a
-// table can follow its class header; the setter's parameter is spelled as the getter's result
-// (a string property's setter is declared "(char *)") and named as given (unnamed by default).
-// A vector property of vtkGetVectorNMacro / vtkSetVectorNMacro gives three entries: the getter
-// ("double  *GetCenter ();", N numbers as the result), the setter taking N words
-// ("void SetCenter (double , double , double );") and its array form, which has the same count
-// ("void SetCenter (double  a\[3\]);"); VTK's array setter sets the N values, so both script
-// forms call it. A table mixing single entries and such groups is made with vtkTclMethodTable.
+/// One script-visible method of a class binding, and vtkTclMethod<T>(), which builds it from a
+/// member function pointer or from a function (often a lambda) whose first parameter is the
+/// object:
+///
+///   vtkTclMethod<vtkTextActor>("SetInput", &vtkTextActor::SetInput,
+///     "void SetInput (const char *inputString);")
+///   vtkTclMethod<vtkActor2D>("GetPosition",
+///     [](vtkActor2D* self) { return vtkTclDoubleVector<2>{ self->GetPosition() }; },
+///     "virtual double *GetPosition ();")
+///
+/// The argument count, the argument type words and the conversions follow from the C++ signature
+/// (see vtkTclConversion.h). Overloads and static methods are written as lambdas; an array
+/// argument `double a[3]` as a `const std::array<double, 3>&` parameter (three script words); a
+/// method returning a new reference as a lambda returning vtkSmartPointer<T>::Take(...), so that
+/// the script's command holds that reference. The documentation text is the comment written
+/// before the declaration in the class header, empty for most methods.
+///
+/// Entries whose declaration follows from the name and the C++ types, in the spelling the tables
+/// use ("double GetTiltAngle ();", "void SetTiltAngle (double );", "char *GetName ();"):
+///
+///   vtkTclMethod<vtkFoo>("Render", &vtkFoo::Render)          // "void Render ();"
+///   vtkTclProperty<vtkFoo>("Size", &vtkFoo::GetSize, &vtkFoo::SetSize)
+///   vtkTclProperty<vtkFoo>("Matrix", &vtkFoo::SetMatrix, &vtkFoo::GetMatrix, "matrix")
+///   vtkTclVectorProperty<vtkFoo, 3>("Center", &vtkFoo::GetCenter, &vtkFoo::SetCenter)
+///
+/// A property gives its getter and setter entries in the order the accessors are passed, so a
+/// table can follow its class header; the setter's parameter is spelled as the getter's result
+/// (a string property's setter is declared "(char *)") and named as given (unnamed by default).
+/// A vector property of vtkGetVectorNMacro / vtkSetVectorNMacro gives three entries: the getter
+/// ("double  *GetCenter ();", N numbers as the result), the setter taking N words
+/// ("void SetCenter (double , double , double );") and its array form, which has the same count
+/// ("void SetCenter (double  a\[3\]);"); VTK's array setter sets the N values, so both script
+/// forms call it. A table mixing single entries and such groups is made with vtkTclMethodTable.
 #ifndef vtkTclMethod_h
 #define vtkTclMethod_h
 
@@ -45,19 +45,19 @@
 #include <utility>
 #include <vector>
 
-// What a method call returns when one of its arguments does not convert.
+/// What a method call returns when one of its arguments does not convert.
 constexpr int vtkTclNoConversion = -1;
 
 struct vtkTclMethodEntry
 {
   std::string Name;
   int ArgumentCount = 0; // script words after the method name
-  // Elements of the argument type list; an array argument is one element, itself a list.
+  /// Elements of the argument type list; an array argument is one element, itself a list.
   std::vector<std::string> ArgumentTypes;
   std::string Documentation;
   std::string Declaration;
-  // Converts the ArgumentCount words, calls the method and sets the result: TCL_OK, or
-  // vtkTclNoConversion when an argument does not convert.
+  /// Converts the ArgumentCount words, calls the method and sets the result: TCL_OK, or
+  /// vtkTclNoConversion when an argument does not convert.
   std::function<int(vtkObjectBase* self, Tcl_Interp* interp, char** words)> Call;
 };
 
@@ -66,7 +66,7 @@ namespace vtkTclDetail
 template <typename A>
 using Argument = vtkTclArgument<std::decay_t<A>>;
 
-// Where each argument's words begin.
+/// Where each argument's words begin.
 template <typename... A>
 constexpr std::array<int, sizeof...(A) + 1> WordOffsets()
 {
@@ -111,7 +111,7 @@ int Invoke(const F& function, vtkObjectBase* self, Tcl_Interp* interp, char** wo
   return TCL_OK;
 }
 
-// Arguments taken from the context (the interpreter) have no type word.
+/// Arguments taken from the context (the interpreter) have no type word.
 template <typename A>
 void AppendType(std::vector<std::string>& types)
 {
@@ -190,7 +190,7 @@ struct Dispatch : Callable<T, std::decay_t<F>>
 {
 };
 
-// Lambdas and other function objects: by their call operator.
+/// Lambdas and other function objects: by their call operator.
 template <typename T, typename F>
 struct Dispatch<T, F, std::void_t<decltype(&F::operator())>>
   : Callable<T, decltype(&F::operator())>
@@ -211,7 +211,7 @@ namespace vtkTclDetail
 template <typename A>
 constexpr bool NoSpelling = !std::is_same<A, A>::value;
 
-// A value type is followed by a space ("double "), a pointer ends in its star ("char *").
+/// A value type is followed by a space ("double "), a pointer ends in its star ("char *").
 template <typename A>
 std::string DeclaredType()
 {
@@ -251,7 +251,7 @@ std::string DeclaredType()
   }
 }
 
-// "R name (A1 p1, A2 p2);"; a parameter without a name is its type alone: "(double , double )".
+/// "R name (A1 p1, A2 p2);"; a parameter without a name is its type alone: "(double , double )".
 template <typename R, typename... A>
 std::string Declaration(const std::string& name, const std::vector<std::string>& parameterNames)
 {
@@ -265,7 +265,7 @@ std::string Declaration(const std::string& name, const std::vector<std::string>&
 }
 }
 
-// A member function declared from its signature, its parameters unnamed.
+/// A member function declared from its signature, its parameters unnamed.
 template <typename T, typename R, typename B, typename... A>
 vtkTclMethodEntry vtkTclMethod(const char* name, R (B::*method)(A...))
 {
@@ -280,7 +280,7 @@ vtkTclMethodEntry Getter(const std::string& property, R (B::*getter)())
   return vtkTclMethod<T>(("Get" + property).c_str(), getter);
 }
 
-// Declared with the property's type, which is the getter's result.
+/// Declared with the property's type, which is the getter's result.
 template <typename T, typename Type, typename A, typename B>
 vtkTclMethodEntry Setter(const std::string& property, void (B::*setter)(A), const char* parameter)
 {
@@ -305,7 +305,7 @@ vtkTclMethodEntry VectorSetter(
 }
 }
 
-// The getter's entry, then the setter's.
+/// The getter's entry, then the setter's.
 template <typename T, typename R, typename BG, typename A, typename BS>
 std::vector<vtkTclMethodEntry> vtkTclProperty(const std::string& property, R (BG::*getter)(),
   void (BS::*setter)(A), const char* setterParameter = "")
@@ -314,7 +314,7 @@ std::vector<vtkTclMethodEntry> vtkTclProperty(const std::string& property, R (BG
     vtkTclDetail::Setter<T, R>(property, setter, setterParameter) };
 }
 
-// The setter's entry, then the getter's.
+/// The setter's entry, then the getter's.
 template <typename T, typename A, typename BS, typename R, typename BG>
 std::vector<vtkTclMethodEntry> vtkTclProperty(const std::string& property,
   void (BS::*setter)(A), R (BG::*getter)(), const char* setterParameter = "")
@@ -323,7 +323,7 @@ std::vector<vtkTclMethodEntry> vtkTclProperty(const std::string& property,
     vtkTclDetail::Getter<T>(property, getter) };
 }
 
-// The getter's entry, the N-word setter's and the array setter's.
+/// The getter's entry, the N-word setter's and the array setter's.
 template <typename T, int N>
 std::vector<vtkTclMethodEntry> vtkTclVectorProperty(
   const std::string& property, double* (T::*getter)(), void (T::*setter)(const double*))
@@ -341,7 +341,7 @@ std::vector<vtkTclMethodEntry> vtkTclVectorProperty(
       ("void " + set + " (" + element + " a\\[" + std::to_string(N) + "\\]);").c_str()) };
 }
 
-// One element of vtkTclMethodTable's list: an entry, or the entries of a property.
+/// One element of vtkTclMethodTable's list: an entry, or the entries of a property.
 struct vtkTclMethodGroup
 {
   vtkTclMethodGroup(vtkTclMethodEntry entry)
@@ -355,7 +355,7 @@ struct vtkTclMethodGroup
   std::vector<vtkTclMethodEntry> Entries;
 };
 
-// A class's table: the entries of the groups, in order.
+/// A class's table: the entries of the groups, in order.
 inline std::vector<vtkTclMethodEntry> vtkTclMethodTable(
   std::initializer_list<vtkTclMethodGroup> groups)
 {

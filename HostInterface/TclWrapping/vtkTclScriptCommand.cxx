@@ -2,6 +2,7 @@
 
 #include <vtkObjectFactory.h>
 
+// The object factory makes only vtkObjects, and a vtkCommand is none: no override can apply.
 vtkStandardNewMacro(vtkTclScriptCommand);
 
 vtkTclScriptCommand::~vtkTclScriptCommand()

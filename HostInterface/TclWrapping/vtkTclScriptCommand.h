@@ -1,9 +1,9 @@
-// An observer that runs a script in an interpreter, for "obj AddObserver <event> <script>".
-//
-// The script runs at global level; the interpreter's result and error state are restored
-// afterwards, so an event raised during a script command does not change that command's result.
-// A failing script is reported as a VTK warning with its error information. The interpreter is
-// kept (Tcl_Preserve) as long as the observer lives; once it is deleted the script no longer runs.
+/// An observer that runs a script in an interpreter, for "obj AddObserver <event> <script>".
+///
+/// The script runs at global level; the interpreter's result and error state are restored
+/// afterwards, so an event raised during a script command does not change that command's result.
+/// A failing script is reported as a VTK warning with its error information. The interpreter is
+/// kept (Tcl_Preserve) as long as the observer lives; once it is deleted the script no longer runs.
 #ifndef vtkTclScriptCommand_h
 #define vtkTclScriptCommand_h
 
@@ -20,9 +20,11 @@ public:
   static vtkTclScriptCommand* New();
   void PrintSelf(ostream& os, vtkIndent indent) override;
 
-  // The script and the interpreter it runs in; a null interpreter disables the observer.
+  ///@{
+  /// The script and the interpreter it runs in; a null interpreter disables the observer.
   void SetScript(Tcl_Interp* interp, const char* script);
   const char* GetScript() const { return this->Script.c_str(); }
+  ///@}
 
   void Execute(vtkObject* caller, unsigned long eventId, void* callData) override;
 

@@ -1,11 +1,11 @@
-// vtkAcuvaneKeyValueField is one entry of a key-value format: its key, the kind of its value
-// (lists with the count of their numbers), and the member of Owner it is written from and read
-// into. A format is a vtkAcuvaneKeyValueTable of fields.
-//
-// A field made from a member (`&Owner::Member`) is written and read straight, without a
-// modified event; one made from an accessor pair is read through its setter, which raises
-// Modified on a change, and a null setter makes a field that is only written. Reading keeps the
-// member as it was where the value text does not read.
+/// vtkAcuvaneKeyValueField is one entry of a key-value format: its key, the kind of its value
+/// (lists with the count of their numbers), and the member of Owner it is written from and read
+/// into. A format is a vtkAcuvaneKeyValueTable of fields.
+///
+/// A field made from a member (`&Owner::Member`) is written and read straight, without a
+/// modified event; one made from an accessor pair is read through its setter, which raises
+/// Modified on a change, and a null setter makes a field that is only written. Reading keeps the
+/// member as it was where the value text does not read.
 #ifndef vtkAcuvaneKeyValueField_h
 #define vtkAcuvaneKeyValueField_h
 
@@ -34,7 +34,7 @@ class vtkAcuvaneKeyValueField
 {
 public:
   using ValueWriter = std::function<void(std::ostream&, Owner&)>;
-  // True when the text gave the field its whole value.
+  /// True when the text gave the field its whole value.
   using ValueReader = std::function<bool(Owner&, const std::string&)>;
 
   vtkAcuvaneKeyValueField(
@@ -69,8 +69,8 @@ public:
     return Scalar(key, vtkAcuvaneKeyValueKind::Flag, get, set);
   }
 
-  // Count numbers of an array member, read in place: the numbers the text starts with, up to
-  // Count; the elements after them keep their values.
+  /// Count numbers of an array member, read in place: the numbers the text starts with, up to
+  /// Count; the elements after them keep their values.
   template <typename Array>
   static vtkAcuvaneKeyValueField List(const char* key, Array Owner::*member, int count)
   {
@@ -81,8 +81,8 @@ public:
         return numbers.size() == static_cast<std::size_t>(count);
       } };
   }
-  // Count numbers taken only whole: a text of exactly Count numbers sets them all, any other
-  // text none.
+  /// Count numbers taken only whole: a text of exactly Count numbers sets them all, any other
+  /// text none.
   template <typename Array>
   static vtkAcuvaneKeyValueField WholeList(const char* key, Array Owner::*member, int count)
   {
@@ -93,7 +93,7 @@ public:
         });
       } };
   }
-  // As above, through the setter of a vector property.
+  /// As above, through the setter of a vector property.
   static vtkAcuvaneKeyValueField WholeList(
     const char* key, double* (Owner::*get)(), void (Owner::*set)(const double*), int count)
   {
@@ -105,7 +105,7 @@ public:
         return ReadWhole(text, count, [&](const double* numbers) { (owner.*set)(numbers); });
       } };
   }
-  // One number computed by `get`, written as a list of one; never read.
+  /// One number computed by `get`, written as a list of one; never read.
   static vtkAcuvaneKeyValueField List(const char* key, double (Owner::*get)())
   {
     return { key, vtkAcuvaneKeyValueKind::List,
@@ -115,8 +115,8 @@ public:
       },
       nullptr };
   }
-  // Every line of the key appends its numbers, so a list may be split over lines; the text
-  // reads whole when the numbers gathered so far are exactly Count. The first Count are written.
+  /// Every line of the key appends its numbers, so a list may be split over lines; the text
+  /// reads whole when the numbers gathered so far are exactly Count. The first Count are written.
   static vtkAcuvaneKeyValueField Appended(
     const char* key, std::vector<double> Owner::*member, int count)
   {
@@ -136,10 +136,10 @@ public:
 
   const std::string& GetKey() const { return this->Key; }
   vtkAcuvaneKeyValueKind GetKind() const { return this->ValueKind; }
-  // False for a field that is only written.
+  /// False for a field that is only written.
   bool IsRead() const { return static_cast<bool>(this->Reader); }
 
-  // indent, key, ="value", afterValue and a line feed.
+  /// indent, key, ="value", afterValue and a line feed.
   void WriteLine(
     std::ostream& out, Owner& owner, const std::string& indent, const char* afterValue) const
   {
@@ -147,7 +147,7 @@ public:
     this->Writer(out, owner);
     out << '"' << afterValue << '\n';
   }
-  // Reads a value text into the owner; false for a field that is only written.
+  /// Reads a value text into the owner; false for a field that is only written.
   bool Read(Owner& owner, const std::string& text) const
   {
     return this->Reader && this->Reader(owner, text);

@@ -1,13 +1,13 @@
-// vtkAcuvaneKeyValueFile is the text level of the module's files: lines of a key, an equals sign
-// and a quoted value (` Key="value"` in the parameter node's files, `Key="value"` in the tracker
-// configuration). It reads lines, takes them apart, reads typed values from value texts, and
-// holds the key-to-value table of a whole file for the formats that look keys up.
-//
-// Every reader takes lines apart the same way (SplitLine): the key is the text before the first
-// equals sign, indentation included; the value is the text between the first and the last quote
-// of the line, empty when it has fewer than two. Typed reading ("C" locale) leaves the target as
-// it was where the value text does not read. The validation record is written and read here,
-// through a vtkAcuvaneKeyValueTable like the parameter node's other formats.
+/// vtkAcuvaneKeyValueFile is the text level of the module's files: lines of a key, an equals sign
+/// and a quoted value (` Key="value"` in the parameter node's files, `Key="value"` in the tracker
+/// configuration). It reads lines, takes them apart, reads typed values from value texts, and
+/// holds the key-to-value table of a whole file for the formats that look keys up.
+///
+/// Every reader takes lines apart the same way (SplitLine): the key is the text before the first
+/// equals sign, indentation included; the value is the text between the first and the last quote
+/// of the line, empty when it has fewer than two. Typed reading ("C" locale) leaves the target as
+/// it was where the value text does not read. The validation record is written and read here,
+/// through a vtkAcuvaneKeyValueTable like the parameter node's other formats.
 #ifndef vtkAcuvaneKeyValueFile_h
 #define vtkAcuvaneKeyValueFile_h
 
@@ -25,25 +25,25 @@ class vtkSCNXAcuvaneModuleNode;
 class vtkAcuvaneKeyValueFile
 {
 public:
-  // Reads the whole stream from its beginning, whatever was read from it before, into a table
-  // from key (indentation included) to value; the first line with a key counts, and lines
-  // without an equals sign are no entries.
+  /// Reads the whole stream from its beginning, whatever was read from it before, into a table
+  /// from key (indentation included) to value; the first line with a key counts, and lines
+  /// without an equals sign are no entries.
   explicit vtkAcuvaneKeyValueFile(std::istream& in);
 
-  // The value of the first line with this key, or null.
+  /// The value of the first line with this key, or null.
   const std::string* Find(const std::string& key) const;
 
-  // Reads one line without its line feed (and without a carriage return before it). False at the
-  // end of the stream, and for a line of more than `maximum` characters, whose rest stays unread.
+  /// Reads one line without its line feed (and without a carriage return before it). False at the
+  /// end of the stream, and for a line of more than `maximum` characters, whose rest stays unread.
   static bool ReadLine(std::istream& in, std::string& line,
     std::string::size_type maximum = std::numeric_limits<std::string::size_type>::max());
 
-  // Takes a line apart into key and value as the class comment says. Returns whether the line
-  // has an equals sign; without one the key is the whole line.
+  /// Takes a line apart into key and value as the class comment says. Returns whether the line
+  /// has an equals sign; without one the key is the whole line.
   static bool SplitLine(const std::string& line, std::string& key, std::string& value);
 
-  // Reads one value of type T from the start of text into target; the target keeps its value
-  // (and the result is false) when the text does not read. A bool reads as a number, 0 or 1.
+  /// Reads one value of type T from the start of text into target; the target keeps its value
+  /// (and the result is false) when the text does not read. A bool reads as a number, 0 or 1.
   template <typename T>
   static bool ReadValue(const std::string& text, T& target)
   {
@@ -58,19 +58,19 @@ public:
     return true;
   }
 
-  // The numbers text starts with, one after the other until one does not read, at most
-  // `maximum` of them.
+  /// The numbers text starts with, one after the other until one does not read, at most
+  /// `maximum` of them.
   static std::vector<double> ReadNumbers(const std::string& text,
     std::size_t maximum = std::numeric_limits<std::size_t>::max());
 
-  // Writes each number in the stream's formatting, followed by one blank.
+  /// Writes each number in the stream's formatting, followed by one blank.
   static void WriteNumbers(std::ostream& out, const double* values, int n);
 
-  // The validation record: actual entry and tip with the entry and target errors, four lines of
-  // ` Key="v v v " ` (each number followed by a blank, then a blank after the closing quote).
+  /// The validation record: actual entry and tip with the entry and target errors, four lines of
+  /// ` Key="v v v " ` (each number followed by a blank, then a blank after the closing quote).
   static void WriteValidationRecord(std::ostream& out, vtkSCNXAcuvaneModuleNode* node);
-  // Reads from the stream's current position; sets the node's validation points through their
-  // setters when a line holds exactly three numbers. Lines over 255 characters end the reading.
+  /// Reads from the stream's current position; sets the node's validation points through their
+  /// setters when a line holds exactly three numbers. Lines over 255 characters end the reading.
   static void ReadValidationRecord(std::istream& in, vtkSCNXAcuvaneModuleNode* node);
 
 private:

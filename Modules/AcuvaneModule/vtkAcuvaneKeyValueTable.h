@@ -1,7 +1,7 @@
-// vtkAcuvaneKeyValueTable is one key-value format: its fields in the order they are written.
-// The writer and the reader of a format walk the same table, so a field cannot be written
-// without being read. The owner is the object the fields' members belong to; the line shape
-// (indentation, text after the closing quote) is the format's, given with each call.
+/// vtkAcuvaneKeyValueTable is one key-value format: its fields in the order they are written.
+/// The writer and the reader of a format walk the same table, so a field cannot be written
+/// without being read. The owner is the object the fields' members belong to; the line shape
+/// (indentation, text after the closing quote) is the format's, given with each call.
 #ifndef vtkAcuvaneKeyValueTable_h
 #define vtkAcuvaneKeyValueTable_h
 
@@ -24,7 +24,7 @@ public:
   {
   }
 
-  // One line per field, in table order.
+  /// One line per field, in table order.
   void Write(
     std::ostream& out, Owner& owner, const std::string& indent, const char* afterValue) const
   {
@@ -34,8 +34,8 @@ public:
     }
   }
 
-  // Reads each field that is read from the file's entry for indent + its key. True when the
-  // file has an entry for every one of them, whether its value read or not.
+  /// Reads each field that is read from the file's entry for indent + its key. True when the
+  /// file has an entry for every one of them, whether its value read or not.
   bool Read(const vtkAcuvaneKeyValueFile& file, Owner& owner, const std::string& indent) const
   {
     bool complete = true;
@@ -55,7 +55,7 @@ public:
     return complete;
   }
 
-  // The field whose key is `key` after `indent`, or null.
+  /// The field whose key is `key` after `indent`, or null.
   const Field* Find(const std::string& key, const std::string& indent = std::string()) const
   {
     if (key.compare(0, indent.size(), indent) != 0)

@@ -1,4 +1,4 @@
-// Script binding of the module panel vtkAcuvaneModuleGUI (superclass vtkLumoraModuleGUI).
+/// Script binding of the module panel vtkAcuvaneModuleGUI (superclass vtkLumoraModuleGUI).
 #ifndef vtkAcuvaneModuleGUITclBinding_h
 #define vtkAcuvaneModuleGUITclBinding_h
 

@@ -1,17 +1,17 @@
-// vtkAcuvaneModuleLogic is the module's logic: it holds the parameter node and acts on the host's
-// scene and slice views for the panel. It loads volume files into the scene in one of the
-// module's roles (with window and level computed once and then frozen), lines the three slice
-// views up with a volume's own axes, turns the axial ("Red") view to the patient position of the
-// planning image, and reads the tracker configuration file into the parameter node.
-//
-// Contracts:
-// - The slice views are reached through the application logic of the base class (set by the
-//   host); without one, the view operations do nothing. The scene is the base class's.
-// - Slice matrices are slice-to-RAS; volume matrices map IJK to RAS (see vtkSCNXVolumeNode).
-// - The parameter node is held through the observer manager; a change of it raises
-//   ModifiedEvent on the logic.
-// - Failures are reported with vtkErrorMacro (observe ErrorEvent to catch them) and leave the
-//   scene as it was at that point.
+/// vtkAcuvaneModuleLogic is the module's logic: it holds the parameter node and acts on the host's
+/// scene and slice views for the panel. It loads volume files into the scene in one of the
+/// module's roles (with window and level computed once and then frozen), lines the three slice
+/// views up with a volume's own axes, turns the axial ("Red") view to the patient position of the
+/// planning image, and reads the tracker configuration file into the parameter node.
+///
+/// Contracts:
+/// - The slice views are reached through the application logic of the base class (set by the
+///   host); without one, the view operations do nothing. The scene is the base class's.
+/// - Slice matrices are slice-to-RAS; volume matrices map IJK to RAS (see vtkSCNXVolumeNode).
+/// - The parameter node is held through the observer manager; a change of it raises
+///   ModifiedEvent on the logic.
+/// - Failures are reported with vtkErrorMacro (observe ErrorEvent to catch them) and leave the
+///   scene as it was at that point.
 #ifndef vtkAcuvaneModuleLogic_h
 #define vtkAcuvaneModuleLogic_h
 

@@ -1,4 +1,4 @@
-// Script binding of vtkAcuvaneModuleLogic; its dispatcher chains to vtkLumoraModuleLogic's.
+/// Script binding of vtkAcuvaneModuleLogic; its dispatcher chains to vtkLumoraModuleLogic's.
 #ifndef vtkAcuvaneModuleLogicTclBinding_h
 #define vtkAcuvaneModuleLogicTclBinding_h
 

@@ -9,7 +9,7 @@
 
 #include <cstdio>
 
-vtkStandardNewMacro(vtkAcuvaneOverlayAnnotations);
+vtkObjectFactoryNewMacro(vtkAcuvaneOverlayAnnotations);
 
 namespace
 {

@@ -1,11 +1,11 @@
-// vtkAcuvaneOverlayAnnotations holds the texts of the overlay display that do not belong to the
-// plan: the patient's "L" and "R", placed by patient position and mirror flips, the list of
-// calibration keys, and the table position shown while inserting. vtkAcuvaneSecondaryMonitor
-// owns one and calls it on set-up and on every refresh.
-//
-// Positions are display pixels of the overlay window (origin bottom-left), W x H = the screen
-// dimensions passed in. Every text is a vtkTextActorFlippable mirrored with the monitor's flips,
-// so that it reads correctly through the mirror.
+/// vtkAcuvaneOverlayAnnotations holds the texts of the overlay display that do not belong to the
+/// plan: the patient's "L" and "R", placed by patient position and mirror flips, the list of
+/// calibration keys, and the table position shown while inserting. vtkAcuvaneSecondaryMonitor
+/// owns one and calls it on set-up and on every refresh.
+///
+/// Positions are display pixels of the overlay window (origin bottom-left), W x H = the screen
+/// dimensions passed in. Every text is a vtkTextActorFlippable mirrored with the monitor's flips,
+/// so that it reads correctly through the mirror.
 #ifndef vtkAcuvaneOverlayAnnotations_h
 #define vtkAcuvaneOverlayAnnotations_h
 

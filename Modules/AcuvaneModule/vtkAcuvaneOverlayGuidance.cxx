@@ -21,7 +21,7 @@
 #include <cmath>
 #include <cstdio>
 
-vtkStandardNewMacro(vtkAcuvaneOverlayGuidance);
+vtkObjectFactoryNewMacro(vtkAcuvaneOverlayGuidance);
 
 namespace
 {

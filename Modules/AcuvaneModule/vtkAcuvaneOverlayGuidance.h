@@ -1,12 +1,12 @@
-// vtkAcuvaneOverlayGuidance draws the needle guidance of the overlay display into its renderer:
-// the planned path (a thin cylinder through entry and target), a green depth line every 10 mm
-// with its "%d mm" label, a green line at the target depth, a vertical bar as long as the path
-// and the path length text. vtkAcuvaneSecondaryMonitor owns one and decides when to render.
-//
-// Frames: plan points are RAS (mm); `rasToOverlay` maps RAS to overlay display pixels (origin
-// bottom-left); geometry is built in the renderer's world coordinates (its parallel camera) on
-// the focal plane z = 0, text is placed in display pixels. The renderer is not referenced: the
-// overlay owns both.
+/// vtkAcuvaneOverlayGuidance draws the needle guidance of the overlay display into its renderer:
+/// the planned path (a thin cylinder through entry and target), a green depth line every 10 mm
+/// with its "%d mm" label, a green line at the target depth, a vertical bar as long as the path
+/// and the path length text. vtkAcuvaneSecondaryMonitor owns one and decides when to render.
+///
+/// Frames: plan points are RAS (mm); `rasToOverlay` maps RAS to overlay display pixels (origin
+/// bottom-left); geometry is built in the renderer's world coordinates (its parallel camera) on
+/// the focal plane z = 0, text is placed in display pixels. The renderer is not referenced: the
+/// overlay owns both.
 #ifndef vtkAcuvaneOverlayGuidance_h
 #define vtkAcuvaneOverlayGuidance_h
 
@@ -75,7 +75,7 @@ protected:
 
   void DisplayToWorld(double x, double y, double world[3]);
   void AddLine(const double fromDisplay[2], const double toDisplay[2]);
-  // The index-th depth label, styled; made on first use.
+  /// The index-th depth label, styled; made on first use.
   vtkTextActorFlippable* DepthLabel(unsigned int index);
 
 private:
@@ -90,7 +90,9 @@ private:
   double NeedleGuideLength = 0.0;
   unsigned int NumberOfDepthLines = 0;
   bool DepthLinesShown = false;
-  // Pipelines reused by every build (see the .cxx).
+
+  ///@{
+  /// Pipelines reused by every build (see the .cxx).
   vtkSmartPointer<vtkCylinderSource> NeedleSource;
   vtkSmartPointer<vtkTransform> NeedleTransform;
   vtkSmartPointer<vtkCylinderSource> BarSource;
@@ -102,6 +104,7 @@ private:
   };
   std::vector<Line> LinePool;
   std::vector<vtkSmartPointer<vtkTextActorFlippable>> LabelPool;
+  ///@}
 };
 
 #endif

@@ -416,9 +416,10 @@ void vtkAcuvaneSecondaryMonitor::UpdateImageDisplay()
     insertStep, node->GetCurrentTablePosition(), hFlip, this->ScreenDimensions);
   this->Annotations->UpdateOrientationLabels(node->GetPatientPosition(), hFlip, vFlip);
 
-  if (!this->ImageData)
+  if (!this->VolumeNode || !this->ImageData)
   {
-    // The volume has left the scene: nothing to reslice until the next SetupImageData.
+    // The volume has left the scene (its image may live on in the reslice): nothing to reslice
+    // until the next SetupImageData.
     this->ImageActor->SetVisibility(false);
   }
   else

@@ -1,27 +1,27 @@
-// vtkAcuvaneSecondaryMonitor is the overlay display: a borderless window on the secondary monitor
-// (seen through the scanner's semi-transparent mirror) that shows the current "Red" slice of the
-// planning volume at true physical scale, mirrored and calibrated by the parameter node, with the
-// needle guidance drawn on top (vtkAcuvaneOverlayGuidance) and the L/R, table position and
-// calibration-key texts (vtkAcuvaneOverlayAnnotations).
-//
-// Use: New, SetGUI, Initialize (the panel does this when it is created); SetAVNode; SetupImageData
-// whenever the planning volume changes; then UpdateImageDisplay after anything that affects the
-// picture. UpdateImageDisplay reslices one ScreenDimensions-sized slice and renders; it never
-// touches the whole volume.
-//
-// Frames and directions:
-// - Overlay pixels (i, j): the reslice output grid and the window's display coordinates, origin at
-//   the bottom-left, W x H = ScreenDimensions.
-// - BuildOverlayToIJKTransform maps overlay pixels to planning-volume voxel indices:
-//   V * S * T(tx, ty) * Rz(rotation) * Scale(fx * SizeX / W, fy * SizeY / H) * T(-W/2, -H/2),
-//   V = the volume's RAS-to-IJK, S = the Red slice-to-RAS, SizeX/SizeY from the selected overlay
-//   hardware row (not MonitorPhysicalSizeMM). BuildOverlayToRASTransform maps overlay pixels to
-//   RAS; its inverse takes RAS points to overlay pixels. Both return a new transform the caller
-//   owns.
-// - The window renders only when DeviceActive is true (SetRealTimeNeedleLineActorVisibility
-//   excepted). GUI, AVNode, the volume and its image data are not referenced; the pointers are
-//   weak, so a volume removed from the scene is simply no longer shown, and a panel deleted
-//   while a script still holds the overlay leaves it without a panel.
+/// vtkAcuvaneSecondaryMonitor is the overlay display: a borderless window on the secondary monitor
+/// (seen through the scanner's semi-transparent mirror) that shows the current "Red" slice of the
+/// planning volume at true physical scale, mirrored and calibrated by the parameter node, with the
+/// needle guidance drawn on top (vtkAcuvaneOverlayGuidance) and the L/R, table position and
+/// calibration-key texts (vtkAcuvaneOverlayAnnotations).
+///
+/// Use: New, SetGUI, Initialize (the panel does this when it is created); SetAVNode; SetupImageData
+/// whenever the planning volume changes; then UpdateImageDisplay after anything that affects the
+/// picture. UpdateImageDisplay reslices one ScreenDimensions-sized slice and renders; it never
+/// touches the whole volume.
+///
+/// Frames and directions:
+/// - Overlay pixels (i, j): the reslice output grid and the window's display coordinates, origin at
+///   the bottom-left, W x H = ScreenDimensions.
+/// - BuildOverlayToIJKTransform maps overlay pixels to planning-volume voxel indices:
+///   V * S * T(tx, ty) * Rz(rotation) * Scale(fx * SizeX / W, fy * SizeY / H) * T(-W/2, -H/2),
+///   V = the volume's RAS-to-IJK, S = the Red slice-to-RAS, SizeX/SizeY from the selected overlay
+///   hardware row (not MonitorPhysicalSizeMM). BuildOverlayToRASTransform maps overlay pixels to
+///   RAS; its inverse takes RAS points to overlay pixels. Both return a new transform the caller
+///   owns.
+/// - The window renders only when DeviceActive is true (SetRealTimeNeedleLineActorVisibility
+///   excepted). GUI, AVNode, the volume and its image data are not referenced; the pointers are
+///   weak, so a volume removed from the scene is simply no longer shown, and a panel deleted
+///   while a script still holds the overlay leaves it without a panel.
 #ifndef vtkAcuvaneSecondaryMonitor_h
 #define vtkAcuvaneSecondaryMonitor_h
 
@@ -55,14 +55,19 @@ public:
   vtkTypeMacro(vtkAcuvaneSecondaryMonitor, vtkObject);
   void PrintSelf(ostream& os, vtkIndent indent) override;
 
+  ///@{
   /// The panel (not referenced: it owns this overlay). The parameter node of the panel
   /// (GetSCNXNode) and its logic's "Red" slice view are read through it.
   vtkAcuvaneModuleGUI* GetGUI();
   virtual void SetGUI(vtkAcuvaneModuleGUI* gui);
+  ///@}
+
+  ///@{
   /// The parameter node whose flips, rotation, translation and hardware row calibrate the image
   /// (not referenced). No modification event.
   virtual void SetAVNode(vtkSCNXAcuvaneModuleNode* node);
   vtkSCNXAcuvaneModuleNode* GetAVNode();
+  ///@}
 
   /// See if the secondary monitor is attached or not
   bool IsSecondaryMonitorActive() { return this->DeviceActive; }
@@ -74,30 +79,42 @@ public:
   /// MonitorPixelResolution, ScreenDimensions; label corners follow a measured device.
   void Initialize();
 
+  ///@{
   /// Left and top of the secondary monitor on the virtual screen (y down); used by the next
   /// SetupImageData when the system reports exactly two monitors. Default (0, 0).
   void SetVirtualScreenCoord(int left, int top);
   vtkGetVector2Macro(VirtualScreenCoord, int);
+  ///@}
+
   /// Window size, reslice grid and annotation positions, in pixels. Default 1024 x 768; set by
   /// Initialize only.
   vtkGetVector2Macro(ScreenDimensions, int);
+
+  ///@{
   /// Default 1024 x 768. SetPixelResolution changes it and the label corners only.
   vtkGetVector2Macro(MonitorPixelResolution, double);
   vtkSetVector2Macro(MonitorPixelResolution, double);
   void SetPixelResolution(double pixX, double pixY);
+  ///@}
+
+  ///@{
   /// Default 304.8 x 228.6 mm. Not the image scale: that comes from the hardware row.
   vtkGetVector2Macro(MonitorPhysicalSizeMM, double);
   vtkSetVector2Macro(MonitorPhysicalSizeMM, double);
+  ///@}
+
   /// Sets MonitorPhysicalSizeMM, then UpdateImageDisplay.
   void SetPhysicalSize(double mmX, double mmY);
   vtkGetMacro(NumberOfMonitors, int);
   vtkGetMacro(ImageDataSet, bool);
   vtkGetMacro(CurrentSliceOffset, double);
 
+  ///@{
   /// Display positions of the orientation labels: entry 0 top-left (40, H - 50), entry 1
   /// top-right (W - 50, H - 50).
   void UpdateCornerPositions();
   const double* GetLabelCornerPosition(int entry);
+  ///@}
 
   /// Builds the pipeline for the panel node's planning volume; does nothing without panel node,
   /// AVNode or planning volume. Places and sizes the window; does not render.
@@ -115,7 +132,8 @@ public:
   /// Overlay pixel to RAS. New transform, owned by the caller.
   vtkTransform* BuildOverlayToRASTransform();
 
-  // Guidance graphics.
+  ///@{
+  /// Guidance graphics.
   void OverlayNeedleGuide();
   void RemoveOverlayNeedleGuide();
   void SetDepthPerceptionLines();
@@ -126,7 +144,9 @@ public:
   void ShowCalibrationControls(bool show);
   void ShowNeedleGuide(bool show);
   void ShowDepthPerceptionLines(bool show);
+  ///@}
 
+  ///@{
   /// The owned pipeline and graphics, for the panel, tests and benchmarks.
   vtkRenderWindow* GetRenderWindow();
   vtkRenderer* GetRenderer();
@@ -136,22 +156,23 @@ public:
   vtkAcuvaneOverlayAnnotations* GetAnnotations();
   vtkActor* GetRealTimeNeedleLineActor();
   vtkActor* GetRealTimeNeedleTipActor();
+  ///@}
 
 protected:
   vtkAcuvaneSecondaryMonitor();
   ~vtkAcuvaneSecondaryMonitor() override;
 
-  // The panel's parameter node, or null.
+  /// The panel's parameter node, or null.
   vtkSCNXAcuvaneModuleNode* GetPanelNode();
-  // The "Red" slice-to-RAS matrix of the panel's logic, or null.
+  /// The "Red" slice-to-RAS matrix of the panel's logic, or null.
   vtkMatrix4x4* GetRedSliceToRAS();
-  // Appends overlay pixel -> Red slice plane (mm) to a pre-multiplying transform.
+  /// Appends overlay pixel -> Red slice plane (mm) to a pre-multiplying transform.
   void ComposeOverlayToSlicePlane(vtkTransform* transform);
-  // RAS -> overlay pixel: the inverse of BuildOverlayToRASTransform.
+  /// RAS -> overlay pixel: the inverse of BuildOverlayToRASTransform.
   void ComputeRASToOverlay(vtkMatrix4x4* rasToOverlay);
-  // Window and level of the volume's display node onto the grey-value mapping.
+  /// Window and level of the volume's display node onto the grey-value mapping.
   void ApplyWindowLevel();
-  // Renders when DeviceActive and ImageDataSet, unless a refresh will render at its end.
+  /// Renders when DeviceActive and ImageDataSet, unless a refresh will render at its end.
   void RenderIfReady();
 
 private:

@@ -1,4 +1,4 @@
-// Script binding of the overlay display vtkAcuvaneSecondaryMonitor (superclass vtkObject).
+/// Script binding of the overlay display vtkAcuvaneSecondaryMonitor (superclass vtkObject).
 #ifndef vtkAcuvaneSecondaryMonitorTclBinding_h
 #define vtkAcuvaneSecondaryMonitorTclBinding_h
 

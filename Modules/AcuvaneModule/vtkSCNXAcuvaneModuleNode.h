@@ -1,12 +1,12 @@
-// vtkSCNXAcuvaneModuleNode is the module's parameter node: the one scene node that holds the
-// overlay calibration, the needle plan, the validation result, the step times, the tracker set-up,
-// the workflow bookkeeping and the references to the planning and validation volumes.
-//
-// Points (PlanEntryPoint, PlanTargetPoint, ValidateEntryPoint, ValidateTargetPoint) are scene RAS
-// coordinates in millimetres; angles are degrees, times seconds. The node owns a calibration
-// transform node and a plan fiducial list; the panel adds both to the scene. The two volume node
-// pointers are held through the base node's observer manager; volume information records hold
-// plain pointers (no reference).
+/// vtkSCNXAcuvaneModuleNode is the module's parameter node: the one scene node that holds the
+/// overlay calibration, the needle plan, the validation result, the step times, the tracker set-up,
+/// the workflow bookkeeping and the references to the planning and validation volumes.
+///
+/// Points (PlanEntryPoint, PlanTargetPoint, ValidateEntryPoint, ValidateTargetPoint) are scene RAS
+/// coordinates in millimetres; angles are degrees, times seconds. The node owns a calibration
+/// transform node and a plan fiducial list; the panel adds both to the scene. The two volume node
+/// pointers are held through the base node's observer manager; volume information records hold
+/// plain pointers (no reference).
 #ifndef vtkSCNXAcuvaneModuleNode_h
 #define vtkSCNXAcuvaneModuleNode_h
 
@@ -26,7 +26,7 @@ class vtkStringArray;
 template <typename Owner>
 class vtkAcuvaneKeyValueTable;
 
-// One overlay monitor model: the physical size of its display area and the flips its mirror needs.
+/// One overlay monitor model: the physical size of its display area and the flips its mirror needs.
 struct OverlayHardware
 {
   std::string Name;
@@ -58,7 +58,7 @@ public:
     VOL_VALIDATION
   };
 
-  // The defined terms of the image attribute Patient Position; FFDR to FFS are feet first.
+  /// The defined terms of the image attribute Patient Position; FFDR to FFS are feet first.
   enum PatientPositionEnum
   {
     PPNA = 0,
@@ -75,21 +75,23 @@ public:
   vtkSCNXNode* CreateNodeInstance() override;
   void ReadXMLAttributes(const char** atts) override;
   void WriteXML(ostream& of, int indent) override;
-  // Takes over the volume references, the volume pointers and the workflow step bookkeeping of
-  // another parameter node; calibration, plan, validation, times and tracker set-up stay.
+  /// Takes over the volume references, the volume pointers and the workflow step bookkeeping of
+  /// another parameter node; calibration, plan, validation, times and tracker set-up stay.
   void Copy(vtkSCNXNode* node) override;
   const char* GetNodeTagName() override { return "AV"; }
-  // Deliberately keeps PlanningVolumeRef and ValidationVolumeRef unchanged.
+  /// Deliberately keeps PlanningVolumeRef and ValidationVolumeRef unchanged.
   void UpdateReferenceID(const char* oldID, const char* newID) override;
 
-  // Calibration and experiment files: one line per entry, ` Key="value"`; an experiment file is
-  // a calibration file followed by the experiment's own entries. The Load functions read the
-  // whole stream from its beginning, straight into the members (no modified event), and return
-  // true only when every key was found; for an experiment the calibration part is optional.
+  ///@{
+  /// Calibration and experiment files: one line per entry, ` Key="value"`; an experiment file is
+  /// a calibration file followed by the experiment's own entries. The Load functions read the
+  /// whole stream from its beginning, straight into the members (no modified event), and return
+  /// true only when every key was found; for an experiment the calibration part is optional.
   virtual void SaveClibration(ostream& of);
   virtual bool LoadCalibration(istream& file);
   virtual void SaveExperiment(ostream& of);
   virtual bool LoadExperiment(istream& file);
+  ///@}
 
   vtkGetMacro(SecondMonitorRotation, double);
   vtkSetMacro(SecondMonitorRotation, double);
@@ -109,10 +111,14 @@ public:
   vtkSetMacro(PatientAtScanner, double);
   vtkGetMacro(CurrentSliceOffset, double);
   vtkSetMacro(CurrentSliceOffset, double);
-  // Row of the hardware list in use (default 0). Stored as given: neither checked against the
-  // list nor applied to the flips; the calibrate step does that.
+
+  ///@{
+  /// Row of the hardware list in use (default 0). Stored as given: neither checked against the
+  /// list nor applied to the flips; the calibrate step does that.
   vtkGetMacro(HardwareIndex, int);
   vtkSetMacro(HardwareIndex, int);
+  ///@}
+
   vtkGetVector3Macro(PlanEntryPoint, double);
   vtkSetVector3Macro(PlanEntryPoint, double);
   vtkGetVector3Macro(PlanTargetPoint, double);
@@ -131,9 +137,13 @@ public:
   vtkSetStringMacro(PlanningVolumeRef);
   vtkGetStringMacro(ValidationVolumeRef);
   vtkSetStringMacro(ValidationVolumeRef);
-  // "Planning" or "Validation" (compared ignoring case), or null.
+
+  ///@{
+  /// "Planning" or "Validation" (compared ignoring case), or null.
   vtkGetStringMacro(VolumeInUse);
   vtkSetStringMacro(VolumeInUse);
+  ///@}
+
   vtkSetMacro(TimeOnCalibrateStep, double);
   vtkGetMacro(TimeOnCalibrateStep, double);
   vtkSetMacro(TimeOnPlanStep, double);
@@ -143,29 +153,37 @@ public:
   vtkSetMacro(TimeOnValidateStep, double);
   vtkGetMacro(TimeOnValidateStep, double);
 
-  // A new reference to the calibration transform node (the caller holds it).
+  /// A new reference to the calibration transform node (the caller holds it).
   vtkSmartPointer<vtkSCNXLinearTransformNode> GetCalibrationSCNXTransformNode();
-  // The plan fiducial list; owned by this node.
+  /// The plan fiducial list; owned by this node.
   vtkSCNXFiducialListNode* GetPlanSCNXFiducialListNode();
 
-  // The matrix setters copy the elements into the node's own matrix, without a modified event.
+  ///@{
+  /// The matrix setters copy the elements into the node's own matrix, without a modified event.
   void SetSliceToRAS(vtkMatrix4x4* matrix);
   vtkMatrix4x4* GetSliceToRAS();
   void SetTrackerToPhantomMatrix(vtkMatrix4x4* matrix);
   vtkMatrix4x4* GetTrackerToPhantomMatrix();
   void SetPhantomToImageRASMatrix(vtkMatrix4x4* matrix);
   vtkMatrix4x4* GetPhantomToImageRASMatrix();
+  ///@}
 
-  // Copies three doubles; no modified event.
+  ///@{
+  /// Copies three doubles; no modified event.
   void SetToolTipOffset(double* offset);
   double* GetToolTipOffset() { return this->ToolTipOffset; }
+  ///@}
 
   vtkSCNXScalarVolumeNode* GetPlanningVolumeNode() { return this->PlanningVolumeNode; }
   vtkSCNXScalarVolumeNode* GetValidationVolumeNode() { return this->ValidationVolumeNode; }
-  // Stored through the observer manager; a changed pointer raises ModifiedEvent on this node.
+
+  ///@{
+  /// Stored through the observer manager; a changed pointer raises ModifiedEvent on this node.
   void SetPlanningVolumeNode(vtkSCNXScalarVolumeNode* planVolNode);
   void SetValidationVolumeNode(vtkSCNXScalarVolumeNode* validationVolNode);
-  // The volume named by VolumeInUse, or null.
+  ///@}
+
+  /// The volume named by VolumeInUse, or null.
   vtkSCNXScalarVolumeNode* GetActiveVolumeNode();
 
   void AddVolumeInformationToList(
@@ -186,23 +204,23 @@ public:
   std::vector<OverlayHardware> GetHardwareList() { return this->HardwareList; }
 
   int GetNumberOfSteps();
-  // The i-th step name, owned by the node, or null outside 0 .. GetNumberOfSteps() - 1.
+  /// The i-th step name, owned by the node, or null outside 0 .. GetNumberOfSteps() - 1.
   const char* GetStepName(int i);
   int GetCurrentStep() { return this->CurrentStep; }
   int GetPreviousStep() { return this->PreviousStep; }
-  // Moves to newStep; returns 0 (and changes nothing) for a negative step, planning without a
-  // planning volume and validation without a validation volume, otherwise 1.
+  /// Moves to newStep; returns 0 (and changes nothing) for a negative step, planning without a
+  /// planning volume and validation without a validation volume, otherwise 1.
   int SwitchStep(int newStep);
 
-  // Reads "0018|5100" of the planning volume's meta-data; an unrecognised or missing value keeps
-  // the position read before. Without a planning volume returns PPNA and changes nothing.
+  /// Reads "0018|5100" of the planning volume's meta-data; an unrecognised or missing value keeps
+  /// the position read before. Without a planning volume returns PPNA and changes nothing.
   PatientPositionEnum GetPatientPosition();
-  // Table position for the slice on the overlay, from the laser readings and the stored patient
-  // position (call GetPatientPosition first to refresh it).
+  /// Table position for the slice on the overlay, from the laser readings and the stored patient
+  /// position (call GetPatientPosition first to refresh it).
   double GetCurrentTablePosition();
   double GetEntryPointError();
   double GetTargetPointError();
-  // In-plane angle of the planned path, in (0, 180) degrees; 90 along the y axis.
+  /// In-plane angle of the planned path, in (0, 180) degrees; 90 along the y axis.
   double GetActualPlanInsertionAngle();
   double GetActualPlanInsertionDepth();
   double GetValidationDepth();
@@ -216,11 +234,14 @@ private:
   void operator=(const vtkSCNXAcuvaneModuleNode&) = delete;
 
   using FileFormat = vtkAcuvaneKeyValueTable<vtkSCNXAcuvaneModuleNode>;
-  // The attributes of the node's scene element, the calibration file and the entries an
-  // experiment file adds to it.
+
+  ///@{
+  /// The attributes of the node's scene element, the calibration file and the entries an
+  /// experiment file adds to it.
   static const FileFormat& SceneAttributes();
   static const FileFormat& CalibrationEntries();
   static const FileFormat& ExperimentEntries();
+  ///@}
 
   double SecondMonitorRotation;
   double SecondMonitorRotationCenter[2];

@@ -1,4 +1,4 @@
-// Script binding of the parameter node vtkSCNXAcuvaneModuleNode (superclass vtkSCNXNode).
+/// Script binding of the parameter node vtkSCNXAcuvaneModuleNode (superclass vtkSCNXNode).
 #ifndef vtkSCNXAcuvaneModuleNodeTclBinding_h
 #define vtkSCNXAcuvaneModuleNodeTclBinding_h
 

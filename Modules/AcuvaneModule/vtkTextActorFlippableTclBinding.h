@@ -1,4 +1,4 @@
-// Script binding of vtkTextActorFlippable (superclass vtkTextActor).
+/// Script binding of vtkTextActorFlippable (superclass vtkTextActor).
 #ifndef vtkTextActorFlippableTclBinding_h
 #define vtkTextActorFlippableTclBinding_h
 

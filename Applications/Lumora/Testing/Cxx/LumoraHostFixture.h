@@ -3,6 +3,7 @@
 #ifndef LumoraHostFixture_h
 #define LumoraHostFixture_h
 
+#include "AcuvaneTestSupport.h"
 #include "vtkKWApplication.h"
 #include "vtkLumoraApplicationGUI.h"
 #include "vtkLumoraHost.h"
@@ -12,7 +13,6 @@
 
 #include <vtkRenderWindow.h>
 #include <vtkSmartPointer.h>
-#include <vtksys/SystemTools.hxx>
 
 #include <gtest/gtest.h>
 
@@ -29,21 +29,15 @@ class LumoraHostTest : public ::testing::Test
 protected:
   void SetUp() override
   {
-    char pattern[] = "/tmp/lumora-host-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    this->TempDir = pattern;
-    setenv("XDG_CONFIG_HOME", this->TempDir.c_str(), 1);
+    ASSERT_FALSE(this->TempDir.Path.empty());
+    setenv("XDG_CONFIG_HOME", this->TempDir.Path.c_str(), 1);
     this->Host = vtkSmartPointer<vtkLumoraHost>::New();
     ASSERT_TRUE(this->Host->Initialize()) << "Tk needs a display (run under Xvfb)";
     this->App()->Script("wm geometry . +0+0");
     this->Settle();
   }
 
-  void TearDown() override
-  {
-    this->Host = nullptr;
-    vtksys::SystemTools::RemoveADirectory(this->TempDir);
-  }
+  void TearDown() override { this->Host = nullptr; }
 
   vtkKWApplication* App() { return this->Host->GetApplication(); }
   vtkLumoraApplicationGUI* GUI() { return this->Host->GetApplicationGUI(); }
@@ -84,7 +78,7 @@ protected:
     this->Settle();
   }
 
-  std::string TempDir;
+  AcuvaneTempDir TempDir{ "lumora-host" };
   vtkSmartPointer<vtkLumoraHost> Host;
 };
 

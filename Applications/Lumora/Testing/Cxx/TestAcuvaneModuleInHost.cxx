@@ -1,3 +1,4 @@
+#include "AcuvaneTestSupport.h"
 #include "vtkAcuvaneModuleGUI.h"
 #include "vtkAcuvaneModuleLogic.h"
 #include "vtkAcuvaneSecondaryMonitor.h"
@@ -7,7 +8,6 @@
 #include "vtkLumoraModuleLoader.h"
 
 #include <vtkNew.h>
-#include <vtksys/SystemTools.hxx>
 
 #include <gtest/gtest.h>
 
@@ -17,9 +17,10 @@
 // The real module library, found in the module folder and started by the host as at start-up.
 TEST(AcuvaneModuleInHost, TheHostStartsTheModuleFromItsFolder)
 {
-  char folder[] = "/tmp/acuvane-host-XXXXXX";
-  ASSERT_NE(mkdtemp(folder), nullptr);
-  setenv("XDG_CONFIG_HOME", folder, 1); // the widget kit's registry stays in the test's folder
+  AcuvaneTempDir folder("acuvane-host");
+  ASSERT_FALSE(folder.Path.empty());
+  // The widget kit's registry stays in the test's folder.
+  setenv("XDG_CONFIG_HOME", folder.Path.c_str(), 1);
   {
     vtkNew<vtkLumoraHost> host;
     ASSERT_TRUE(host->Initialize()) << "Tk needs a display (run under Xvfb)";
@@ -43,5 +44,4 @@ TEST(AcuvaneModuleInHost, TheHostStartsTheModuleFromItsFolder)
     loader->ShutDownModules();
     EXPECT_EQ(host->GetApplicationGUI()->GetShownModuleGUI(), nullptr);
   }
-  vtksys::SystemTools::RemoveADirectory(folder);
 }

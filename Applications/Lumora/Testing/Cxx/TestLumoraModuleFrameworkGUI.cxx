@@ -1,3 +1,4 @@
+#include "AcuvaneOperatorMessages.h"
 #include "LumoraHostFixture.h"
 
 #include "vtkAcuvanePhantomGenerator.h"
@@ -18,70 +19,35 @@
 #include <vtkNew.h>
 
 #include <dlfcn.h>
-#include <fstream>
 #include <string>
-
 #include <vector>
 
 namespace
 {
-// Counts error events of an object and keeps their texts.
-struct ErrorLog
-{
-  explicit ErrorLog(vtkObject* object)
-  {
-    this->Command->SetClientData(this);
-    this->Command->SetCallback([](vtkObject*, unsigned long, void* self, void* data) {
-      static_cast<ErrorLog*>(self)->Texts.emplace_back(static_cast<const char*>(data));
-    });
-    object->AddObserver(vtkCommand::ErrorEvent, this->Command);
-  }
-  std::vector<std::string> Texts;
-  vtkNew<vtkCallbackCommand> Command;
-};
-
 std::string Calls(vtkLumoraModuleLoader* loader)
 {
   const vtkLumoraModuleLoader::Module* module = loader->FindModule("LumoraTestModule");
   auto calls = reinterpret_cast<const char* (*)()>(dlsym(module->Handle, "LumoraTestModuleCalls"));
   return calls ? calls() : "(no log)";
 }
-
-bool HasMessage(const std::string& text)
-{
-  vtkLumoraApplication* app = vtkLumoraApplication::GetInstance();
-  for (int i = 0; i < app->GetNumberOfMessages(); ++i)
-  {
-    if (app->GetNthMessage(i).Text == text)
-    {
-      return true;
-    }
-  }
-  return false;
-}
 }
 
 TEST_F(LumoraHostTest, LoaderStartsTheModuleInOrderAndSkipsBrokenLibraries)
 {
   vtkLumoraModuleLoader* loader = this->Host->GetModuleLoader();
-  ErrorLog errors(loader);
-  vtkLumoraApplication::GetInstance()->ClearMessages();
+  AcuvaneErrorRecorder errors(loader);
+  AcuvaneOperatorMessages messages;
   ASSERT_TRUE(this->Host->LoadModules(LUMORA_TEST_MODULE_DIR));
 
   // The test module and the one without factories load; the other two are reported.
   ASSERT_EQ(loader->GetNumberOfModules(), 2);
   EXPECT_NE(loader->FindModule("LumoraTestModule"), nullptr);
   EXPECT_NE(loader->FindModule("LumoraNoPanel"), nullptr);
-  std::string all;
-  for (const std::string& text : errors.Texts)
-  {
-    all += text + "\n";
-  }
-  ASSERT_EQ(errors.Texts.size(), 2u) << all;
-  EXPECT_NE(errors.Texts[0].find("no GetLoadableModuleDescription"), std::string::npos)
-    << errors.Texts[0];
-  EXPECT_NE(errors.Texts[1].find("not well-formed"), std::string::npos) << errors.Texts[1];
-  EXPECT_TRUE(HasMessage("module LumoraNoPanel has no panel"));
+  ASSERT_EQ(errors.Count(), 2) << errors.All();
+  EXPECT_NE(errors.Messages[0].find("no GetLoadableModuleDescription"), std::string::npos)
+    << errors.Messages[0];
+  EXPECT_NE(errors.Messages[1].find("not well-formed"), std::string::npos) << errors.Messages[1];
+  EXPECT_TRUE(messages.Has("module LumoraNoPanel has no panel"));
 
   vtkLumoraModuleGUI* gui = loader->GetModuleGUI("LumoraTestModule");
   ASSERT_NE(gui, nullptr);
@@ -206,11 +172,9 @@ TEST(vtkLumoraModuleGUI, RoutesEventsAndKeepsExceptionsFromTk)
 TEST_F(LumoraHostTest, StatusLineShowsOneLineOfAMessageWithoutWideningTheWindow)
 {
   const int width = std::stoi(this->App()->Script("winfo width ."));
-  const std::string garbage = this->TempDir + "/broken.nrrd";
-  {
-    std::ofstream out(garbage);
-    out << "NRRD0004\ntype: short\ndimension: 3\nsizes: 10 10 10\nencoding: raw\n\nxx";
-  }
+  const std::string garbage = this->TempDir.Path + "/broken.nrrd";
+  AcuvaneWriteFile(
+    garbage, "NRRD0004\ntype: short\ndimension: 3\nsizes: 10 10 10\nencoding: raw\n\nxx");
   EXPECT_EQ(this->GUI()->LoadVolume(garbage.c_str()), nullptr);
   this->Settle();
   const std::string status = this->GUI()->GetStatusText();
@@ -229,7 +193,7 @@ TEST_F(LumoraHostTest, StatusLineShowsOneLineOfAMessageWithoutWideningTheWindow)
 TEST_F(LumoraHostTest, TheProgressBarFollowsAVolumeRead)
 {
   vtkNew<vtkAcuvanePhantomGenerator> phantom;
-  const std::string folder = this->TempDir + "/phantom";
+  const std::string folder = this->TempDir.Path + "/phantom";
   phantom->SetOutputDirectory(folder.c_str());
   ASSERT_TRUE(phantom->Write());
   // The main window's progress bars, found by their Tk class.

@@ -1,3 +1,4 @@
+#include "AcuvanePicture.h"
 #include "LumoraHostFixture.h"
 
 #include "vtkAcuvanePhantomGenerator.h"
@@ -49,11 +50,6 @@ struct StyleLog
   std::vector<std::string> Keys;
   vtkNew<vtkCallbackCommand> Command;
 };
-
-double Grey(vtkImageData* image, int x, int y)
-{
-  return image->GetScalarComponentAsDouble(x, y, 0, 0);
-}
 }
 
 class LumoraSliceViewTest : public LumoraHostTest
@@ -63,7 +59,7 @@ protected:
   {
     LumoraHostTest::SetUp();
     vtkNew<vtkAcuvanePhantomGenerator> phantom;
-    const std::string folder = this->TempDir + "/phantom";
+    const std::string folder = this->TempDir.Path + "/phantom";
     phantom->SetOutputDirectory(folder.c_str());
     ASSERT_TRUE(phantom->Write());
     this->Volume = this->Host->LoadVolume((folder + "/planning.nrrd").c_str());
@@ -104,16 +100,17 @@ TEST_F(LumoraSliceViewTest, RedViewShowsThePhantomWhereTheSliceGeometryPutsIt)
   const int y = static_cast<int>(std::lround(xy[1]));
   ASSERT_TRUE(x > 0 && y > 0 && x < dims[0] - 1 && y < dims[1] - 1) << x << " " << y;
 
-  const double background = Grey(shot, 1, 1);
-  const double targetGrey = Grey(shot, x, y);
+  const AcuvanePicture picture(shot);
+  const double background = picture.At(1, 1).Grey();
+  const double targetGrey = picture.At(x, y).Grey();
   EXPECT_LT(background, 5.0);
   EXPECT_GT(targetGrey, background + 50.0) << "at " << x << ", " << y;
   // Soft tissue a little beside the target is body too: brighter than air, darker than it.
   const double radius = vtkAcuvanePhantomGenerator::GetTargetDiameter(0) / 2.0;
   const double mmPerPixel = logic->GetSliceNode()->GetFieldOfView()[0] / view[0];
   const int beside = x + static_cast<int>(std::ceil(2.0 * radius / mmPerPixel)) + 2;
-  EXPECT_GT(Grey(shot, beside, y), background + 10.0);
-  EXPECT_LT(Grey(shot, beside, y), targetGrey);
+  EXPECT_GT(picture.At(beside, y).Grey(), background + 10.0);
+  EXPECT_LT(picture.At(beside, y).Grey(), targetGrey);
 }
 
 TEST_F(LumoraSliceViewTest, ClickThroughXArrivesAtTheStyleWithItsViewPosition)
@@ -320,15 +317,12 @@ protected:
     EXPECT_EQ(dims[1], node[1]) << view->GetName();
     EXPECT_EQ(tkWidth, node[0]) << view->GetName();
     EXPECT_EQ(tkHeight, node[1]) << view->GetName();
-    for (int y = 0; y < dims[1]; ++y)
+    const AcuvanePixelBox body = AcuvanePicture(shot).Bounds(
+      [this](const AcuvaneRGB& c) { return c.Grey() > this->BodyGrey; });
+    if (!body.IsEmpty())
     {
-      for (int x = 0; x < dims[0]; ++x)
-      {
-        if (Grey(shot, x, y) > this->BodyGrey)
-        {
-          box.Add(x, y);
-        }
-      }
+      box.Add(body.X0, body.Y0);
+      box.Add(body.X1, body.Y1);
     }
     return box;
   }

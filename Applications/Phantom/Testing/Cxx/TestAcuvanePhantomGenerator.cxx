@@ -1,7 +1,6 @@
 #include "AcuvaneTestSupport.h"
 #include "vtkAcuvanePhantomGenerator.h"
 
-#include <vtkCallbackCommand.h>
 #include <vtkCommand.h>
 #include <vtkMath.h>
 #include <vtkMatrix4x4.h>
@@ -21,14 +20,6 @@
 
 namespace
 {
-
-std::string ReadFile(const std::string& path)
-{
-  std::ifstream in(path.c_str(), std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::set<std::string> FilesBelow(const std::string& root, const std::string& sub = "")
 {
@@ -95,7 +86,7 @@ TEST(vtkAcuvanePhantomGenerator, WritesTheLayoutWithTheSameBytesEveryRun)
   for (const std::string& f : files)
   {
     slices += f.size() > 4 && f.compare(f.size() - 4, 4, ".dcm") == 0;
-    EXPECT_TRUE(ReadFile(first.Path + "/" + f) == ReadFile(second.Path + "/" + f)) << f;
+    EXPECT_TRUE(AcuvaneReadFile(first.Path + "/" + f) == AcuvaneReadFile(second.Path + "/" + f)) << f;
   }
   EXPECT_EQ(slices, 2 * dims[2]);
 }
@@ -171,7 +162,7 @@ TEST(vtkAcuvanePhantomGenerator, SampleFilesUseTheKeyQuotedValueLines)
     EXPECT_EQ(count, c.Lines) << c.File;
   }
 
-  const std::string tracker = ReadFile(dir.Path + "/tracker.cfg");
+  const std::string tracker = AcuvaneReadFile(dir.Path + "/tracker.cfg");
   std::smatch m;
   ASSERT_TRUE(std::regex_search(tracker, m, std::regex("TrackerToPhantomMatrix=\"([^\"]*)\"")));
   std::istringstream numbers(m[1].str());
@@ -183,7 +174,7 @@ TEST(vtkAcuvanePhantomGenerator, SampleFilesUseTheKeyQuotedValueLines)
   }
   EXPECT_EQ(n, 16);
 
-  const std::string readme = ReadFile(dir.Path + "/README.txt");
+  const std::string readme = AcuvaneReadFile(dir.Path + "/README.txt");
   EXPECT_NE(readme.find("target 1: 30 40 -90"), std::string::npos) << readme;
   EXPECT_NE(readme.find("skin entry RAS mm"), std::string::npos);
 }
@@ -192,14 +183,14 @@ TEST(vtkAcuvanePhantomGenerator, UnwritableFolderIsAnErrorNotASilentSuccess)
 {
   AcuvaneTempDir dir("acuvane-phantom");
   const std::string blocker = dir.Path + "/file";
-  std::ofstream(blocker.c_str()) << "not a folder";
+  AcuvaneWriteFile(blocker, "not a folder");
 
   vtkNew<vtkAcuvanePhantomGenerator> generator;
-  AcuvaneEventCounter errors(generator, vtkCommand::ErrorEvent);
+  AcuvaneErrorRecorder errors(generator);
 
   generator->SetOutputDirectory((blocker + "/sub").c_str());
   EXPECT_EQ(generator->Write(), 0);
   generator->SetOutputDirectory(nullptr);
   EXPECT_EQ(generator->Write(), 0);
-  EXPECT_EQ(errors.Count, 2);
+  EXPECT_EQ(errors.Count(), 2) << errors.All();
 }

@@ -3,13 +3,12 @@
 #ifndef KWTestFixture_h
 #define KWTestFixture_h
 
+#include "AcuvaneTestSupport.h"
 #include "vtkKWApplication.h"
 #include "vtkKWWidget.h"
 
-#include <vtkCallbackCommand.h>
 #include <vtkNew.h>
 #include <vtkSmartPointer.h>
-#include <vtksys/SystemTools.hxx>
 
 #include <gtest/gtest.h>
 
@@ -22,10 +21,8 @@ class KWTest : public ::testing::Test
 protected:
   void SetUp() override
   {
-    char pattern[] = "/tmp/kwwidgets-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    this->TempDir = pattern;
-    setenv("XDG_CONFIG_HOME", this->TempDir.c_str(), 1);
+    ASSERT_FALSE(this->TempDir.Path.empty());
+    setenv("XDG_CONFIG_HOME", this->TempDir.Path.c_str(), 1);
     this->App = vtkSmartPointer<vtkKWApplication>::New();
     ASSERT_NE(this->App->GetMainInterp(), nullptr) << "Tk needs a display (run under Xvfb)";
     this->App->Script("wm geometry . 700x600+0+0");
@@ -33,11 +30,7 @@ protected:
     this->Settle();
   }
 
-  void TearDown() override
-  {
-    this->App = nullptr;
-    vtksys::SystemTools::RemoveADirectory(this->TempDir);
-  }
+  void TearDown() override { this->App = nullptr; }
 
   // Lets Tk map windows and run idle callbacks.
   void Settle()
@@ -46,15 +39,15 @@ protected:
     this->App->ProcessPendingEvents();
   }
 
-  // Makes a widget under the main window, created and packed.
+  // Makes a widget under the main window, created and packed with `packOptions`.
   template <class T>
-  vtkSmartPointer<T> Make()
+  vtkSmartPointer<T> Make(const char* packOptions = "-side top -anchor nw")
   {
     auto widget = vtkSmartPointer<T>::New();
     widget->SetApplication(this->App);
     widget->Create();
     EXPECT_TRUE(widget->IsCreated());
-    this->App->Script("pack %s -side top -anchor nw", widget->GetWidgetName());
+    this->App->Script("pack %s %s", widget->GetWidgetName(), packOptions);
     return widget;
   }
 
@@ -79,49 +72,8 @@ protected:
     this->Settle();
   }
 
-  std::string TempDir;
+  AcuvaneTempDir TempDir{ "kwwidgets" };
   vtkSmartPointer<vtkKWApplication> App;
-};
-
-// Counts one event of one object and keeps the last call data as text or number.
-class EventCounter
-{
-public:
-  EventCounter(vtkObject* object, unsigned long event, int kind = 0)
-    : Kind(kind)
-  {
-    this->Command->SetClientData(this);
-    this->Command->SetCallback(&EventCounter::Callback);
-    object->AddObserver(event, this->Command);
-  }
-
-  // kind: 0 none, 1 text, 2 int, 3 double
-  int Kind;
-  int Count = 0;
-  std::string Text;
-  int Int = 0;
-  double Double = 0.0;
-  bool NullData = false;
-
-private:
-  static void Callback(vtkObject*, unsigned long, void* clientData, void* callData)
-  {
-    auto* self = static_cast<EventCounter*>(clientData);
-    ++self->Count;
-    self->NullData = callData == nullptr;
-    if (!callData)
-    {
-      return;
-    }
-    switch (self->Kind)
-    {
-      case 1: self->Text = static_cast<const char*>(callData); break;
-      case 2: self->Int = *static_cast<int*>(callData); break;
-      case 3: self->Double = *static_cast<double*>(callData); break;
-      default: break;
-    }
-  }
-  vtkNew<vtkCallbackCommand> Command;
 };
 
 #endif

@@ -1,6 +1,6 @@
+#include "AcuvaneTclInterp.h"
 #include "KWTestFixture.h"
 
-#include <tcl.h>
 #include <tk.h>
 
 #include <fstream>
@@ -28,7 +28,7 @@ TEST_F(KWTest, RegistryValueSurvivesANewApplication)
   EXPECT_EQ(other->GetRegistryValue("OpenPath"), "/second");
   EXPECT_EQ(other->GetRegistryValue("Missing"), "");
   EXPECT_FALSE(other->HasRegistryValue("Missing"));
-  EXPECT_EQ(vtkKWApplication::GetRegistryFileName(), this->TempDir + "/lumora/registry");
+  EXPECT_EQ(vtkKWApplication::GetRegistryFileName(), this->TempDir.Path + "/lumora/registry");
 
   EXPECT_EQ(other->DeleteRegistryValue("Key0"), 1);
   EXPECT_FALSE(this->App->HasRegistryValue("Key0"));
@@ -48,7 +48,7 @@ TEST_F(KWTest, RegistryRefusesKeysThatWouldBreakTheFile)
 TEST_F(KWTest, ScriptFormatsOurNamesAndEvalWordsPassesTextUnparsed)
 {
   EXPECT_STREQ(this->App->Script("expr {%d + %d}", 2, 3), "5");
-  std::string marker = this->TempDir + "/ran";
+  std::string marker = this->TempDir.Path + "/ran";
   std::string result;
   EXPECT_EQ(this->App->EvalWords({ "set", "::kwtest", "[exec touch " + marker + "] $x {" },
               &result),
@@ -61,14 +61,13 @@ TEST_F(KWTest, ScriptFormatsOurNamesAndEvalWordsPassesTextUnparsed)
 
 TEST(KWApplicationHandover, UsesAnInterpreterThatAlreadyHasTk)
 {
-  Tcl_FindExecutable(nullptr);
-  Tcl_Interp* interp = Tcl_CreateInterp();
-  ASSERT_EQ(Tcl_Init(interp), TCL_OK);
-  ASSERT_EQ(Tk_Init(interp), TCL_OK);
+  AcuvaneTclInterp tcl;
+  ASSERT_TRUE(tcl.Initialize(Tcl_Init));
+  ASSERT_TRUE(tcl.Initialize(Tk_Init));
   {
     vtkNew<vtkKWApplication> app;
-    app->SetMainInterp(interp);
-    EXPECT_EQ(app->GetMainInterp(), interp);
+    app->SetMainInterp(tcl.Interp);
+    EXPECT_EQ(app->GetMainInterp(), tcl.Interp);
     vtkNew<vtkKWWidget> frame;
     frame->SetApplication(app);
     frame->Create();
@@ -76,6 +75,5 @@ TEST(KWApplicationHandover, UsesAnInterpreterThatAlreadyHasTk)
     EXPECT_STREQ(app->Script("winfo class %s", frame->GetWidgetName()), "Frame");
   }
   // The application did not own it, so the interpreter is still usable.
-  EXPECT_EQ(Tcl_Eval(interp, "set x 1"), TCL_OK);
-  Tcl_DeleteInterp(interp);
+  tcl.Ok("set x 1");
 }

@@ -1,5 +1,6 @@
 // The registry file's format and the reading rules, on a registry of its own in a temporary
 // folder (no Tk, no environment).
+#include "AcuvaneFileChecks.h"
 #include "AcuvaneTestSupport.h"
 
 #include "vtkKWRegistry.h"
@@ -8,26 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
-
-namespace
-{
-std::string Contents(const std::string& path)
-{
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void Store(const std::string& path, const std::string& text)
-{
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-}
-}
+#include <unistd.h>
+#include <vector>
 
 TEST(vtkKWRegistry, WritesOneEscapedLinePerKeyInTheOrderStored)
 {
@@ -43,7 +27,7 @@ TEST(vtkKWRegistry, WritesOneEscapedLinePerKeyInTheOrderStored)
   const std::string expected = "OpenPath=/scans\n"                       // changed in its place
                                "Odd=line\\nfeed\\rreturn\\\\back\n"      // \n, \r and \ escaped
                                "Empty=\n";                               // null is stored empty
-  EXPECT_EQ(Contents(file), expected);
+  EXPECT_EQ(AcuvaneReadFile(file), expected);
   EXPECT_FALSE(vtksys::SystemTools::FileExists(file + ".new"));
   EXPECT_EQ(registry->GetValue("Odd"), "line\nfeed\rreturn\\back");
 }
@@ -52,7 +36,7 @@ TEST(vtkKWRegistry, ReadsTheLinesItUnderstandsAndRewritesOnlyThose)
 {
   AcuvaneTempDir dir("kwregistry");
   const std::string file = dir.Path + "/registry";
-  Store(file,
+  AcuvaneWriteFile(file,
     "a=1\n"
     "no separator\n" // ignored
     "=no key\n"      // ignored
@@ -83,9 +67,9 @@ TEST(vtkKWRegistry, ReadsTheLinesItUnderstandsAndRewritesOnlyThose)
 
   // A key of two lines is set on both; lines that were not understood are gone.
   ASSERT_EQ(registry->SetValue("a", "3"), 1);
-  EXPECT_EQ(Contents(file), "a=3\na=3\nb=x=yt\\\\\nc=\n");
+  EXPECT_EQ(AcuvaneReadFile(file), "a=3\na=3\nb=x=yt\\\\\nc=\n");
   ASSERT_EQ(registry->DeleteValue("a"), 1);
-  EXPECT_EQ(Contents(file), "b=x=yt\\\\\nc=\n");
+  EXPECT_EQ(AcuvaneReadFile(file), "b=x=yt\\\\\nc=\n");
   EXPECT_EQ(registry->DeleteValue("a"), 0);
 }
 
@@ -93,14 +77,54 @@ TEST(vtkKWRegistry, AFailedWriteKeepsTheFileAndReportsIt)
 {
   AcuvaneTempDir dir("kwregistry");
   const std::string file = dir.Path + "/registry";
-  Store(file, "OpenPath=/old\n");
-  // The temporary file cannot be made where a folder has its name.
-  ASSERT_TRUE(vtksys::SystemTools::MakeDirectory(file + ".new").IsSuccess());
+  AcuvaneWriteFile(file, "OpenPath=/old\n");
   vtkNew<vtkKWRegistry> registry;
   registry->SetFileName(file.c_str());
   AcuvaneEventCounter errors(registry, vtkCommand::ErrorEvent);
-  EXPECT_EQ(registry->SetValue("OpenPath", "/new"), 0);
+  {
+    // A full disk, as far as this process is concerned.
+    AcuvaneFileSizeLimit full(4);
+    EXPECT_EQ(registry->SetValue("OpenPath", "/new"), 0);
+  }
   EXPECT_EQ(registry->SetValue("bad=key", "v"), 0);
   EXPECT_EQ(errors.Count, 2);
-  EXPECT_EQ(Contents(file), "OpenPath=/old\n");
+  EXPECT_EQ(AcuvaneReadFile(file), "OpenPath=/old\n");
+  EXPECT_EQ(AcuvaneFolderEntries(dir.Path), std::vector<std::string>{ "registry" });
+}
+
+// The registry used to be written to a fixed "<file>.new" first, following a link there.
+TEST(vtkKWRegistry, AChangeNeverGoesThroughWhatIsPlantedBesideOrAtTheFile)
+{
+  const struct
+  {
+    const char* Label;
+    const char* Suffix; // after the registry's name; "" plants at the file itself
+    bool Folder;        // a folder there, else a link to a file elsewhere
+  } cases[] = {
+    { "link at registry.new", ".new", false },
+    { "folder at registry.new", ".new", true },
+    { "link at the registry", "", false },
+  };
+  for (const auto& c : cases)
+  {
+    AcuvaneTempDir dir("kwregistry");
+    AcuvaneTempDir elsewhere("kwregistry-victim");
+    const std::string victim = elsewhere.Path + "/victim";
+    AcuvaneWriteFile(victim, "OpenPath=/victim\n");
+    const std::string file = dir.Path + "/registry";
+    const std::string planted = file + c.Suffix;
+    if (c.Folder)
+    {
+      ASSERT_TRUE(vtksys::SystemTools::MakeDirectory(planted).IsSuccess()) << c.Label;
+    }
+    else
+    {
+      ASSERT_EQ(symlink(victim.c_str(), planted.c_str()), 0) << c.Label;
+    }
+    vtkNew<vtkKWRegistry> registry;
+    registry->SetFileName(file.c_str());
+    ASSERT_EQ(registry->SetValue("OpenPath", "/new"), 1) << c.Label;
+    EXPECT_EQ(AcuvaneReadFile(file), "OpenPath=/new\n") << c.Label;
+    EXPECT_EQ(AcuvaneReadFile(victim), "OpenPath=/victim\n") << c.Label;
+  }
 }

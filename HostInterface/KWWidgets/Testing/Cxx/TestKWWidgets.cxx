@@ -58,7 +58,7 @@ std::string Hostile(const std::string& marker)
 
 TEST_F(KWTest, HostileTextsShowAsWrittenAndRunNothing)
 {
-  std::string marker = this->TempDir + "/ran";
+  std::string marker = this->TempDir.Path + "/ran";
   std::string text = Hostile(marker);
 
   auto label = this->Make<vtkKWLabel>();
@@ -133,7 +133,7 @@ TEST_F(KWTest, WidgetLookOptionsAndEnabledState)
   EXPECT_EQ(button->GetConfigurationOption("-highlightthickness"), "2");
   EXPECT_EQ(button->GetConfigurationOption("-relief"), "sunken");
 
-  EventCounter pressed(button, vtkKWPushButton::InvokedEvent);
+  AcuvaneEventCounter pressed(button, vtkKWPushButton::InvokedEvent);
   button->SetEnabled(0);
   EXPECT_EQ(button->GetConfigurationOption("-state"), "disabled");
   button->Invoke();
@@ -161,7 +161,7 @@ TEST_F(KWTest, EntryReportsTypedValuesOnReturnAndFocusOut)
   auto other = this->Make<vtkKWEntry>();
   entry->SetWidth(6);
   EXPECT_EQ(entry->GetConfigurationOption("-width"), "6");
-  EventCounter changed(entry, vtkKWEntry::EntryValueChangedEvent, 1);
+  AcuvaneEventCounter changed(entry, vtkKWEntry::EntryValueChangedEvent, AcuvaneEventCounter::Text);
 
   entry->SetValueAsDouble(1.5);
   EXPECT_EQ(changed.Count, 0) << "setting from code raises no event";
@@ -171,7 +171,7 @@ TEST_F(KWTest, EntryReportsTypedValuesOnReturnAndFocusOut)
   this->Type(entry, "-12.25");
   this->PressReturn(entry);
   EXPECT_EQ(changed.Count, 1);
-  EXPECT_EQ(changed.Text, "-12.25");
+  EXPECT_EQ(changed.LastText, "-12.25");
   EXPECT_DOUBLE_EQ(entry->GetValueAsDouble(), -12.25);
 
   // Focus-out reports only a value that changed since the last report.
@@ -182,7 +182,7 @@ TEST_F(KWTest, EntryReportsTypedValuesOnReturnAndFocusOut)
   this->App->Script("focus -force %s", other->GetWidgetName());
   this->Settle();
   EXPECT_EQ(changed.Count, 2);
-  EXPECT_EQ(changed.Text, "-12.255");
+  EXPECT_EQ(changed.LastText, "-12.255");
 
   entry->SetValueAsInt(42);
   EXPECT_EQ(entry->GetValueAsInt(), 42);
@@ -238,12 +238,13 @@ TEST_F(KWTest, EntryWithLabelAndEntrySet)
     EXPECT_NE(info.find("-row 0 "), std::string::npos) << info;
   }
   // Entries typed into report through their own events.
-  EventCounter changed(set->GetWidget(2), vtkKWEntry::EntryValueChangedEvent, 1);
+  AcuvaneEventCounter changed(set->GetWidget(2), vtkKWEntry::EntryValueChangedEvent,
+    AcuvaneEventCounter::Text);
   this->Settle();
   this->App->Script("%s delete 0 end", set->GetWidget(2)->GetWidgetName());
   this->Type(set->GetWidget(2), "3");
   this->PressReturn(set->GetWidget(2));
-  EXPECT_EQ(changed.Text, "3");
+  EXPECT_EQ(changed.LastText, "3");
 
   // Clearing parents of created members is allowed and only drops the links.
   for (int n = 0; n < set->GetNumberOfWidgets(); ++n)
@@ -258,12 +259,12 @@ TEST_F(KWTest, PushButtonSetKeepsIdsInOneRow)
   auto set = this->Make<vtkKWPushButtonSet>();
   set->PackHorizontallyOn();
   const char* texts[] = { "Calibrate", "Plan", "Insert", "Validate" };
-  std::vector<std::unique_ptr<EventCounter>> counters;
+  std::vector<std::unique_ptr<AcuvaneEventCounter>> counters;
   for (int id = 0; id < 4; ++id)
   {
     vtkKWPushButton* button = set->AddWidget(id);
     button->SetText(texts[id]);
-    counters.emplace_back(new EventCounter(button, vtkKWPushButton::InvokedEvent));
+    counters.emplace_back(new AcuvaneEventCounter(button, vtkKWPushButton::InvokedEvent));
   }
   this->Settle();
   set->GetWidget(2)->Invoke();
@@ -289,13 +290,14 @@ TEST_F(KWTest, PushButtonSetKeepsIdsInOneRow)
 TEST_F(KWTest, CheckButtonsReportTogglesNotCodeChanges)
 {
   auto check = this->Make<vtkKWCheckButton>();
-  EventCounter toggled(check, vtkKWCheckButton::SelectedStateChangedEvent, 2);
+  AcuvaneEventCounter toggled(check, vtkKWCheckButton::SelectedStateChangedEvent,
+    AcuvaneEventCounter::Int);
   check->SetSelectedState(1);
   EXPECT_EQ(toggled.Count, 0);
   EXPECT_EQ(check->GetSelectedState(), 1);
   this->App->Script("%s invoke", check->GetWidgetName());
   EXPECT_EQ(toggled.Count, 1);
-  EXPECT_EQ(toggled.Int, 0);
+  EXPECT_EQ(toggled.LastInt, 0);
   EXPECT_EQ(check->GetSelectedState(), 0);
 
   auto withLabel = vtkSmartPointer<vtkKWCheckButtonWithLabel>::New();
@@ -304,10 +306,11 @@ TEST_F(KWTest, CheckButtonsReportTogglesNotCodeChanges)
   withLabel->GetWidget()->SetSelectedState(1); // before Create: kept
   withLabel->Create();
   EXPECT_EQ(withLabel->GetWidget()->GetSelectedState(), 1);
-  EventCounter inner(withLabel->GetWidget(), vtkKWCheckButton::SelectedStateChangedEvent, 2);
+  AcuvaneEventCounter inner(withLabel->GetWidget(), vtkKWCheckButton::SelectedStateChangedEvent,
+    AcuvaneEventCounter::Int);
   this->App->Script("%s invoke", withLabel->GetWidget()->GetWidgetName());
   EXPECT_EQ(inner.Count, 1);
-  EXPECT_EQ(inner.Int, 0);
+  EXPECT_EQ(inner.LastInt, 0);
 }
 
 TEST_F(KWTest, MenuButtonShowsAndReportsThePickedEntry)
@@ -324,10 +327,10 @@ TEST_F(KWTest, MenuButtonShowsAndReportsThePickedEntry)
   button->SetValue("Monitor B");
   EXPECT_EQ(menu->GetIndexOfSelectedItem(), 1);
 
-  EventCounter picked(menu, vtkKWMenu::MenuItemInvokedEvent, 2);
+  AcuvaneEventCounter picked(menu, vtkKWMenu::MenuItemInvokedEvent, AcuvaneEventCounter::Int);
   this->App->Script("%s invoke 2", menu->GetWidgetName());
   EXPECT_EQ(picked.Count, 1);
-  EXPECT_EQ(picked.Int, 2);
+  EXPECT_EQ(picked.LastInt, 2);
   EXPECT_EQ(menu->GetIndexOfSelectedItem(), 2);
   EXPECT_STREQ(button->GetValue(), "Monitor C");
   EXPECT_STREQ(this->App->Script("%s cget -text", button->GetWidgetName()), "Monitor C");
@@ -348,7 +351,8 @@ TEST_F(KWTest, ScaleWithEntryReportsSliderAndTypedValues)
   scale->SetResolution(10);
   scale->SetLength(150);
   scale->SetValue(350);
-  EventCounter changed(scale, vtkKWScaleWithEntry::ScaleValueChangedEvent, 3);
+  AcuvaneEventCounter changed(scale, vtkKWScaleWithEntry::ScaleValueChangedEvent,
+    AcuvaneEventCounter::Double);
   this->Settle();
   EXPECT_EQ(changed.Count, 0) << "setting from code raises no event";
   EXPECT_STREQ(scale->GetEntry()->GetValue(), "350");
@@ -359,7 +363,7 @@ TEST_F(KWTest, ScaleWithEntryReportsSliderAndTypedValues)
   this->App->Script("%s set 1000", slider.c_str());
   this->Settle();
   EXPECT_EQ(changed.Count, 1);
-  EXPECT_DOUBLE_EQ(changed.Double, 1000);
+  EXPECT_DOUBLE_EQ(changed.LastDouble, 1000);
   EXPECT_DOUBLE_EQ(scale->GetValue(), 1000);
   EXPECT_STREQ(scale->GetEntry()->GetValue(), "1000");
 
@@ -375,7 +379,7 @@ TEST_F(KWTest, ScaleWithEntryReportsSliderAndTypedValues)
     this->Type(scale->GetEntry(), c.typed);
     this->PressReturn(scale->GetEntry());
     EXPECT_DOUBLE_EQ(scale->GetValue(), c.expected) << c.typed;
-    EXPECT_DOUBLE_EQ(changed.Double, c.expected) << c.typed;
+    EXPECT_DOUBLE_EQ(changed.LastDouble, c.expected) << c.typed;
   }
   EXPECT_EQ(changed.Count, 4);
   EXPECT_EQ(std::stod(this->App->Script("%s get", slider.c_str())), 0.0);
@@ -388,7 +392,7 @@ TEST_F(KWTest, LoadSaveDialogAnswersWithoutShowingAndRemembersItsFolder)
   vtkKWLoadSaveDialog* dialog = button->GetLoadSaveDialog();
   EXPECT_TRUE(dialog->IsCreated());
   dialog->SetFileTypes("{{XML File} {.xml}} {{All Files} {*.*}}");
-  EventCounter closed(dialog, vtkKWLoadSaveDialog::DialogClosedEvent);
+  AcuvaneEventCounter closed(dialog, vtkKWLoadSaveDialog::DialogClosedEvent);
 
   dialog->SetFileName("/scans/run 1/cal.xml");
   dialog->InvokeEvent(vtkKWLoadSaveDialog::DialogClosedEvent);
@@ -409,8 +413,8 @@ TEST_F(KWTest, LoadSaveDialogAnswersWithoutShowingAndRemembersItsFolder)
 TEST_F(KWTest, LoadSaveButtonRunsTheRealDialog)
 {
   // A folder and file name with every character that could break a script.
-  std::string marker = this->TempDir + "/ran";
-  std::string folder = this->TempDir + "/a [exec touch " + marker + "] {c} $d";
+  std::string marker = this->TempDir.Path + "/ran";
+  std::string folder = this->TempDir.Path + "/a [exec touch " + marker + "] {c} $d";
   ASSERT_TRUE(vtksys::SystemTools::MakeDirectory(folder).IsSuccess());
   // Typed without glob characters; the folder, from the last path, holds them.
   std::string typed = "cal $x 'q'.xml";
@@ -422,15 +426,16 @@ TEST_F(KWTest, LoadSaveButtonRunsTheRealDialog)
   vtkKWLoadSaveDialog* dialog = button->GetLoadSaveDialog();
   dialog->SetFileTypes("{{XML File} {.xml}} {{All Files} {*.*}}");
   dialog->SetLastPath(folder.c_str());
-  EventCounter closed(dialog, vtkKWLoadSaveDialog::DialogClosedEvent, 1);
-  EventCounter pressed(button, vtkKWPushButton::InvokedEvent);
+  AcuvaneEventCounter closed(dialog, vtkKWLoadSaveDialog::DialogClosedEvent,
+    AcuvaneEventCounter::Text);
+  AcuvaneEventCounter pressed(button, vtkKWPushButton::InvokedEvent);
   this->Settle();
 
   AnswerNextFileDialog(this->App, typed);
   button->Invoke();
   EXPECT_EQ(pressed.Count, 1);
   EXPECT_EQ(closed.Count, 1);
-  EXPECT_EQ(closed.Text, file);
+  EXPECT_EQ(closed.LastText, file);
   EXPECT_EQ(std::string(button->GetFileName()), file);
   EXPECT_EQ(std::string(dialog->GetLastPath()), folder);
   EXPECT_EQ(std::string(button->GetText()), vtksys::SystemTools::GetFilenameName(file));
@@ -439,7 +444,7 @@ TEST_F(KWTest, LoadSaveButtonRunsTheRealDialog)
   AnswerNextFileDialog(this->App, "{glob*}");
   EXPECT_EQ(dialog->Invoke(), 0);
   EXPECT_EQ(closed.Count, 2);
-  EXPECT_TRUE(closed.NullData);
+  EXPECT_TRUE(closed.LastWasNull);
   EXPECT_STREQ(dialog->GetFileName(), "");
   EXPECT_FALSE(vtksys::SystemTools::FileExists(marker));
 }

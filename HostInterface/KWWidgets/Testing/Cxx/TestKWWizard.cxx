@@ -94,9 +94,9 @@ TEST(KWStateMachine, FollowsTransitionsAndDropsUnknownInputs)
   ASSERT_NE(machine->CreateTransition(a, go, b), nullptr);
   EXPECT_EQ(machine->CreateTransition(a, go, a), nullptr) << "one transition per state and input";
   EXPECT_EQ(machine->GetNumberOfStates(), 2);
-  EventCounter changed(machine, vtkKWStateMachine::CurrentStateChangedEvent);
-  EventCounter enteredB(b, vtkKWStateMachineState::EnterEvent);
-  EventCounter leftA(a, vtkKWStateMachineState::LeaveEvent);
+  AcuvaneEventCounter changed(machine, vtkKWStateMachine::CurrentStateChangedEvent);
+  AcuvaneEventCounter enteredB(b, vtkKWStateMachineState::EnterEvent);
+  AcuvaneEventCounter leftA(a, vtkKWStateMachineState::LeaveEvent);
 
   machine->SetInitialState(a);
   EXPECT_EQ(machine->GetCurrentState(), a.GetPointer());
@@ -119,7 +119,7 @@ TEST(KWWizardWorkflow, FourStepsMovedByNextBackAndJumps)
   vtkNew<vtkKWWizardWorkflow> workflow;
   FourSteps four(workflow);
   auto& s = four.Steps;
-  EventCounter changed(workflow, vtkKWWizardWorkflow::CurrentStateChangedEvent);
+  AcuvaneEventCounter changed(workflow, vtkKWWizardWorkflow::CurrentStateChangedEvent);
 
   EXPECT_EQ(workflow->GetNumberOfSteps(), 4);
   EXPECT_EQ(workflow->GetCurrentStep(), s[0].GetPointer());
@@ -169,7 +169,7 @@ TEST(KWWizardWorkflow, RefusalsLeaveTheCurrentStep)
   vtkNew<vtkKWWizardWorkflow> workflow;
   FourSteps four(workflow);
   auto& s = four.Steps;
-  EventCounter changed(workflow, vtkKWWizardWorkflow::CurrentStateChangedEvent);
+  AcuvaneEventCounter changed(workflow, vtkKWWizardWorkflow::CurrentStateChangedEvent);
 
   // A failed validation returns to the same step's page.
   s[0]->Answer = vtkKWWizardStep::GetValidationFailedInput();
@@ -193,14 +193,11 @@ TEST(KWWizardWorkflow, RefusalsLeaveTheCurrentStep)
 
 TEST_F(KWTest, WizardWidgetButtonsDriveItsWorkflow)
 {
-  auto wizard = vtkSmartPointer<vtkKWWizardWidget>::New();
-  wizard->SetApplication(this->App);
-  wizard->Create();
+  auto wizard = this->Make<vtkKWWizardWidget>("-side top -fill both -expand y");
   wizard->SetClientAreaMinimumHeight(320);
-  this->App->Script("pack %s -side top -fill both -expand y", wizard->GetWidgetName());
   vtkKWWizardWorkflow* workflow = wizard->GetWizardWorkflow();
   FourSteps four(workflow);
-  EventCounter changed(workflow, vtkKWWizardWorkflow::CurrentStateChangedEvent);
+  AcuvaneEventCounter changed(workflow, vtkKWWizardWorkflow::CurrentStateChangedEvent);
   this->Settle();
 
   EXPECT_STREQ(wizard->GetTitleLabel()->GetText(), "1/4. Calibrate");
@@ -222,7 +219,7 @@ TEST_F(KWTest, WizardWidgetButtonsDriveItsWorkflow)
   EXPECT_EQ(changed.Count, 4);
 
   // The other buttons only report; steps rename themselves and ask for an update.
-  EventCounter ok(wizard->GetOKButton(), vtkKWPushButton::InvokedEvent);
+  AcuvaneEventCounter ok(wizard->GetOKButton(), vtkKWPushButton::InvokedEvent);
   wizard->GetCancelButton()->SetEnabled(0);
   wizard->GetOKButton()->SetText("Start over");
   this->App->Script("%s invoke", wizard->GetOKButton()->GetWidgetName());

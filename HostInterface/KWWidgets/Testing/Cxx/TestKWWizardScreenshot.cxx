@@ -1,5 +1,7 @@
 // Builds a sample wizard page, reads the window back and writes it as a PNG for a person to
 // look at (path in ACUVANE_BINARY_DIR/Testing/Temporary), checking what must be visible.
+#include "AcuvanePicture.h"
+#include "AcuvaneWindowGrab.h"
 #include "KWTestFixture.h"
 #include "vtkKWWindowImage.h"
 
@@ -22,9 +24,7 @@
 
 #include <vtkImageData.h>
 #include <vtkPNGReader.h>
-#include <vtkPNGWriter.h>
-
-#include <cstring>
+#include <vtksys/SystemTools.hxx>
 
 namespace
 {
@@ -36,32 +36,12 @@ vtkSmartPointer<T> Child(vtkKWWidget* parent)
   widget->Create();
   return widget;
 }
-
-// Darkest luminance in a rectangle of the grabbed image, rows counted from the top as Tk does.
-int Darkest(vtkImageData* image, int x0, int y0, int x1, int y1)
-{
-  const int width = image->GetDimensions()[0];
-  const int height = image->GetDimensions()[1];
-  int darkest = 255;
-  for (int y = std::max(0, y0); y < std::min(height, y1); ++y)
-  {
-    for (int x = std::max(0, x0); x < std::min(width, x1); ++x)
-    {
-      const auto* p = static_cast<unsigned char*>(image->GetScalarPointer(x, height - 1 - y, 0));
-      darkest = std::min(darkest, (p[0] * 30 + p[1] * 59 + p[2] * 11) / 100);
-    }
-  }
-  return darkest;
-}
 }
 
 TEST_F(KWTest, SampleWizardPageScreenshot)
 {
-  auto wizard = vtkSmartPointer<vtkKWWizardWidget>::New();
-  wizard->SetApplication(this->App);
-  wizard->Create();
+  auto wizard = this->Make<vtkKWWizardWidget>("-side top -fill both -expand y");
   wizard->SetClientAreaMinimumHeight(320);
-  this->App->Script("pack %s -side top -fill both -expand y", wizard->GetWidgetName());
   vtkNew<vtkKWWizardStep> calibrate, plan;
   calibrate->SetName("1/4. Calibrate");
   calibrate->SetDescription("Do image overlay system calibration");
@@ -146,26 +126,26 @@ TEST_F(KWTest, SampleWizardPageScreenshot)
   EXPECT_LT(y(hardware), y(flips));
   EXPECT_LT(y(flips), y(files));
   EXPECT_LT(y(files), y(wizard->GetNextButton()));
-  // Text is drawn dark on light: the title label and the entry hold dark pixels.
-  auto darkestIn = [&](vtkKWWidget* w) {
-    int x0 = std::stoi(this->App->Script("winfo rootx %s", w->GetWidgetName()));
-    int y0 = y(w);
-    int x1 = x0 + std::stoi(this->App->Script("winfo width %s", w->GetWidgetName()));
-    int y1 = y0 + std::stoi(this->App->Script("winfo height %s", w->GetWidgetName()));
-    return Darkest(image, x0, y0, x1, y1);
+  // Text is drawn dark on light: the title label and the entry hold dark pixels. Tk counts
+  // rows from the top, the picture from the bottom.
+  const AcuvanePicture picture(image);
+  auto darkPixelsIn = [&](vtkKWWidget* w) {
+    const int x0 = std::stoi(this->App->Script("winfo rootx %s", w->GetWidgetName()));
+    const int width = std::stoi(this->App->Script("winfo width %s", w->GetWidgetName()));
+    const int height = std::stoi(this->App->Script("winfo height %s", w->GetWidgetName()));
+    const int top = picture.GetHeight() - 1 - y(w);
+    return picture.Count([](const AcuvaneRGB& c) { return c.Luminance() < 80; },
+      { x0, top - height + 1, x0 + width - 1, top });
   };
-  EXPECT_LT(darkestIn(wizard->GetTitleLabel()), 80);
-  EXPECT_LT(darkestIn(scannerEntry), 80);
-  EXPECT_LT(darkestIn(menu->GetWidget()), 80);
+  EXPECT_GT(darkPixelsIn(wizard->GetTitleLabel()), 0);
+  EXPECT_GT(darkPixelsIn(scannerEntry), 0);
+  EXPECT_GT(darkPixelsIn(menu->GetWidget()), 0);
 
   const char* binary = getenv("ACUVANE_BINARY_DIR");
-  std::string folder = std::string(binary ? binary : this->TempDir.c_str()) + "/Testing/Temporary";
+  const std::string folder = (binary ? binary : this->TempDir.Path) + "/Testing/Temporary";
   vtksys::SystemTools::MakeDirectory(folder);
-  std::string png = folder + "/KWWizardPage.png";
-  vtkNew<vtkPNGWriter> writer;
-  writer->SetFileName(png.c_str());
-  writer->SetInputData(image);
-  writer->Write();
+  const std::string png = folder + "/KWWizardPage.png";
+  ASSERT_TRUE(AcuvaneWritePNG(image, png)) << png;
   vtkNew<vtkPNGReader> reader;
   reader->SetFileName(png.c_str());
   reader->Update();

@@ -1,7 +1,6 @@
+#include "AcuvaneTclInterp.h"
 #include "vtkKWWizardStep.h"
 #include "vtkKWWizardStepTclBinding.h"
-
-#include "vtkTclUtil.h"
 
 #include <vtkNew.h>
 
@@ -9,34 +8,11 @@
 
 #include <string>
 
-namespace
-{
-struct Interpreter
-{
-  Interpreter() { this->Interp = Tcl_CreateInterp(); }
-  ~Interpreter() { Tcl_DeleteInterp(this->Interp); }
-  int Eval(const std::string& script, std::string& result)
-  {
-    const int status = Tcl_Eval(this->Interp, script.c_str());
-    result = Tcl_GetStringResult(this->Interp);
-    return status;
-  }
-  std::string Ok(const std::string& script)
-  {
-    std::string result;
-    EXPECT_EQ(this->Eval(script, result), TCL_OK) << script << ": " << result;
-    return result;
-  }
-  Tcl_Interp* Interp;
-};
-}
-
 TEST(KWWizardStepScript, StepsAreDrivenFromScripts)
 {
-  Interpreter tcl;
+  AcuvaneTclInterp tcl;
   vtkNew<vtkKWWizardStep> step;
-  vtkTclGetObjectFromPointer(tcl.Interp, step.GetPointer(), "vtkKWWizardStep");
-  const std::string s = Tcl_GetStringResult(tcl.Interp);
+  const std::string s = tcl.NameOf(step);
   ASSERT_FALSE(s.empty());
 
   EXPECT_EQ(tcl.Ok(s + " GetClassName"), "vtkKWWizardStep");
@@ -60,7 +36,6 @@ TEST(KWWizardStepScript, StepsAreDrivenFromScripts)
   EXPECT_EQ(tcl.Ok(s + " DescribeMethods Validate"),
     "Validate {} {} {virtual void Validate ();} vtkKWWizardStep");
 
-  std::string error;
-  EXPECT_EQ(tcl.Eval(s + " SetName a b", error), TCL_ERROR);
+  const std::string error = tcl.Fails(s + " SetName a b");
   EXPECT_NE(error.find("could not find requested method"), std::string::npos) << error;
 }

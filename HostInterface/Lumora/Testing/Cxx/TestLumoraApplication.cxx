@@ -1,3 +1,4 @@
+#include "AcuvaneOperatorMessages.h"
 #include "vtkLumoraApplication.h"
 
 #include <vtkCallbackCommand.h>
@@ -14,20 +15,13 @@ namespace
 class LumoraApplication : public ::testing::Test
 {
 protected:
-  void SetUp() override
-  {
-    this->App = vtkLumoraApplication::GetInstance();
-    this->App->ClearMessages();
-    this->App->PrintToStandardErrorOff();
-  }
   void TearDown() override
   {
-    this->App->ClearMessages();
     this->App->SetMaximumNumberOfMessages(1000);
-    this->App->PrintToStandardErrorOn();
     this->App->RemoveAllObservers();
   }
-  vtkLumoraApplication* App = nullptr;
+  AcuvaneOperatorMessages Messages;
+  vtkLumoraApplication* const App = this->Messages.App;
 };
 
 struct Heard

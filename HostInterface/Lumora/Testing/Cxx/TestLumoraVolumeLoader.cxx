@@ -1,3 +1,4 @@
+#include "AcuvaneOperatorMessages.h"
 #include "AcuvaneTestSupport.h"
 
 #include "vtkLumoraApplication.h"
@@ -17,7 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -36,12 +36,6 @@ const char* const SmallNrrd = "NRRD0004\ntype: short\ndimension: 3\n"
 // A header the reader accepts over data it cannot read.
 const char* const BrokenNrrd =
   "NRRD0004\ntype: short\ndimension: 3\nsizes: 10 10 10\nencoding: raw\n\nxx";
-
-std::string Write(const std::string& path, const char* text)
-{
-  std::ofstream(path) << text;
-  return path;
-}
 
 // Keeps the events a loader or logic raises while reading, in order, with the start's name.
 struct ReadLog
@@ -77,29 +71,11 @@ struct ReadLog
 class VolumeLoading : public ::testing::Test
 {
 protected:
-  void SetUp() override
-  {
-    ASSERT_FALSE(this->Folder.Path.empty());
-    this->App->PrintToStandardErrorOff();
-    this->App->ClearMessages();
-  }
-  void TearDown() override
-  {
-    this->App->ClearMessages();
-    this->App->PrintToStandardErrorOn();
-  }
-  std::string LastMessage(vtkLumoraApplication::MessageKind kind)
-  {
-    const int n = this->App->GetNumberOfMessages();
-    if (n == 0 || this->App->GetNthMessage(n - 1).Kind != kind)
-    {
-      return "(none of that kind)";
-    }
-    return this->App->GetNthMessage(n - 1).Text;
-  }
+  void SetUp() override { ASSERT_FALSE(this->Folder.Path.empty()); }
 
   AcuvaneTempDir Folder{ "lumora-volumes" };
-  vtkLumoraApplication* App = vtkLumoraApplication::GetInstance();
+  AcuvaneOperatorMessages Messages;
+  vtkLumoraApplication* const App = this->Messages.App;
 };
 }
 
@@ -108,7 +84,7 @@ TEST_F(VolumeLoading, TheLoaderAddsThreeLinkedNodesAsTheSharedDefaults)
   vtkNew<vtkSCNXScene> scene;
   vtkNew<vtkLumoraVolumeLoader> loader;
   ReadLog log(loader);
-  const std::string path = Write(this->Folder.Path + "/small.nrrd", SmallNrrd);
+  const std::string path = AcuvaneWriteFile(this->Folder.Path + "/small.nrrd", SmallNrrd);
 
   ASSERT_EQ(loader->Load(scene, path.c_str(), "my volume"), vtkLumoraVolumeLoader::Loaded);
   vtkSCNXScalarVolumeNode* volume = loader->GetVolumeNode();
@@ -163,7 +139,7 @@ TEST_F(VolumeLoading, TheLoaderKeepsWhatItAddedWhenTheReadFails)
     const std::string path = this->Folder.Path + "/" + (c.File ? c.File : "missing.nrrd");
     if (c.File)
     {
-      Write(path, c.Contents);
+      AcuvaneWriteFile(path, c.Contents);
     }
     vtkNew<vtkSCNXScene> scene;
     vtkNew<vtkLumoraVolumeLoader> loader;
@@ -176,7 +152,7 @@ TEST_F(VolumeLoading, TheLoaderKeepsWhatItAddedWhenTheReadFails)
     EXPECT_EQ(scene->GetNumberOfSavedStates(), c.Nodes ? 1 : 0) << path;
     if (c.Told)
     {
-      const std::string told = this->LastMessage(vtkLumoraApplication::Error);
+      const std::string told = this->Messages.Last(vtkLumoraApplication::Error);
       EXPECT_EQ(told.rfind("Cannot load " + path + c.Told, 0), 0u) << told;
     }
     else
@@ -201,8 +177,8 @@ TEST_F(VolumeLoading, TheLoaderKeepsWhatItAddedWhenTheReadFails)
 
 TEST_F(VolumeLoading, TheLoaderTellsTheSystemsReasonForAFileItCannotOpen)
 {
-  const std::string small = Write(this->Folder.Path + "/small.nrrd", SmallNrrd);
-  const std::string locked = Write(this->Folder.Path + "/locked.nrrd", SmallNrrd);
+  const std::string small = AcuvaneWriteFile(this->Folder.Path + "/small.nrrd", SmallNrrd);
+  const std::string locked = AcuvaneWriteFile(this->Folder.Path + "/locked.nrrd", SmallNrrd);
   chmod(locked.c_str(), 0);
   struct Case
   {
@@ -227,7 +203,7 @@ TEST_F(VolumeLoading, TheLoaderTellsTheSystemsReasonForAFileItCannotOpen)
     EXPECT_EQ(loader->Load(scene, c.Path.c_str(), "v"), vtkLumoraVolumeLoader::NotAVolumeFile)
       << c.Path;
     EXPECT_EQ(scene->GetNumberOfNodes(), 0) << c.Path;
-    EXPECT_EQ(this->LastMessage(vtkLumoraApplication::Error),
+    EXPECT_EQ(this->Messages.Last(vtkLumoraApplication::Error),
       "Cannot load " + c.Path + ": " + c.Why);
   }
 }
@@ -239,13 +215,13 @@ TEST_F(VolumeLoading, TheApplicationLogicShowsAndReportsTheVolume)
   logic->SetSCNXScene(scene);
   const int viewNodes = scene->GetNumberOfNodes();
   ReadLog log(logic);
-  const std::string path = Write(this->Folder.Path + "/small.nrrd", SmallNrrd);
+  const std::string path = AcuvaneWriteFile(this->Folder.Path + "/small.nrrd", SmallNrrd);
 
   vtkSCNXScalarVolumeNode* volume = logic->LoadVolume(path.c_str());
   ASSERT_NE(volume, nullptr);
   EXPECT_EQ(scene->GetNumberOfNodes(), viewNodes + 3);
   EXPECT_STREQ(volume->GetName(), "small.nrrd");
-  EXPECT_EQ(this->LastMessage(vtkLumoraApplication::Information), "Loaded small.nrrd");
+  EXPECT_EQ(this->Messages.Last(vtkLumoraApplication::Information), "Loaded small.nrrd");
   EXPECT_TRUE(log.Complete()) << log.Events.size() << " events";
   EXPECT_EQ(log.Name, "small.nrrd");
 
@@ -271,9 +247,9 @@ TEST_F(VolumeLoading, TheVolumeIsNamedAfterTheWholeLastPartOfItsPath)
     const char* Name;
   };
   const Case cases[] = {
-    { Write(this->Folder.Path + "/a\\b.nrrd", SmallNrrd), "a\\b.nrrd" },
-    { Write(this->Folder.Path + "/\\b.nrrd", SmallNrrd), "\\b.nrrd" },
-    { Write(this->Folder.Path + "/C:\\ct\\x.nrrd", SmallNrrd), "C:\\ct\\x.nrrd" },
+    { AcuvaneWriteFile(this->Folder.Path + "/a\\b.nrrd", SmallNrrd), "a\\b.nrrd" },
+    { AcuvaneWriteFile(this->Folder.Path + "/\\b.nrrd", SmallNrrd), "\\b.nrrd" },
+    { AcuvaneWriteFile(this->Folder.Path + "/C:\\ct\\x.nrrd", SmallNrrd), "C:\\ct\\x.nrrd" },
   };
   for (const Case& c : cases)
   {
@@ -285,15 +261,15 @@ TEST_F(VolumeLoading, TheVolumeIsNamedAfterTheWholeLastPartOfItsPath)
     ASSERT_NE(volume, nullptr) << c.Load;
     EXPECT_STREQ(volume->GetName(), c.Name);
     EXPECT_EQ(log.Name, c.Name);
-    EXPECT_EQ(this->LastMessage(vtkLumoraApplication::Information),
+    EXPECT_EQ(this->Messages.Last(vtkLumoraApplication::Information),
       std::string("Loaded ") + c.Name);
   }
 }
 
 TEST_F(VolumeLoading, TheApplicationLogicKeepsNothingOfAFailedLoad)
 {
-  const std::string broken = Write(this->Folder.Path + "/broken.nrrd", BrokenNrrd);
-  const std::string text = Write(this->Folder.Path + "/notes.txt", "not an image\n");
+  const std::string broken = AcuvaneWriteFile(this->Folder.Path + "/broken.nrrd", BrokenNrrd);
+  const std::string text = AcuvaneWriteFile(this->Folder.Path + "/notes.txt", "not an image\n");
   struct Case
   {
     const char* File;
@@ -322,7 +298,7 @@ TEST_F(VolumeLoading, TheApplicationLogicKeepsNothingOfAFailedLoad)
     EXPECT_EQ(logic->LoadVolume(c.File), nullptr) << c.Told;
     EXPECT_EQ(scene->GetNumberOfNodes(), nodes) << c.Told;
     EXPECT_EQ(this->App->GetNumberOfMessages(), 1) << c.Told;
-    const std::string told = this->LastMessage(vtkLumoraApplication::Error);
+    const std::string told = this->Messages.Last(vtkLumoraApplication::Error);
     EXPECT_EQ(told.rfind(c.Told, 0), 0u) << told;
     EXPECT_EQ(logic->GetSelectionNode()->GetActiveVolumeID(), nullptr) << c.Told;
   }

@@ -2,8 +2,6 @@
 #include "vtkSCNXFiducialListNode.h"
 #include "vtkSCNXScene.h"
 
-#include <vtkCallbackCommand.h>
-
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -49,7 +47,7 @@ TEST(vtkSCNXFiducialListNode, IndicesOutOfRangeAreRefused)
 {
   vtkNew<vtkSCNXFiducialListNode> node;
   node->AddFiducialWithXYZ(1, 2, 3, 0);
-  AcuvaneEventCounter errors(node, vtkCommand::ErrorEvent);
+  AcuvaneErrorRecorder errors(node);
   float xyz[3] = { 9, 9, 9 };
   EXPECT_EQ(node->SetNthFiducialLabelText(1, "x"), 0);
   EXPECT_EQ(node->SetNthFiducialLabelText(-1, "x"), 0);
@@ -57,7 +55,7 @@ TEST(vtkSCNXFiducialListNode, IndicesOutOfRangeAreRefused)
   EXPECT_EQ(node->GetNthFiducialXYZ(1, xyz), 0);
   EXPECT_EQ(node->SetNthFiducialXYZ(1, 0, 0, 0), 0);
   EXPECT_EQ(node->RemoveFiducial(1), 0);
-  EXPECT_EQ(errors.Count, 6);
+  EXPECT_EQ(errors.Count(), 6) << errors.All();
   EXPECT_EQ(xyz[0], 9.0f);
   EXPECT_EQ(node->GetNumberOfFiducials(), 1);
 }

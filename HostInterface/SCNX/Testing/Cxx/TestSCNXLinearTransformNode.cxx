@@ -1,33 +1,15 @@
 #include "AcuvaneTestSupport.h"
 #include "vtkSCNXLinearTransformNode.h"
 
-#include <vtkCallbackCommand.h>
 #include <vtkMatrix4x4.h>
 
 #include <gtest/gtest.h>
-
-namespace
-{
-
-bool IsIdentity(vtkMatrix4x4* m)
-{
-  vtkNew<vtkMatrix4x4> identity;
-  for (int i = 0; i < 16; ++i)
-  {
-    if (m->GetData()[i] != identity->GetData()[i])
-    {
-      return false;
-    }
-  }
-  return true;
-}
-}
 
 TEST(vtkSCNXLinearTransformNode, StartsWithAnIdentityMatrix)
 {
   vtkNew<vtkSCNXLinearTransformNode> node;
   ASSERT_NE(node->GetMatrixTransformToParent(), nullptr);
-  EXPECT_TRUE(IsIdentity(node->GetMatrixTransformToParent()));
+  EXPECT_TRUE(AcuvaneIsIdentity(node->GetMatrixTransformToParent()));
   EXPECT_STREQ(node->GetNodeTagName(), "LinearTransform");
 }
 
@@ -46,7 +28,7 @@ TEST(vtkSCNXLinearTransformNode, EditingTheMatrixModifiesTheNode)
   EXPECT_EQ(modified.Count, 3);
 
   node->SetAndObserveMatrixTransformToParent(nullptr);
-  EXPECT_TRUE(IsIdentity(node->GetMatrixTransformToParent()));
+  EXPECT_TRUE(AcuvaneIsIdentity(node->GetMatrixTransformToParent()));
   EXPECT_EQ(shared->GetReferenceCount(), 1);
 }
 
@@ -55,7 +37,7 @@ TEST(vtkSCNXLinearTransformNode, ReadsSixteenNumbersOrNothing)
   vtkNew<vtkSCNXLinearTransformNode> node;
   const char* shortMatrix[] = { "matrixTransformToParent", "1 2 3", nullptr };
   node->ReadXMLAttributes(shortMatrix);
-  EXPECT_TRUE(IsIdentity(node->GetMatrixTransformToParent()));
+  EXPECT_TRUE(AcuvaneIsIdentity(node->GetMatrixTransformToParent()));
 
   const char* full[] = { "matrixTransformToParent",
     "0 -1 0 10  1 0 0 -20.5  0 0 1 3e-7  0 0 0 1", nullptr };

@@ -1,13 +1,12 @@
+#include "AcuvaneTestSupport.h"
 #include "vtkSCNXNode.h"
 
-#include <vtkCallbackCommand.h>
 #include <vtkObjectFactory.h>
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
-#include <vector>
 
 namespace
 {
@@ -24,15 +23,6 @@ protected:
   ~vtkTestPlainNode() override = default;
 };
 vtkStandardNewMacro(vtkTestPlainNode);
-
-int CountModified(vtkObject* object, int* counter)
-{
-  vtkNew<vtkCallbackCommand> count;
-  count->SetClientData(counter);
-  count->SetCallback(
-    [](vtkObject*, unsigned long, void* clientData, void*) { ++*static_cast<int*>(clientData); });
-  return static_cast<int>(object->AddObserver(vtkCommand::ModifiedEvent, count));
-}
 }
 
 TEST(vtkSCNXNode, Defaults)
@@ -109,11 +99,10 @@ TEST(vtkSCNXNode, ReadsItsOwnAttributesAndIgnoresOthers)
 TEST(vtkSCNXNode, ReadingRaisesOneModifiedEvent)
 {
   vtkNew<vtkTestPlainNode> node;
-  int modified = 0;
-  CountModified(node, &modified);
+  AcuvaneEventCounter modified(node);
   const char* atts[] = { "name", "n", "description", "d", "hideFromEditors", "1", nullptr };
   node->ReadXMLAttributes(atts);
-  EXPECT_EQ(modified, 1);
+  EXPECT_EQ(modified.Count, 1);
 }
 
 TEST(vtkSCNXNode, CopyTakesPropertiesButNotTheID)
@@ -137,33 +126,31 @@ TEST(vtkSCNXNode, CopyTakesPropertiesButNotTheID)
 TEST(vtkSCNXNode, DisabledModifiedEventIsHeldBackThenRaisedOnce)
 {
   vtkNew<vtkTestPlainNode> node;
-  int modified = 0;
-  CountModified(node, &modified);
+  AcuvaneEventCounter modified(node);
   node->SetDisableModifiedEvent(1);
   const vtkMTimeType before = node->GetMTime();
   node->SetName("a");
   node->SetName("b");
-  EXPECT_EQ(modified, 0);
+  EXPECT_EQ(modified.Count, 0);
   EXPECT_GT(node->GetMTime(), before) << "the time stamp still moves";
   node->SetDisableModifiedEvent(0);
-  EXPECT_EQ(modified, 1);
+  EXPECT_EQ(modified.Count, 1);
   node->SetDisableModifiedEvent(1);
   node->SetDisableModifiedEvent(0);
-  EXPECT_EQ(modified, 1) << "nothing held back, nothing raised";
+  EXPECT_EQ(modified.Count, 1) << "nothing held back, nothing raised";
 }
 
 TEST(vtkSCNXNode, StartModifyNests)
 {
   vtkNew<vtkTestPlainNode> node;
-  int modified = 0;
-  CountModified(node, &modified);
+  AcuvaneEventCounter modified(node);
   const int outer = node->StartModify();
   const int inner = node->StartModify();
   node->SetName("x");
   node->EndModify(inner);
-  EXPECT_EQ(modified, 0) << "the outer block still holds the event";
+  EXPECT_EQ(modified.Count, 0) << "the outer block still holds the event";
   node->EndModify(outer);
-  EXPECT_EQ(modified, 1);
+  EXPECT_EQ(modified.Count, 1);
 }
 
 TEST(vtkSCNXNode, PrintSelfShowsTheBaseProperties)

@@ -1,3 +1,6 @@
+#include "AcuvaneFileChecks.h"
+#include "AcuvaneTestSupport.h"
+
 #include "vtkSCNXFiducialListNode.h"
 #include "vtkSCNXLinearTransformNode.h"
 #include "vtkSCNXScene.h"
@@ -11,12 +14,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstring>
-#include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace
@@ -51,52 +50,13 @@ protected:
 };
 vtkStandardNewMacro(vtkTestBadTagNode);
 
-// Collects the errors an object reports, so that a test can see them.
-struct ErrorLog
-{
-  explicit ErrorLog(vtkObject* object)
-  {
-    this->Command->SetClientData(&this->Messages);
-    this->Command->SetCallback([](vtkObject*, unsigned long, void* clientData, void* callData) {
-      static_cast<std::vector<std::string>*>(clientData)->push_back(
-        callData ? static_cast<const char*>(callData) : "");
-    });
-    object->AddObserver(vtkCommand::ErrorEvent, this->Command);
-    object->AddObserver(vtkCommand::WarningEvent, this->Command);
-  }
-  std::string All() const
-  {
-    std::string all;
-    for (const auto& m : this->Messages)
-    {
-      all += m;
-    }
-    return all;
-  }
-  std::vector<std::string> Messages;
-  vtkNew<vtkCallbackCommand> Command;
-};
-
 // A file name in a fresh folder of its own, removed with the fixture.
-class vtkSCNXSceneFile : public ::testing::Test
+class SceneFile : public ::testing::Test
 {
 protected:
-  void SetUp() override
-  {
-    char pattern[] = "/tmp/scnx-scene-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    this->Folder = pattern;
-  }
-  void TearDown() override { vtksys::SystemTools::RemoveADirectory(this->Folder); }
-  std::string Path(const char* name) const { return this->Folder + "/" + name; }
-  static std::string Contents(const std::string& path)
-  {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-  std::string Folder;
+  void SetUp() override { ASSERT_FALSE(this->Folder.Path.empty()); }
+  std::string Path(const char* name) const { return this->Folder.Path + "/" + name; }
+  AcuvaneTempDir Folder{ "scnx-scene" };
 };
 
 vtkSmartPointer<vtkSCNXScene> NewScene()
@@ -142,16 +102,51 @@ TEST(vtkSCNXScene, KeepsAFreeIDAndReplacesATakenOne)
   EXPECT_STRNE(fresh->GetID(), kept->GetID());
 }
 
+TEST(vtkSCNXScene, FindsANodeByTheIDItHoldsNow)
+{
+  auto scene = NewScene();
+  vtkNew<vtkTestVolumeNode> a;
+  vtkNew<vtkTestVolumeNode> b;
+  scene->AddNode(a);
+  scene->AddNode(b);
+  const std::string bID = b->GetID();
+
+  a->SetID("renamed");
+  EXPECT_EQ(scene->GetNodeByID("renamed"), a.GetPointer());
+  EXPECT_EQ(scene->GetNodeByID("vtkTestVolumeNode1"), nullptr);
+  // Two nodes holding one ID: the first in scene order, then the other once it has gone.
+  b->SetID("renamed");
+  EXPECT_EQ(scene->GetNodeByID("renamed"), a.GetPointer());
+  scene->RemoveNode(a);
+  EXPECT_EQ(scene->GetNodeByID("renamed"), b.GetPointer());
+  a->SetID(bID.c_str());
+  EXPECT_EQ(scene->GetNodeByID(bID.c_str()), nullptr) << "a node out of the scene";
+  b->SetID(nullptr);
+  EXPECT_EQ(scene->GetNodeByID("renamed"), nullptr);
+  EXPECT_EQ(scene->GetNodeByID(""), nullptr);
+
+  // A node that knows the scene before it is added is not found until it is.
+  vtkNew<vtkTestVolumeNode> pending;
+  pending->SetScene(scene);
+  pending->SetID("pending");
+  EXPECT_EQ(scene->GetNodeByID("pending"), nullptr);
+  EXPECT_FALSE(scene->IsNodePresent(pending));
+  scene->AddNode(pending);
+  EXPECT_EQ(scene->GetNodeByID("pending"), pending.GetPointer());
+  scene->Clear();
+  EXPECT_EQ(scene->GetNodeByID("pending"), nullptr);
+}
+
 TEST(vtkSCNXScene, AddNodeRefusesNullAndNodesOfAnotherScene)
 {
   auto scene = NewScene();
   auto other = NewScene();
   vtkNew<vtkTestVolumeNode> node;
   other->AddNode(node);
-  ErrorLog errors(scene);
+  AcuvaneErrorRecorder errors(scene, AcuvaneErrorRecorder::ErrorsAndWarnings);
   EXPECT_EQ(scene->AddNode(nullptr), nullptr);
   EXPECT_EQ(scene->AddNode(node), nullptr);
-  EXPECT_EQ(errors.Messages.size(), 2u);
+  EXPECT_EQ(errors.Count(), 2);
   EXPECT_EQ(scene->GetNumberOfNodes(), 0);
   EXPECT_EQ(node->GetScene(), other.GetPointer());
 
@@ -226,9 +221,9 @@ TEST(vtkSCNXScene, CreatesRegisteredClassesByClassNameAndTag)
     EXPECT_STREQ(node->GetClassName(), entry[1]);
   }
 
-  ErrorLog errors(scene);
+  AcuvaneErrorRecorder errors(scene, AcuvaneErrorRecorder::ErrorsAndWarnings);
   EXPECT_EQ(scene->CreateNodeByClass("vtkNoSuchNode"), nullptr);
-  EXPECT_EQ(errors.Messages.size(), 1u);
+  EXPECT_EQ(errors.Count(), 1);
 }
 
 TEST(vtkSCNXScene, RegisteringATagAgainReplacesTheClass)
@@ -237,11 +232,11 @@ TEST(vtkSCNXScene, RegisteringATagAgainReplacesTheClass)
   const int before = scene->GetNumberOfRegisteredNodeClasses();
   scene->RegisterNodeClass(vtkNew<vtkTestVolumeNode>());
   EXPECT_EQ(scene->GetNumberOfRegisteredNodeClasses(), before);
-  ErrorLog errors(scene);
+  AcuvaneErrorRecorder errors(scene, AcuvaneErrorRecorder::ErrorsAndWarnings);
   scene->RegisterNodeClass(vtkNew<vtkTestBadTagNode>());
   scene->RegisterNodeClass(nullptr);
   EXPECT_EQ(scene->GetNumberOfRegisteredNodeClasses(), before);
-  EXPECT_EQ(errors.Messages.size(), 2u);
+  EXPECT_EQ(errors.Count(), 2);
 }
 
 TEST(vtkSCNXScene, SaveStateForUndoOnlyCountsWhileUndoIsOff)
@@ -314,7 +309,7 @@ TEST(vtkSCNXScene, ReferencesGoWithTheReferencingNode)
   EXPECT_EQ(scene->GetNumberOfReferencedNodeIDs(), 0);
 }
 
-TEST_F(vtkSCNXSceneFile, WriteReadRoundTripKeepsEveryNode)
+TEST_F(SceneFile, WriteReadRoundTripKeepsEveryNode)
 {
   auto scene = NewScene();
   vtkNew<vtkTestVolumeNode> volume;
@@ -338,7 +333,7 @@ TEST_F(vtkSCNXSceneFile, WriteReadRoundTripKeepsEveryNode)
   EXPECT_FALSE(vtksys::SystemTools::FileExists(path + ".partial"));
 
   auto read = NewScene();
-  ErrorLog errors(read);
+  AcuvaneErrorRecorder errors(read, AcuvaneErrorRecorder::ErrorsAndWarnings);
   ASSERT_EQ(read->ReadFromFile(path.c_str()), 1) << errors.All();
   EXPECT_TRUE(errors.Messages.empty()) << errors.All();
   ASSERT_EQ(read->GetNumberOfNodes(), 4);
@@ -424,10 +419,10 @@ TEST(vtkSCNXScene, DamagedTextIsRefusedAndTheSceneKept)
     node->SetName("kept");
     scene->AddNode(node);
     scene->AddReferencedNodeID("vtkSomething1", node);
-    ErrorLog errors(scene);
+    AcuvaneErrorRecorder errors(scene, AcuvaneErrorRecorder::ErrorsAndWarnings);
     EXPECT_EQ(scene->ReadFromString(text), 0) << "text: " << text;
     EXPECT_EQ(scene->ImportFromString(text), 0) << "text: " << text;
-    EXPECT_EQ(errors.Messages.size(), 2u) << "text: " << text << "\n" << errors.All();
+    EXPECT_EQ(errors.Count(), 2) << "text: " << text << "\n" << errors.All();
     EXPECT_NE(errors.All().find("Cannot read scene text"), std::string::npos) << errors.All();
     ASSERT_EQ(scene->GetNumberOfNodes(), 1) << "text: " << text;
     EXPECT_EQ(scene->GetNthNode(0), node.GetPointer());
@@ -436,29 +431,139 @@ TEST(vtkSCNXScene, DamagedTextIsRefusedAndTheSceneKept)
   }
 }
 
-TEST_F(vtkSCNXSceneFile, MissingOrUnreadableFilesAreRefused)
+namespace
+{
+// The scene reader's limits.
+const int MaximumDepth = 64;                     // levels, the root counted
+const size_t MaximumAttributeLength = 1 << 20;   // bytes of a name or value
+const int MaximumAttributes = 1024;              // per element
+const size_t MaximumFileSize = 16 << 20;         // bytes of a file or text
+
+// A root and nested elements `<a>` to `depth` levels in all.
+std::string Nested(int depth)
+{
+  std::string text = "<SCNX version=\"1\">";
+  for (int i = 0; i < depth - 1; ++i)
+  {
+    text += "<a>";
+  }
+  for (int i = 0; i < depth - 1; ++i)
+  {
+    text += "</a>";
+  }
+  return text + "</SCNX>";
+}
+
+std::string SliceWith(const std::string& attributes)
+{
+  return "<SCNX version=\"1\"><Slice " + attributes + "/></SCNX>";
+}
+
+std::string Attributes(int count)
+{
+  std::string text;
+  for (int i = 0; i < count; ++i)
+  {
+    text += "a" + std::to_string(i) + "=\"\" ";
+  }
+  return text;
+}
+}
+
+TEST(vtkSCNXScene, TextBeyondTheReadersLimitsIsRefusedAndTheSceneKept)
+{
+  const int depth = MaximumDepth;
+  const size_t length = MaximumAttributeLength;
+  struct Case
+  {
+    const char* What;
+    std::string Text;
+    const char* Message; // what the error says, empty for a text that is read
+  };
+  const Case cases[] = {
+    // 1.4 MB that overflowed the stack while the element tree was freed.
+    { "200,000 levels", Nested(200000), "nest deeper than 64 levels" },
+    { "one level too deep", Nested(depth + 1), "nest deeper than 64 levels" },
+    { "as deep as read", Nested(depth), "" },
+    { "a value too long", SliceWith("name=\"" + std::string(length + 1, 'x') + "\""),
+      "attribute name of <Slice> is 1048577 bytes long" },
+    { "a name too long", SliceWith(std::string(length + 1, 'n') + "=\"\""), "1048577 bytes" },
+    { "a value as long as read", SliceWith("name=\"" + std::string(length, 'x') + "\""), "" },
+    { "too many attributes", SliceWith(Attributes(MaximumAttributes + 1)),
+      "<Slice> has 1025 attributes" },
+    { "as many attributes as read", SliceWith(Attributes(MaximumAttributes)),
+      "" },
+    // 32 MB in one attribute, which expat took a minute over.
+    { "a text too long", SliceWith("name=\"" + std::string(32 << 20, 'x') + "\""),
+      "longer than 16777216 bytes" },
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.What);
+    auto scene = NewScene();
+    vtkNew<vtkTestVolumeNode> node;
+    scene->AddNode(node);
+    AcuvaneErrorRecorder errors(scene, AcuvaneErrorRecorder::ErrorsAndWarnings);
+    if (!*c.Message)
+    {
+      EXPECT_EQ(scene->ReadFromString(c.Text.c_str()), 1) << errors.All();
+      continue;
+    }
+    EXPECT_EQ(scene->ReadFromString(c.Text.c_str()), 0);
+    EXPECT_EQ(scene->ImportFromString(c.Text.c_str()), 0);
+    ASSERT_EQ(errors.Count(), 2) << errors.All();
+    EXPECT_NE(errors.Last().find("Cannot read scene text: "), std::string::npos)
+      << errors.Last();
+    EXPECT_NE(errors.Last().find(c.Message), std::string::npos) << errors.Last();
+    ASSERT_EQ(scene->GetNumberOfNodes(), 1);
+    EXPECT_EQ(scene->GetNthNode(0), node.GetPointer());
+  }
+}
+
+TEST_F(SceneFile, AFileLargerThanTheReaderTakesIsRefusedUnread)
+{
+  // Sparse: the size alone must refuse it.
+  const std::string path = this->Path("large.scnx");
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << "<SCNX version=\"1\">";
+    out.seekp(MaximumFileSize);
+    out << ">";
+  }
+  auto scene = NewScene();
+  vtkNew<vtkTestVolumeNode> node;
+  scene->AddNode(node);
+  AcuvaneErrorRecorder errors(scene, AcuvaneErrorRecorder::ErrorsAndWarnings);
+  EXPECT_EQ(scene->ReadFromFile(path.c_str()), 0);
+  ASSERT_EQ(errors.Count(), 1) << errors.All();
+  EXPECT_NE(errors.Last().find(path + ": it is 16777217 bytes long (at most 16777216"),
+    std::string::npos) << errors.Last();
+  EXPECT_EQ(scene->GetNumberOfNodes(), 1);
+}
+
+TEST_F(SceneFile, MissingOrUnreadableFilesAreRefused)
 {
   auto scene = NewScene();
-  ErrorLog errors(scene);
+  AcuvaneErrorRecorder errors(scene, AcuvaneErrorRecorder::ErrorsAndWarnings);
   EXPECT_EQ(scene->ReadFromFile(this->Path("absent.scnx").c_str()), 0);
-  EXPECT_EQ(scene->ReadFromFile(this->Folder.c_str()), 0);
+  EXPECT_EQ(scene->ReadFromFile(this->Folder.Path.c_str()), 0);
   EXPECT_EQ(scene->ReadFromFile(""), 0);
   EXPECT_EQ(scene->ReadFromFile(nullptr), 0);
-  EXPECT_EQ(errors.Messages.size(), 4u) << errors.All();
+  EXPECT_EQ(errors.Count(), 4) << errors.All();
   EXPECT_NE(errors.All().find("absent.scnx"), std::string::npos) << errors.All();
 }
 
 TEST(vtkSCNXScene, UnknownElementsAreSkippedWithAWarning)
 {
   auto scene = NewScene();
-  ErrorLog errors(scene);
+  AcuvaneErrorRecorder errors(scene, AcuvaneErrorRecorder::ErrorsAndWarnings);
   ASSERT_EQ(scene->ReadFromString("<SCNX version=\"1\"><Unknown id=\"x1\"/>"
                                   "<TestVolume id=\"v1\" name=\"a\"/></SCNX>"),
     1);
   ASSERT_EQ(scene->GetNumberOfNodes(), 1);
   EXPECT_STREQ(scene->GetNthNode(0)->GetID(), "v1");
-  ASSERT_EQ(errors.Messages.size(), 1u);
-  EXPECT_NE(errors.Messages[0].find("Unknown"), std::string::npos) << errors.Messages[0];
+  ASSERT_EQ(errors.Count(), 1);
+  EXPECT_NE(errors.Last().find("Unknown"), std::string::npos) << errors.Last();
 }
 
 TEST(vtkSCNXScene, ReadingReplacesImportingAdds)
@@ -520,24 +625,64 @@ TEST(vtkSCNXScene, DuplicateIDsInOneFileAreMadeUnique)
   EXPECT_NE(c, b);
 }
 
-TEST_F(vtkSCNXSceneFile, AFailedWriteKeepsThePreviousFile)
+TEST_F(SceneFile, AFailedWriteKeepsThePreviousFile)
 {
   auto scene = NewScene();
   vtkNew<vtkTestVolumeNode> volume;
   scene->AddNode(volume);
   const std::string path = this->Path("scene.scnx");
   ASSERT_EQ(scene->WriteToFile(path.c_str()), 1);
-  const std::string before = Contents(path);
+  const std::string before = AcuvaneReadFile(path);
 
   vtkNew<vtkTestBadTagNode> bad;
   scene->AddNode(bad);
-  ErrorLog errors(scene);
+  AcuvaneErrorRecorder errors(scene, AcuvaneErrorRecorder::ErrorsAndWarnings);
   EXPECT_EQ(scene->WriteToFile(path.c_str()), 0);
   EXPECT_EQ(scene->WriteToFile(this->Path("no/such/folder.scnx").c_str()), 0);
   EXPECT_EQ(scene->WriteToFile(nullptr), 0);
-  EXPECT_EQ(errors.Messages.size(), 3u) << errors.All();
-  EXPECT_EQ(Contents(path), before);
+  EXPECT_EQ(errors.Count(), 3) << errors.All();
+  EXPECT_EQ(AcuvaneReadFile(path), before);
   EXPECT_FALSE(vtksys::SystemTools::FileExists(path + ".partial"));
+  EXPECT_EQ(AcuvaneFolderEntries(this->Folder.Path), std::vector<std::string>{ "scene.scnx" });
+
+  // A full disk: the file system refuses the bytes past the old file's size.
+  scene->RemoveNode(bad);
+  volume->SetName("a name long enough to make the file grow");
+  AcuvaneErrorRecorder full(scene);
+  {
+    AcuvaneFileSizeLimit limit(before.size());
+    EXPECT_EQ(scene->WriteToFile(path.c_str()), 0);
+  }
+  ASSERT_EQ(full.Count(), 1) << full.All();
+  EXPECT_NE(full.All().find("WriteToFile: cannot write " + path + ": File too large"),
+    std::string::npos)
+    << full.All();
+  EXPECT_EQ(AcuvaneReadFile(path), before);
+  EXPECT_EQ(AcuvaneFolderEntries(this->Folder.Path), std::vector<std::string>{ "scene.scnx" });
+}
+
+// The scene used to go to a fixed "<file>.partial" first, following a link planted there.
+TEST_F(SceneFile, AWriteNeverGoesThroughAPlantedLink)
+{
+  auto scene = NewScene();
+  vtkNew<vtkTestVolumeNode> volume;
+  volume->SetName("saved");
+  scene->AddNode(volume);
+  std::ostringstream expected;
+  ASSERT_EQ(scene->WriteToStream(expected), 1);
+  for (const char* suffix : { ".partial", "" })
+  {
+    AcuvaneTempDir elsewhere("scnx-victim");
+    const std::string victim = elsewhere.Path + "/victim";
+    AcuvaneWriteFile(victim, "not a scene\n");
+    const std::string path = this->Path("scene.scnx");
+    std::remove(path.c_str());
+    ASSERT_EQ(symlink(victim.c_str(), (path + suffix).c_str()), 0);
+    ASSERT_EQ(scene->WriteToFile(path.c_str()), 1) << "link at scene.scnx" << suffix;
+    EXPECT_EQ(AcuvaneReadFile(path), expected.str()) << "link at scene.scnx" << suffix;
+    EXPECT_EQ(AcuvaneReadFile(victim), "not a scene\n") << "link at scene.scnx" << suffix;
+    std::remove((path + suffix).c_str());
+  }
 }
 
 TEST(vtkSCNXScene, ClearEmptiesButKeepsRegisteredClasses)

@@ -2,7 +2,6 @@
 #include "vtkSCNXScene.h"
 #include "vtkSCNXSliceNode.h"
 
-#include <vtkCallbackCommand.h>
 #include <vtkMatrix4x4.h>
 
 #include <gtest/gtest.h>
@@ -102,10 +101,10 @@ TEST(vtkSCNXSliceNode, ReformatRenamesOnlyAndUnknownNamesAreRefused)
   {
     EXPECT_EQ(node->GetSliceToRAS()->GetData()[i], before[i]);
   }
-  AcuvaneEventCounter errors(node, vtkCommand::ErrorEvent);
+  AcuvaneErrorRecorder errors(node);
   EXPECT_EQ(node->SetOrientation("axial"), 0);
   EXPECT_EQ(node->SetOrientation(nullptr), 0);
-  EXPECT_EQ(errors.Count, 2);
+  EXPECT_EQ(errors.Count(), 2) << errors.All();
   EXPECT_STREQ(node->GetOrientationString(), "Reformat");
 }
 
@@ -143,13 +142,13 @@ TEST(vtkSCNXSliceNode, UpdateMatricesRaisesModified)
 TEST(vtkSCNXSliceNode, RejectsViewSizesThatCannotMapPixels)
 {
   vtkNew<vtkSCNXSliceNode> node;
-  AcuvaneEventCounter errors(node, vtkCommand::ErrorEvent);
+  AcuvaneErrorRecorder errors(node);
   node->SetDimensions(0, 10, 1);
   node->SetDimensions(10, -1, 1);
   node->SetFieldOfView(0, 10, 1);
   node->SetFieldOfView(10, -5, 1);
   node->SetFieldOfView(std::nan(""), 10, 1);
-  EXPECT_EQ(errors.Count, 5);
+  EXPECT_EQ(errors.Count(), 5) << errors.All();
   EXPECT_EQ(node->GetDimensions()[0], 256);
   EXPECT_DOUBLE_EQ(node->GetFieldOfView()[0], 250.0);
 }

@@ -1,11 +1,11 @@
 #include <itkMetaDataObject.h>
 
+#include "AcuvaneTestSupport.h"
 #include "vtkSCNXScalarVolumeDisplayNode.h"
 #include "vtkSCNXScalarVolumeNode.h"
 #include "vtkSCNXScene.h"
 #include "vtkSCNXVolumeArchetypeStorageNode.h"
 
-#include <vtkCallbackCommand.h>
 #include <vtkImageData.h>
 #include <vtkMath.h>
 #include <vtkMatrix4x4.h>
@@ -28,16 +28,6 @@ void MakeObliqueIJKToRAS(vtkMatrix4x4* m)
   const double e[16] = { c * 0.5, -s * 0.7, 0, 10, s * 0.5, c * 0.7, 0, -20, 0, 0, 2, 5, 0, 0,
     0, 1 };
   m->DeepCopy(e);
-}
-
-int CountEvents(vtkObject* object, unsigned long event, std::vector<int>* counter)
-{
-  vtkNew<vtkCallbackCommand> command;
-  command->SetClientData(counter);
-  command->SetCallback([](vtkObject*, unsigned long, void* clientData, void*) {
-    ++(*static_cast<std::vector<int>*>(clientData))[0];
-  });
-  return static_cast<int>(object->AddObserver(event, command));
 }
 
 // A volume of `n` voxels: values[i] for the first voxels, `fill` for the rest.
@@ -149,18 +139,17 @@ TEST(vtkSCNXVolumeNode, FindsAndObservesItsDisplayNodeInTheScene)
   EXPECT_EQ(volume->GetScalarVolumeDisplayNode(), display.GetPointer());
   EXPECT_EQ(volume->GetStorageNode(), storage.GetPointer());
 
-  std::vector<int> count(1, 0);
-  CountEvents(volume, vtkSCNXVolumeNode::DisplayModifiedEvent, &count);
+  AcuvaneEventCounter displayModified(volume, vtkSCNXVolumeNode::DisplayModifiedEvent);
   display->SetWindow(100.0);
-  EXPECT_EQ(count[0], 1);
+  EXPECT_EQ(displayModified.Count, 1);
   display->SetWindow(100.0); // no change, no event
-  EXPECT_EQ(count[0], 1);
+  EXPECT_EQ(displayModified.Count, 1);
 
   volume->UpdateReferenceID(display->GetID(), "vtkSCNXScalarVolumeDisplayNode99");
   EXPECT_STREQ(volume->GetDisplayNodeID(), "vtkSCNXScalarVolumeDisplayNode99");
   EXPECT_EQ(volume->GetDisplayNode(), nullptr);
   display->SetWindow(50.0); // no longer observed
-  EXPECT_EQ(count[0], 1);
+  EXPECT_EQ(displayModified.Count, 1);
 }
 
 TEST(vtkSCNXVolumeNode, AutoLevelsComeFromTheHistogramOfTheObject)

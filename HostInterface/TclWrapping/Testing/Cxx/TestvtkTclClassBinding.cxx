@@ -109,14 +109,10 @@ TEST_F(vtkTclClassBinding, WrongCountOrNonConvertingArgumentEndsInTheChainsError
   };
   for (const Case& c : cases)
   {
-    TclReply reply = this->Eval(c.Script);
-    EXPECT_EQ(reply.Code, TCL_ERROR) << c.Script;
-    EXPECT_EQ(reply.Result, NotFoundText(c.Method)) << c.Script;
+    EXPECT_EQ(this->Fails(c.Script), NotFoundText(c.Method)) << c.Script;
   }
   EXPECT_EQ(this->Ok("w GetCount"), "0");
-  TclReply none = this->Eval("w");
-  EXPECT_EQ(none.Code, TCL_ERROR);
-  EXPECT_EQ(none.Result, "Could not find requested method.");
+  EXPECT_EQ(this->Fails("w"), "Could not find requested method.");
 }
 
 TEST_F(vtkTclClassBinding, SuperclassMethodsAreReachedThroughTheChain)
@@ -218,19 +214,14 @@ TEST_F(vtkTclClassBinding, DescribeMethodsListsNamesOrDescribesOne)
   this->Ok("proc arrayTypes {} {lindex [w DescribeMethods SetPoint] 1}");
   EXPECT_EQ(this->Ok("llength [arrayTypes]"), "3");
 
-  TclReply unknown = this->Eval("w DescribeMethods NoSuchMethod");
-  EXPECT_EQ(unknown.Code, TCL_ERROR);
-  EXPECT_EQ(unknown.Result, "Could not find method");
-  TclReply tooMany = this->Eval("w DescribeMethods SetCount extra");
-  EXPECT_EQ(tooMany.Code, TCL_ERROR);
-  EXPECT_EQ(tooMany.Result, "Wrong number of arguments: object DescribeMethods <MethodName>");
+  EXPECT_EQ(this->Fails("w DescribeMethods NoSuchMethod"), "Could not find method");
+  EXPECT_EQ(this->Fails("w DescribeMethods SetCount extra"),
+    "Wrong number of arguments: object DescribeMethods <MethodName>");
 }
 
 TEST_F(vtkTclClassBinding, StandardExceptionBecomesAnError)
 {
-  TclReply reply = this->Eval("w Fail");
-  EXPECT_EQ(reply.Code, TCL_ERROR);
-  EXPECT_EQ(reply.Result, "Uncaught exception: boom\n");
+  EXPECT_EQ(this->Fails("w Fail"), "Uncaught exception: boom\n");
   EXPECT_EQ(this->Ok("w GetClassName"), "vtkTclTestWidget");
 }
 
@@ -250,9 +241,8 @@ TEST_F(vtkTclClassBinding, ScriptObservers)
   this->Ok("w Modified");
   EXPECT_EQ(this->Ok("set seen"), "modified user");
 
-  TclReply unknown = this->Eval("w AddObserver NoSuchEvent {lappend seen x}");
-  EXPECT_EQ(unknown.Code, TCL_ERROR);
-  EXPECT_EQ(unknown.Result, "Uncaught exception: unknown event \"NoSuchEvent\"\n");
+  EXPECT_EQ(this->Fails("w AddObserver NoSuchEvent {lappend seen x}"),
+    "Uncaught exception: unknown event \"NoSuchEvent\"\n");
 
   // A failing script is reported, not propagated; the object and its command live on.
   this->Ok("w AddObserver ModifiedEvent {error broken}");
@@ -260,5 +250,5 @@ TEST_F(vtkTclClassBinding, ScriptObservers)
   // A script deleting its own object while the event runs.
   this->Ok("w AddObserver ModifiedEvent {w Delete}");
   this->Ok("w Modified");
-  EXPECT_FALSE(this->CommandExists("w"));
+  EXPECT_FALSE(this->HasCommand("w"));
 }

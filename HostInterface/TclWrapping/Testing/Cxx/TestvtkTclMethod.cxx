@@ -1,5 +1,6 @@
 // The entries that vtkTclMethod.h makes from names and C++ types: their declarations must read
 // exactly as the hand-written tables always have, and their calls must reach the accessors.
+#include "AcuvaneTclInterp.h"
 #include "vtkTclTestWidget.h"
 
 #include "vtkTclMethod.h"
@@ -39,11 +40,9 @@ struct ExpectedEntry
   const char* Declaration;
 };
 
-class vtkTclMethodHelpers : public ::testing::Test
+class vtkTclMethodHelpers : public AcuvaneTclTest
 {
 protected:
-  void SetUp() override { this->Interp = Tcl_CreateInterp(); }
-  void TearDown() override { Tcl_DeleteInterp(this->Interp); }
 
   // Calls the entry of that name (the later ones of the name by `occurrence`) with the given
   // script words; the interpreter result.
@@ -66,7 +65,6 @@ protected:
     return std::string();
   }
 
-  Tcl_Interp* Interp = nullptr;
   vtkNew<W> Widget;
   const std::vector<vtkTclMethodEntry> Entries = HelperEntries();
 };

@@ -29,9 +29,9 @@ TEST_F(vtkTclUtil, CreationCommandMakesAnInstanceCommandHoldingTheObject)
   EXPECT_EQ(this->Ok("w GetClassName"), "vtkTclTestWidget");
 
   EXPECT_EQ(this->Ok("w Delete"), "");
-  EXPECT_FALSE(this->CommandExists("w"));
+  EXPECT_FALSE(this->HasCommand("w"));
   EXPECT_EQ(widget, nullptr);
-  EXPECT_EQ(this->Eval("w GetCount").Code, TCL_ERROR);
+  this->Fails("w GetCount");
 }
 
 TEST_F(vtkTclUtil, RenamingTheCommandToNothingReleasesTheObject)
@@ -81,9 +81,7 @@ TEST_F(vtkTclUtil, CreationCommandRejectsBadNames)
   };
   for (const Case& c : cases)
   {
-    TclReply reply = this->Eval(c.Script);
-    EXPECT_EQ(reply.Code, TCL_ERROR) << c.Script;
-    EXPECT_EQ(reply.Result, c.Error) << c.Script;
+    EXPECT_EQ(this->Fails(c.Script), c.Error) << c.Script;
   }
   EXPECT_EQ(this->Ok("vtkTclTestWidget ListInstances"), "");
   EXPECT_EQ(this->Ok("set x 1"), "1");
@@ -114,10 +112,8 @@ TEST_F(vtkTclUtil, ObjectDeletedFromCppTakesItsCommandAlong)
     name = this->NameOf(widget);
     EXPECT_EQ(this->Ok(name + " SetCount 2; " + name + " GetCount"), "2");
   }
-  EXPECT_FALSE(this->CommandExists(name));
-  TclReply reply = this->Eval(name + " GetCount");
-  EXPECT_EQ(reply.Code, TCL_ERROR);
-  EXPECT_EQ(reply.Result, "invalid command name \"" + name + "\"");
+  EXPECT_FALSE(this->HasCommand(name));
+  EXPECT_EQ(this->Fails(name + " GetCount"), "invalid command name \"" + name + "\"");
   EXPECT_EQ(this->Ok("vtkTclTestWidget ListInstances"), "");
 }
 
@@ -126,7 +122,7 @@ TEST_F(vtkTclUtil, DeletingATemporaryCommandLeavesTheCppReference)
   vtkNew<vtkTclTestWidget> widget;
   std::string name = this->NameOf(widget);
   this->Ok(name + " Delete");
-  EXPECT_FALSE(this->CommandExists(name));
+  EXPECT_FALSE(this->HasCommand(name));
   EXPECT_EQ(widget->GetReferenceCount(), 1);
   EXPECT_EQ(widget->GetCount(), 0);
 }
@@ -155,7 +151,7 @@ TEST_F(vtkTclUtil, UnboundSubclassIsDispatchedByItsNearestBoundClass)
   std::string propertyName = this->NameOf(property);
   EXPECT_EQ(this->Ok(propertyName + " GetSuperClassName"), "vtkObjectBase");
   EXPECT_EQ(this->Ok(propertyName + " IsA vtkTextProperty"), "1");
-  EXPECT_EQ(this->Eval(propertyName + " SetCount 1").Code, TCL_ERROR);
+  this->Fails(propertyName + " SetCount 1");
 }
 
 TEST_F(vtkTclUtil, ListInstancesGivesTheLiveInstancesOfTheClassOldestFirst)
@@ -293,14 +289,14 @@ TEST_F(vtkTclUtil, DeletingTheInterpreterReleasesOnlyWhatScriptsHold)
 
 TEST_F(vtkTclUtil, InstancesOfDifferentInterpretersAreIndependent)
 {
-  Tcl_Interp* other = Tcl_CreateInterp();
   vtkNew<vtkTclTestWidget> widget;
   std::string here = this->NameOf(widget);
-  vtkTclGetObjectFromPointer(other, widget, "vtkTclTestWidget");
-  std::string there = Tcl_GetStringResult(other);
-  EXPECT_FALSE(there.empty());
-  Tcl_Eval(other, (there + " Delete").c_str());
-  EXPECT_TRUE(this->CommandExists(here));
-  Tcl_DeleteInterp(other);
+  {
+    AcuvaneTclInterp other;
+    std::string there = other.NameOf(widget);
+    EXPECT_FALSE(there.empty());
+    other.Ok(there + " Delete");
+    EXPECT_TRUE(this->HasCommand(here));
+  }
   EXPECT_EQ(this->Ok(here + " GetClassName"), "vtkTclTestWidget");
 }

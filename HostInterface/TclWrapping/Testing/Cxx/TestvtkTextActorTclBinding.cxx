@@ -19,7 +19,7 @@ TEST_F(vtkTextActorTclBinding, MethodsAlongTheChain)
   EXPECT_EQ(this->Ok(property + " GetClassName"), "vtkTextProperty");
   this->Ok("vtkTextActor u; u SetTextProperty " + property);
   EXPECT_EQ(this->Ok("u GetTextProperty"), property);
-  EXPECT_EQ(this->Eval("u SetTextProperty u").Code, TCL_ERROR);
+  this->Fails("u SetTextProperty u");
 }
 
 TEST_F(vtkTextActorTclBinding, ListMethodsBlocksInHierarchyOrder)

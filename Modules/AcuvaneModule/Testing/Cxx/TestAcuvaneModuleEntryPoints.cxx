@@ -1,10 +1,9 @@
+#include "AcuvaneTclInterp.h"
 #include "vtkAcuvaneModuleGUI.h"
 #include "vtkAcuvaneModuleLogic.h"
 #include "vtkLumoraModuleLoader.h"
 
 #include <vtkNew.h>
-
-#include <tcl.h>
 
 #include <gtest/gtest.h>
 
@@ -27,17 +26,21 @@ std::string ModuleLibrary()
   return std::string(std::getenv("ACUVANE_BINARY_DIR")) + "/modules/libAcuvaneModule.so";
 }
 
-struct Interpreter
+// Every class of the module, sorted: the initialiser registers a creation command for each of
+// them and for nothing else.
+const char* const ModuleClasses[] = { "vtkAcuvaneModuleGUI", "vtkAcuvaneModuleLogic",
+  "vtkAcuvaneSecondaryMonitor", "vtkSCNXAcuvaneModuleNode", "vtkTextActorFlippable" };
+
+// The classes as `lsort [info commands vtk*]` lists them.
+std::string ModuleClassList()
 {
-  Interpreter() { this->Interp = Tcl_CreateInterp(); }
-  ~Interpreter() { Tcl_DeleteInterp(this->Interp); }
-  std::string Eval(const char* script)
+  std::string list;
+  for (const char* name : ModuleClasses)
   {
-    EXPECT_EQ(Tcl_Eval(this->Interp, script), TCL_OK) << Tcl_GetStringResult(this->Interp);
-    return Tcl_GetStringResult(this->Interp);
+    list += (list.empty() ? "" : " ") + std::string(name);
   }
-  Tcl_Interp* Interp;
-};
+  return list;
+}
 }
 
 TEST(AcuvaneModuleEntryPoints, DescriptionBytes)
@@ -67,25 +70,31 @@ TEST(AcuvaneModuleEntryPoints, LoadedThroughTheHostLoader)
   EXPECT_EQ(module.Message, "Initializing AcuvaneModule Module...");
   EXPECT_EQ(reinterpret_cast<void*>(module.TclInit), reinterpret_cast<void*>(&Acuvanemodule_Init));
 
-  Interpreter tcl;
+  AcuvaneTclInterp tcl;
   ASSERT_TRUE(loader->InitializeScripts(tcl.Interp));
-  EXPECT_EQ(tcl.Eval("package present AcuvaneModule"), "5.6");
+  EXPECT_EQ(tcl.Ok("package present AcuvaneModule"), "5.6");
+  EXPECT_EQ(tcl.Ok("lsort [info commands vtk*]"), ModuleClassList());
 }
 
 TEST(AcuvaneModuleEntryPoints, InitTwiceAndSafeInit)
 {
-  Interpreter first;
+  AcuvaneTclInterp first;
   EXPECT_EQ(Acuvanemodule_Init(first.Interp), TCL_OK);
-  const std::string commands = first.Eval("lsort [info commands vtk*]");
+  EXPECT_EQ(first.Ok("lsort [info commands vtk*]"), ModuleClassList());
   EXPECT_EQ(Acuvanemodule_Init(first.Interp), TCL_OK);
-  EXPECT_EQ(first.Eval("lsort [info commands vtk*]"), commands);
-  EXPECT_EQ(first.Eval("package present AcuvaneModule"), "5.6");
-  EXPECT_NE(commands.find("vtkSCNXAcuvaneModuleNode"), std::string::npos);
+  EXPECT_EQ(first.Ok("lsort [info commands vtk*]"), ModuleClassList());
+  EXPECT_EQ(first.Ok("package present AcuvaneModule"), "5.6");
+  // Each command makes an instance of its own class.
+  for (const char* name : ModuleClasses)
+  {
+    EXPECT_EQ(first.Ok(std::string(name) + " instance; instance GetClassName"), name);
+    first.Ok("instance Delete");
+  }
 
-  Interpreter safe;
+  AcuvaneTclInterp safe;
   EXPECT_EQ(Acuvanemodule_SafeInit(safe.Interp), TCL_OK);
-  EXPECT_EQ(safe.Eval("lsort [info commands vtk*]"), commands);
-  EXPECT_EQ(safe.Eval("package present AcuvaneModule"), "5.6");
+  EXPECT_EQ(safe.Ok("lsort [info commands vtk*]"), ModuleClassList());
+  EXPECT_EQ(safe.Ok("package present AcuvaneModule"), "5.6");
 }
 
 TEST(AcuvaneModuleEntryPoints, FactoriesMakeLogicAndPanelThatMeet)

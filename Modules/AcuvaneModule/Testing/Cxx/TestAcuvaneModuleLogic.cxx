@@ -1,8 +1,8 @@
+#include "AcuvaneTestSupport.h"
 #include "vtkAcuvaneModuleLogic.h"
 
 #include "vtkSCNXAcuvaneModuleNode.h"
 
-#include <vtkCallbackCommand.h>
 #include <vtkCommand.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
@@ -10,24 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <functional>
 #include <string>
-
-namespace
-{
-int CountModified(vtkObject* object, const std::function<void()>& action)
-{
-  int count = 0;
-  vtkNew<vtkCallbackCommand> command;
-  command->SetClientData(&count);
-  command->SetCallback(
-    [](vtkObject*, unsigned long, void* clientData, void*) { ++*static_cast<int*>(clientData); });
-  const unsigned long tag = object->AddObserver(vtkCommand::ModifiedEvent, command);
-  action();
-  object->RemoveObserver(tag);
-  return count;
-}
-}
 
 TEST(AcuvaneModuleLogic, Defaults)
 {
@@ -47,13 +30,17 @@ TEST(AcuvaneModuleLogic, HoldsAndObservesTheParameterNode)
   vtkNew<vtkSCNXAcuvaneModuleNode> node;
   const int before = node->GetReferenceCount();
 
-  EXPECT_EQ(CountModified(logic, [&] { logic->SetAndObserveAcuvaneModuleNode(node); }), 1);
+  AcuvaneEventCounter modified(logic);
+  logic->SetAndObserveAcuvaneModuleNode(node);
+  EXPECT_EQ(modified.Count, 1);
   EXPECT_EQ(logic->GetAcuvaneModuleNode(), node.GetPointer());
   EXPECT_EQ(node->GetReferenceCount(), before + 1);
   EXPECT_TRUE(node->HasObserver(vtkCommand::ModifiedEvent));
-  EXPECT_EQ(CountModified(logic, [&] { logic->SetAndObserveAcuvaneModuleNode(node); }), 0);
+  logic->SetAndObserveAcuvaneModuleNode(node);
+  EXPECT_EQ(modified.Count, 1) << "the same node again changes nothing";
 
-  EXPECT_EQ(CountModified(logic, [&] { logic->SetAndObserveAcuvaneModuleNode(nullptr); }), 1);
+  logic->SetAndObserveAcuvaneModuleNode(nullptr);
+  EXPECT_EQ(modified.Count, 2);
   EXPECT_EQ(logic->GetAcuvaneModuleNode(), nullptr);
   EXPECT_EQ(node->GetReferenceCount(), before);
   EXPECT_FALSE(node->HasObserver(vtkCommand::ModifiedEvent));

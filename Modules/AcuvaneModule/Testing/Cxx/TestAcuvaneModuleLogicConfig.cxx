@@ -1,8 +1,8 @@
+#include "AcuvaneTestSupport.h"
 #include "vtkAcuvaneModuleLogic.h"
 
 #include "vtkSCNXAcuvaneModuleNode.h"
 
-#include <vtkCallbackCommand.h>
 #include <vtkCommand.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
@@ -35,13 +35,6 @@ protected:
       nines->SetElement(i / 4, i % 4, 9.0);
     this->Node->SetTrackerToPhantomMatrix(nines);
     this->Node->SetPhantomToImageRASMatrix(nines);
-
-    this->Errors->SetClientData(&this->Messages);
-    this->Errors->SetCallback([](vtkObject*, unsigned long, void* clientData, void* callData) {
-      static_cast<std::vector<std::string>*>(clientData)->push_back(
-        static_cast<const char*>(callData));
-    });
-    this->Logic->AddObserver(vtkCommand::ErrorEvent, this->Errors);
   }
 
   bool Read(const std::string& text)
@@ -50,14 +43,7 @@ protected:
     return this->Logic->ReadConfigFile(in);
   }
 
-  // The reported messages end with the message text itself (then two line feeds).
-  bool Reported(const std::string& text) const
-  {
-    for (const std::string& m : this->Messages)
-      if (m.find("): " + text + "\n") != std::string::npos)
-        return true;
-    return false;
-  }
+  bool Reported(const std::string& text) const { return this->Errors.Reported(text); }
 
   void ExpectNodeUnchanged()
   {
@@ -70,8 +56,7 @@ protected:
 
   vtkNew<vtkAcuvaneModuleLogic> Logic;
   vtkNew<vtkSCNXAcuvaneModuleNode> Node;
-  vtkNew<vtkCallbackCommand> Errors;
-  std::vector<std::string> Messages;
+  AcuvaneErrorRecorder Errors{ this->Logic };
 };
 
 // Row by row: the 4th number is element (0, 3), the translation along x.
@@ -85,7 +70,7 @@ TEST_F(ConfigFile, ACompleteFileFillsTheNode)
   EXPECT_TRUE(this->Read("NeedleToolPort=\"2\"\n"
                          "ReferenceBodyToolPort=\"3\"\n" +
     TrackerLine + PhantomLine + "ToolTipOffset=\"0.5 -1 150\"\n"));
-  EXPECT_TRUE(this->Messages.empty());
+  EXPECT_TRUE(this->Errors.Messages.empty());
   EXPECT_EQ(this->Node->GetNeedleToolPort(), 2);
   EXPECT_EQ(this->Node->GetReferenceBodyToolPort(), 3);
   EXPECT_EQ(this->Node->GetToolTipOffset()[0], 0.5);
@@ -133,13 +118,13 @@ TEST_F(ConfigFile, AMissingOrShortMatrixChangesNothing)
   };
   for (const Case& c : cases)
   {
-    this->Messages.clear();
+    this->Errors.Clear();
     EXPECT_FALSE(this->Read(c.Text)) << c.What;
     this->ExpectNodeUnchanged();
     if (c.Message)
       EXPECT_TRUE(this->Reported(c.Message)) << c.What;
     else
-      EXPECT_TRUE(this->Messages.empty()) << c.What << ": " << this->Messages.front();
+      EXPECT_TRUE(this->Errors.Messages.empty()) << c.What << ": " << this->Errors.All();
   }
 }
 
@@ -153,7 +138,7 @@ TEST_F(ConfigFile, ARepeatedMatrixKeepsItsFirstSixteenNumbers)
   EXPECT_EQ(this->Node->GetTrackerToPhantomMatrix()->GetElement(3, 3), 1.0);
 
   // Two halves of eight make one complete matrix.
-  this->Messages.clear();
+  this->Errors.Clear();
   EXPECT_TRUE(this->Read("TrackerToPhantomMatrix=\"1 0 0 7 0 1 0 0\"\n"
                          "TrackerToPhantomMatrix=\"0 0 1 0 0 0 0 1\"\n" +
     PhantomLine));
@@ -170,7 +155,7 @@ TEST_F(ConfigFile, UnknownKeysAreReportedAndSkipped)
     TrackerLine + PhantomLine));
   EXPECT_TRUE(this->Reported("Attribute name  NeedleToolPort is not defined."));
   EXPECT_TRUE(this->Reported("Attribute name Colour is not defined."));
-  EXPECT_EQ(this->Messages.size(), 2u);
+  EXPECT_EQ(this->Errors.Messages.size(), 2u);
   EXPECT_EQ(this->Node->GetNeedleToolPort(), 0);
 }
 
@@ -180,7 +165,7 @@ TEST_F(ConfigFile, BadOptionalValuesAreIgnoredSilently)
                          "ReferenceBodyToolPort=5\n"
                          "ToolTipOffset=\"1 2\"\n" +
     TrackerLine + PhantomLine));
-  EXPECT_TRUE(this->Messages.empty());
+  EXPECT_TRUE(this->Errors.Messages.empty());
   EXPECT_EQ(this->Node->GetNeedleToolPort(), 0);
   EXPECT_EQ(this->Node->GetReferenceBodyToolPort(), 0); // no quotes: empty value
   EXPECT_EQ(this->Node->GetToolTipOffset()[0], 0.0);
@@ -229,6 +214,6 @@ TEST_F(ConfigFile, AStreamThatDidNotOpenReadsNothing)
 {
   std::ifstream missing("/nonexistent/acuvane/tracker.cfg");
   EXPECT_FALSE(this->Logic->ReadConfigFile(missing));
-  EXPECT_TRUE(this->Messages.empty());
+  EXPECT_TRUE(this->Errors.Messages.empty());
   this->ExpectNodeUnchanged();
 }

@@ -1,4 +1,4 @@
-#include "AcuvaneScriptFixture.h"
+#include "AcuvaneTclInterp.h"
 
 #include "vtkAcuvaneModuleLogic.h"
 #include "vtkAcuvaneModuleLogicTclBinding.h"
@@ -12,15 +12,13 @@
 namespace
 {
 // An interpreter with the logic's creation command and one instance, "logic".
-class LogicScript : public AcuvaneScriptTest
+class LogicScript : public AcuvaneTclTest
 {
 protected:
   void SetUp() override
   {
-    AcuvaneScriptTest::SetUp();
-    vtkTclCreateNew(this->Interp, "vtkAcuvaneModuleLogic",
-      vtkTclNewObject<vtkAcuvaneModuleLogic>, vtkAcuvaneModuleLogicCommand);
-    ASSERT_EQ(this->Eval("vtkAcuvaneModuleLogic logic"), TCL_OK) << this->Result();
+    this->Register<vtkAcuvaneModuleLogic>("vtkAcuvaneModuleLogic", vtkAcuvaneModuleLogicCommand);
+    this->Ok("vtkAcuvaneModuleLogic logic");
     this->Logic = this->Object<vtkAcuvaneModuleLogic>("logic", "vtkAcuvaneModuleLogic");
     ASSERT_NE(this->Logic, nullptr);
   }
@@ -31,44 +29,44 @@ protected:
 
 TEST_F(LogicScript, StandardSubcommandsNameTheHostBase)
 {
-  EXPECT_EQ(this->Run("logic GetSuperClassName"), "vtkLumoraModuleLogic");
-  EXPECT_EQ(this->Run("logic GetClassName"), "vtkAcuvaneModuleLogic");
-  EXPECT_EQ(this->Run("logic IsA vtkLumoraModuleLogic"), "1");
-  EXPECT_EQ(this->Run("logic IsA vtkLumoraLogic"), "1");
-  EXPECT_EQ(this->Run("logic IsA vtkSCNXNode"), "0");
-  EXPECT_EQ(this->Run("[logic NewInstance] GetClassName"), "vtkAcuvaneModuleLogic");
+  EXPECT_EQ(this->Ok("logic GetSuperClassName"), "vtkLumoraModuleLogic");
+  EXPECT_EQ(this->Ok("logic GetClassName"), "vtkAcuvaneModuleLogic");
+  EXPECT_EQ(this->Ok("logic IsA vtkLumoraModuleLogic"), "1");
+  EXPECT_EQ(this->Ok("logic IsA vtkLumoraLogic"), "1");
+  EXPECT_EQ(this->Ok("logic IsA vtkSCNXNode"), "0");
+  EXPECT_EQ(this->Ok("[logic NewInstance] GetClassName"), "vtkAcuvaneModuleLogic");
 }
 
 TEST_F(LogicScript, StaticUtilitiesAreReachedThroughAnInstance)
 {
-  EXPECT_EQ(this->Run("logic DoubleEqual 1.0 1.00009"), "1");
-  EXPECT_EQ(this->Run("logic DoubleEqual 0.0 0.0001"), "0");
-  EXPECT_EQ(this->Run("logic strrev abcdef 3"), "cba");
-  EXPECT_EQ(this->Run("logic strrev {a b} 3"), "b a");
+  EXPECT_EQ(this->Ok("logic DoubleEqual 1.0 1.00009"), "1");
+  EXPECT_EQ(this->Ok("logic DoubleEqual 0.0 0.0001"), "0");
+  EXPECT_EQ(this->Ok("logic strrev abcdef 3"), "cba");
+  EXPECT_EQ(this->Ok("logic strrev {a b} 3"), "b a");
   // Counts beyond the text or below zero cannot reach outside a buffer.
-  EXPECT_EQ(this->Run("logic strrev ab 5"), "");
-  EXPECT_EQ(this->Run("logic strrev abc -4"), "abc");
-  EXPECT_EQ(this->Eval("logic DoubleEqual 1.0 x"), TCL_ERROR);
+  EXPECT_EQ(this->Ok("logic strrev ab 5"), "");
+  EXPECT_EQ(this->Ok("logic strrev abc -4"), "abc");
+  this->Fails("logic DoubleEqual 1.0 x");
 }
 
 TEST_F(LogicScript, TheParameterNodeComesBackAsACommand)
 {
-  EXPECT_EQ(this->Run("logic GetAcuvaneModuleNode"), "");
+  EXPECT_EQ(this->Ok("logic GetAcuvaneModuleNode"), "");
   vtkNew<vtkSCNXAcuvaneModuleNode> node;
   this->Logic->SetAndObserveAcuvaneModuleNode(node);
-  const std::string name = this->Run("logic GetAcuvaneModuleNode");
+  const std::string name = this->Ok("logic GetAcuvaneModuleNode");
   ASSERT_FALSE(name.empty());
   int error = 1;
   EXPECT_EQ(vtkTclGetPointerFromObject(name.c_str(), "vtkObject", this->Interp, error),
     static_cast<void*>(node.GetPointer()));
-  EXPECT_EQ(this->Run("logic AdjustSliceView"), "") << "no planning volume: nothing to do";
-  EXPECT_EQ(this->Run("logic SetAndObserveAcuvaneModuleNode {}"), "");
+  EXPECT_EQ(this->Ok("logic AdjustSliceView"), "") << "no planning volume: nothing to do";
+  EXPECT_EQ(this->Ok("logic SetAndObserveAcuvaneModuleNode {}"), "");
   EXPECT_EQ(this->Logic->GetAcuvaneModuleNode(), nullptr);
 }
 
 TEST_F(LogicScript, ListsAndDescribesItsMethods)
 {
-  const std::string list = this->Run("logic ListMethods");
+  const std::string list = this->Ok("logic ListMethods");
   const auto base = list.find("Methods from vtkLumoraModuleLogic:\n");
   const auto own = list.find("Methods from vtkAcuvaneModuleLogic:\n");
   ASSERT_NE(base, std::string::npos) << list;
@@ -89,7 +87,7 @@ TEST_F(LogicScript, ListsAndDescribesItsMethods)
     "  DoubleEqual\t with 2 args\n"
     "  AdjustSliceView\n");
 
-  ASSERT_EQ(this->Eval("logic DescribeMethods SetAndObserveAcuvaneModuleNode"), TCL_OK);
+  this->Ok("logic DescribeMethods SetAndObserveAcuvaneModuleNode");
   Tcl_Obj* description = Tcl_GetObjResult(this->Interp);
   int count = 0;
   Tcl_Obj** items = nullptr;
@@ -105,7 +103,7 @@ TEST_F(LogicScript, ListsAndDescribesItsMethods)
     "void SetAndObserveAcuvaneModuleNode (vtkSCNXAcuvaneModuleNode *n);");
   EXPECT_STREQ(Tcl_GetString(items[4]), "vtkAcuvaneModuleLogic");
 
-  ASSERT_EQ(this->Eval("logic DescribeMethods strrev"), TCL_OK);
+  this->Ok("logic DescribeMethods strrev");
   ASSERT_EQ(Tcl_ListObjGetElements(
               this->Interp, Tcl_GetObjResult(this->Interp), &count, &items), TCL_OK);
   ASSERT_EQ(count, 5);
@@ -113,15 +111,13 @@ TEST_F(LogicScript, ListsAndDescribesItsMethods)
   EXPECT_STREQ(Tcl_GetString(items[3]), "static char *strrev (char *s, int n);");
 
   // The host base's own methods are there too, through the superclass chain.
-  EXPECT_NE(this->Run("logic DescribeMethods").find("GetApplicationLogic"), std::string::npos);
-  EXPECT_EQ(this->Eval("logic DescribeMethods NoSuchMethod"), TCL_ERROR);
-  EXPECT_EQ(this->Result(), "Could not find method");
+  EXPECT_NE(this->Ok("logic DescribeMethods").find("GetApplicationLogic"), std::string::npos);
+  EXPECT_EQ(this->Fails("logic DescribeMethods NoSuchMethod"), "Could not find method");
 }
 
 TEST_F(LogicScript, UnknownMethodsEndInTheChainsError)
 {
-  EXPECT_EQ(this->Eval("logic AdjustSliceView extra"), TCL_ERROR);
-  EXPECT_NE(this->Result().find("could not find requested method"), std::string::npos)
-    << this->Result();
-  EXPECT_EQ(this->Run("logic GetApplicationLogic"), "");
+  const std::string error = this->Fails("logic AdjustSliceView extra");
+  EXPECT_NE(error.find("could not find requested method"), std::string::npos) << error;
+  EXPECT_EQ(this->Ok("logic GetApplicationLogic"), "");
 }

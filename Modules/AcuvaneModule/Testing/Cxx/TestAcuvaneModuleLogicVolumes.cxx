@@ -1,3 +1,5 @@
+#include "AcuvaneOperatorMessages.h"
+#include "AcuvaneTestSupport.h"
 #include "vtkAcuvaneModuleLogic.h"
 
 #include "vtkAcuvanePhantomGenerator.h"
@@ -12,7 +14,6 @@
 #include "vtkSCNXVolumeArchetypeStorageNode.h"
 
 #include <itkMetaDataObject.h>
-#include <vtkCallbackCommand.h>
 #include <vtkCommand.h>
 #include <vtkDataArray.h>
 #include <vtkImageData.h>
@@ -41,37 +42,13 @@ class VolumeFixture : public ::testing::Test
 protected:
   void SetUp() override
   {
-    char folder[] = "/tmp/acuvane-logic-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    this->Folder = folder;
+    ASSERT_FALSE(this->Folder.empty());
     this->AppLogic->SetSCNXScene(this->Scene);
     this->Logic->SetApplicationLogic(this->AppLogic);
     this->Logic->SetAndObserveAcuvaneModuleNode(this->ParameterNode);
-    this->Errors->SetClientData(&this->Messages);
-    this->Errors->SetCallback([](vtkObject*, unsigned long, void* clientData, void* callData) {
-      static_cast<std::vector<std::string>*>(clientData)->push_back(
-        static_cast<const char*>(callData));
-    });
-    this->Logic->AddObserver(vtkCommand::ErrorEvent, this->Errors);
-    this->App = vtkLumoraApplication::GetInstance();
-    this->App->PrintToStandardErrorOff();
-    this->App->ClearMessages();
   }
 
-  void TearDown() override
-  {
-    this->App->ClearMessages();
-    this->App->PrintToStandardErrorOn();
-    vtksys::SystemTools::RemoveADirectory(this->Folder);
-  }
-
-  bool Reported(const std::string& text) const
-  {
-    for (const std::string& m : this->Messages)
-      if (m.find("): " + text + "\n") != std::string::npos)
-        return true;
-    return false;
-  }
+  bool Reported(const std::string& text) const { return this->Errors.Reported(text); }
 
   // A 6 x 5 x 4 NRRD of shorts (value 10 i + 100 j + 1000 k) with the given LPS axis directions
   // (unit columns) and spacing (1, 2, 3) mm.
@@ -121,14 +98,15 @@ protected:
     return this->AppLogic->GetSliceLogic(name)->GetSliceNode();
   }
 
-  std::string Folder;
+  AcuvaneTempDir Temp{ "acuvane-logic" };
+  const std::string Folder = this->Temp.Path;
   vtkNew<vtkSCNXScene> Scene;
   vtkNew<vtkLumoraApplicationLogic> AppLogic;
   vtkNew<vtkAcuvaneModuleLogic> Logic;
   vtkNew<Node> ParameterNode;
-  vtkNew<vtkCallbackCommand> Errors;
-  std::vector<std::string> Messages;
-  vtkLumoraApplication* App = nullptr;
+  AcuvaneErrorRecorder Errors{ this->Logic };
+  AcuvaneOperatorMessages Messages;
+  vtkLumoraApplication* const App = this->Messages.App;
 };
 
 void ExpectColumn(vtkMatrix4x4* m, int column, const double expected[3], const char* what)
@@ -158,8 +136,8 @@ TEST_F(VolumeFixture, EachRoleIsRecordedInTheParameterNode)
     vtkNew<Node> node;
     logic->SetSCNXScene(scene);
     logic->SetAndObserveAcuvaneModuleNode(node);
-    logic->AddObserver(vtkCommand::ErrorEvent, this->Errors);
-    this->Messages.clear();
+    this->Errors.Observe(logic);
+    this->Errors.Clear();
     const std::string path = this->WriteAxialNrrd("role " + std::to_string(c.Type) + ".nrrd");
 
     vtkSCNXScalarVolumeNode* volume = logic->AddVolumeToScene(
@@ -191,7 +169,7 @@ TEST_F(VolumeFixture, EachRoleIsRecordedInTheParameterNode)
       EXPECT_EQ(records[0].DiskLocation, path);
       EXPECT_FALSE(records[0].Active);
       EXPECT_EQ(records[0].VolumeNode, volume);
-      EXPECT_TRUE(this->Messages.empty()) << this->Messages.front();
+      EXPECT_TRUE(this->Errors.Messages.empty()) << this->Errors.All();
     }
     else
     {
@@ -218,13 +196,13 @@ TEST_F(VolumeFixture, AFileThatCannotBeReadAddsNothing)
   EXPECT_EQ(this->ParameterNode->GetPlanningVolumeNode(), nullptr);
   EXPECT_TRUE(this->ParameterNode->GetVolumeInformationList().empty());
 
-  this->Messages.clear();
+  this->Errors.Clear();
   EXPECT_EQ(this->Logic->AddVolumeToScene(this->App, nullptr, Node::VOL_GENERIC), nullptr);
   EXPECT_TRUE(this->Reported("AddVolumeToScene: invalid filename"));
-  EXPECT_EQ(this->Messages.size(), 1u);
+  EXPECT_EQ(this->Errors.Messages.size(), 1u);
   EXPECT_EQ(this->Scene->GetNumberOfNodes(), nodes);
 
-  this->Messages.clear();
+  this->Errors.Clear();
   const std::string missing = this->Folder + "/missing.nrrd";
   EXPECT_EQ(this->Logic->AddVolumeToScene(this->App, missing.c_str(), Node::VOL_GENERIC), nullptr);
   EXPECT_TRUE(this->Reported("AddArchetypeVolume: can't read this kind of file: " + missing));
@@ -444,12 +422,7 @@ TEST_F(VolumeFixture, WithoutParameterNodeTheVolumeStillLoads)
 TEST_F(VolumeFixture, ReadingProgressReachesTheLogicsObservers)
 {
   const std::string path = this->WriteAxialNrrd("progress.nrrd");
-  int heard = 0;
-  vtkNew<vtkCallbackCommand> progress;
-  progress->SetClientData(&heard);
-  progress->SetCallback(
-    [](vtkObject*, unsigned long, void* clientData, void*) { ++*static_cast<int*>(clientData); });
-  this->Logic->AddObserver(vtkCommand::ProgressEvent, progress);
+  AcuvaneEventCounter progress(this->Logic, vtkCommand::ProgressEvent);
   ASSERT_NE(this->Logic->AddVolumeToScene(this->App, path.c_str(), Node::VOL_GENERIC), nullptr);
-  EXPECT_GT(heard, 0);
+  EXPECT_GT(progress.Count, 0);
 }

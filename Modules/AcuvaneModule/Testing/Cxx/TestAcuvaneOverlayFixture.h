@@ -7,7 +7,9 @@
 
 #include <itkMetaDataObject.h> // before any X11 header
 
+#include "AcuvanePicture.h"
 #include "AcuvaneTestSupport.h"
+#include "AcuvaneWindowGrab.h"
 #include "vtkAcuvaneModuleGUI.h"
 #include "vtkAcuvaneModuleLogic.h"
 #include "vtkAcuvanePhantomGenerator.h"
@@ -27,8 +29,6 @@
 #include <vtkNew.h>
 #include <vtkRenderWindow.h>
 #include <vtkSmartPointer.h>
-#include <vtkUnsignedCharArray.h>
-#include <vtkWindowToImageFilter.h>
 #include <vtksys/SystemTools.hxx>
 
 #include <gtest/gtest.h>
@@ -38,14 +38,6 @@
 
 namespace AcuvaneOverlayTest
 {
-struct RGB
-{
-  int R, G, B;
-  bool IsGreen() const { return G > 200 && R < 90 && B < 90; }
-  bool IsOrange() const { return R > 200 && G > 60 && G < 190 && B < 60; }
-  int Grey() const { return (R + G + B) / 3; }
-};
-
 // Display services of one primary monitor and, when `secondary`, a measured secondary one.
 inline vtkSmartPointer<vtkScriptedDisplayServices> MakeServices(
   bool secondary, int width = 1024, int height = 768, int widthMM = 300, int heightMM = 225)
@@ -144,29 +136,10 @@ public:
     this->Monitor()->UpdateImageDataOnSliceOffset(sliceOffset);
   }
 
-  // The overlay window's pixels, read back after a render.
-  vtkSmartPointer<vtkImageData> Grab()
+  // The overlay window's picture, read back after a render.
+  AcuvanePicture Grab()
   {
-    vtkNew<vtkWindowToImageFilter> grab;
-    grab->SetInput(this->Monitor()->GetRenderWindow());
-    grab->SetInputBufferTypeToRGB();
-    grab->ReadFrontBufferOff();
-    grab->Update();
-    auto image = vtkSmartPointer<vtkImageData>::New();
-    image->DeepCopy(grab->GetOutput());
-    return image;
-  }
-
-  static RGB Pixel(vtkImageData* image, int x, int y)
-  {
-    int dims[3];
-    image->GetDimensions(dims);
-    if (x < 0 || y < 0 || x >= dims[0] || y >= dims[1])
-    {
-      return { -1, -1, -1 };
-    }
-    auto* p = static_cast<unsigned char*>(image->GetScalarPointer(x, y, 0));
-    return { p[0], p[1], p[2] };
+    return AcuvanePicture(AcuvaneGrabRenderWindow(this->Monitor()->GetRenderWindow()));
   }
 
   AcuvaneTempDir Data{ "acuvane-overlay" };

@@ -27,6 +27,12 @@ constexpr double MMPerPixelX = 360.0 / W;
 constexpr double MMPerPixelY = 290.0 / H;
 constexpr double SliceS = -90.0; // the slice of target 0
 
+// The depth lines and the needle path.
+bool IsGreen(const AcuvaneRGB& c)
+{
+  return c.G > 200 && c.R < 90 && c.B < 90;
+}
+
 class OverlayPictures : public ::testing::Test
 {
 protected:
@@ -60,24 +66,18 @@ protected:
     pixel[1] = H / 2.0 + fy * (ras[1] - t[1]) / MMPerPixelY;
   }
 
-  RGB At(vtkImageData* image, const double ras[3])
+  AcuvaneRGB At(const AcuvanePicture& picture, const double ras[3])
   {
     double p[2];
     this->ExpectedPixel(ras, p);
-    return OverlayPanel::Pixel(image, static_cast<int>(p[0]), static_cast<int>(p[1]));
+    return picture.At(static_cast<int>(p[0]), static_cast<int>(p[1]));
   }
 
   // Whether a green line crosses column x within a pixel of row y.
-  static bool GreenNear(vtkImageData* image, int x, double y)
+  static bool GreenNear(const AcuvanePicture& picture, int x, double y)
   {
-    for (int r = static_cast<int>(std::floor(y)) - 1; r <= static_cast<int>(std::floor(y)) + 1; ++r)
-    {
-      if (OverlayPanel::Pixel(image, x, r).IsGreen())
-      {
-        return true;
-      }
-    }
-    return false;
+    const int row = static_cast<int>(std::floor(y));
+    return picture.Count(IsGreen, { x, row - 1, x, row + 1 }) > 0;
   }
 
   OverlayPanel Panel;
@@ -92,34 +92,22 @@ struct Glyph
   bool At(int x, int y) const { return Bits[y * Width + x]; }
 };
 
-Glyph CutGlyph(vtkImageData* image, int x0, int y0, int x1, int y1)
+bool IsText(const AcuvaneRGB& c)
 {
-  int minX = x1, minY = y1, maxX = x0 - 1, maxY = y0 - 1;
-  auto text = [&](int x, int y) {
-    const RGB c = OverlayPanel::Pixel(image, x, y);
-    return c.R > 110 && c.B < 90;
-  };
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x)
-      if (text(x, y))
-      {
-        minX = std::min(minX, x);
-        maxX = std::max(maxX, x);
-        minY = std::min(minY, y);
-        maxY = std::max(maxY, y);
-      }
+  return c.R > 110 && c.B < 90;
+}
+
+Glyph CutGlyph(const AcuvanePicture& picture, int x0, int y0, int x1, int y1)
+{
+  const AcuvanePixelBox box = picture.Bounds(IsText, { x0, y0, x1 - 1, y1 - 1 });
   Glyph g;
-  if (maxX < minX)
-  {
-    return g;
-  }
-  g.X0 = minX;
-  g.Y0 = minY;
-  g.Width = maxX - minX + 1;
-  g.Height = maxY - minY + 1;
-  for (int y = minY; y <= maxY; ++y)
-    for (int x = minX; x <= maxX; ++x)
-      g.Bits.push_back(text(x, y));
+  g.X0 = box.X0;
+  g.Y0 = box.Y0;
+  g.Width = box.Width();
+  g.Height = box.Height();
+  for (int y = box.Y0; y <= box.Y1; ++y)
+    for (int x = box.X0; x <= box.X1; ++x)
+      g.Bits.push_back(IsText(picture.At(x, y)));
   return g;
 }
 
@@ -153,7 +141,7 @@ TEST_F(OverlayPictures, PhantomLiesWhereTheCalibrationPutsItMirroredByEachFlip)
     SCOPED_TRACE(std::string("flips ") + (f.H ? "H" : "-") + (f.V ? "V" : "-"));
     this->Flips(f.H, f.V);
     this->Monitor()->UpdateImageDisplay();
-    vtkSmartPointer<vtkImageData> image = this->Panel.Grab();
+    const AcuvanePicture image = this->Panel.Grab();
     EXPECT_GT(this->At(image, vertebra).Grey(), 200);
     const int grey = this->At(image, tissue).Grey();
     EXPECT_GT(grey, 100);
@@ -164,8 +152,7 @@ TEST_F(OverlayPictures, PhantomLiesWhereTheCalibrationPutsItMirroredByEachFlip)
     // asymmetric, so a missing mirror cannot pass.
     double p[2];
     this->ExpectedPixel(vertebra, p);
-    EXPECT_LT(OverlayPanel::Pixel(image, W - 1 - static_cast<int>(p[0]), static_cast<int>(p[1])).Grey(),
-      180);
+    EXPECT_LT(image.At(W - 1 - static_cast<int>(p[0]), static_cast<int>(p[1])).Grey(), 180);
   }
 }
 
@@ -184,7 +171,7 @@ TEST_F(OverlayPictures, DepthLinesAreGreenAtTheirRowsOnTheSideDxGives)
   {
     SCOPED_TRACE(c.Name);
     this->Panel.ShowPlan(c.Entry, c.Target, 2, SliceS);
-    vtkSmartPointer<vtkImageData> image = this->Panel.Grab();
+    const AcuvanePicture image = this->Panel.Grab();
     vtkAcuvaneOverlayGuidance* guidance = this->Monitor()->GetGuidance();
     // 56.6 mm: five depth lines and the target line.
     EXPECT_EQ(guidance->GetNumberOfDepthLines(), 6u);
@@ -226,7 +213,7 @@ TEST_F(OverlayPictures, GuidanceOnlyInTheInsertStepAndOnSlicesBetweenEntryAndTar
     SCOPED_TRACE("step " + std::to_string(c.Step) + " offset " + std::to_string(c.Offset));
     ASSERT_EQ(this->Panel.Node->SwitchStep(c.Step), 1);
     this->Panel.ShowPlan(entry, target, c.Step, c.Offset);
-    vtkSmartPointer<vtkImageData> image = this->Panel.Grab();
+    const AcuvanePicture image = this->Panel.Grab();
     EXPECT_EQ(GreenNear(image, 5, first[1]), c.Visible);
     vtkAcuvaneOverlayGuidance* guidance = this->Monitor()->GetGuidance();
     EXPECT_EQ(guidance->GetOverlayNeedleActor()->GetVisibility() != 0, c.Visible);
@@ -274,7 +261,7 @@ TEST_F(OverlayPictures, LeftAndRightLabelsForHeadFirstSupineAndProne)
   this->Monitor()->ShowCalibrationControls(false);
   auto corners = [this](Glyph& topLeft, Glyph& topRight) {
     this->Monitor()->UpdateImageDisplay();
-    vtkSmartPointer<vtkImageData> image = this->Panel.Grab();
+    const AcuvanePicture image = this->Panel.Grab();
     topLeft = CutGlyph(image, 20, H - 70, 110, H);
     topRight = CutGlyph(image, W - 70, H - 70, W, H);
   };

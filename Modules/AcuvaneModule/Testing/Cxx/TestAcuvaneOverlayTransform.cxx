@@ -109,10 +109,20 @@ TEST_F(OverlayTransform, ScaleComesFromTheHardwareRowNotThePhysicalSize)
   EXPECT_DOUBLE_EQ(monitor->GetMonitorPhysicalSizeMM()[0], 531.0);
   EXPECT_DOUBLE_EQ(monitor->GetMonitorPhysicalSizeMM()[1], 299.0);
 
-  // A row outside the table falls back to the monitor's own size instead of reading past it.
+  // A row outside the table falls back to the monitor's own size instead of reading past it,
+  // also when that size is one no row has, so that taking the first or the last row shows.
   node->SetHardwareIndex(17);
   this->ToSlicePlane(361, 291, p);
   EXPECT_NEAR(p[0], 531.0 / W, 1e-12);
+  monitor->SetPhysicalSize(250.0, 200.0);
+  for (int outside : { 17, 4, -1 })
+  {
+    SCOPED_TRACE(outside);
+    node->SetHardwareIndex(outside);
+    this->ToSlicePlane(361, 291, p);
+    EXPECT_NEAR(p[0], 250.0 / W, 1e-12);
+    EXPECT_NEAR(p[1], 200.0 / H, 1e-12);
+  }
 }
 
 TEST_F(OverlayTransform, PixelResolutionDoesNotChangeTheGrid)

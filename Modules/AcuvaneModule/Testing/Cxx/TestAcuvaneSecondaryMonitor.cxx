@@ -1,13 +1,12 @@
 // The overlay display object: defaults, monitor detection, window placement, and when it
 // renders.
-#include "AcuvaneWindowGrab.h"
 #include "TestAcuvaneOverlayFixture.h"
 
 #include "vtkAcuvaneOverlayGuidance.h"
 #include "vtkXRandRDisplayServices.h"
 
 #include <vtkActor.h>
-#include <vtkCallbackCommand.h>
+#include <vtkActor2DCollection.h>
 #include <vtkCommand.h>
 #include <vtkImageReslice.h>
 #include <vtkRenderer.h>
@@ -19,20 +18,6 @@ using namespace AcuvaneOverlayTest;
 
 namespace
 {
-// Counts the renders of a window.
-struct RenderCounter
-{
-  explicit RenderCounter(vtkRenderWindow* window)
-  {
-    this->Command->SetClientData(&this->Count);
-    this->Command->SetCallback(
-      [](vtkObject*, unsigned long, void* count, void*) { ++*static_cast<int*>(count); });
-    window->AddObserver(vtkCommand::StartEvent, this->Command);
-  }
-  int Count = 0;
-  vtkNew<vtkCallbackCommand> Command;
-};
-
 void ExpectMeasurement(vtkAcuvaneSecondaryMonitor* m, bool active, int monitors, int left, int top,
   int width, int height, double widthMM, double heightMM)
 {
@@ -171,7 +156,7 @@ TEST(AcuvaneSecondaryMonitor, SetupPlacesTheWindowOnTheSecondaryMonitorOnlyWithT
     ASSERT_TRUE(panel.LoadPhantom());
     vtkAcuvaneSecondaryMonitor* m = panel.Monitor();
     m->SetVirtualScreenCoord(-640, 0);
-    RenderCounter renders(m->GetRenderWindow());
+    AcuvaneEventCounter renders(m->GetRenderWindow(), vtkCommand::StartEvent);
     m->SetupImageData();
     EXPECT_TRUE(m->GetImageDataSet());
     EXPECT_EQ(renders.Count, 0) << "set-up does not render";
@@ -186,7 +171,7 @@ TEST(AcuvaneSecondaryMonitor, NothingHappensWithoutNodeVolumeOrSetup)
 {
   OverlayPanel panel;
   vtkAcuvaneSecondaryMonitor* m = panel.Monitor();
-  RenderCounter renders(m->GetRenderWindow());
+  AcuvaneEventCounter renders(m->GetRenderWindow(), vtkCommand::StartEvent);
   m->UpdateImageDisplay();
   m->SetupImageData(); // no planning volume yet
   EXPECT_FALSE(m->GetImageDataSet());
@@ -214,7 +199,7 @@ TEST(AcuvaneSecondaryMonitor, OneRenderPerRefreshAndOnlyWhenActive)
     ASSERT_TRUE(panel.LoadPhantom());
     vtkAcuvaneSecondaryMonitor* m = panel.Monitor();
     m->SetupImageData();
-    RenderCounter renders(m->GetRenderWindow());
+    AcuvaneEventCounter renders(m->GetRenderWindow(), vtkCommand::StartEvent);
     const double entry[3] = { 0, 0, 0 };
     const double target[3] = { 35, 0, 0 };
     panel.ShowPlan(entry, target, 2, 0);
@@ -240,7 +225,7 @@ TEST(AcuvaneSecondaryMonitor, OneRenderPerRefreshAndOnlyWhenActive)
     ASSERT_FALSE(m->IsSecondaryMonitorActive());
     ASSERT_TRUE(panel.LoadPhantom());
     m->SetupImageData();
-    RenderCounter renders(m->GetRenderWindow());
+    AcuvaneEventCounter renders(m->GetRenderWindow(), vtkCommand::StartEvent);
     const double entry[3] = { 0, 0, 0 };
     const double target[3] = { 35, 0, 0 };
     panel.ShowPlan(entry, target, 2, 0);
@@ -278,13 +263,32 @@ TEST(AcuvaneSecondaryMonitor, VolumeLeavingTheSceneIsNoLongerShown)
   OverlayPanel panel;
   ASSERT_TRUE(panel.LoadPhantom());
   vtkAcuvaneSecondaryMonitor* m = panel.Monitor();
+  // The picture without the overlay's texts (labels and keys are drawn with or without a
+  // volume): the image alone.
+  auto imageOnly = [&] {
+    vtkActor2DCollection* props = m->GetRenderer()->GetActors2D();
+    vtkCollectionSimpleIterator it;
+    props->InitTraversal(it);
+    while (vtkActor2D* prop = props->GetNextActor2D(it))
+    {
+      if (prop->IsA("vtkTextActor"))
+      {
+        prop->VisibilityOff();
+      }
+    }
+    return panel.Grab();
+  };
   m->SetupImageData();
   m->UpdateImageDisplay();
+  ASSERT_FALSE(imageOnly().IsAllBlack()) << "the volume is shown before it goes";
   panel.Node->SetPlanningVolumeNode(nullptr);
   panel.Scene->RemoveNode(panel.Volume);
   panel.Volume = nullptr;
   m->UpdateImageDisplay();
-  // Still drawable, with nothing of the freed volume.
-  EXPECT_GE(panel.Grab()->GetDimensions()[0], 1);
+  // Still drawable, with nothing of the freed volume: black, which the mirror lets through.
+  const AcuvanePicture picture = imageOnly();
+  EXPECT_GE(picture.GetWidth(), 1);
+  EXPECT_TRUE(picture.IsAllBlack())
+    << "lit: " << picture.Bounds([](const AcuvaneRGB& c) { return c.IsLit(); });
 }
 }

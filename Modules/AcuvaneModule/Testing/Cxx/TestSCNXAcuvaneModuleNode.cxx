@@ -6,7 +6,6 @@
 #include "vtkSCNXScalarVolumeNode.h"
 
 #include <itkMetaDataObject.h>
-#include <vtkCallbackCommand.h>
 #include <vtkCommand.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
@@ -17,15 +16,6 @@
 
 namespace
 {
-
-bool IsIdentity(vtkMatrix4x4* m)
-{
-  for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 4; ++j)
-      if (m->GetElement(i, j) != (i == j ? 1.0 : 0.0))
-        return false;
-  return true;
-}
 
 void SetPatientPositionText(vtkSCNXScalarVolumeNode* volume, const char* text)
 {
@@ -51,9 +41,9 @@ TEST(SCNXAcuvaneModuleNode, Defaults)
   EXPECT_FALSE(node->GetSecondMonitorVerticalFlip());
   EXPECT_EQ(node->GetNeedleToolPort(), 1);
   EXPECT_EQ(node->GetReferenceBodyToolPort(), 0);
-  EXPECT_TRUE(IsIdentity(node->GetSliceToRAS()));
-  EXPECT_TRUE(IsIdentity(node->GetTrackerToPhantomMatrix()));
-  EXPECT_TRUE(IsIdentity(node->GetPhantomToImageRASMatrix()));
+  EXPECT_TRUE(AcuvaneIsIdentity(node->GetSliceToRAS()));
+  EXPECT_TRUE(AcuvaneIsIdentity(node->GetTrackerToPhantomMatrix()));
+  EXPECT_TRUE(AcuvaneIsIdentity(node->GetPhantomToImageRASMatrix()));
   EXPECT_EQ(node->GetCurrentStep(), 0);
   EXPECT_EQ(node->GetPlanningVolumeRef(), nullptr);
   EXPECT_EQ(node->GetActiveVolumeNode(), nullptr);
@@ -199,19 +189,48 @@ TEST(SCNXAcuvaneModuleNode, DepthsAndErrors)
 
 TEST(SCNXAcuvaneModuleNode, PatientPositionFromTheImage)
 {
-  vtkNew<vtkSCNXAcuvaneModuleNode> node;
-  EXPECT_EQ(node->GetPatientPosition(), vtkSCNXAcuvaneModuleNode::PPNA);
+  using Node = vtkSCNXAcuvaneModuleNode;
+  vtkNew<Node> node;
+  EXPECT_EQ(node->GetPatientPosition(), Node::PPNA);
 
   vtkNew<vtkSCNXScalarVolumeNode> volume;
   node->SetPlanningVolumeNode(volume);
   SetPatientPositionText(volume, " H F  S ");
-  EXPECT_EQ(node->GetPatientPosition(), vtkSCNXAcuvaneModuleNode::HFS);
-  SetPatientPositionText(volume, "hfs");
-  EXPECT_EQ(node->GetPatientPosition(), vtkSCNXAcuvaneModuleNode::HFS);
-  SetPatientPositionText(volume, nullptr);
-  EXPECT_EQ(node->GetPatientPosition(), vtkSCNXAcuvaneModuleNode::HFS);
+  EXPECT_EQ(node->GetPatientPosition(), Node::HFS);
+  // A text that names no position, or none at all, keeps the one read before.
   SetPatientPositionText(volume, "FFDL");
-  EXPECT_EQ(node->GetPatientPosition(), vtkSCNXAcuvaneModuleNode::FFDL);
+  EXPECT_EQ(node->GetPatientPosition(), Node::FFDL);
+  SetPatientPositionText(volume, "hfs");
+  EXPECT_EQ(node->GetPatientPosition(), Node::FFDL) << "DICOM's code strings are upper case";
+  SetPatientPositionText(volume, nullptr);
+  EXPECT_EQ(node->GetPatientPosition(), Node::FFDL);
+}
+
+TEST(SCNXAcuvaneModuleNode, PatientPositionReadsOnlyTheEightCodes)
+{
+  using Node = vtkSCNXAcuvaneModuleNode;
+  const struct
+  {
+    const char* Text;
+    Node::PatientPositionEnum Expected; // PPNA: not read, a fresh node keeps its PPNA
+  } cases[] = {
+    { "HFP", Node::HFP }, { "HFS", Node::HFS }, { "HFDR", Node::HFDR }, { "HFDL", Node::HFDL },
+    { "FFDR", Node::FFDR }, { "FFDL", Node::FFDL }, { "FFP", Node::FFP }, { "FFS", Node::FFS },
+    { "HFS ", Node::HFS },   // DICOM pads a value to an even length
+    { "hfs", Node::PPNA },   // the code strings are upper case: no case folding
+    { "Ffdl", Node::PPNA },
+    { "HFSX", Node::PPNA },  // a code must be the whole text
+    { "HF", Node::PPNA },
+    { "", Node::PPNA },
+  };
+  for (const auto& c : cases)
+  {
+    vtkNew<Node> node;
+    vtkNew<vtkSCNXScalarVolumeNode> volume;
+    SetPatientPositionText(volume, c.Text);
+    node->SetPlanningVolumeNode(volume);
+    EXPECT_EQ(node->GetPatientPosition(), c.Expected) << "\"" << c.Text << "\"";
+  }
 }
 
 TEST(SCNXAcuvaneModuleNode, TablePosition)

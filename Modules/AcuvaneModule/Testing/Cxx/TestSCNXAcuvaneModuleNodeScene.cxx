@@ -1,3 +1,4 @@
+#include "AcuvaneTestSupport.h"
 #include "vtkSCNXAcuvaneModuleNode.h"
 
 #include "vtkSCNXScene.h"
@@ -6,10 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 namespace
 {
@@ -32,12 +31,10 @@ std::string AttributesOf(vtkSCNXAcuvaneModuleNode* node)
 // Reads the node back through a real scene file written and read by the scene library.
 vtkSCNXAcuvaneModuleNode* RoundTrip(vtkSCNXScene* source, vtkSCNXScene* target)
 {
-  char path[] = "/tmp/acuvane-sceneXXXXXX";
-  const int fd = mkstemp(path);
-  close(fd);
-  EXPECT_EQ(source->WriteToFile(path), 1);
-  EXPECT_EQ(target->ReadFromFile(path), 1);
-  std::remove(path);
+  AcuvaneTempDir folder("acuvane-scene");
+  const std::string path = folder.Path + "/scene.scnx";
+  EXPECT_EQ(source->WriteToFile(path.c_str()), 1);
+  EXPECT_EQ(target->ReadFromFile(path.c_str()), 1);
   return vtkSCNXAcuvaneModuleNode::SafeDownCast(
     target->GetNthNodeByClass(0, "vtkSCNXAcuvaneModuleNode"));
 }

@@ -1,40 +1,33 @@
+#include "AcuvanePicture.h"
+#include "AcuvaneWindowGrab.h"
 #include "vtkTextActorFlippable.h"
 
-#include <vtkImageData.h>
 #include <vtkNew.h>
 #include <vtkRenderWindow.h>
 #include <vtkRenderer.h>
 #include <vtkTextProperty.h>
-#include <vtkWindowToImageFilter.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
-#include <vector>
 
 namespace
 {
 const int Width = 160;
 const int Height = 100;
 
-// A grey picture of one rendered text actor.
+// The picture of one rendered text actor, white on black.
 struct Picture
 {
-  std::vector<int> Grey;
+  AcuvanePicture Shot;
   double Rectangle[4]; // the text image's screen rectangle: xmin, xmax, ymin, ymax
-  int At(int x, int y) const { return this->Grey[y * Width + x]; }
+  int At(int x, int y) const { return this->Shot.At(x, y).Grey(); }
   // Inclusive bounds of the pixels brighter than half.
-  void Bounds(int box[4]) const
+  AcuvanePixelBox Ink() const
   {
-    box[0] = Width, box[1] = -1, box[2] = Height, box[3] = -1;
-    for (int y = 0; y < Height; ++y)
-      for (int x = 0; x < Width; ++x)
-        if (this->At(x, y) > 127)
-        {
-          box[0] = std::min(box[0], x), box[1] = std::max(box[1], x);
-          box[2] = std::min(box[2], y), box[3] = std::max(box[3], y);
-        }
+    return this->Shot.Bounds([](const AcuvaneRGB& c) { return c.Grey() > 127; });
   }
 };
 
@@ -56,22 +49,13 @@ Picture Render(vtkTextActor* actor)
   window->SetMultiSamples(0);
   window->SetSize(Width, Height);
   window->AddRenderer(renderer);
-  window->Render();
-  Picture picture;
+  Picture picture{ AcuvanePicture(AcuvaneGrabRenderWindow(window)), {} };
   // The bounding box is relative to the actor's position (viewport pixels here).
   actor->GetBoundingBox(renderer, picture.Rectangle);
   for (int i = 0; i < 4; ++i)
   {
     picture.Rectangle[i] += actor->GetPosition()[i / 2];
   }
-  vtkNew<vtkWindowToImageFilter> grab;
-  grab->SetInput(window);
-  grab->SetInputBufferTypeToRGB();
-  grab->Update();
-  vtkImageData* image = grab->GetOutput();
-  for (int y = 0; y < Height; ++y)
-    for (int x = 0; x < Width; ++x)
-      picture.Grey.push_back(static_cast<unsigned char*>(image->GetScalarPointer(x, y, 0))[0]);
   return picture;
 }
 
@@ -79,16 +63,15 @@ Picture Render(vtkTextActor* actor)
 // a's text rectangle; the mirror axis may fall one pixel either way of the rectangle's middle.
 double MirrorDifference(const Picture& a, const Picture& b, bool aboutX, bool aboutY)
 {
-  int box[4];
-  a.Bounds(box);
+  const AcuvanePixelBox box = a.Ink();
   const double* r = a.Rectangle;
   double best = 1e9;
   for (int shift = -1; shift <= 1; ++shift)
   {
     double sum = 0;
     int count = 0;
-    for (int y = box[2]; y <= box[3]; ++y)
-      for (int x = box[0]; x <= box[1]; ++x)
+    for (int y = box.Y0; y <= box.Y1; ++y)
+      for (int x = box.X0; x <= box.X1; ++x)
       {
         const int mx = aboutY ? static_cast<int>(r[0] + r[1]) - 1 + shift - x : x;
         const int my = aboutX ? static_cast<int>(r[2] + r[3]) - 1 + shift - y : y;
@@ -108,7 +91,7 @@ TEST(TextActorFlippable, UnflippedRendersLikeATextActor)
   vtkNew<vtkTextActorFlippable> flippable;
   Style(plain, "L");
   Style(flippable, "L");
-  EXPECT_EQ(Render(plain).Grey, Render(flippable).Grey);
+  EXPECT_EQ(Render(plain).Shot.CountDifferences(Render(flippable).Shot), 0);
 }
 
 TEST(TextActorFlippable, FlipsMirrorInTheSameRectangle)
@@ -121,9 +104,8 @@ TEST(TextActorFlippable, FlipsMirrorInTheSameRectangle)
   vtkNew<vtkTextActorFlippable> actor;
   Style(actor, "R");
   const Picture upright = Render(actor);
-  int ink[4];
-  upright.Bounds(ink);
-  ASSERT_LT(ink[0], ink[1]) << "nothing was drawn";
+  const AcuvanePixelBox ink = upright.Ink();
+  ASSERT_LT(ink.X0, ink.X1) << "nothing was drawn";
   // "R" has no symmetry: mirroring it must change the picture.
   ASSERT_GT(MirrorDifference(upright, upright, false, true), 20.0);
 
@@ -142,7 +124,7 @@ TEST(TextActorFlippable, FlipsMirrorInTheSameRectangle)
 
   actor->FlipAroundX(false);
   actor->FlipAroundY(false);
-  EXPECT_EQ(Render(actor).Grey, upright.Grey);
+  EXPECT_EQ(Render(actor).Shot.CountDifferences(upright.Shot), 0);
 }
 
 TEST(TextActorFlippable, SettingTheSameFlagStillModifies)
