@@ -123,9 +123,6 @@ set trace [expr {[info exists env(ACUVANE_STORM_TRACE)] && $env(ACUVANE_STORM_TR
 # Faults the storm has found outside the host, each waiting for its mend: commands that match
 # are not run. Remove an entry with its mend.
 set knownFaults {
-    {* SetSliceToRAS {}}
-    {* SetPhantomToImageRASMatrix {}}
-    {* SetTrackerToPhantomMatrix {}}
     {lumora load *\\}
 }
 proc known {command} {
