@@ -33,6 +33,7 @@
 #include <vtkTransform.h>
 
 #include <algorithm>
+#include <cmath>
 
 vtkObjectFactoryNewMacro(vtkAcuvaneSecondaryMonitor);
 
@@ -383,6 +384,23 @@ void vtkAcuvaneSecondaryMonitor::ApplyWindowLevel()
   }
   this->WindowLevelColors->SetWindow(window);
   this->WindowLevelColors->SetLevel(level);
+
+  // Outside the volume the reslice writes its background value, which then goes through the
+  // window like a voxel: it comes out black (see-through in the mirror) only at or below the
+  // window's lower end. The input type's minimum is, unless the window reaches below it; a
+  // float output then carries a background below any window.
+  const double lower = level - std::fabs(window) / 2.0;
+  const double typeMinimum = this->ImageData ? this->ImageData->GetScalarTypeMin() : 0.0;
+  if (typeMinimum <= lower)
+  {
+    this->Reslice->SetOutputScalarType(-1);
+    this->Reslice->SetBackgroundLevel(typeMinimum);
+  }
+  else
+  {
+    this->Reslice->SetOutputScalarType(VTK_FLOAT);
+    this->Reslice->SetBackgroundLevel(-VTK_FLOAT_MAX);
+  }
 }
 
 void vtkAcuvaneSecondaryMonitor::UpdateImageDisplay()

@@ -170,7 +170,8 @@ protected:
   void ComposeOverlayToSlicePlane(vtkTransform* transform);
   /// RAS -> overlay pixel: the inverse of BuildOverlayToRASTransform.
   void ComputeRASToOverlay(vtkMatrix4x4* rasToOverlay);
-  /// Window and level of the volume's display node onto the grey-value mapping.
+  /// Window and level of the volume's display node onto the grey-value mapping, and a reslice
+  /// background that the window maps to black.
   void ApplyWindowLevel();
   /// Renders when DeviceActive and ImageDataSet, unless a refresh will render at its end.
   void RenderIfReady();

@@ -10,6 +10,8 @@
 #include <vtkActor2DCollection.h>
 #include <vtkActorCollection.h>
 #include <vtkCoordinate.h>
+#include <vtkDataArray.h>
+#include <vtkPointData.h>
 #include <vtkTextProperty.h>
 
 #include <cmath>
@@ -153,6 +155,44 @@ TEST_F(OverlayPictures, PhantomLiesWhereTheCalibrationPutsItMirroredByEachFlip)
     double p[2];
     this->ExpectedPixel(vertebra, p);
     EXPECT_LT(image.At(W - 1 - static_cast<int>(p[0]), static_cast<int>(p[1])).Grey(), 180);
+  }
+}
+
+// The phantom spans R -102..102 and A -84..120 mm; the overlay shows R and A to +-180 and
+// +-145 mm. With window 400 and level 40 the reslice's background would come out mid grey if
+// it went through the window as a voxel of value 0 does.
+TEST_F(OverlayPictures, OutsideTheVolumeIsBlackInsideIsTheImage)
+{
+  const double outside[3] = { -150, 0, SliceS };
+  const double tissue[3] = { -50, 40, SliceS };
+  this->Monitor()->ShowCalibrationControls(false);
+  {
+    SCOPED_TRACE("phantom, int16");
+    this->Monitor()->UpdateImageDisplay();
+    const AcuvanePicture image = this->Panel.Grab();
+    EXPECT_EQ(this->At(image, outside), AcuvaneRGB({ 0, 0, 0 }));
+    EXPECT_GT(this->At(image, tissue).Grey(), 100);
+  }
+  {
+    // An unsigned volume whose window reaches below its type's range: 0 is not black there.
+    SCOPED_TRACE("unsigned char volume of 100");
+    vtkNew<vtkImageData> bytes;
+    bytes->SetDimensions(100, 100, 3);
+    bytes->AllocateScalars(VTK_UNSIGNED_CHAR, 1);
+    bytes->GetPointData()->GetScalars()->Fill(100);
+    this->Panel.Volume->SetAndObserveImageData(bytes);
+    vtkNew<vtkMatrix4x4> ijkToRAS; // R -50..49, A -50..49, S SliceS - 1..SliceS + 1
+    ijkToRAS->SetElement(0, 3, -50);
+    ijkToRAS->SetElement(1, 3, -50);
+    ijkToRAS->SetElement(2, 3, SliceS - 1);
+    this->Panel.Volume->SetIJKToRASMatrix(ijkToRAS);
+    this->Monitor()->SetupImageData();
+    this->Monitor()->UpdateImageDisplay();
+    const AcuvanePicture image = this->Panel.Grab();
+    EXPECT_EQ(this->At(image, outside), AcuvaneRGB({ 0, 0, 0 }));
+    const double inside[3] = { 10, 10, SliceS };
+    // (100 - (40 - 200)) / 400 of full scale.
+    EXPECT_NEAR(this->At(image, inside).Grey(), 165, 2);
   }
 }
 
