@@ -432,7 +432,11 @@ void vtkAcuvaneSecondaryMonitor::UpdateImageDisplay()
 
   this->Annotations->UpdateTablePosition(
     insertStep, node->GetCurrentTablePosition(), hFlip, this->ScreenDimensions);
-  this->Annotations->UpdateOrientationLabels(node->GetPatientPosition(), hFlip, vFlip);
+  // Keeps the node's stored patient position current; the table position reads it.
+  node->GetPatientPosition();
+  vtkNew<vtkMatrix4x4> rasToOverlay;
+  this->ComputeRASToOverlay(rasToOverlay);
+  this->Annotations->UpdateOrientationLabels(rasToOverlay, hFlip, vFlip);
 
   if (!this->VolumeNode || !this->ImageData)
   {

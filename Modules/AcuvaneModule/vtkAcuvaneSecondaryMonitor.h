@@ -110,8 +110,9 @@ public:
   vtkGetMacro(CurrentSliceOffset, double);
 
   ///@{
-  /// Display positions of the orientation labels: entry 0 top-left (40, H - 50), entry 1
-  /// top-right (W - 50, H - 50).
+  /// Display positions of the orientation labels (vtkAcuvaneOverlayAnnotations::LabelPlace):
+  /// entry 0 top-left (40, H - 50), entry 1 top-right (W - 50, H - 50), entries 2 and 3 the
+  /// middle of the top and bottom edges.
   void UpdateCornerPositions();
   const double* GetLabelCornerPosition(int entry);
   ///@}

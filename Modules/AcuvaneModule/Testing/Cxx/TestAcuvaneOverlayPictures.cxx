@@ -278,56 +278,113 @@ TEST_F(OverlayPictures, NeedlePathIsDrawnAboveTheImage)
 TEST_F(OverlayPictures, FlippedRKeepsItsBoxAndIsMirrored)
 {
   this->Monitor()->ShowCalibrationControls(false);
-  this->Monitor()->UpdateImageDisplay(); // HFS: "R" top-right
-  const Glyph plain = CutGlyph(this->Panel.Grab(), W - 70, H - 70, W, H);
+  this->Monitor()->UpdateImageDisplay(); // the patient's right on the left: "R" top-left
+  const Glyph plain = CutGlyph(this->Panel.Grab(), 20, H - 70, 110, H);
   ASSERT_GT(plain.Width, 8);
 
   this->Flips(true, false);
-  this->Monitor()->UpdateImageDisplay(); // the mirror swaps the sides: "R" top-left
+  this->Monitor()->UpdateImageDisplay(); // the mirror swaps the sides: "R" top-right
   vtkTextActorFlippable* r = this->Monitor()->GetAnnotations()->GetRightLabelText();
   EXPECT_TRUE(r->GetFlippedAroundY());
-  const Glyph mirrored = CutGlyph(this->Panel.Grab(), 20, H - 70, 110, H);
+  const Glyph mirrored = CutGlyph(this->Panel.Grab(), W - 70, H - 70, W, H);
   EXPECT_EQ(mirrored.Width, plain.Width);
   EXPECT_EQ(mirrored.Height, plain.Height);
   // The same box relative to the label's own position (within the pixel rasterising may shift).
-  EXPECT_NEAR(mirrored.X0 - 40, plain.X0 - (W - 50), 1);
+  EXPECT_NEAR(mirrored.X0 - (W - 50), plain.X0 - 40, 1);
   EXPECT_NEAR(mirrored.Y0, plain.Y0, 1);
   EXPECT_LT(Mismatch(plain, mirrored, true), 0.05);
   EXPECT_GT(Mismatch(plain, mirrored, false), 0.10) << "an R is not its own mirror image";
 }
 
-TEST_F(OverlayPictures, LeftAndRightLabelsForHeadFirstSupineAndProne)
+// RAS: +R points to the patient's right, so a marker at R < 0 lies at the patient's left. The
+// marker volume is black but for a white block there; the Red view turns as the logic turns it
+// for each patient position, and the mirror flips turn image and labels alike. "L" must sit
+// on the side of the overlay where the block is drawn, "R" opposite.
+TEST_F(OverlayPictures, LeftLabelIsOnTheSideWhereThePatientsLeftIsDrawn)
 {
+  vtkNew<vtkImageData> marker;
+  marker->SetDimensions(100, 100, 5);
+  marker->AllocateScalars(VTK_SHORT, 1);
+  marker->GetPointData()->GetScalars()->Fill(-1000);
+  for (int k = 0; k < 5; ++k)
+    for (int j = 45; j < 55; ++j) // A -10..8
+      for (int i = 15; i < 25; ++i) // R -70..-52
+        *static_cast<short*>(marker->GetScalarPointer(i, j, k)) = 1000;
+  this->Panel.Volume->SetAndObserveImageData(marker);
+  vtkNew<vtkMatrix4x4> ijkToRAS; // 2 mm voxels, R and A -100..98, S -94..-86
+  for (int a = 0; a < 3; ++a)
+  {
+    ijkToRAS->SetElement(a, a, 2.0);
+    ijkToRAS->SetElement(a, 3, a < 2 ? -100.0 : -94.0);
+  }
+  this->Panel.Volume->SetIJKToRASMatrix(ijkToRAS);
+  // No Patient Position, as a NRRD volume has none: the first case, before any position is
+  // stored in the node.
+  this->Panel.Volume->SetMetaDataDictionary(itk::MetaDataDictionary());
+  this->Panel.Logic->SetAndObserveAcuvaneModuleNode(this->Panel.Node);
+  this->Monitor()->SetupImageData();
   this->Monitor()->ShowCalibrationControls(false);
-  auto corners = [this](Glyph& topLeft, Glyph& topRight) {
-    this->Monitor()->UpdateImageDisplay();
-    const AcuvanePicture image = this->Panel.Grab();
-    topLeft = CutGlyph(image, 20, H - 70, 110, H);
-    topRight = CutGlyph(image, W - 70, H - 70, W, H);
-  };
-  auto position = [](vtkTextActorFlippable* label) {
+
+  vtkAcuvaneOverlayAnnotations* annotations = this->Monitor()->GetAnnotations();
+  auto place = [](vtkTextActorFlippable* label) {
     const double* p = label->GetPositionCoordinate()->GetValue();
     return std::vector<double>{ p[0], p[1] };
   };
-  vtkAcuvaneOverlayAnnotations* annotations = this->Monitor()->GetAnnotations();
-  const std::vector<double> corner0 = { 40, H - 50 };
-  const std::vector<double> corner1 = { W - 50, H - 50 };
-
-  Glyph hfsLeft, hfsRight;
-  corners(hfsLeft, hfsRight);
-  EXPECT_EQ(position(annotations->GetLeftLabelText()), corner0);
-  EXPECT_EQ(position(annotations->GetRightLabelText()), corner1);
-  ASSERT_FALSE(hfsLeft.Bits.empty());
-  ASSERT_FALSE(hfsRight.Bits.empty());
-
-  this->Panel.SetPatientPosition("HFP");
-  Glyph hfpLeft, hfpRight;
-  corners(hfpLeft, hfpRight);
-  EXPECT_EQ(position(annotations->GetLeftLabelText()), corner1);
-  EXPECT_EQ(position(annotations->GetRightLabelText()), corner0);
-  // The letters themselves changed corners: "R" now top-left, "L" top-right.
-  EXPECT_LT(Mismatch(hfpLeft, hfsRight, false), 0.05);
-  EXPECT_LT(Mismatch(hfpRight, hfsLeft, false), 0.05);
+  auto isWhite = [](const AcuvaneRGB& c) { return c.R > 240 && c.G > 240 && c.B > 240; };
+  auto isOrange = [](const AcuvaneRGB& c) { return c.R > 200 && c.G > 60 && c.G < 190 && c.B < 60; };
+  const char* positions[] = { nullptr, "HFS", "HFP", "FFS", "HFDR", "FFDL" };
+  const struct
+  {
+    bool H, V;
+  } flips[] = { { false, false }, { true, false }, { false, true }, { true, true } };
+  for (const char* position : positions)
+  {
+    if (position)
+    {
+      this->Panel.SetPatientPosition(position);
+    }
+    this->Panel.Logic->AdjustSliceView();
+    for (const auto& f : flips)
+    {
+      SCOPED_TRACE(std::string(position ? position : "no position") + " flips " +
+        (f.H ? "H" : "-") + (f.V ? "V" : "-"));
+      this->Flips(f.H, f.V);
+      this->Monitor()->UpdateImageDisplay();
+      const AcuvanePicture image = this->Panel.Grab();
+      const AcuvanePixelBox block = image.Bounds(isWhite);
+      ASSERT_FALSE(block.IsEmpty());
+      const double bx = (block.X0 + block.X1) / 2.0 - W / 2.0;
+      const double by = (block.Y0 + block.Y1) / 2.0 - H / 2.0;
+      const std::vector<double> l = place(annotations->GetLeftLabelText());
+      const std::vector<double> r = place(annotations->GetRightLabelText());
+      EXPECT_NE(l, r);
+      // The label's own offset from the middle: its centre is about 10 pixels right of its
+      // position.
+      const double lx = l[0] + 10 - W / 2.0, ly = l[1] + 10 - H / 2.0;
+      const double rx = r[0] + 10 - W / 2.0, ry = r[1] + 10 - H / 2.0;
+      if (std::abs(bx) > std::abs(by))
+      {
+        EXPECT_GT(lx * bx, 0) << "L at " << l[0] << ", block at " << bx;
+        EXPECT_LT(rx * bx, 0);
+        EXPECT_EQ(l[1], H - 50);
+        EXPECT_EQ(r[1], H - 50);
+      }
+      else
+      {
+        EXPECT_GT(ly * by, 0) << "L at " << l[1] << ", block at " << by;
+        EXPECT_LT(ry * by, 0);
+        EXPECT_NEAR(lx, 0, 1);
+        EXPECT_NEAR(rx, 0, 1);
+      }
+      // Drawn there, in orange, on the black of the volume.
+      for (const std::vector<double>& at : { l, r })
+      {
+        const int x = static_cast<int>(at[0]), y = static_cast<int>(at[1]);
+        EXPECT_GT(image.Count(isOrange, { x - 5, y - 5, x + 30, y + 30 }), 20)
+          << "at " << x << ", " << y;
+      }
+    }
+  }
 }
 
 TEST_F(OverlayPictures, DepthLineCountsLabelsAndBarForPlanLengths)
