@@ -248,8 +248,15 @@ bool vtkAcuvaneOverlayGuidance::BuildDepthLines(vtkMatrix4x4* rasToOverlay,
   // atan folds the direction into (-90, 90) degrees; the sign of dx unfolds it, so the depth
   // points run from the entry towards the target whichever way the path points.
   const double sign = dx >= 0.0 ? 1.0 : -1.0;
-  const double edgeX = dx >= 0.0 ? 0.0 : rightEdgeX;
-  const double labelX = dx >= 0.0 ? 30.0 : edgeX - 120.0;
+  // The lines run to the edge on the entry's side of the path as drawn, after the view's
+  // orientation and the flips: away from the body, never across it past the target. A path
+  // drawn straight up or down takes the left edge.
+  double eD[2], tD[2];
+  ToOverlay(rasToOverlay, entry, eD);
+  ToOverlay(rasToOverlay, target, tD);
+  const bool towardsLeft = eD[0] <= tD[0];
+  const double edgeX = towardsLeft ? 0.0 : rightEdgeX;
+  const double labelX = towardsLeft ? 30.0 : edgeX - 120.0;
 
   for (unsigned int i = 1; i <= n; ++i)
   {
@@ -289,12 +296,10 @@ bool vtkAcuvaneOverlayGuidance::BuildDepthLines(vtkMatrix4x4* rasToOverlay,
   }
 
   this->NumberOfDepthLines = n + 1;
-  double tD[2];
-  ToOverlay(rasToOverlay, target, tD);
   const double targetEdge[2] = { edgeX, tD[1] };
   this->AddLine(tD, targetEdge);
 
-  const int barX = dx >= 0.0 ? screen[0] - 100 : 100;
+  const int barX = towardsLeft ? screen[0] - 100 : 100;
   const int barY = screen[1] / 2;
   this->BarSource->SetHeight(this->NeedleGuideLength);
   double barWorld[3];

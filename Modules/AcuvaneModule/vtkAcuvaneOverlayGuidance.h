@@ -43,7 +43,8 @@ public:
 
   /// Removes the previous lines, then builds depth lines, labels, target line, bar and length
   /// text for a path of `depth` mm (none when depth <= 0; returns false then). The lines run to
-  /// the left edge, or to `rightEdgeX` when the target lies at smaller RAS x than the entry.
+  /// the edge on the entry's side of the path as drawn: the left edge, or `rightEdgeX` when the
+  /// entry lies right of the target on the overlay; the bar stands on the other side.
   /// `screen` is the window size in pixels (bar position).
   bool BuildDepthLines(vtkMatrix4x4* rasToOverlay, const double entry[3], const double target[3],
     double depth, bool horizontalFlip, bool verticalFlip, const int screen[2], double rightEdgeX);

@@ -196,20 +196,28 @@ TEST_F(OverlayPictures, OutsideTheVolumeIsBlackInsideIsTheImage)
   }
 }
 
-TEST_F(OverlayPictures, DepthLinesAreGreenAtTheirRowsOnTheSideDxGives)
+// The view shows the patient's right (+R) on the left of the overlay, so an entry at smaller R
+// than the target is drawn right of it, until a horizontal flip mirrors the picture.
+TEST_F(OverlayPictures, DepthLinesAreGreenAtTheirRowsAndRunToTheEntrysSideAsDrawn)
 {
   const struct
   {
     const char* Name;
     double Entry[3], Target[3];
+    bool HorizontalFlip, VerticalFlip;
     int Column; // near the edge the lines run to
   } cases[] = {
-    { "dx >= 0: left edge", { -40, 10, SliceS }, { 0, 50, SliceS }, 5 },
-    { "dx < 0: right edge", { 0, 50, SliceS }, { -40, 10, SliceS }, W - 5 },
+    { "entry drawn right", { -40, 10, SliceS }, { 0, 50, SliceS }, false, false, W - 5 },
+    { "entry drawn left", { 0, 50, SliceS }, { -40, 10, SliceS }, false, false, 5 },
+    { "entry drawn right, mirrored", { -40, 10, SliceS }, { 0, 50, SliceS }, true, false, 5 },
+    { "entry drawn left, mirrored", { 0, 50, SliceS }, { -40, 10, SliceS }, true, false, W - 5 },
+    { "entry drawn right, upside down", { -40, 10, SliceS }, { 0, 50, SliceS }, false, true,
+      W - 5 },
   };
   for (const auto& c : cases)
   {
     SCOPED_TRACE(c.Name);
+    this->Flips(c.HorizontalFlip, c.VerticalFlip);
     this->Panel.ShowPlan(c.Entry, c.Target, 2, SliceS);
     const AcuvanePicture image = this->Panel.Grab();
     vtkAcuvaneOverlayGuidance* guidance = this->Monitor()->GetGuidance();
@@ -254,7 +262,7 @@ TEST_F(OverlayPictures, GuidanceOnlyInTheInsertStepAndOnSlicesBetweenEntryAndTar
     ASSERT_EQ(this->Panel.Node->SwitchStep(c.Step), 1);
     this->Panel.ShowPlan(entry, target, c.Step, c.Offset);
     const AcuvanePicture image = this->Panel.Grab();
-    EXPECT_EQ(GreenNear(image, 5, first[1]), c.Visible);
+    EXPECT_EQ(GreenNear(image, W - 5, first[1]), c.Visible); // the entry is drawn right
     vtkAcuvaneOverlayGuidance* guidance = this->Monitor()->GetGuidance();
     EXPECT_EQ(guidance->GetOverlayNeedleActor()->GetVisibility() != 0, c.Visible);
     EXPECT_EQ(guidance->GetDepthMeasureText()->GetVisibility() != 0, c.Visible);
@@ -396,11 +404,13 @@ TEST_F(OverlayPictures, DepthLineCountsLabelsAndBarForPlanLengths)
     unsigned int Lines; // depth lines plus target line; 0: nothing drawn
     std::vector<std::string> Labels;
     const char* Length;
+    double LabelX, BarX; // lines to the right edge when the target is drawn left of the entry
   } cases[] = {
-    { "35 mm", { 35, 0, 0 }, 4, { "10 mm", "20 mm", "30 mm" }, "35.0 mm" },
-    { "40 mm in one plane", { 0, 40, 0 }, 5, { "10 mm", "20 mm", "30 mm", "40 mm" }, "40.0 mm" },
-    { "under 10 mm", { 6, 0, 0 }, 1, {}, "6.0 mm" },
-    { "no depth", { 0, 0, 0 }, 0, {}, "" },
+    { "35 mm", { 35, 0, 0 }, 4, { "10 mm", "20 mm", "30 mm" }, "35.0 mm", W - 120, 100 },
+    { "40 mm in one plane", { 0, 40, 0 }, 5, { "10 mm", "20 mm", "30 mm", "40 mm" }, "40.0 mm", 30,
+      W - 100 },
+    { "under 10 mm", { 6, 0, 0 }, 1, {}, "6.0 mm", W - 120, 100 },
+    { "no depth", { 0, 0, 0 }, 0, {}, "", 0, 0 },
   };
   vtkAcuvaneOverlayGuidance* guidance = this->Monitor()->GetGuidance();
   const double entry[3] = { 0, 0, 0 };
@@ -428,12 +438,12 @@ TEST_F(OverlayPictures, DepthLineCountsLabelsAndBarForPlanLengths)
         guidance->GetDepthLabelActors()->GetNextActor2D(it));
       ASSERT_NE(label, nullptr);
       EXPECT_EQ(std::string(label->GetInput()), expected);
-      EXPECT_EQ(label->GetPositionCoordinate()->GetValue()[0], 30.0);
+      EXPECT_EQ(label->GetPositionCoordinate()->GetValue()[0], c.LabelX);
       EXPECT_EQ(label->GetTextProperty()->GetFontSize(), 28);
     }
     EXPECT_STREQ(guidance->GetDepthMeasureText()->GetInput(), c.Length);
     const double* textAt = guidance->GetDepthMeasureText()->GetPositionCoordinate()->GetValue();
-    EXPECT_EQ(textAt[0], W - 100 + 10);
+    EXPECT_EQ(textAt[0], c.BarX + 10);
     EXPECT_EQ(textAt[1], H / 2 + 80);
   }
 }
