@@ -12,7 +12,9 @@
 #include <vtkObjectFactory.h>
 #include <vtkPolyDataMapper.h>
 #include <vtkProperty.h>
+#include <vtkRenderWindow.h>
 #include <vtkRenderer.h>
+#include <vtkTextRenderer.h>
 #include <vtkTextProperty.h>
 #include <vtkTransform.h>
 #include <vtkTransformPolyDataFilter.h>
@@ -125,6 +127,24 @@ vtkTextActorFlippable* vtkAcuvaneOverlayGuidance::DepthLabel(unsigned int index)
     this->LabelPool.push_back(label);
   }
   return this->LabelPool[index];
+}
+
+double vtkAcuvaneOverlayGuidance::DepthLabelHeight()
+{
+  vtkRenderWindow* window = this->Renderer->GetRenderWindow();
+  const int dpi = window ? window->GetDPI() : 72;
+  if (dpi != this->DepthLabelHeightDPI)
+  {
+    // Every label has the height of "10 mm": digits and the unit, no descenders.
+    int box[4] = { 0, 0, 0, 0 };
+    vtkTextRenderer* text = vtkTextRenderer::GetInstance();
+    if (text && text->GetBoundingBox(this->DepthLabel(0)->GetTextProperty(), "10 mm", box, dpi))
+    {
+      this->DepthLabelHeightPixels = box[3] - box[2] + 1;
+      this->DepthLabelHeightDPI = dpi;
+    }
+  }
+  return this->DepthLabelHeightPixels;
 }
 
 void vtkAcuvaneOverlayGuidance::BuildNeedleGuide(
@@ -258,6 +278,11 @@ bool vtkAcuvaneOverlayGuidance::BuildDepthLines(vtkMatrix4x4* rasToOverlay,
   const double edgeX = towardsLeft ? 0.0 : rightEdgeX;
   const double labelX = towardsLeft ? 30.0 : edgeX - 120.0;
 
+  // Every line is drawn; a label that would overlap the one before it is left out, so that
+  // those shown stay readable (they all stand in one column).
+  const double labelHeight = this->DepthLabelHeight();
+  unsigned int labels = 0;
+  double previousLabelY = 0.0;
   for (unsigned int i = 1; i <= n; ++i)
   {
     const double d = DepthLineSpacingMM * i;
@@ -267,7 +292,13 @@ bool vtkAcuvaneOverlayGuidance::BuildDepthLines(vtkMatrix4x4* rasToOverlay,
     const double edge[2] = { edgeX, qD[1] };
     this->AddLine(qD, edge);
 
-    vtkTextActorFlippable* label = this->DepthLabel(i - 1);
+    const int labelY = static_cast<int>(qD[1] + 2);
+    if (labels > 0 && std::abs(labelY - previousLabelY) < labelHeight)
+    {
+      continue;
+    }
+    previousLabelY = labelY;
+    vtkTextActorFlippable* label = this->DepthLabel(labels++);
     char text[32];
     std::snprintf(text, sizeof(text), "%d mm", static_cast<int>(d));
     label->SetInput(text);
@@ -289,7 +320,7 @@ bool vtkAcuvaneOverlayGuidance::BuildDepthLines(vtkMatrix4x4* rasToOverlay,
     {
       property->SetVerticalJustificationToBottom();
     }
-    label->SetDisplayPosition(static_cast<int>(labelX), static_cast<int>(qD[1] + 2));
+    label->SetDisplayPosition(static_cast<int>(labelX), labelY);
     label->SetVisibility(true);
     this->DepthLabelActors->AddItem(label);
     this->Renderer->AddActor2D(label);

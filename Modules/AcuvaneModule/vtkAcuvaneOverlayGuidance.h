@@ -62,7 +62,8 @@ public:
   vtkActor* GetOverlayNeedleActor();
   /// Depth lines, target line and bar, in the order built.
   vtkActorCollection* GetDepthLineActors();
-  /// vtkTextActorFlippable labels, nearest the entry first.
+  /// vtkTextActorFlippable labels, nearest the entry first; a label that would overlap the one
+  /// before it is left out (its line stays).
   vtkActor2DCollection* GetDepthLabelActors();
   vtkTextActorFlippable* GetDepthMeasureText();
   vtkGetMacro(NeedleGuideLength, double);
@@ -78,6 +79,8 @@ protected:
   void AddLine(const double fromDisplay[2], const double toDisplay[2]);
   /// The index-th depth label, styled; made on first use.
   vtkTextActorFlippable* DepthLabel(unsigned int index);
+  /// The height of a depth label's text in pixels, at the render window's DPI.
+  double DepthLabelHeight();
 
 private:
   vtkAcuvaneOverlayGuidance(const vtkAcuvaneOverlayGuidance&) = delete;
@@ -106,6 +109,8 @@ private:
   std::vector<Line> LinePool;
   std::vector<vtkSmartPointer<vtkTextActorFlippable>> LabelPool;
   ///@}
+  int DepthLabelHeightDPI = 0; // the DPI the height was measured at; 0: not yet
+  double DepthLabelHeightPixels = 28.0;
 };
 
 #endif

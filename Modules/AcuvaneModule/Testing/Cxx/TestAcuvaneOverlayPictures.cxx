@@ -12,6 +12,7 @@
 #include <vtkCoordinate.h>
 #include <vtkDataArray.h>
 #include <vtkPointData.h>
+#include <vtkRenderer.h>
 #include <vtkTextProperty.h>
 
 #include <cmath>
@@ -221,9 +222,10 @@ TEST_F(OverlayPictures, DepthLinesAreGreenAtTheirRowsAndRunToTheEntrysSideAsDraw
     this->Panel.ShowPlan(c.Entry, c.Target, 2, SliceS);
     const AcuvanePicture image = this->Panel.Grab();
     vtkAcuvaneOverlayGuidance* guidance = this->Monitor()->GetGuidance();
-    // 56.6 mm: five depth lines and the target line.
+    // 56.6 mm: five depth lines and the target line; 10 mm of this path are 19 pixels down the
+    // screen, so every other label is left out.
     EXPECT_EQ(guidance->GetNumberOfDepthLines(), 6u);
-    EXPECT_EQ(guidance->GetDepthLabelActors()->GetNumberOfItems(), 5);
+    EXPECT_EQ(guidance->GetDepthLabelActors()->GetNumberOfItems(), 3);
 
     const double dx = c.Target[0] - c.Entry[0];
     const double dy = c.Target[1] - c.Entry[1];
@@ -406,9 +408,10 @@ TEST_F(OverlayPictures, DepthLineCountsLabelsAndBarForPlanLengths)
     const char* Length;
     double LabelX, BarX; // lines to the right edge when the target is drawn left of the entry
   } cases[] = {
-    { "35 mm", { 35, 0, 0 }, 4, { "10 mm", "20 mm", "30 mm" }, "35.0 mm", W - 120, 100 },
-    { "40 mm in one plane", { 0, 40, 0 }, 5, { "10 mm", "20 mm", "30 mm", "40 mm" }, "40.0 mm", 30,
-      W - 100 },
+    // Across the screen every depth point is drawn on one row: one label for them all.
+    { "35 mm", { 35, 0, 0 }, 4, { "10 mm" }, "35.0 mm", W - 120, 100 },
+    // 10 mm up the screen are 26.5 pixels, a little less than a label's 27.
+    { "40 mm in one plane", { 0, 40, 0 }, 5, { "10 mm", "30 mm" }, "40.0 mm", 30, W - 100 },
     { "under 10 mm", { 6, 0, 0 }, 1, {}, "6.0 mm", W - 120, 100 },
     { "no depth", { 0, 0, 0 }, 0, {}, "", 0, 0 },
   };
@@ -448,11 +451,63 @@ TEST_F(OverlayPictures, DepthLineCountsLabelsAndBarForPlanLengths)
   }
 }
 
+// 10 mm along a path 53 degrees from the screen's x axis is 21 pixels down the screen, less
+// than a label's height: every other label is left out, no two overlap, and every line stays.
+TEST_F(OverlayPictures, DepthLabelsThatWouldOverlapAreLeftOutAndEveryLineStays)
+{
+  const double entry[3] = { 0, 0, SliceS };
+  const double target[3] = { -30, -40, SliceS };
+  for (bool upsideDown : { false, true })
+  {
+    SCOPED_TRACE(upsideDown ? "upside down" : "upright");
+    this->Flips(false, upsideDown);
+    this->Panel.ShowPlan(entry, target, 2, SliceS);
+    const AcuvanePicture image = this->Panel.Grab();
+    vtkAcuvaneOverlayGuidance* guidance = this->Monitor()->GetGuidance();
+    EXPECT_EQ(guidance->GetNumberOfDepthLines(), 6u);
+    EXPECT_EQ(guidance->GetDepthLineActors()->GetNumberOfItems(), 7) << "lines, target, bar";
+
+    std::vector<std::string> texts;
+    std::vector<AcuvanePixelBox> boxes;
+    vtkCollectionSimpleIterator it;
+    guidance->GetDepthLabelActors()->InitTraversal(it);
+    while (auto* label = vtkTextActorFlippable::SafeDownCast(
+             guidance->GetDepthLabelActors()->GetNextActor2D(it)))
+    {
+      texts.push_back(label->GetInput());
+      double box[4]; // about the label's position
+      label->GetBoundingBox(this->Monitor()->GetRenderer(), box);
+      const double* at = label->GetPositionCoordinate()->GetValue();
+      boxes.push_back({ static_cast<int>(at[0] + box[0]), static_cast<int>(at[1] + box[2]),
+        static_cast<int>(at[0] + box[1]), static_cast<int>(at[1] + box[3]) });
+    }
+    EXPECT_EQ(texts, std::vector<std::string>({ "10 mm", "30 mm", "50 mm" }));
+    for (std::size_t a = 0; a + 1 < boxes.size(); ++a)
+    {
+      EXPECT_TRUE(boxes[a].Y1 < boxes[a + 1].Y0 || boxes[a + 1].Y1 < boxes[a].Y0)
+        << boxes[a] << " and " << boxes[a + 1];
+      // The text is drawn inside its box, in green.
+      EXPECT_GT(image.Count(IsGreen, boxes[a]), 50) << boxes[a];
+    }
+    // Every line reaches the edge on the entry's side (the entry is drawn left of the target).
+    const double dx = target[0] - entry[0], dy = target[1] - entry[1];
+    const double length = std::hypot(dx, dy);
+    for (int i = 1; i <= 5; ++i)
+    {
+      const double q[3] = { entry[0] + 10 * i * dx / length, entry[1] + 10 * i * dy / length,
+        SliceS };
+      double p[2];
+      this->ExpectedPixel(q, p);
+      EXPECT_TRUE(GreenNear(image, 5, p[1])) << "line " << i << " at row " << p[1];
+    }
+  }
+}
+
 TEST_F(OverlayPictures, VerticalFlipHangsDepthLabelsUpsideDownBelowTheirLines)
 {
   this->Flips(true, true);
   const double entry[3] = { 0, 0, 0 };
-  const double target[3] = { 25, 0, 0 };
+  const double target[3] = { 0, 30, 0 }; // labels at 10 and 30 mm; 20 would overlap both
   this->Panel.ShowPlan(entry, target, 2, 0);
   vtkAcuvaneOverlayGuidance* guidance = this->Monitor()->GetGuidance();
   vtkCollectionSimpleIterator it;
