@@ -42,6 +42,17 @@ void ToOverlay(vtkMatrix4x4* rasToOverlay, const double ras[3], double pixel[2])
   pixel[1] = out[1];
 }
 
+// A plan point from a script or a file may lie anywhere; its pixel is cut to a range far beyond
+// any screen yet well inside int and float, so that a line keeps its row and a label its side
+// without an out-of-range conversion.
+constexpr double DrawableLimit = 1.0e6;
+
+void ClampToDrawable(double pixel[2])
+{
+  pixel[0] = std::min(std::max(pixel[0], -DrawableLimit), DrawableLimit);
+  pixel[1] = std::min(std::max(pixel[1], -DrawableLimit), DrawableLimit);
+}
+
 bool IsFinite(const double p[3])
 {
   return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
@@ -289,6 +300,7 @@ bool vtkAcuvaneOverlayGuidance::BuildDepthLines(vtkMatrix4x4* rasToOverlay,
     const double q[3] = { entry[0] + sign * d * c, entry[1] + sign * d * s, entry[2] };
     double qD[2];
     ToOverlay(rasToOverlay, q, qD);
+    ClampToDrawable(qD);
     const double edge[2] = { edgeX, qD[1] };
     this->AddLine(qD, edge);
 
@@ -327,6 +339,7 @@ bool vtkAcuvaneOverlayGuidance::BuildDepthLines(vtkMatrix4x4* rasToOverlay,
   }
 
   this->NumberOfDepthLines = n + 1;
+  ClampToDrawable(tD);
   const double targetEdge[2] = { edgeX, tD[1] };
   this->AddLine(tD, targetEdge);
 

@@ -503,6 +503,36 @@ TEST_F(OverlayPictures, DepthLabelsThatWouldOverlapAreLeftOutAndEveryLineStays)
   }
 }
 
+// An entry a million kilometres away (from a script or a file): its depth points' pixels lie
+// far outside int's range. They are drawn off the screen on the side the entry is, and the
+// target line where the target is.
+TEST_F(OverlayPictures, FarAwayPlanPointsAreDrawnOffTheScreenOnTheirSide)
+{
+  const double entry[3] = { 0, 1e12, SliceS };
+  const double target[3] = { 0, 0, SliceS };
+  for (bool upsideDown : { false, true })
+  {
+    SCOPED_TRACE(upsideDown ? "upside down" : "upright");
+    this->Flips(false, upsideDown);
+    this->Panel.ShowPlan(entry, target, 2, SliceS);
+    const AcuvanePicture image = this->Panel.Grab();
+    vtkActor2DCollection* labels = this->Monitor()->GetGuidance()->GetDepthLabelActors();
+    ASSERT_EQ(labels->GetNumberOfItems(), 1) << "all depth points on one row, off the screen";
+    const double y = labels->GetLastActor2D()->GetPositionCoordinate()->GetValue()[1];
+    if (upsideDown)
+    {
+      EXPECT_LT(y, 0);
+    }
+    else
+    {
+      EXPECT_GT(y, H);
+    }
+    double p[2];
+    this->ExpectedPixel(target, p);
+    EXPECT_TRUE(GreenNear(image, 5, p[1])) << "target line at row " << p[1];
+  }
+}
+
 TEST_F(OverlayPictures, VerticalFlipHangsDepthLabelsUpsideDownBelowTheirLines)
 {
   this->Flips(true, true);
