@@ -5,7 +5,10 @@
 
 #include <vtkMatrix4x4.h>
 #include <vtkObjectFactory.h>
+#include <vtkRenderWindow.h>
 #include <vtkRenderer.h>
+#include <vtkStdString.h>
+#include <vtkTextRenderer.h>
 #include <vtkTextProperty.h>
 
 #include <algorithm>
@@ -30,6 +33,23 @@ void SetFlips(vtkTextActorFlippable* text, bool aroundX, bool aroundY)
   {
     text->FlipAroundY(aroundY);
   }
+}
+
+// The smallest size the calibration keys are shrunk to on a narrow overlay.
+constexpr int MinimumKeysFontSize = 14;
+// Clear space between the calibration keys and a corner label.
+constexpr int LabelGap = 20;
+
+// The width in pixels of `text` drawn with `property` at `dpi`; 0 when it cannot be measured.
+int TextWidth(vtkTextProperty* property, const char* text, int dpi)
+{
+  int box[4] = { 0, 0, 0, 0 };
+  vtkTextRenderer* renderer = vtkTextRenderer::GetInstance();
+  if (!renderer || !renderer->GetBoundingBox(property, vtkStdString(text), box, dpi))
+  {
+    return 0;
+  }
+  return box[1] - box[0] + 1;
 }
 
 void Style(vtkTextActorFlippable* text, double r, double g, double b, int fontSize)
@@ -106,7 +126,7 @@ void vtkAcuvaneOverlayAnnotations::AddToRenderer(
 
   this->CalibrationControlsText->SetInput(CalibrationKeys);
   Style(this->CalibrationControlsText, 1, 1, 0, 28);
-  this->CalibrationControlsText->SetDisplayPosition(w / 2 - 370, h - 50);
+  this->PlaceCalibrationKeys(renderer, screen);
   if (horizontalFlip)
   {
     this->CalibrationControlsText->FlipAroundY(true);
@@ -117,6 +137,34 @@ void vtkAcuvaneOverlayAnnotations::AddToRenderer(
   }
   renderer->AddActor2D(this->CalibrationControlsText);
   renderer->AddActor2D(this->TablePositionText);
+}
+
+// The keys share the top row with the corner labels. Where they would reach a label (a
+// narrow overlay) they are centred between the two and made smaller until they fit.
+void vtkAcuvaneOverlayAnnotations::PlaceCalibrationKeys(vtkRenderer* renderer, const int screen[2])
+{
+  vtkRenderWindow* window = renderer->GetRenderWindow();
+  const int dpi = window ? window->GetDPI() : 72;
+  const int labelWidth =
+    std::max(TextWidth(this->LeftLabelText->GetTextProperty(), "L", dpi),
+      TextWidth(this->RightLabelText->GetTextProperty(), "R", dpi));
+  const int roomLeft = static_cast<int>(this->LabelCornerPositions[TopLeft][0]) + labelWidth +
+    LabelGap;
+  const int roomRight = static_cast<int>(this->LabelCornerPositions[TopRight][0]) - LabelGap;
+
+  vtkTextProperty* property = this->CalibrationControlsText->GetTextProperty();
+  int width = TextWidth(property, CalibrationKeys, dpi);
+  int x = screen[0] / 2 - 370;
+  if (x < roomLeft || x + width > roomRight)
+  {
+    while (width > roomRight - roomLeft && property->GetFontSize() > MinimumKeysFontSize)
+    {
+      property->SetFontSize(property->GetFontSize() - 1);
+      width = TextWidth(property, CalibrationKeys, dpi);
+    }
+    x = roomLeft + (roomRight - roomLeft - width) / 2;
+  }
+  this->CalibrationControlsText->SetDisplayPosition(x, screen[1] - 50);
 }
 
 void vtkAcuvaneOverlayAnnotations::UpdateTablePosition(

@@ -37,7 +37,8 @@ public:
   const double* GetLabelCornerPosition(int entry);
 
   /// Places the labels and the calibration keys for a window of `screen` pixels and adds them
-  /// and the table position text to the renderer.
+  /// and the table position text to the renderer. The keys stand between the top corners;
+  /// on a narrow overlay they are centred there and drawn smaller (down to 14 points) to fit.
   void AddToRenderer(vtkRenderer* renderer, const int screen[2], bool horizontalFlip,
     bool verticalFlip);
 
@@ -67,6 +68,8 @@ private:
   void operator=(const vtkAcuvaneOverlayAnnotations&) = delete;
 
   void PlaceLabel(vtkTextActorFlippable* label, LabelPlace place);
+  /// Places the calibration keys in the top row, clear of the corner labels.
+  void PlaceCalibrationKeys(vtkRenderer* renderer, const int screen[2]);
 
   vtkSmartPointer<vtkTextActorFlippable> CalibrationControlsText;
   vtkSmartPointer<vtkTextActorFlippable> TablePositionText;

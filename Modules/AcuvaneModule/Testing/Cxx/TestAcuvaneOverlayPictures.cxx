@@ -533,6 +533,58 @@ TEST_F(OverlayPictures, FarAwayPlanPointsAreDrawnOffTheScreenOnTheirSide)
   }
 }
 
+// The calibration keys share the top row with "L" and "R". On an overlay of 1024 pixels they
+// stand where they always did; on a narrow one they are made to fit between the labels.
+TEST(OverlayTexts, CalibrationKeysStayClearOfTheCornerLabels)
+{
+  const struct
+  {
+    int Width, Height;
+    bool Moved;
+  } cases[] = { { 1024, 768, false }, { 800, 600, true }, { 640, 480, true } };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(std::to_string(c.Width) + " pixels wide");
+    auto services = MakeServices(true, c.Width, c.Height, 300, 225);
+    OverlayPanel panel(services);
+    ASSERT_TRUE(panel.LoadPhantom());
+    vtkAcuvaneSecondaryMonitor* m = panel.Monitor();
+    m->SetupImageData();
+    m->UpdateImageDisplay();
+    const AcuvanePicture image = panel.Grab();
+
+    vtkAcuvaneOverlayAnnotations* annotations = m->GetAnnotations();
+    auto box = [&](vtkTextActorFlippable* text) {
+      double b[4];
+      text->GetBoundingBox(m->GetRenderer(), b);
+      const double* at = text->GetPositionCoordinate()->GetValue();
+      return AcuvanePixelBox{ static_cast<int>(at[0] + b[0]), static_cast<int>(at[1] + b[2]),
+        static_cast<int>(at[0] + b[1]), static_cast<int>(at[1] + b[3]) };
+    };
+    vtkTextActorFlippable* keys = annotations->GetCalibrationControlsText();
+    const AcuvanePixelBox keysBox = box(keys);
+    EXPECT_GE(keysBox.X0, 0);
+    EXPECT_LT(keysBox.X1, c.Width);
+    EXPECT_EQ(keys->GetTextProperty()->GetFontSize() < 28, c.Moved);
+    if (!c.Moved)
+    {
+      EXPECT_EQ(keys->GetPositionCoordinate()->GetValue()[0], c.Width / 2 - 370);
+    }
+    auto isYellow = [](const AcuvaneRGB& p) { return p.R > 200 && p.G > 200 && p.B < 60; };
+    auto isOrange = [](const AcuvaneRGB& p) { return p.R > 200 && p.G > 60 && p.G < 190 && p.B < 60; };
+    EXPECT_GT(image.Count(isYellow, keysBox), 200) << "the keys are drawn";
+    for (vtkTextActorFlippable* label :
+      { annotations->GetLeftLabelText(), annotations->GetRightLabelText() })
+    {
+      const AcuvanePixelBox labelBox = box(label);
+      EXPECT_TRUE(labelBox.X1 < keysBox.X0 || keysBox.X1 < labelBox.X0)
+        << label->GetInput() << " " << labelBox << ", keys " << keysBox;
+      EXPECT_GT(image.Count(isOrange, labelBox), 20) << label->GetInput();
+      EXPECT_EQ(image.Count(isYellow, labelBox), 0) << label->GetInput();
+    }
+  }
+}
+
 TEST_F(OverlayPictures, VerticalFlipHangsDepthLabelsUpsideDownBelowTheirLines)
 {
   this->Flips(true, true);
