@@ -207,6 +207,24 @@ void vtkAcuvaneSecondaryMonitor::Initialize()
   {
     this->UpdateCornerPositions();
   }
+
+  // Without exactly two monitors the overlay shares the screen with the main window: an
+  // ordinary window the window manager decorates and the operator can move, in the bottom-right
+  // corner of the primary monitor, away from the main window's top-left. On the overlay monitor
+  // it is borderless (override-redirect). Either must be chosen before the first render.
+  this->RenderWindow->SetBorders(this->NumberOfMonitors == 2 ? 0 : 1);
+  this->OneScreenWindowPosition[0] = 0;
+  this->OneScreenWindowPosition[1] = 0;
+  const std::vector<vtkDisplayServices::Monitor> monitors = services->GetMonitors();
+  const auto primary = std::find_if(monitors.begin(), monitors.end(),
+    [](const vtkDisplayServices::Monitor& monitor) { return monitor.Primary; });
+  if (primary != monitors.end())
+  {
+    this->OneScreenWindowPosition[0] =
+      std::max(primary->Left, primary->Right - this->ScreenDimensions[0]);
+    this->OneScreenWindowPosition[1] =
+      std::max(primary->Top, primary->Bottom - this->ScreenDimensions[1]);
+  }
 }
 
 void vtkAcuvaneSecondaryMonitor::SetVirtualScreenCoord(int left, int top)
@@ -348,7 +366,7 @@ void vtkAcuvaneSecondaryMonitor::SetupImageData()
   }
   else
   {
-    this->RenderWindow->SetPosition(0, 0);
+    this->RenderWindow->SetPosition(this->OneScreenWindowPosition);
   }
   this->RenderWindow->SetSize(this->ScreenDimensions[0], this->ScreenDimensions[1]);
 

@@ -76,7 +76,10 @@ public:
   void SetDisplayServices(vtkDisplayServices* services);
   /// Finds and measures the secondary monitor (vtkDetectSecondaryMonitor) and takes over its
   /// result: DeviceActive, NumberOfMonitors, VirtualScreenCoord, MonitorPhysicalSizeMM,
-  /// MonitorPixelResolution, ScreenDimensions; label corners follow a measured device.
+  /// MonitorPixelResolution, ScreenDimensions; label corners follow a measured device. With
+  /// exactly two monitors the window will be borderless on the secondary one; otherwise it is
+  /// an ordinary decorated window titled "Acuvane overlay" in the primary monitor's
+  /// bottom-right corner, clear of the main window's place. Call before the first render.
   void Initialize();
 
   ///@{
@@ -208,6 +211,8 @@ private:
   vtkSmartPointer<vtkTransform> RASToIJKTransform;
   double CurrentSliceOffset = 0.0;
   vtkSmartPointer<vtkDisplayServices> DisplayServices;
+  /// Where the window goes without exactly two monitors (virtual screen, y down).
+  int OneScreenWindowPosition[2] = { 0, 0 };
   bool RenderDeferred = false;
 };
 
