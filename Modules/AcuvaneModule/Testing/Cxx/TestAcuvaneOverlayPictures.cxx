@@ -395,6 +395,21 @@ TEST_F(OverlayPictures, LeftLabelIsOnTheSideWhereThePatientsLeftIsDrawn)
       }
     }
   }
+
+  // A sagittal view runs across the left-right axis: neither side is on the overlay.
+  vtkNew<vtkMatrix4x4> sagittal; // slice x = A, y = S, normal R
+  sagittal->Zero();
+  sagittal->SetElement(1, 0, 1.0);
+  sagittal->SetElement(2, 1, 1.0);
+  sagittal->SetElement(0, 2, 1.0);
+  sagittal->SetElement(3, 3, 1.0);
+  this->Panel.RedSliceNode()->SetSliceToRAS(sagittal);
+  this->Monitor()->UpdateImageDisplay();
+  EXPECT_FALSE(annotations->GetLeftLabelText()->GetVisibility());
+  EXPECT_FALSE(annotations->GetRightLabelText()->GetVisibility());
+  this->Panel.Logic->AdjustSliceView();
+  this->Monitor()->UpdateImageDisplay();
+  EXPECT_TRUE(annotations->GetLeftLabelText()->GetVisibility());
 }
 
 TEST_F(OverlayPictures, DepthLineCountsLabelsAndBarForPlanLengths)
