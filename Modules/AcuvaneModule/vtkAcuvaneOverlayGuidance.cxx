@@ -146,7 +146,7 @@ double vtkAcuvaneOverlayGuidance::DepthLabelHeight()
   const int dpi = window ? window->GetDPI() : 72;
   if (dpi != this->DepthLabelHeightDPI)
   {
-    // Every label has the height of "10 mm": digits and the unit, no descenders.
+    // Every label is as tall as "10 mm": digits and the same unit.
     int box[4] = { 0, 0, 0, 0 };
     vtkTextRenderer* text = vtkTextRenderer::GetInstance();
     if (text && text->GetBoundingBox(this->DepthLabel(0)->GetTextProperty(), "10 mm", box, dpi))
