@@ -1,7 +1,8 @@
-/// vtkAcuvaneCalibrateStep is the first step: the operator matches the overlay to the patient by choosing the monitor
-/// model, setting the mirror flips and nudging the overlay image with the keyboard.
+/// vtkAcuvaneCalibrateStep is the first step: the operator matches the overlay to the patient by
+/// choosing the monitor model, setting the mirror flips and nudging the overlay image with the
+/// keyboard.
 ///
-/// Its name is "1/4. Calibrate" until it is first shown and "1/4. Calibrate" whenever it has been shown.
+/// Its name is "1/4. Calibrate", also while it is shown.
 #ifndef vtkAcuvaneCalibrateStep_h
 #define vtkAcuvaneCalibrateStep_h
 

@@ -1,5 +1,5 @@
-/// vtkAcuvanePlanStep is the second step: the operator clicks the target and the entry point on the planning
-/// image in the "Red" view.
+/// vtkAcuvanePlanStep is the second step: the operator clicks the target and the entry point on the
+/// planning image in the "Red" view.
 ///
 /// Its name is "2/5. Plan" until it is first shown and "2/4. Plan" whenever it has been shown.
 #ifndef vtkAcuvanePlanStep_h

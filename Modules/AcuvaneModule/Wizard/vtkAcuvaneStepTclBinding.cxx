@@ -13,7 +13,8 @@ namespace
 {
 using Step = vtkAcuvaneStep;
 
-const char* const ReimplementedDoc = " Reimplement the superclass's method (see vtkKWWizardStep).\n";
+const char* const ReimplementedDoc =
+  " Reimplement the superclass's method (see vtkKWWizardStep).\n";
 
 const std::vector<vtkTclMethodEntry> vtkAcuvaneStepMethods = {
   vtkTclMethod<Step>(

@@ -1,7 +1,8 @@
-/// vtkAcuvaneValidateStep is the last step: the operator clicks the actual entry point and needle tip on the
-/// validation image.
+/// vtkAcuvaneValidateStep is the last step: the operator clicks the actual entry point and needle
+/// tip on the validation image.
 ///
-/// Its name is "4/5. Validate" until it is first shown and "4/4. Validate" whenever it has been shown.
+/// Its name is "4/5. Validate" until it is first shown and "4/4. Validate" whenever it has been
+/// shown.
 #ifndef vtkAcuvaneValidateStep_h
 #define vtkAcuvaneValidateStep_h
 
