@@ -2,9 +2,11 @@
 // made outside the host.
 #include "AcuvaneTclInterp.h"
 #include "AcuvaneTestSupport.h"
+#include "TestAcuvaneOverlayFixture.h"
 #include "vtkAcuvaneCalibrateStep.h"
 #include "vtkAcuvaneInsertStep.h"
 #include "vtkAcuvaneModuleGUI.h"
+#include "vtkAcuvanePhantomGenerator.h"
 #include "vtkAcuvanePlanStep.h"
 #include "vtkAcuvaneSecondaryMonitor.h"
 #include "vtkAcuvaneStep.h"
@@ -174,6 +176,56 @@ TEST(AcuvaneModuleGUIAlone, EnterWithoutAParameterNodeStopsThere)
   gui->Enter();
   EXPECT_EQ(errors.Count(), 2);
   EXPECT_NE(gui->GetWizardWidget(), nullptr);
+}
+
+TEST(AcuvaneModuleGUIAlone, TheOverlayDiagnosticNeedsAMonitorAndATestImage)
+{
+  struct Case
+  {
+    bool Measurable; // the second monitor's device reports its size
+    bool Image;
+    const char* Error; // null: shown without an error
+  };
+  const Case cases[] = {
+    { false, true, "No secondary monitor detected" },
+    { true, false, "RenderSecondaryMonitor: no test image at \"\"" },
+    { true, true, nullptr },
+  };
+  AcuvaneTempDir folder("acuvane-diagnostic");
+  vtkNew<vtkAcuvanePhantomGenerator> phantom;
+  phantom->SetOutputDirectory(folder.Path.c_str());
+  ASSERT_TRUE(phantom->Write());
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.Error ? c.Error : "shown");
+    auto services = AcuvaneOverlayTest::MakeServices(c.Measurable);
+    if (!c.Measurable)
+    {
+      vtkDisplayServices::Monitor second;
+      second.Left = 1920;
+      second.Right = 2944;
+      second.Bottom = 768;
+      services->AddMonitor(second);
+      services->AddUnmeasurableDevice({ "OVERLAY", true, false });
+    }
+    vtkDisplayServices::SetInstanceOverride(services);
+    vtkNew<vtkAcuvaneModuleGUI> gui;
+    vtkDisplayServices::SetInstanceOverride(nullptr);
+    if (c.Image)
+    {
+      gui->SetTestImagePath((folder.Path + "/planning/dicom").c_str());
+    }
+    AcuvaneErrorRecorder errors(gui);
+    gui->RenderSecondaryMonitor();
+    if (c.Error)
+    {
+      EXPECT_TRUE(errors.Reported(c.Error)) << errors.All();
+    }
+    else
+    {
+      EXPECT_EQ(errors.Count(), 0) << errors.All();
+    }
+  }
 }
 
 class AcuvaneStepScript : public AcuvaneTclTest
