@@ -1,6 +1,7 @@
 // Replay driver for the normal build: runs a fuzz target once on every file given, or on every
-// file of each folder given (in name order), as libFuzzer would run them. A failed invariant
-// aborts; a clean run prints how many inputs were replayed.
+// file of each folder given (in name order), as libFuzzer would run them. Arguments that start
+// with '-' are libFuzzer's options (a target may add some) and are passed over. A failed
+// invariant aborts; a clean run prints how many inputs were replayed.
 #include <vtksys/Directory.hxx>
 #include <vtksys/SystemTools.hxx>
 
@@ -54,6 +55,10 @@ int main(int argc, char** argv)
   int replayed = 0;
   for (int a = 1; a < argc; ++a)
   {
+    if (argv[a][0] == '-')
+    {
+      continue;
+    }
     if (!vtksys::SystemTools::FileExists(argv[a]))
     {
       std::fprintf(stderr, "%s: no such file or folder\n", argv[a]);

@@ -8,6 +8,7 @@
 #include "vtkSCNXLinearTransformNode.h"
 #include "vtkSCNXNode.h"
 #include "vtkSCNXScene.h"
+#include "vtkSCNXSceneFile.h"
 
 #include <vtkNew.h>
 #include <vtkObject.h>
@@ -79,6 +80,11 @@ std::string Write(vtkSCNXScene* scene)
 void CheckRoundTrip(vtkSCNXScene* scene)
 {
   const std::string text = Write(scene);
+  // A few bytes make a node of many attributes: what the scene writes may be more than it reads.
+  if (text.size() > vtkSCNXSceneFile::MaximumFileSize)
+  {
+    return;
+  }
   vtkSmartPointer<vtkSCNXScene> again = NewScene();
   int read = 0;
   FUZZ_NO_THROW(read = again->ReadFromString(text.c_str()));
@@ -116,10 +122,25 @@ void ReadInto(const std::string& text, bool replace)
 }
 }
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
   // Bad input is reported through VTK's error macro on every run; the checks read the results.
   vtkObject::GlobalWarningDisplayOff();
+  // Inputs up to just beyond the largest text read, so that every limit can be reached, unless
+  // the command line says otherwise.
+  static std::vector<char*> args(*argv, *argv + *argc);
+  static std::string maxLen = "-max_len=" + std::to_string(vtkSCNXSceneFile::MaximumFileSize + 1);
+  for (char* arg : args)
+  {
+    if (std::string(arg).rfind("-max_len=", 0) == 0)
+    {
+      return 0;
+    }
+  }
+  args.push_back(&maxLen[0]);
+  *argc = static_cast<int>(args.size());
+  args.push_back(nullptr);
+  *argv = args.data();
   return 0;
 }
 

@@ -10,9 +10,15 @@ vtkObjectFactoryNewMacro(vtkKWLoadSaveButton);
 vtkKWLoadSaveButton::vtkKWLoadSaveButton()
   : LoadSaveDialog(vtkSmartPointer<vtkKWLoadSaveDialog>::New())
 {
+  // Ahead of every other observer, so that a handler may set another text.
+  this->ClosedTag = this->LoadSaveDialog->AddObserver(vtkKWLoadSaveDialog::DialogClosedEvent, this,
+    &vtkKWLoadSaveButton::DialogClosed, 1.0f);
 }
 
-vtkKWLoadSaveButton::~vtkKWLoadSaveButton() = default;
+vtkKWLoadSaveButton::~vtkKWLoadSaveButton()
+{
+  this->LoadSaveDialog->RemoveObserver(this->ClosedTag);
+}
 
 vtkKWLoadSaveDialog* vtkKWLoadSaveButton::GetLoadSaveDialog()
 {
@@ -42,10 +48,15 @@ void vtkKWLoadSaveButton::Pressed()
     // Detached (the panel is being torn down): there is no window to open the dialog in.
     return;
   }
-  if (this->LoadSaveDialog->Invoke())
+  this->LoadSaveDialog->Invoke();
+}
+
+void vtkKWLoadSaveButton::DialogClosed(vtkObject*, unsigned long, void*)
+{
+  const char* chosen = this->LoadSaveDialog->GetFileName();
+  if (chosen && *chosen)
   {
-    std::string name = vtksys::SystemTools::GetFilenameName(this->LoadSaveDialog->GetFileName());
-    this->SetText(name.c_str());
+    this->SetText(vtksys::SystemTools::GetFilenameName(chosen).c_str());
   }
 }
 

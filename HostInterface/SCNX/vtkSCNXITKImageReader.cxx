@@ -7,11 +7,14 @@
 #include <itkImageFileReader.h>
 #include <itkImageIOFactory.h>
 #include <itkImageSeriesReader.h>
+#include <itkMetaDataObject.h>
 #include <itkMetaImageIOFactory.h>
 #include <itkNiftiImageIOFactory.h>
 #include <itkNrrdImageIOFactory.h>
 
 #include "vtkSCNXITKImageReader.h"
+
+#include "vtkSCNXVolumeFileCheck.h"
 
 #include <vtkAOSDataArrayTemplate.h>
 #include <vtkCommand.h>
@@ -22,6 +25,9 @@
 #include <vtkTypeTraits.h>
 #include <vtksys/SystemTools.hxx>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <exception>
 #include <mutex>
 #include <sstream>
@@ -38,32 +44,84 @@ struct vtkSCNXITKImageReader::Result
 namespace
 {
 // The largest DICOM series in a directory (the first of equal ones); empty when there is none.
-// With `member` set, the series that holds that file instead.
-std::vector<std::string> DICOMSeriesIn(const std::string& directory, const char* member)
+// With `member` set, the series that holds that file instead. `all`, when given, gets the files
+// of every series.
+std::vector<std::string> DICOMSeriesIn(
+  const std::string& directory, const char* member, std::vector<std::string>* all = nullptr)
 {
   auto names = itk::GDCMSeriesFileNames::New();
   names->SetUseSeriesDetails(true);
   names->SetDirectory(directory);
-  std::vector<std::string> best;
+  std::vector<std::string> chosen;
+  bool found = false;
   for (const std::string& uid : names->GetSeriesUIDs())
   {
     const std::vector<std::string>& files = names->GetFileNames(uid);
+    if (all)
+    {
+      all->insert(all->end(), files.begin(), files.end());
+    }
+    if (found)
+    {
+      continue;
+    }
     if (member)
     {
-      for (const std::string& f : files)
+      found = std::any_of(files.begin(), files.end(),
+        [member](const std::string& f) { return vtksys::SystemTools::SameFile(f, member); });
+      if (found)
       {
-        if (vtksys::SystemTools::SameFile(f, member))
-        {
-          return files;
-        }
+        chosen = files;
       }
     }
-    else if (files.size() > best.size())
+    else if (files.size() > chosen.size())
     {
-      best = files;
+      chosen = files;
     }
   }
-  return best;
+  return chosen;
+}
+
+std::string DICOMTag(const itk::MetaDataDictionary& dictionary, const char* key)
+{
+  std::string value;
+  itk::ExposeMetaData<std::string>(dictionary, key, value);
+  return value;
+}
+
+// What is wrong with the volume's files for the header `io` has read, before any voxel is
+// allocated; empty when nothing is.
+std::string CheckBeforeReading(
+  itk::ImageIOBase* io, const std::vector<std::string>& files, bool series)
+{
+  uint64_t size[3] = { 1, 1, 1 };
+  for (unsigned int i = 0; i < std::min(io->GetNumberOfDimensions(), 3u); ++i)
+  {
+    size[i] = io->GetDimensions(i);
+  }
+  if (series)
+  {
+    size[2] = files.size();
+  }
+  std::string problem = vtkSCNXVolumeFileCheck::CheckSize(size, io->GetComponentSize());
+  if (!problem.empty())
+  {
+    return problem;
+  }
+  if (!dynamic_cast<itk::GDCMImageIO*>(io))
+  {
+    return vtkSCNXVolumeFileCheck::CheckData(
+      io->GetNameOfClass(), files[0], size[0] * size[1] * size[2] * io->GetComponentSize());
+  }
+  // DICOM pixels as stored, before any rescaling ITK applies.
+  const int bitsAllocated = std::atoi(DICOMTag(io->GetMetaDataDictionary(), "0028|0100").c_str());
+  const int samples = std::atoi(DICOMTag(io->GetMetaDataDictionary(), "0028|0002").c_str());
+  if (bitsAllocated <= 0 || samples <= 0)
+  {
+    return "";
+  }
+  return vtkSCNXVolumeFileCheck::CheckSlices(
+    files, size[0] * size[1] * static_cast<uint64_t>(samples) * bitsAllocated / 8);
 }
 
 itk::ImageIOBase::Pointer CreateIO(const std::string& fileName, bool dicom)
@@ -160,31 +218,39 @@ bool vtkSCNXITKImageReader::FindFiles(std::vector<std::string>& files, bool& ser
     this->ErrorText = "no such file or directory";
     return false;
   }
+  std::vector<std::string> inSomeSeries;
+  std::string directory;
   if (vtksys::SystemTools::FileIsDirectory(name))
   {
-    files = DICOMSeriesIn(name, nullptr);
+    directory = name;
+    files = DICOMSeriesIn(name, nullptr, &inSomeSeries);
     if (files.empty())
     {
       this->ErrorText = "the directory holds no DICOM series";
       return false;
     }
     series = true;
-    return true;
   }
-  files.assign(1, name);
-  if (!this->SingleFile && itk::GDCMImageIO::New()->CanReadFile(name.c_str()))
+  else
   {
-    const std::vector<std::string> others =
-      DICOMSeriesIn(vtksys::SystemTools::GetFilenamePath(
-                      vtksys::SystemTools::CollapseFullPath(name)),
-        name.c_str());
-    if (!others.empty())
+    files.assign(1, name);
+    if (!this->SingleFile && itk::GDCMImageIO::New()->CanReadFile(name.c_str()))
     {
-      files = others;
-      series = true;
+      directory =
+        vtksys::SystemTools::GetFilenamePath(vtksys::SystemTools::CollapseFullPath(name));
+      const std::vector<std::string> others =
+        DICOMSeriesIn(directory, name.c_str(), &inSomeSeries);
+      if (!others.empty())
+      {
+        files = others;
+        series = true;
+      }
     }
   }
-  return true;
+  // A slice the series scanner could not read would be left out without a word.
+  this->ErrorText =
+    series ? vtkSCNXVolumeFileCheck::CheckUnreadSlices(directory, inSomeSeries) : "";
+  return this->ErrorText.empty();
 }
 
 template <class TPixel>
@@ -294,6 +360,12 @@ int vtkSCNXITKImageReader::Read()
       return 0;
     }
     io->SetFileName(files[0]);
+    // A missing data file first: ITK's own report of it gives no reason.
+    this->ErrorText = vtkSCNXVolumeFileCheck::CheckData(io->GetNameOfClass(), files[0], 0);
+    if (!this->ErrorText.empty())
+    {
+      return 0;
+    }
     io->ReadImageInformation();
     if (io->GetNumberOfComponents() != 1)
     {
@@ -301,6 +373,13 @@ int vtkSCNXITKImageReader::Read()
       s << "the file has " << io->GetNumberOfComponents()
         << " components per voxel; only scalar volumes are read";
       this->ErrorText = s.str();
+      return 0;
+    }
+
+    const std::string problem = CheckBeforeReading(io, files, series);
+    if (!problem.empty())
+    {
+      this->ErrorText = problem;
       return 0;
     }
 

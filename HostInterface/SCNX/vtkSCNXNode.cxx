@@ -1,6 +1,7 @@
 #include "vtkSCNXNode.h"
 
 #include "vtkObserverManager.h"
+#include "vtkSCNXScene.h"
 
 #include <vtkCallbackCommand.h>
 #include <vtkIndent.h>
@@ -64,6 +65,8 @@ vtkSCNXNode::vtkSCNXNode()
 
 vtkSCNXNode::~vtkSCNXNode()
 {
+  // A scene holds its nodes: one that is going is in none, whatever scene it was last given.
+  this->Scene = nullptr;
   this->SetID(nullptr);
   this->SetName(nullptr);
   this->SetDescription(nullptr);
@@ -85,6 +88,23 @@ void vtkSCNXNode::UpdateReferenceID(const char*, const char*) {}
 vtkObserverManager* vtkSCNXNode::GetSCNXObserverManager()
 {
   return this->SCNXObserverManager;
+}
+
+void vtkSCNXNode::SetID(const char* id)
+{
+  if (id == this->ID || (id && this->ID && !strcmp(id, this->ID)))
+  {
+    return;
+  }
+  // The scene's index views the old text until it has moved the node to the new one.
+  char* previous = this->ID;
+  this->ID = id ? strcpy(new char[strlen(id) + 1], id) : nullptr;
+  if (this->Scene)
+  {
+    this->Scene->NodeIDChanged(this, previous);
+  }
+  delete[] previous;
+  this->Modified();
 }
 
 void vtkSCNXNode::SetScene(vtkSCNXScene* scene)

@@ -49,9 +49,10 @@ public:
   virtual void ProcessSCNXEvents(vtkObject* caller, unsigned long event, void* callData);
 
   ///@{
-  /// Unique in its scene; assigned by vtkSCNXScene::AddNode when unset or taken.
+  /// Unique in its scene; assigned by vtkSCNXScene::AddNode when unset or taken. A new ID
+  /// reaches the scene's index before the node's ModifiedEvent.
   vtkGetStringMacro(ID);
-  vtkSetStringMacro(ID);
+  virtual void SetID(const char* id);
   ///@}
 
   vtkGetStringMacro(Name);

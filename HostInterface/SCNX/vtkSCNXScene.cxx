@@ -63,6 +63,7 @@ vtkSCNXNode* vtkSCNXScene::AddNode(vtkSCNXNode* node)
     node->SetID(this->GenerateUniqueID(node->GetClassName(), {}).c_str());
   }
   this->Nodes.emplace_back(node);
+  this->Index(node);
   node->SetScene(this);
   this->InvokeEvent(NodeAddedEvent, node);
   this->Modified();
@@ -71,17 +72,17 @@ vtkSCNXNode* vtkSCNXScene::AddNode(vtkSCNXNode* node)
 
 void vtkSCNXScene::RemoveNode(vtkSCNXNode* node)
 {
-  auto it = std::find(this->Nodes.begin(), this->Nodes.end(), node);
-  if (!node || it == this->Nodes.end())
+  if (!this->IsNodePresent(node))
   {
     return;
   }
   // Keep the node alive while observers hear of its removal.
   vtkSmartPointer<vtkSCNXNode> keep = node;
-  this->Nodes.erase(it);
-  this->References.erase(std::remove_if(this->References.begin(), this->References.end(),
-                           [node](const Reference& r) { return r.Node == node; }),
-    this->References.end());
+  // From the back: Clear removes the last node, and newer nodes go sooner than old ones.
+  auto it = std::find(this->Nodes.rbegin(), this->Nodes.rend(), node);
+  this->Nodes.erase(std::next(it).base());
+  this->Unindex(node, node->GetID());
+  this->References.RemoveReferencesOf(node);
   node->SetScene(nullptr);
   this->InvokeEvent(NodeRemovedEvent, node);
   this->Modified();
@@ -89,16 +90,53 @@ void vtkSCNXScene::RemoveNode(vtkSCNXNode* node)
 
 void vtkSCNXScene::Clear()
 {
+  // The references first: dropping each node's own would take time in the list's length.
+  this->References.Clear();
   while (!this->Nodes.empty())
   {
     this->RemoveNode(this->Nodes.back());
   }
-  this->References.clear();
 }
 
 int vtkSCNXScene::IsNodePresent(vtkSCNXNode* node)
 {
-  return node && std::find(this->Nodes.begin(), this->Nodes.end(), node) != this->Nodes.end();
+  return node && this->Members.count(node) ? 1 : 0;
+}
+
+void vtkSCNXScene::Index(vtkSCNXNode* node)
+{
+  this->Members.insert(node);
+  if (node->GetID() && *node->GetID())
+  {
+    this->NodesByID.emplace(node->GetID(), node);
+  }
+}
+
+void vtkSCNXScene::Unindex(vtkSCNXNode* node, const char* id)
+{
+  this->Members.erase(node);
+  if (!id || !*id)
+  {
+    return;
+  }
+  const auto range = this->NodesByID.equal_range(id);
+  for (auto it = range.first; it != range.second; ++it)
+  {
+    if (it->second == node)
+    {
+      this->NodesByID.erase(it);
+      return;
+    }
+  }
+}
+
+void vtkSCNXScene::NodeIDChanged(vtkSCNXNode* node, const char* previousID)
+{
+  if (this->IsNodePresent(node))
+  {
+    this->Unindex(node, previousID);
+    this->Index(node);
+  }
 }
 
 int vtkSCNXScene::GetNumberOfNodes()
@@ -117,11 +155,20 @@ vtkSCNXNode* vtkSCNXScene::GetNthNode(int n)
 
 vtkSCNXNode* vtkSCNXScene::GetNodeByID(const char* id)
 {
-  if (!id)
+  if (!id || !*id)
   {
     return nullptr;
   }
-  // A linear search: nodes may change their own ID, so no index can go stale.
+  const auto range = this->NodesByID.equal_range(id);
+  if (range.first == range.second)
+  {
+    return nullptr;
+  }
+  if (std::next(range.first) == range.second)
+  {
+    return range.first->second;
+  }
+  // Nodes that set one ID on themselves: the first in scene order, as a search would find.
   for (auto& node : this->Nodes)
   {
     if (node->GetID() && !strcmp(node->GetID(), id))
@@ -164,7 +211,7 @@ vtkSCNXNode* vtkSCNXScene::GetNthNodeByClass(int n, const char* className)
 }
 
 std::string vtkSCNXScene::GenerateUniqueID(
-  const char* className, const std::set<std::string>& avoid)
+  const char* className, const std::unordered_set<std::string>& avoid)
 {
   int& counter = this->IDCounters[className];
   std::string id;
@@ -254,21 +301,14 @@ void vtkSCNXScene::AddReferencedNodeID(const char* id, vtkSCNXNode* referencingN
   {
     return;
   }
-  std::vector<Reference>& list =
+  vtkSCNXReferenceList& list =
     this->PendingReferences ? *this->PendingReferences : this->References;
-  for (const Reference& r : list)
-  {
-    if (r.Node == referencingNode && r.ID == id)
-    {
-      return;
-    }
-  }
-  list.push_back({ id, referencingNode });
+  list.Add(id, referencingNode);
 }
 
 int vtkSCNXScene::GetNumberOfReferencedNodeIDs()
 {
-  return static_cast<int>(this->References.size());
+  return static_cast<int>(this->References.Size());
 }
 
 const char* vtkSCNXScene::GetNthReferencedID(int n)
@@ -322,9 +362,10 @@ int vtkSCNXScene::Undo()
   this->UndoStack.pop_back();
 
   const std::vector<vtkSmartPointer<vtkSCNXNode>> current = this->Nodes;
+  const std::unordered_set<vtkSCNXNode*> saved(state.Nodes.begin(), state.Nodes.end());
   for (auto& node : current)
   {
-    if (std::find(state.Nodes.begin(), state.Nodes.end(), node) == state.Nodes.end())
+    if (!saved.count(node))
     {
       this->RemoveNode(node);
     }
@@ -390,41 +431,46 @@ int vtkSCNXScene::ImportFromString(const char* text)
 }
 
 void vtkSCNXScene::AddNodesRead(const std::vector<vtkSmartPointer<vtkSCNXNode>>& read,
-  std::vector<Reference> references, bool replace)
+  vtkSCNXReferenceList references, bool replace)
 {
   if (replace)
   {
     this->Clear();
   }
-  const std::vector<vtkSmartPointer<vtkSCNXNode>> existing = this->Nodes;
-  std::set<std::string> fileIDs;
-  for (auto& node : read)
-  {
-    if (node->GetID())
-    {
-      fileIDs.insert(node->GetID());
-    }
-  }
+  const std::unordered_set<vtkSCNXNode*> inScene(this->Nodes.begin(), this->Nodes.end());
+  // Every ID of the file, gathered when a first node needs a new one: most files need none.
+  std::unordered_set<std::string> fileIDs;
+  bool fileIDsGathered = false;
 
   // Give IDs that are missing or taken new ones, avoiding every ID of the file; only a clash
   // with a node already in the scene is a rename the file's references must follow.
-  std::vector<std::pair<std::string, std::string>> renames;
+  std::unordered_map<std::string, std::string> renames;
   for (auto& node : read)
   {
     const char* id = node->GetID();
     vtkSCNXNode* holder = this->GetNodeByID(id);
     if (!id || !*id || holder)
     {
-      const std::string newID = this->GenerateUniqueID(node->GetClassName(), fileIDs);
-      const bool clashWithScene = holder &&
-        std::find(existing.begin(), existing.end(), holder) != existing.end();
-      if (clashWithScene)
+      if (!fileIDsGathered)
       {
-        renames.emplace_back(id, newID);
+        for (auto& other : read)
+        {
+          if (other->GetID())
+          {
+            fileIDs.insert(other->GetID());
+          }
+        }
+        fileIDsGathered = true;
+      }
+      const std::string newID = this->GenerateUniqueID(node->GetClassName(), fileIDs);
+      if (holder && inScene.count(holder))
+      {
+        renames.emplace(id, newID);
       }
       node->SetID(newID.c_str());
     }
     this->Nodes.push_back(node);
+    this->Index(node);
   }
   for (const auto& rename : renames)
   {
@@ -432,15 +478,9 @@ void vtkSCNXScene::AddNodesRead(const std::vector<vtkSmartPointer<vtkSCNXNode>>&
     {
       node->UpdateReferenceID(rename.first.c_str(), rename.second.c_str());
     }
-    for (Reference& r : references)
-    {
-      if (r.ID == rename.first)
-      {
-        r.ID = rename.second;
-      }
-    }
   }
-  this->References.insert(this->References.end(), references.begin(), references.end());
+  references.RenameIDs(renames);
+  this->References.Append(std::move(references));
 
   for (auto& node : read)
   {
@@ -460,7 +500,7 @@ void vtkSCNXScene::PrintSelf(ostream& os, vtkIndent indent)
        << node->GetClassName() << ")\n";
   }
   os << indent << "RegisteredNodeClasses: " << this->RegisteredNodeClasses.size() << "\n";
-  os << indent << "ReferencedNodeIDs: " << this->References.size() << "\n";
+  os << indent << "ReferencedNodeIDs: " << this->References.Size() << "\n";
   os << indent << "UndoFlag: " << this->UndoFlag << "\n";
   os << indent << "UndoStackLimit: " << this->UndoStackLimit << "\n";
   os << indent << "NumberOfSavedStates: " << this->NumberOfSavedStates << "\n";

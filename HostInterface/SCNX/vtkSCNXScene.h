@@ -10,6 +10,9 @@
 ///   an error (an ErrorEvent of the scene) and returns 0 with the scene unchanged.
 /// - Reading replaces the nodes of the scene; importing adds them, renaming IDs already taken:
 ///   the imported nodes (UpdateReferenceID) and the scene's reference list follow the new IDs.
+/// - Nodes are found by ID and references added in constant time on average: the scene indexes
+///   its nodes by ID and follows a node that changes its ID (vtkSCNXNode::SetID tells it).
+///   Should two nodes come to hold one ID, GetNodeByID gives the first in scene order.
 /// - Undo: SaveStateForUndo always counts; only with UndoFlag on does it also keep a copy of
 ///   every node (node list and Copy-able state), which Undo restores.
 #ifndef vtkSCNXScene_h
@@ -19,10 +22,14 @@
 #include <vtkObject.h>
 #include <vtkSmartPointer.h>
 
+#include "vtkSCNXReferenceList.h"
+
 #include <deque>
 #include <map>
-#include <set>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class vtkSCNXNode;
@@ -49,7 +56,8 @@ public:
   vtkSCNXNode* AddNode(vtkSCNXNode* node);
   /// Takes the node out (raising NodeRemovedEvent) and drops the references it declared.
   void RemoveNode(vtkSCNXNode* node);
-  /// Removes every node and reference; registered classes and the undo count stay.
+  /// Removes every node and reference (the references first); registered classes and the
+  /// undo count stay.
   void Clear();
   int IsNodePresent(vtkSCNXNode* node);
 
@@ -127,11 +135,6 @@ private:
   vtkSCNXScene(const vtkSCNXScene&) = delete;
   void operator=(const vtkSCNXScene&) = delete;
 
-  struct Reference
-  {
-    std::string ID;
-    vtkSCNXNode* Node; // the referencing node; entries go when it leaves the scene
-  };
   struct SavedState
   {
     std::vector<vtkSmartPointer<vtkSCNXNode>> Nodes;
@@ -143,23 +146,33 @@ private:
   /// The file builds the nodes it reads with the scene set on them, the references they declare
   /// meanwhile going to its own list, and then hands both over.
   friend class vtkSCNXSceneFile;
-  void CollectReferencesInto(std::vector<Reference>* pending) { this->PendingReferences = pending; }
+  void CollectReferencesInto(vtkSCNXReferenceList* pending) { this->PendingReferences = pending; }
   ///@}
 
   /// Replaces the scene's nodes by `read` or adds them: missing or taken IDs are made unique
   /// (renames of IDs the scene's nodes hold are followed by `read` and `references`), then
   /// NodeAddedEvent for each and SceneLoadedEvent.
   void AddNodesRead(const std::vector<vtkSmartPointer<vtkSCNXNode>>& read,
-    std::vector<Reference> references, bool replace);
+    vtkSCNXReferenceList references, bool replace);
 
-  std::string GenerateUniqueID(const char* className, const std::set<std::string>& avoid);
+  /// A node of the scene tells it of its new ID.
+  friend class vtkSCNXNode;
+  void NodeIDChanged(vtkSCNXNode* node, const char* previousID);
+  void Index(vtkSCNXNode* node);
+  void Unindex(vtkSCNXNode* node, const char* id);
+
+  std::string GenerateUniqueID(
+    const char* className, const std::unordered_set<std::string>& avoid);
   vtkSCNXNode* FindRegisteredClass(const char* className);
 
   std::vector<vtkSmartPointer<vtkSCNXNode>> Nodes;
   std::vector<vtkSmartPointer<vtkSCNXNode>> RegisteredNodeClasses;
-  std::vector<Reference> References;
+  std::unordered_set<vtkSCNXNode*> Members;
+  /// Keys are views of the nodes' own ID text, which SetID keeps alive until it has told us.
+  std::unordered_multimap<std::string_view, vtkSCNXNode*> NodesByID;
+  vtkSCNXReferenceList References;
   /// While a file is read, references go to its list.
-  std::vector<Reference>* PendingReferences = nullptr;
+  vtkSCNXReferenceList* PendingReferences = nullptr;
   std::map<std::string, int> IDCounters;
   std::deque<SavedState> UndoStack;
   int UndoFlag = 0;

@@ -13,8 +13,10 @@
 #include <vtkXMLDataParser.h>
 #include <vtksys/SystemTools.hxx>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -43,6 +45,91 @@ void KeepErrorText(vtkObject*, unsigned long, void* clientData, void* callData)
     }
   }
 }
+
+// The element tree of a scene, refusing while it parses what no real scene holds: elements
+// nested deeper than the tree may be freed (its elements free their children recursively),
+// more attributes than an element reads in reasonable time (each one set searches those before
+// it), or a name or value too long. After a refusal the rest of the text builds nothing.
+class vtkSCNXSceneParser : public vtkXMLDataParser
+{
+public:
+  static vtkSCNXSceneParser* New();
+  vtkTypeMacro(vtkSCNXSceneParser, vtkXMLDataParser);
+
+  /// Which limit the text exceeded, as the end of a sentence; empty when none.
+  const std::string& GetRefusal() const { return this->Refusal; }
+
+protected:
+  vtkSCNXSceneParser() { this->IgnoreCharacterData = 1; }
+  ~vtkSCNXSceneParser() override = default;
+
+  int ParseXML() override
+  {
+    // In one piece: expat scans a token that a block boundary cuts again with every block, so
+    // a long value fed block by block takes time in the square of its length.
+    std::istream& in = *this->Stream;
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // As the base does, so that data can still be sought in the stream.
+    in.clear(in.rdstate() & ~std::ios::eofbit & ~std::ios::failbit);
+    const bool parsed =
+      text.empty() || this->ParseBuffer(text.data(), static_cast<unsigned int>(text.size()));
+    // A refused text fails here, before anything looks at a tree without a root.
+    return parsed && this->Refusal.empty();
+  }
+
+  void StartElement(const char* name, const char** atts) override
+  {
+    ++this->Depth;
+    if (!this->Refusal.empty())
+    {
+      return;
+    }
+    std::ostringstream why;
+    if (this->Depth > vtkSCNXSceneFile::MaximumDepth)
+    {
+      why << "its elements nest deeper than " << vtkSCNXSceneFile::MaximumDepth << " levels";
+    }
+    int count = 0;
+    for (const char** a = atts; why.str().empty() && a[0]; a += 2, ++count)
+    {
+      const size_t longest = std::max(strlen(a[0]), strlen(a[1]));
+      if (longest > vtkSCNXSceneFile::MaximumAttributeLength)
+      {
+        why << "attribute " << std::string(a[0]).substr(0, 40) << " of <" << name << "> is "
+            << longest << " bytes long (at most " << vtkSCNXSceneFile::MaximumAttributeLength
+            << " are read)";
+      }
+    }
+    if (why.str().empty() && count > vtkSCNXSceneFile::MaximumAttributes)
+    {
+      why << "<" << name << "> has " << count << " attributes (at most "
+          << vtkSCNXSceneFile::MaximumAttributes << " are read)";
+    }
+    this->Refusal = why.str();
+    if (this->Refusal.empty())
+    {
+      this->Superclass::StartElement(name, atts);
+    }
+  }
+
+  void EndElement(const char* name) override
+  {
+    --this->Depth;
+    // Elements left open by a refusal are freed with the parser, each free of the others.
+    if (this->Refusal.empty())
+    {
+      this->Superclass::EndElement(name);
+    }
+  }
+
+private:
+  vtkSCNXSceneParser(const vtkSCNXSceneParser&) = delete;
+  void operator=(const vtkSCNXSceneParser&) = delete;
+
+  int Depth = 0;
+  std::string Refusal;
+};
+vtkStandardNewMacro(vtkSCNXSceneParser);
 }
 
 vtkObjectFactoryNewMacro(vtkSCNXSceneFile);
@@ -185,6 +272,14 @@ int vtkSCNXSceneFile::ParseAndLoad(const char* fileName, const char* text, bool 
       vtkErrorWithObjectMacro(scene, "Cannot read " << source << ": no such file");
       return 0;
     }
+    const unsigned long length = vtksys::SystemTools::FileLength(fileName);
+    if (length > MaximumFileSize)
+    {
+      vtkErrorWithObjectMacro(scene,
+        "Cannot read " << source << ": it is " << length << " bytes long (at most "
+                       << MaximumFileSize << " are read)");
+      return 0;
+    }
     file.open(fileName, std::ios::in | std::ios::binary);
     if (!file)
     {
@@ -195,6 +290,13 @@ int vtkSCNXSceneFile::ParseAndLoad(const char* fileName, const char* text, bool 
   }
   else if (text)
   {
+    const size_t length = strnlen(text, MaximumFileSize + 1);
+    if (length > MaximumFileSize)
+    {
+      vtkErrorWithObjectMacro(scene,
+        "Cannot read " << source << ": it is longer than " << MaximumFileSize << " bytes");
+      return 0;
+    }
     textStream.str(text);
   }
   else
@@ -207,11 +309,17 @@ int vtkSCNXSceneFile::ParseAndLoad(const char* fileName, const char* text, bool 
   vtkNew<vtkCallbackCommand> keepError;
   keepError->SetCallback(KeepErrorText);
   keepError->SetClientData(&parserError);
-  vtkNew<vtkXMLDataParser> parser;
+  vtkNew<vtkSCNXSceneParser> parser;
   parser->AddObserver(vtkCommand::ErrorEvent, keepError);
   parser->AddObserver(vtkCommand::WarningEvent, keepError);
   parser->SetStream(in);
-  if (!parser->Parse() || !parser->GetRootElement())
+  const int parsed = parser->Parse();
+  if (!parser->GetRefusal().empty())
+  {
+    vtkErrorWithObjectMacro(scene, "Cannot read " << source << ": " << parser->GetRefusal());
+    return 0;
+  }
+  if (!parsed || !parser->GetRootElement())
   {
     vtkErrorWithObjectMacro(scene,
       "Cannot read " << source << ": it is not well-formed XML"
@@ -244,8 +352,9 @@ int vtkSCNXSceneFile::Load(vtkXMLDataElement* root, bool replace)
   // Build every node before touching the scene, so that nothing half-read lands in it.
   vtkSCNXScene* scene = this->Scene;
   std::vector<vtkSmartPointer<vtkSCNXNode>> read;
-  std::vector<vtkSCNXScene::Reference> references;
+  vtkSCNXReferenceList references;
   scene->CollectReferencesInto(&references);
+  std::vector<const char*> atts;
   for (int i = 0; i < root->GetNumberOfNestedElements(); ++i)
   {
     vtkXMLDataElement* element = root->GetNestedElement(i);
@@ -257,7 +366,7 @@ int vtkSCNXSceneFile::Load(vtkXMLDataElement* root, bool replace)
                                    << ">: no node class is registered for it");
       continue;
     }
-    std::vector<const char*> atts;
+    atts.clear();
     for (int a = 0; a < element->GetNumberOfAttributes(); ++a)
     {
       atts.push_back(element->GetAttributeName(a));
@@ -269,7 +378,7 @@ int vtkSCNXSceneFile::Load(vtkXMLDataElement* root, bool replace)
     read.push_back(node);
   }
   scene->CollectReferencesInto(nullptr);
-  scene->AddNodesRead(read, references, replace);
+  scene->AddNodesRead(read, std::move(references), replace);
   return 1;
 }
 

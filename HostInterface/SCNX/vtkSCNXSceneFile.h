@@ -14,12 +14,18 @@
 /// - Text that is not well-formed XML, has another root or another version, and a file that is
 ///   missing or cannot be opened, are refused with one error, the scene unchanged. Elements
 ///   whose tag no registered class has are skipped with a warning.
+/// - So is a file or text larger than MaximumFileSize, elements nested deeper than MaximumDepth
+///   (the root is level 1), an element with more than MaximumAttributes attributes, and an
+///   attribute name or value longer than MaximumAttributeLength: the limits are checked before
+///   a file is read and as each element starts, before it enters the element tree.
 /// - Every node is built before the scene changes; then reading replaces the scene's nodes and
 ///   importing adds them (the scene gives IDs already taken new ones).
 #ifndef vtkSCNXSceneFile_h
 #define vtkSCNXSceneFile_h
 
 #include <vtkObject.h>
+
+#include <cstddef> // for size_t
 
 class vtkSCNXScene;
 class vtkXMLDataElement;
@@ -51,6 +57,12 @@ public:
   int ImportFromFile(const char* fileName);
   int ImportFromString(const char* text);
   ///@}
+
+  /// What a read accepts, far beyond any real scene (bytes, levels, attributes per element).
+  static constexpr size_t MaximumFileSize = 16 << 20;
+  static constexpr size_t MaximumAttributeLength = 1 << 20;
+  static constexpr int MaximumDepth = 64;
+  static constexpr int MaximumAttributes = 1024;
 
   /// True for a tag that can be written as an element name: a letter or '_', then letters,
   /// digits, '_', '-' and '.'.

@@ -1,5 +1,7 @@
 #include "vtkAcuvaneModuleLogic.h"
 
+#include "vtkAcuvaneInputFile.h"
+#include "vtkAcuvaneKeyValueFile.h"
 #include "vtkAcuvaneTrackerConfigurationFile.h"
 #include "vtkLumoraApplication.h"
 #include "vtkLumoraApplicationLogic.h"
@@ -383,6 +385,23 @@ bool vtkAcuvaneModuleLogic::DoubleEqual(double val1, double val2)
 
 bool vtkAcuvaneModuleLogic::ReadConfigFile(istream& stream)
 {
+  return this->ReadConfiguration(stream, nullptr);
+}
+
+bool vtkAcuvaneModuleLogic::ReadConfigFile(const char* fileName)
+{
+  std::string contents, message;
+  if (!vtkAcuvaneInputFile::Read(fileName, contents, message))
+  {
+    vtkErrorMacro(<< message);
+    return false;
+  }
+  std::istringstream stream(contents);
+  return this->ReadConfiguration(stream, fileName);
+}
+
+bool vtkAcuvaneModuleLogic::ReadConfiguration(istream& stream, const char* fileName)
+{
   vtkAcuvaneTrackerConfigurationFile configuration;
   std::vector<std::string> problems;
   const bool complete = configuration.Read(stream, problems);
@@ -392,6 +411,22 @@ bool vtkAcuvaneModuleLogic::ReadConfigFile(istream& stream)
   }
 
   vtkSCNXAcuvaneModuleNode* node = this->AcuvaneModuleNode;
+  if (fileName && !complete)
+  {
+    std::string missing;
+    for (const std::string& key : configuration.GetIncompleteMatrices())
+    {
+      missing += (missing.empty() ? "" : " and ") + key;
+    }
+    const std::size_t longLine = configuration.GetLongLineNumber();
+    vtkErrorMacro(<< vtkAcuvaneInputFile::Refusal(fileName,
+                    longLine ? vtkAcuvaneKeyValueFile::LongLineReason(longLine)
+                             : "it has no whole " + missing));
+  }
+  if (fileName && !node)
+  {
+    vtkErrorMacro(<< "ReadConfigFile: no parameter node to read " << fileName << " into");
+  }
   if (!complete || !node)
   {
     return false;

@@ -102,6 +102,41 @@ TEST(vtkSCNXScene, KeepsAFreeIDAndReplacesATakenOne)
   EXPECT_STRNE(fresh->GetID(), kept->GetID());
 }
 
+TEST(vtkSCNXScene, FindsANodeByTheIDItHoldsNow)
+{
+  auto scene = NewScene();
+  vtkNew<vtkTestVolumeNode> a;
+  vtkNew<vtkTestVolumeNode> b;
+  scene->AddNode(a);
+  scene->AddNode(b);
+  const std::string bID = b->GetID();
+
+  a->SetID("renamed");
+  EXPECT_EQ(scene->GetNodeByID("renamed"), a.GetPointer());
+  EXPECT_EQ(scene->GetNodeByID("vtkTestVolumeNode1"), nullptr);
+  // Two nodes holding one ID: the first in scene order, then the other once it has gone.
+  b->SetID("renamed");
+  EXPECT_EQ(scene->GetNodeByID("renamed"), a.GetPointer());
+  scene->RemoveNode(a);
+  EXPECT_EQ(scene->GetNodeByID("renamed"), b.GetPointer());
+  a->SetID(bID.c_str());
+  EXPECT_EQ(scene->GetNodeByID(bID.c_str()), nullptr) << "a node out of the scene";
+  b->SetID(nullptr);
+  EXPECT_EQ(scene->GetNodeByID("renamed"), nullptr);
+  EXPECT_EQ(scene->GetNodeByID(""), nullptr);
+
+  // A node that knows the scene before it is added is not found until it is.
+  vtkNew<vtkTestVolumeNode> pending;
+  pending->SetScene(scene);
+  pending->SetID("pending");
+  EXPECT_EQ(scene->GetNodeByID("pending"), nullptr);
+  EXPECT_FALSE(scene->IsNodePresent(pending));
+  scene->AddNode(pending);
+  EXPECT_EQ(scene->GetNodeByID("pending"), pending.GetPointer());
+  scene->Clear();
+  EXPECT_EQ(scene->GetNodeByID("pending"), nullptr);
+}
+
 TEST(vtkSCNXScene, AddNodeRefusesNullAndNodesOfAnotherScene)
 {
   auto scene = NewScene();
@@ -394,6 +429,116 @@ TEST(vtkSCNXScene, DamagedTextIsRefusedAndTheSceneKept)
     EXPECT_STREQ(node->GetName(), "kept");
     EXPECT_EQ(scene->GetNumberOfReferencedNodeIDs(), 1);
   }
+}
+
+namespace
+{
+// The scene reader's limits.
+const int MaximumDepth = 64;                     // levels, the root counted
+const size_t MaximumAttributeLength = 1 << 20;   // bytes of a name or value
+const int MaximumAttributes = 1024;              // per element
+const size_t MaximumFileSize = 16 << 20;         // bytes of a file or text
+
+// A root and nested elements `<a>` to `depth` levels in all.
+std::string Nested(int depth)
+{
+  std::string text = "<SCNX version=\"1\">";
+  for (int i = 0; i < depth - 1; ++i)
+  {
+    text += "<a>";
+  }
+  for (int i = 0; i < depth - 1; ++i)
+  {
+    text += "</a>";
+  }
+  return text + "</SCNX>";
+}
+
+std::string SliceWith(const std::string& attributes)
+{
+  return "<SCNX version=\"1\"><Slice " + attributes + "/></SCNX>";
+}
+
+std::string Attributes(int count)
+{
+  std::string text;
+  for (int i = 0; i < count; ++i)
+  {
+    text += "a" + std::to_string(i) + "=\"\" ";
+  }
+  return text;
+}
+}
+
+TEST(vtkSCNXScene, TextBeyondTheReadersLimitsIsRefusedAndTheSceneKept)
+{
+  const int depth = MaximumDepth;
+  const size_t length = MaximumAttributeLength;
+  struct Case
+  {
+    const char* What;
+    std::string Text;
+    const char* Message; // what the error says, empty for a text that is read
+  };
+  const Case cases[] = {
+    // 1.4 MB that overflowed the stack while the element tree was freed.
+    { "200,000 levels", Nested(200000), "nest deeper than 64 levels" },
+    { "one level too deep", Nested(depth + 1), "nest deeper than 64 levels" },
+    { "as deep as read", Nested(depth), "" },
+    { "a value too long", SliceWith("name=\"" + std::string(length + 1, 'x') + "\""),
+      "attribute name of <Slice> is 1048577 bytes long" },
+    { "a name too long", SliceWith(std::string(length + 1, 'n') + "=\"\""), "1048577 bytes" },
+    { "a value as long as read", SliceWith("name=\"" + std::string(length, 'x') + "\""), "" },
+    { "too many attributes", SliceWith(Attributes(MaximumAttributes + 1)),
+      "<Slice> has 1025 attributes" },
+    { "as many attributes as read", SliceWith(Attributes(MaximumAttributes)),
+      "" },
+    // 32 MB in one attribute, which expat took a minute over.
+    { "a text too long", SliceWith("name=\"" + std::string(32 << 20, 'x') + "\""),
+      "longer than 16777216 bytes" },
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.What);
+    auto scene = NewScene();
+    vtkNew<vtkTestVolumeNode> node;
+    scene->AddNode(node);
+    AcuvaneErrorRecorder errors(scene, AcuvaneErrorRecorder::ErrorsAndWarnings);
+    if (!*c.Message)
+    {
+      EXPECT_EQ(scene->ReadFromString(c.Text.c_str()), 1) << errors.All();
+      continue;
+    }
+    EXPECT_EQ(scene->ReadFromString(c.Text.c_str()), 0);
+    EXPECT_EQ(scene->ImportFromString(c.Text.c_str()), 0);
+    ASSERT_EQ(errors.Count(), 2) << errors.All();
+    EXPECT_NE(errors.Last().find("Cannot read scene text: "), std::string::npos)
+      << errors.Last();
+    EXPECT_NE(errors.Last().find(c.Message), std::string::npos) << errors.Last();
+    ASSERT_EQ(scene->GetNumberOfNodes(), 1);
+    EXPECT_EQ(scene->GetNthNode(0), node.GetPointer());
+  }
+}
+
+TEST_F(SceneFile, AFileLargerThanTheReaderTakesIsRefusedUnread)
+{
+  // Sparse: the size alone must refuse it.
+  const std::string path = this->Path("large.scnx");
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << "<SCNX version=\"1\">";
+    out.seekp(MaximumFileSize);
+    out << ">";
+  }
+  auto scene = NewScene();
+  vtkNew<vtkTestVolumeNode> node;
+  scene->AddNode(node);
+  AcuvaneErrorRecorder errors(scene, AcuvaneErrorRecorder::ErrorsAndWarnings);
+  EXPECT_EQ(scene->ReadFromFile(path.c_str()), 0);
+  ASSERT_EQ(errors.Count(), 1) << errors.All();
+  EXPECT_NE(errors.Last().find(path + ": it is 16777217 bytes long (at most 16777216"),
+    std::string::npos) << errors.Last();
+  EXPECT_EQ(scene->GetNumberOfNodes(), 1);
 }
 
 TEST_F(SceneFile, MissingOrUnreadableFilesAreRefused)

@@ -4,6 +4,7 @@
 #include <itkImageFileWriter.h>
 #include <itkMetaDataObject.h>
 
+#include "vtkAcuvanePhantomImageWriter.h"
 #include "vtkSCNXITKImageReader.h"
 #include "vtkSCNXScalarVolumeNode.h"
 #include "vtkSCNXScalarVolumeDisplayNode.h"
@@ -15,10 +16,12 @@
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkPointData.h>
+#include <vtksys/Directory.hxx>
 #include <vtksys/SystemTools.hxx>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -94,6 +97,32 @@ std::string SharedData()
   }
   const char* source = std::getenv("ACUVANE_SOURCE_DIR");
   return source ? std::string(source) + "/../shared/data" : "";
+}
+
+// A DICOM series of 3 x 2 x 4 int16 voxels in `folder`, one file a slice in name order, slice
+// `damaged` cut by `cut` bytes, or to its first 700 bytes (past the file meta header) when `cut` is 0. Returns its name.
+std::string WriteSeries(const std::string& folder, int damaged, size_t cut)
+{
+  vtksys::SystemTools::MakeDirectory(folder);
+  vtkNew<vtkAcuvanePhantomImageWriter> writer;
+  writer->SetDimensions(3, 2, 4);
+  const std::vector<int16_t> voxels(3 * 2 * 4, 100);
+  EXPECT_TRUE(writer->WriteDICOMSeries(voxels, folder)) << writer->GetErrorText();
+  vtksys::Directory files;
+  files.Load(folder);
+  std::vector<std::string> names;
+  for (unsigned long i = 0; i < files.GetNumberOfFiles(); ++i)
+  {
+    if (!vtksys::SystemTools::FileIsDirectory(folder + "/" + files.GetFile(i)))
+    {
+      names.push_back(folder + "/" + files.GetFile(i));
+    }
+  }
+  std::sort(names.begin(), names.end());
+  const std::string slice = names.at(damaged);
+  const std::string bytes = AcuvaneReadFile(slice);
+  AcuvaneWriteFile(slice, bytes.substr(0, cut ? bytes.size() - cut : 700));
+  return slice;
 }
 
 std::string Trimmed(std::string s)
@@ -248,24 +277,60 @@ TEST(vtkSCNXVolumeArchetypeStorageNode, BadFilesGiveAClearErrorAndLeaveTheVolume
   AcuvaneTempDir dir("acuvane-volume");
   const std::string good = dir.Path + "/good.nrrd";
   WriteSmallImage(good);
+  const std::string goodBytes = AcuvaneReadFile(good);
   // A NRRD header that promises more voxels than the file holds.
-  const std::string truncated = dir.Path + "/truncated.nrrd";
-  const std::string bytes = AcuvaneReadFile(good);
-  AcuvaneWriteFile(truncated, bytes.substr(0, bytes.size() - 40));
-  const std::string text = dir.Path + "/notes.nrrd";
-  AcuvaneWriteFile(text, "this is not an image\n");
-  const std::string empty = dir.Path + "/empty.dcm";
-  AcuvaneWriteFile(empty, "");
+  const std::string truncated = AcuvaneWriteFile(dir.Path + "/truncated.nrrd",
+    goodBytes.substr(0, goodBytes.size() - 40));
+  const std::string text = AcuvaneWriteFile(dir.Path + "/notes.nrrd", "this is not an image\n");
+  const std::string empty = AcuvaneWriteFile(dir.Path + "/empty.dcm", "");
+  const std::string junk =
+    AcuvaneWriteFile(dir.Path + "/junk.mha", std::string("\x00\xff\x13\x7f", 4));
   const std::string emptyDir = dir.Path + "/no dicom here";
   vtksys::SystemTools::MakeDirectory(emptyDir);
+  const std::string cutHeader =
+    AcuvaneWriteFile(dir.Path + "/cut-header.nrrd", goodBytes.substr(0, goodBytes.find("sizes") + 9));
+  // A header claiming more voxels along one axis than an int holds, with no data behind it.
+  const std::string wide = AcuvaneWriteFile(dir.Path + "/wide.nrrd",
+    "NRRD0004\ntype: unsigned char\ndimension: 3\nsizes: 2200000000 1 1\nencoding: raw\n\n");
+  const std::string huge = AcuvaneWriteFile(dir.Path + "/huge.nrrd",
+    "NRRD0004\ntype: short\ndimension: 3\nsizes: 2000000000 2000000000 1\nendian: little\nencoding: raw\n\n");
+  const std::string detached = AcuvaneWriteFile(dir.Path + "/detached.nhdr",
+    "NRRD0004\ntype: short\ndimension: 3\nsizes: 5 4 3\nendian: little\nencoding: raw\n"
+    "data file: gone.raw\n");
+  // A MetaImage whose data file is 70 bytes short of its 5 x 4 x 3 shorts.
+  const std::string meta = dir.Path + "/short.mhd";
+  WriteSmallImage(meta);
+  const std::string metaData = dir.Path + "/short.raw";
+  AcuvaneWriteFile(metaData, AcuvaneReadFile(metaData).substr(0, 50));
+  // DICOM series of 4 slices: one with its last pixels cut, one cut so short that the series
+  // scanner passes over it.
+  const std::string cutPixels = dir.Path + "/cut pixels";
+  const std::string cutSlice = WriteSeries(cutPixels, 2, 10);
+  const std::string cutShort = dir.Path + "/cut short";
+  const std::string droppedSlice = WriteSeries(cutShort, 1, 0);
 
   struct Case
   {
     std::string File;
-    int Readable; // expected CanReadFile
+    int Readable;        // expected CanReadFile
+    std::string Says;    // in the error besides the file name
   };
-  const Case cases[] = { { dir.Path + "/missing.nrrd", 0 }, { text, 0 }, { empty, 0 },
-    { emptyDir, 0 }, { truncated, 1 } };
+  const Case cases[] = {
+    { dir.Path + "/missing.nrrd", 0, "no such file or directory" },
+    { text, 0, "no reader" },
+    { empty, 0, "no reader" },
+    { junk, 0, "no reader" },
+    { emptyDir, 0, "holds no DICOM series" },
+    { truncated, 1, "" },
+    { cutHeader, 1, "" },
+    { wide, 1, "the header gives 2200000000 x 1 x 1 voxels; each axis must have 1 to 2147483647" },
+    { huge, 1, "of this machine's memory" },
+    { detached, 1, "its data file '" + dir.Path + "/gone.raw' is missing" },
+    { meta, 1, "its data file '" + metaData + "' holds 50 bytes of voxels where the header gives 120" },
+    { cutPixels, 1, "slice '" + cutSlice + "' is cut short: it holds 2 bytes of pixel data of 12" },
+    { cutPixels + "/IM0001.dcm", 1, "slice '" + cutSlice + "' is cut short" },
+    { cutShort, 1, "slice '" + droppedSlice + "' cannot be read as DICOM" },
+  };
 
   // The volume holds an earlier volume; a failed read must keep it.
   vtkNew<vtkSCNXScalarVolumeNode> volume;
@@ -287,6 +352,7 @@ TEST(vtkSCNXVolumeArchetypeStorageNode, BadFilesGiveAClearErrorAndLeaveTheVolume
     EXPECT_EQ(storage->ReadData(volume), 0);
     ASSERT_EQ(errors.Count(), 1) << errors.All();
     EXPECT_NE(errors.Last().find(c.File), std::string::npos) << errors.Last();
+    EXPECT_NE(errors.Last().find(c.Says), std::string::npos) << errors.Last();
     EXPECT_EQ(volume->GetImageData(), before);
     EXPECT_EQ(volume->GetMTime(), mtime);
   }

@@ -1,0 +1,337 @@
+#include "vtkSCNXVolumeFileCheck.h"
+
+#include <vtksys/Directory.hxx>
+#include <vtksys/SystemTools.hxx>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+
+namespace
+{
+// Where the header says the raw voxels are; Known is false where they cannot be located
+// without decoding them.
+struct DataLocation
+{
+  bool Known = false;
+  std::string File;
+  uint64_t Offset = 0;
+  bool AtEnd = false; // the voxels are the file's last bytes, wherever they start
+};
+
+std::string Trim(const std::string& s)
+{
+  const auto first = s.find_first_not_of(" \t\r");
+  const auto last = s.find_last_not_of(" \t\r");
+  return first == std::string::npos ? "" : s.substr(first, last - first + 1);
+}
+
+std::string Lower(std::string s)
+{
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+  return s;
+}
+
+std::string BesideHeader(const std::string& header, const std::string& name)
+{
+  if (vtksys::SystemTools::FileIsFullPath(name))
+  {
+    return name;
+  }
+  return vtksys::SystemTools::GetFilenamePath(header) + "/" + name;
+}
+
+// Header lines are short; a "line" longer than this is data, and the header has ended.
+const std::string::size_type LongestHeaderLine = 1 << 16;
+
+DataLocation LocateNRRD(const std::string& header)
+{
+  DataLocation where;
+  std::ifstream in(header.c_str(), std::ios::binary);
+  std::string line, dataFile, encoding = "raw";
+  long long byteSkip = 0, lineSkip = 0;
+  bool ended = false;
+  while (std::getline(in, line) && line.size() < LongestHeaderLine)
+  {
+    line = Trim(line);
+    if (line.empty())
+    {
+      ended = true;
+      break;
+    }
+    const auto colon = line.find(": ");
+    if (line[0] == '#' || colon == std::string::npos)
+    {
+      continue;
+    }
+    const std::string key = Lower(line.substr(0, colon));
+    const std::string value = Trim(line.substr(colon + 2));
+    if (key == "data file" || key == "datafile")
+    {
+      dataFile = value;
+    }
+    else if (key == "encoding")
+    {
+      encoding = Lower(value);
+    }
+    else if (key == "byte skip" || key == "byteskip")
+    {
+      byteSkip = std::atoll(value.c_str());
+    }
+    else if (key == "line skip" || key == "lineskip")
+    {
+      lineSkip = std::atoll(value.c_str());
+    }
+  }
+  // Lists and numbered patterns of files, line skips and encoded data: left to ITK.
+  const bool severalFiles = dataFile == "LIST" || dataFile.find(' ') != std::string::npos;
+  if (encoding != "raw" || lineSkip != 0 || severalFiles || byteSkip < -1)
+  {
+    return where;
+  }
+  where.Known = dataFile.empty() ? ended : true;
+  where.File = dataFile.empty() ? header : BesideHeader(header, dataFile);
+  where.AtEnd = byteSkip == -1;
+  where.Offset = (dataFile.empty() ? static_cast<uint64_t>(in.tellg()) : 0) +
+    static_cast<uint64_t>(std::max(byteSkip, 0LL));
+  return where;
+}
+
+DataLocation LocateMetaImage(const std::string& header)
+{
+  DataLocation where;
+  std::ifstream in(header.c_str(), std::ios::binary);
+  std::string line;
+  long long headerSize = 0;
+  bool raw = true;
+  while (std::getline(in, line) && line.size() < LongestHeaderLine)
+  {
+    const auto equals = line.find('=');
+    if (equals == std::string::npos)
+    {
+      continue;
+    }
+    const std::string key = Lower(Trim(line.substr(0, equals)));
+    const std::string value = Trim(line.substr(equals + 1));
+    if (key == "compresseddata" || key == "binarydata")
+    {
+      const bool on = Lower(value) == "true";
+      raw = raw && (key == "compresseddata" ? !on : on);
+    }
+    else if (key == "headersize")
+    {
+      headerSize = std::atoll(value.c_str());
+    }
+    else if (key == "elementdatafile")
+    {
+      // The last line of the header.
+      if (!raw || value == "LIST" || value.find(' ') != std::string::npos || headerSize < -1)
+      {
+        return where;
+      }
+      const bool local = value == "LOCAL";
+      where.Known = true;
+      where.File = local ? header : BesideHeader(header, value);
+      where.AtEnd = headerSize == -1;
+      where.Offset = (local ? static_cast<uint64_t>(in.tellg()) : 0) +
+        static_cast<uint64_t>(std::max(headerSize, 0LL));
+      return where;
+    }
+  }
+  return where;
+}
+
+std::string Describe(const std::string& file)
+{
+  return "'" + file + "'";
+}
+
+std::string ReadWhole(const std::string& file)
+{
+  std::ifstream in(file.c_str(), std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The Media Storage SOP Class of a DICOM file (CT image, directory, ...) from its meta header,
+// which is always explicit little endian; empty for a file that does not begin as DICOM.
+std::string StorageClass(const std::string& file)
+{
+  std::ifstream in(file.c_str(), std::ios::binary);
+  std::string start(4096, '\0');
+  in.read(&start[0], start.size());
+  start.resize(static_cast<size_t>(in.gcount()));
+  if (start.size() < 132 || start.compare(128, 4, "DICM") != 0)
+  {
+    return "";
+  }
+  const size_t at = start.find(std::string("\x02\x00\x02\x00UI", 6), 132);
+  if (at == std::string::npos || at + 8 > start.size())
+  {
+    return "";
+  }
+  const size_t length = static_cast<unsigned char>(start[at + 6]) |
+    (static_cast<size_t>(static_cast<unsigned char>(start[at + 7])) << 8);
+  std::string uid = start.substr(at + 8, length);
+  while (!uid.empty() && (uid.back() == '\0' || uid.back() == ' '))
+  {
+    uid.pop_back();
+  }
+  return uid;
+}
+
+uint32_t LittleEndian32(const std::string& bytes, size_t at)
+{
+  uint32_t value = 0;
+  for (int i = 3; i >= 0; --i)
+  {
+    value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+  }
+  return value;
+}
+
+// Bytes of pixel data a DICOM file holds: from the start of the Pixel Data value to the end of
+// the file, the value's declared length at most. -1 when there is no such element or its length
+// is undefined (encapsulated).
+long long PixelDataHeld(const std::string& bytes)
+{
+  static const char tag[4] = { '\xE0', '\x7F', '\x10', '\x00' };
+  for (size_t at = bytes.find(std::string(tag, 4)); at != std::string::npos;
+       at = bytes.find(std::string(tag, 4), at + 1))
+  {
+    // Explicit VR (OB or OW, two reserved bytes, 32-bit length) or implicit (32-bit length).
+    const bool explicitVR = at + 12 <= bytes.size() && bytes[at + 4] == 'O' &&
+      (bytes[at + 5] == 'B' || bytes[at + 5] == 'W');
+    const size_t lengthAt = explicitVR ? at + 8 : at + 4;
+    if (lengthAt + 4 > bytes.size())
+    {
+      continue;
+    }
+    const uint32_t length = LittleEndian32(bytes, lengthAt);
+    if (length == 0xFFFFFFFFu)
+    {
+      return -1;
+    }
+    const uint64_t held = bytes.size() - (lengthAt + 4);
+    return static_cast<long long>(std::min<uint64_t>(held, length));
+  }
+  return -1;
+}
+}
+
+std::string vtkSCNXVolumeFileCheck::CheckSize(const uint64_t size[3], uint64_t voxelBytes)
+{
+  std::ostringstream why;
+  const std::string voxels = std::to_string(size[0]) + " x " + std::to_string(size[1]) + " x " +
+    std::to_string(size[2]) + " voxels";
+  uint64_t total = voxelBytes;
+  for (int i = 0; i < 3; ++i)
+  {
+    if (size[i] == 0 || size[i] > static_cast<uint64_t>(INT_MAX))
+    {
+      why << "the header gives " << voxels << "; each axis must have 1 to " << INT_MAX;
+      return why.str();
+    }
+    // Each axis is below 2^31, so two products cannot overflow; the third is checked.
+    if (total > UINT64_MAX / size[i])
+    {
+      total = UINT64_MAX;
+      break;
+    }
+    total *= size[i];
+  }
+  const long pages = sysconf(_SC_PHYS_PAGES);
+  const long pageSize = sysconf(_SC_PAGE_SIZE);
+  const uint64_t memory = pages > 0 && pageSize > 0
+    ? static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageSize)
+    : UINT64_MAX;
+  if (total > memory || total > static_cast<uint64_t>(PTRDIFF_MAX))
+  {
+    why << "the header gives " << voxels << " of " << voxelBytes << " bytes, more than the "
+        << memory << " bytes of this machine's memory";
+  }
+  return why.str();
+}
+
+std::string vtkSCNXVolumeFileCheck::CheckData(
+  const std::string& ioClass, const std::string& header, uint64_t bytes)
+{
+  DataLocation where;
+  if (ioClass == "NrrdImageIO")
+  {
+    where = LocateNRRD(header);
+  }
+  else if (ioClass == "MetaImageIO")
+  {
+    where = LocateMetaImage(header);
+  }
+  if (!where.Known)
+  {
+    return "";
+  }
+  if (!vtksys::SystemTools::FileExists(where.File, true))
+  {
+    return "its data file " + Describe(where.File) + " is missing";
+  }
+  const uint64_t length = vtksys::SystemTools::FileLength(where.File);
+  const uint64_t held = where.AtEnd ? length : (length > where.Offset ? length - where.Offset : 0);
+  if (held < bytes)
+  {
+    std::ostringstream why;
+    why << "its data file " << Describe(where.File) << " holds " << held
+        << " bytes of voxels where the header gives " << bytes;
+    return why.str();
+  }
+  return "";
+}
+
+std::string vtkSCNXVolumeFileCheck::CheckSlices(
+  const std::vector<std::string>& files, uint64_t pixelBytes)
+{
+  for (const std::string& file : files)
+  {
+    const long long held = PixelDataHeld(ReadWhole(file));
+    if (held >= 0 && static_cast<uint64_t>(held) < pixelBytes)
+    {
+      std::ostringstream why;
+      why << "slice " << Describe(file) << " is cut short: it holds " << held
+          << " bytes of pixel data of " << pixelBytes;
+      return why.str();
+    }
+  }
+  return "";
+}
+
+std::string vtkSCNXVolumeFileCheck::CheckUnreadSlices(
+  const std::string& directory, const std::vector<std::string>& inSeries)
+{
+  if (inSeries.empty())
+  {
+    return "";
+  }
+  std::set<std::string> known;
+  for (const std::string& file : inSeries)
+  {
+    known.insert(vtksys::SystemTools::CollapseFullPath(file));
+  }
+  // Files of another kind (a directory record, a report) are no slices.
+  const std::string slices = StorageClass(inSeries[0]);
+  vtksys::Directory folder;
+  folder.Load(directory);
+  for (unsigned long i = 0; i < folder.GetNumberOfFiles(); ++i)
+  {
+    const std::string file =
+      vtksys::SystemTools::CollapseFullPath(directory + "/" + folder.GetFile(i));
+    if (!vtksys::SystemTools::FileIsDirectory(file) && !known.count(file) &&
+      !slices.empty() && StorageClass(file) == slices)
+    {
+      return "slice " + Describe(file) + " cannot be read as DICOM; it may be damaged";
+    }
+  }
+  return "";
+}

@@ -1,0 +1,40 @@
+/// vtkSCNXVolumeFileCheck holds the checks vtkSCNXITKImageReader makes of a volume's files
+/// before ITK allocates and reads its voxels: ITK takes a header's sizes as they come and, for
+/// some formats, gives a buffer it could not fill as if it were read.
+///
+/// Contracts:
+/// - Each check returns an empty string when it finds nothing wrong, else why the volume
+///   cannot be read, naming the file at fault.
+/// - The data checks read headers and file sizes, never the voxels. Data they cannot locate
+///   without decoding it (compressed, in several files, encapsulated DICOM) is left to ITK.
+#ifndef vtkSCNXVolumeFileCheck_h
+#define vtkSCNXVolumeFileCheck_h
+
+#include <cstdint> // for uint64_t
+#include <string>
+#include <vector>
+
+class vtkSCNXVolumeFileCheck
+{
+public:
+  /// `size` voxels of `voxelBytes` bytes each: every axis within VTK's int extents, all of them
+  /// within this machine's memory.
+  static std::string CheckSize(const uint64_t size[3], uint64_t voxelBytes);
+
+  /// The raw data the header `header` points to, read by the ITK IO class `ioClass`
+  /// ("NrrdImageIO" or "MetaImageIO"; others pass): its data file is there and holds `bytes`
+  /// bytes past the header's offset.
+  static std::string CheckData(
+    const std::string& ioClass, const std::string& header, uint64_t bytes);
+
+  /// Every file of a DICOM series holds all of its `pixelBytes` bytes of pixel data.
+  static std::string CheckSlices(const std::vector<std::string>& files, uint64_t pixelBytes);
+
+  /// No file of `directory` holds a DICOM object of the same kind as the series `inSeries`
+  /// lists (CT images, ...) but is in none of them: the series scanner passes over damaged
+  /// slices without a word.
+  static std::string CheckUnreadSlices(
+    const std::string& directory, const std::vector<std::string>& inSeries);
+};
+
+#endif
