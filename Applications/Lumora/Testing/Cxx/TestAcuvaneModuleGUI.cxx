@@ -339,6 +339,22 @@ TEST_F(AcuvaneModuleGUITest, MouseMovesWriteAndThenReplaceTheCornerLines)
   EXPECT_EQ(CornerText(this->Red(), 1), "abc\nW: 123.0\nL: " + OneDecimal(display->GetLevel()));
 }
 
+TEST_F(AcuvaneModuleGUITest, NodeAndDisplayChangesReachTheTimerRowAndTheOverlay)
+{
+  vtkSCNXScalarVolumeNode* planning = this->Choose("Planning Volume", "/planning.nrrd");
+  // The node's step times show in the timer row as minutes and seconds.
+  this->Node->SetTimeOnPlanStep(65.7);
+  this->Node->SetTimeOnValidateStep(6000.0);
+  const std::string texts = this->Tcl({ "acuvaneTexts", this->Page() });
+  EXPECT_NE(texts.find("00:00 01:05 00:00 100:00 Timer {Reset Timer}"), std::string::npos) << texts;
+
+  // A new window of the planning volume's display is drawn on the overlay at once.
+  AcuvaneEventCounter renders(
+    this->Panel->GetSecondaryMonitor()->GetRenderWindow(), vtkCommand::EndEvent);
+  planning->GetScalarVolumeDisplayNode()->SetWindow(200.0);
+  EXPECT_GT(renders.Count, 0);
+}
+
 TEST_F(AcuvaneModuleGUITest, TheOverlayFollowsTheSliceOffsetBeyondTheTolerance)
 {
   this->Choose("Planning Volume", "/planning.nrrd");
