@@ -7,6 +7,7 @@
 // the folder started. `./acuvane script` and the Tcl tests run scripts this way.
 #include "vtkLumoraApplication.h"
 #include "vtkLumoraHost.h"
+#include "vtkLumoraReadableFile.h"
 
 #include <vtkNew.h>
 #include <vtksys/SystemTools.hxx>
@@ -33,6 +34,13 @@ struct Options
 const char* const Usage = "usage: lumora [--modules DIR] [--load FILE]... [--script FILE.tcl "
                           "[ARGS...]]\n";
 
+// Only '/' separates: vtksys would also split at the backslashes a Linux folder name may hold.
+std::string FolderOf(const std::string& path)
+{
+  const std::string::size_type slash = path.rfind('/');
+  return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
 std::string DefaultModuleFolder()
 {
   if (const char* folder = std::getenv("ACUVANE_MODULE_PATH"))
@@ -40,8 +48,7 @@ std::string DefaultModuleFolder()
     return folder;
   }
   const std::string program = vtksys::SystemTools::GetRealPath("/proc/self/exe");
-  const std::string bin = vtksys::SystemTools::GetFilenamePath(program);
-  return vtksys::SystemTools::GetFilenamePath(bin) + "/modules";
+  return FolderOf(FolderOf(program)) + "/modules";
 }
 
 bool Parse(int argc, char** argv, Options& options)
@@ -86,6 +93,35 @@ void SetScriptArguments(Tcl_Interp* interp, const Options& options)
   Tcl_SetVar2Ex(interp, "argv0", nullptr, Tcl_NewStringObj(options.Script.c_str(), -1),
     TCL_GLOBAL_ONLY);
 }
+
+// The script's status for the shell: 0 when it completes, 1 when it cannot be read or fails.
+int RunScript(Tcl_Interp* interp, const std::string& script)
+{
+  const std::string unreadable = vtkLumoraReadableFile::WhyUnreadable(
+    script.c_str(), vtkLumoraReadableFile::FoldersRefused);
+  if (!unreadable.empty())
+  {
+    std::cerr << "lumora: cannot read the script " << script << ": " << unreadable << "\n";
+    return 1;
+  }
+  int status = 0;
+  if (Tcl_EvalFile(interp, script.c_str()) != TCL_OK)
+  {
+    // The trace of this error: the global errorInfo may still hold an older, caught one.
+    Tcl_Obj* options = Tcl_GetReturnOptions(interp, TCL_ERROR);
+    Tcl_IncrRefCount(options);
+    Tcl_Obj* key = Tcl_NewStringObj("-errorinfo", -1);
+    Tcl_IncrRefCount(key);
+    Tcl_Obj* trace = nullptr;
+    Tcl_DictObjGet(nullptr, options, key, &trace);
+    std::cerr << (trace ? Tcl_GetString(trace) : Tcl_GetStringResult(interp)) << "\n";
+    Tcl_DecrRefCount(key);
+    Tcl_DecrRefCount(options);
+    status = 1;
+  }
+  Tcl_Eval(interp, "flush stdout");
+  return status;
+}
 }
 
 int main(int argc, char** argv)
@@ -124,13 +160,7 @@ int main(int argc, char** argv)
     }
     if (status == 0 && !options.Script.empty())
     {
-      status = Tcl_EvalFile(interp, options.Script.c_str()) == TCL_OK ? 0 : 1;
-      if (status != 0)
-      {
-        const char* trace = Tcl_GetVar(interp, "errorInfo", TCL_GLOBAL_ONLY);
-        std::cerr << (trace ? trace : Tcl_GetStringResult(interp)) << "\n";
-      }
-      Tcl_Eval(interp, "flush stdout");
+      status = RunScript(interp, options.Script);
     }
     else if (status == 0)
     {

@@ -14,7 +14,6 @@
 #include <vtkIntArray.h>
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
-#include <vtksys/SystemTools.hxx>
 
 #include <cstring>
 #include <string>
@@ -23,7 +22,8 @@ vtkObjectFactoryNewMacro(vtkLumoraApplicationLogic);
 
 namespace
 {
-// "/data/ct/" and "/data/ct" both name the volume "ct".
+// "/data/ct/" and "/data/ct" both name the volume "ct". Only '/' separates: a backslash is
+// part of a Linux file name ("a\b.nrrd" is one name).
 std::string VolumeName(const char* fileName)
 {
   std::string path = fileName;
@@ -31,7 +31,8 @@ std::string VolumeName(const char* fileName)
   {
     path.pop_back();
   }
-  return vtksys::SystemTools::GetFilenameName(path);
+  const std::string::size_type slash = path.find_last_of('/');
+  return slash == std::string::npos || path.size() == 1 ? path : path.substr(slash + 1);
 }
 }
 
