@@ -45,6 +45,7 @@
 #include <vtkImageMapper.h>
 #include <vtkImageReslice.h>
 #include <vtkInteractorStyle.h>
+#include <vtkNew.h>
 #include <vtkObjectFactory.h>
 #include <vtkRenderWindow.h>
 #include <vtkRenderWindowInteractor.h>
