@@ -5,6 +5,7 @@
 // after start-up instead of the loop (argv holds ARGS) and exits with 0 only when the script
 // completes: the script has Tk, the host's objects, the `lumora` command and every module of
 // the folder started. `./acuvane script` and the Tcl tests run scripts this way.
+#include "vtkFilePath.h"
 #include "vtkLumoraApplication.h"
 #include "vtkLumoraHost.h"
 #include "vtkLumoraReadableFile.h"
@@ -34,13 +35,6 @@ struct Options
 const char* const Usage = "usage: lumora [--modules DIR] [--load FILE]... [--script FILE.tcl "
                           "[ARGS...]]\n";
 
-// Only '/' separates: vtksys would also split at the backslashes a Linux folder name may hold.
-std::string FolderOf(const std::string& path)
-{
-  const std::string::size_type slash = path.rfind('/');
-  return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-}
-
 std::string DefaultModuleFolder()
 {
   if (const char* folder = std::getenv("ACUVANE_MODULE_PATH"))
@@ -48,7 +42,7 @@ std::string DefaultModuleFolder()
     return folder;
   }
   const std::string program = vtksys::SystemTools::GetRealPath("/proc/self/exe");
-  return FolderOf(FolderOf(program)) + "/modules";
+  return vtkFilePath::Folder(vtkFilePath::Folder(program)) + "/modules";
 }
 
 bool Parse(int argc, char** argv, Options& options)

@@ -1,5 +1,6 @@
 #include "vtkLumoraApplicationLogic.h"
 
+#include "vtkFilePath.h"
 #include "vtkLumoraApplication.h"
 #include "vtkLumoraSliceLogic.h"
 #include "vtkLumoraVolumeLoader.h"
@@ -19,22 +20,6 @@
 #include <string>
 
 vtkObjectFactoryNewMacro(vtkLumoraApplicationLogic);
-
-namespace
-{
-// "/data/ct/" and "/data/ct" both name the volume "ct". Only '/' separates: a backslash is
-// part of a Linux file name ("a\b.nrrd" is one name).
-std::string VolumeName(const char* fileName)
-{
-  std::string path = fileName;
-  while (path.size() > 1 && path.back() == '/')
-  {
-    path.pop_back();
-  }
-  const std::string::size_type slash = path.find_last_of('/');
-  return slash == std::string::npos || path.size() == 1 ? path : path.substr(slash + 1);
-}
-}
 
 vtkLumoraApplicationLogic::vtkLumoraApplicationLogic()
 {
@@ -149,7 +134,7 @@ vtkSCNXScalarVolumeNode* vtkLumoraApplicationLogic::LoadVolume(const char* fileN
     messages->ErrorMessage(scene ? "Load volume: no file name" : "Load volume: no scene");
     return nullptr;
   }
-  const std::string name = VolumeName(fileName);
+  const std::string name = vtkFilePath::Name(fileName);
   vtkNew<vtkLumoraVolumeLoader> loader;
   for (unsigned long event :
     { vtkCommand::StartEvent, vtkCommand::ProgressEvent, vtkCommand::EndEvent })

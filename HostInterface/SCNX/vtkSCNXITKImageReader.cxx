@@ -14,6 +14,7 @@
 
 #include "vtkSCNXITKImageReader.h"
 
+#include "vtkFilePath.h"
 #include "vtkSCNXVolumeFileCheck.h"
 
 #include <vtkAOSDataArrayTemplate.h>
@@ -192,7 +193,7 @@ int vtkSCNXITKImageReader::CanReadFile(const char* fileName)
   }
   try
   {
-    if (vtksys::SystemTools::FileIsDirectory(fileName))
+    if (vtkFilePath::IsFolder(fileName))
     {
       return DICOMSeriesIn(fileName, nullptr).empty() ? 0 : 1;
     }
@@ -220,7 +221,7 @@ bool vtkSCNXITKImageReader::FindFiles(std::vector<std::string>& files, bool& ser
   }
   std::vector<std::string> inSomeSeries;
   std::string directory;
-  if (vtksys::SystemTools::FileIsDirectory(name))
+  if (vtkFilePath::IsFolder(name))
   {
     directory = name;
     files = DICOMSeriesIn(name, nullptr, &inSomeSeries);
@@ -236,8 +237,7 @@ bool vtkSCNXITKImageReader::FindFiles(std::vector<std::string>& files, bool& ser
     files.assign(1, name);
     if (!this->SingleFile && itk::GDCMImageIO::New()->CanReadFile(name.c_str()))
     {
-      directory =
-        vtksys::SystemTools::GetFilenamePath(vtksys::SystemTools::CollapseFullPath(name));
+      directory = vtkFilePath::Folder(name);
       const std::vector<std::string> others =
         DICOMSeriesIn(directory, name.c_str(), &inSomeSeries);
       if (!others.empty())

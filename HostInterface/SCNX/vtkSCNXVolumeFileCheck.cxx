@@ -1,5 +1,7 @@
 #include "vtkSCNXVolumeFileCheck.h"
 
+#include "vtkFilePath.h"
+
 #include <vtksys/Directory.hxx>
 #include <vtksys/SystemTools.hxx>
 
@@ -44,7 +46,7 @@ std::string BesideHeader(const std::string& header, const std::string& name)
   {
     return name;
   }
-  return vtksys::SystemTools::GetFilenamePath(header) + "/" + name;
+  return vtkFilePath::Folder(header) + "/" + name;
 }
 
 // Header lines are short; a "line" longer than this is data, and the header has ended.
@@ -327,7 +329,7 @@ std::string vtkSCNXVolumeFileCheck::CheckUnreadSlices(
   {
     const std::string file =
       vtksys::SystemTools::CollapseFullPath(directory + "/" + folder.GetFile(i));
-    if (!vtksys::SystemTools::FileIsDirectory(file) && !known.count(file) &&
+    if (!vtkFilePath::IsFolder(file) && !known.count(file) &&
       !slices.empty() && StorageClass(file) == slices)
     {
       return "slice " + Describe(file) + " cannot be read as DICOM; it may be damaged";
