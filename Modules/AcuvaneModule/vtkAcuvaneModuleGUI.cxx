@@ -6,6 +6,7 @@
 #include "vtkAcuvanePlanStep.h"
 #include "vtkAcuvaneSecondaryMonitor.h"
 #include "vtkAcuvaneValidateStep.h"
+#include "vtkFilePath.h"
 #include "vtkKWFrame.h"
 #include "vtkKWFrameWithLabel.h"
 #include "vtkKWLabel.h"
@@ -1169,7 +1170,7 @@ void vtkAcuvaneModuleGUI::RenderSecondaryMonitor()
   const int* size = this->SecondaryMonitor->GetScreenDimensions();
 
   vtkNew<vtkDICOMImageReader> reader;
-  if (vtksys::SystemTools::FileIsDirectory(this->TestImagePath))
+  if (vtkFilePath::IsFolder(this->TestImagePath))
   {
     reader->SetDirectoryName(this->TestImagePath.c_str());
   }
