@@ -1,14 +1,14 @@
-/// Script bindings of the wizard steps: vtkAcuvaneStep (superclass vtkKWWizardStep) and the four
-/// step classes, whose superclass is vtkAcuvaneStep.
+/// Script binding of vtkAcuvaneStep (superclass vtkKWWizardStep), on which the four steps'
+/// bindings build.
 #ifndef vtkAcuvaneStepTclBinding_h
 #define vtkAcuvaneStepTclBinding_h
 
 #include "vtkKWWizardStepTclBinding.h"
 
 vtkTclBindingDeclareMacro(vtkAcuvaneStep);
-vtkTclBindingDeclareMacro(vtkAcuvaneCalibrateStep);
-vtkTclBindingDeclareMacro(vtkAcuvanePlanStep);
-vtkTclBindingDeclareMacro(vtkAcuvaneInsertStep);
-vtkTclBindingDeclareMacro(vtkAcuvaneValidateStep);
+
+/// The documentation of the steps' methods that reimplement the kit's.
+constexpr const char* vtkAcuvaneStepReimplementedDoc =
+  " Reimplement the superclass's method (see vtkKWWizardStep).\n";
 
 #endif
