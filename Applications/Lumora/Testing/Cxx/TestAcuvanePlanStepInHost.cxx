@@ -1,0 +1,358 @@
+// The plan step in the real host on the phantom, driven as the operator drives it: the workphase
+// button, clicks and mouse moves in the "Red" view through its interactor style, the page's
+// widgets through `lumora widget`; pictures of the "Red" view and of the overlay.
+#include "AcuvanePicture.h"
+#include "AcuvaneTestSupport.h"
+#include "AcuvaneWindowGrab.h"
+#include "LumoraHostFixture.h"
+#include "vtkAcuvaneModuleGUI.h"
+#include "vtkAcuvaneOverlayGuidance.h"
+#include "vtkAcuvanePhantomGenerator.h"
+#include "vtkAcuvanePlanStep.h"
+#include "vtkAcuvaneSecondaryMonitor.h"
+#include "vtkKWWizardWidget.h"
+#include "vtkKWWizardWorkflow.h"
+#include "vtkLumoraModuleLoader.h"
+#include "vtkLumoraNodeSelectorWidget.h"
+#include "vtkLumoraSliceLogic.h"
+#include "vtkSCNXAcuvaneModuleNode.h"
+#include "vtkSCNXFiducialListNode.h"
+#include "vtkSCNXScalarVolumeNode.h"
+#include "vtkSCNXSliceNode.h"
+
+#include <vtkActor.h>
+#include <vtkMatrix4x4.h>
+#include <vtkNew.h>
+#include <vtkTransform.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+// Degrees per radian with pi rounded to single precision, as the plan's angle is defined.
+const double DegreesPerRadian = 180.0 / static_cast<double>(static_cast<float>(3.14159265358979));
+
+// Every widget under `w`, breadth first; the values of the entries in the row of a caption.
+const char* const RowValuesProcs = R"(
+proc acuvaneUnder {w} {
+  set all {}
+  set queue [list $w]
+  while {[llength $queue]} {
+    set queue [lassign $queue w]
+    lappend all $w
+    lappend queue {*}[winfo children $w]
+  }
+  return $all
+}
+proc acuvaneRowValues {caption} {
+  foreach w [acuvaneUnder .] {
+    if {[winfo class $w] eq "Label" && [$w cget -text] eq $caption} {
+      set out {}
+      foreach e [acuvaneUnder [winfo parent $w]] {
+        if {[winfo class $e] eq "Entry"} { lappend out [$e get] }
+      }
+      return $out
+    }
+  }
+  error "no row captioned $caption"
+}
+)";
+
+bool IsMagenta(const AcuvaneRGB& c)
+{
+  return c.R > 200 && c.B > 200 && c.G < 60;
+}
+}
+
+class AcuvanePlanStepInHost : public LumoraHostTest
+{
+protected:
+  void SetUp() override
+  {
+    LumoraHostTest::SetUp();
+    const std::string folder = this->WritePhantom();
+    ASSERT_FALSE(folder.empty());
+    ASSERT_TRUE(this->Host->LoadModules(std::getenv("ACUVANE_MODULE_PATH")));
+    this->Panel = vtkAcuvaneModuleGUI::SafeDownCast(
+      this->Host->GetModuleLoader()->GetModuleGUI("AcuvaneModule"));
+    ASSERT_NE(this->Panel, nullptr);
+    this->Node = this->Panel->GetSCNXNode();
+    ASSERT_NE(this->Node, nullptr);
+    this->Step = vtkAcuvanePlanStep::SafeDownCast(
+      this->Panel->GetWizardWidget()->GetWizardWorkflow()->GetNthStep(1));
+    ASSERT_NE(this->Step, nullptr);
+    this->App()->EvalScript(RowValuesProcs);
+
+    vtkSCNXScalarVolumeNode* planning =
+      this->Host->LoadVolume((folder + "/planning.nrrd").c_str());
+    ASSERT_NE(planning, nullptr);
+    vtkLumoraNodeSelectorWidget::FindSelectorByLabel("Planning Volume")->PickNode(planning);
+    this->Settle();
+    ASSERT_DOUBLE_EQ(this->Red()->GetLogic()->GetSliceOffset(), 0.0);
+    this->Press("Plan");
+    ASSERT_EQ(this->Panel->GetWizardWidget()->GetWizardWorkflow()->GetCurrentStep(), this->Step);
+  }
+
+  std::string Lumora(const std::vector<std::string>& words)
+  {
+    std::vector<std::string> command{ "lumora" };
+    command.insert(command.end(), words.begin(), words.end());
+    std::string result;
+    EXPECT_EQ(this->App()->EvalWords(command, &result), 0) << words[0] << ": " << result;
+    return result;
+  }
+
+  // The newest widget with that caption: the plan page is built after the workphase buttons.
+  std::string Widget(const std::string& caption)
+  {
+    const std::string found = this->Lumora({ "find", caption });
+    const std::size_t last = found.rfind(' ');
+    return last == std::string::npos ? found : found.substr(last + 1);
+  }
+
+  // Why `lumora` refused the command (empty when it ran).
+  std::string Refusal(const std::vector<std::string>& words)
+  {
+    std::vector<std::string> command{ "lumora" };
+    command.insert(command.end(), words.begin(), words.end());
+    std::string result;
+    return this->App()->EvalWords(command, &result, true) == 0 ? std::string() : result;
+  }
+
+  void Press(const std::string& caption)
+  {
+    this->Lumora({ "widget", this->Widget(caption), "press" });
+    this->Settle();
+  }
+
+  std::string Value(const std::string& widget) { return this->Lumora({ "widget", widget, "value" }); }
+
+  // The values of the three entries in the row captioned `caption`.
+  std::vector<double> Row(const std::string& caption)
+  {
+    std::vector<double> values;
+    std::istringstream words(this->Tcl({ "acuvaneRowValues", caption }));
+    for (double value = 0.0; words >> value;)
+    {
+      values.push_back(value);
+    }
+    return values;
+  }
+
+  std::string Tcl(const std::vector<std::string>& words)
+  {
+    std::string result;
+    EXPECT_EQ(this->App()->EvalWords(words, &result), 0) << words[0] << ": " << result;
+    return result;
+  }
+
+  // The whole view pixel nearest to where a RAS point is shown, and the RAS point that pixel is.
+  void PixelOf(const double ras[3], int pixel[2], double clicked[3])
+  {
+    vtkMatrix4x4* xyToRAS = this->Red()->GetSliceNode()->GetXYToRAS();
+    vtkNew<vtkMatrix4x4> rasToXY;
+    vtkMatrix4x4::Invert(xyToRAS, rasToXY);
+    const double in[4] = { ras[0], ras[1], ras[2], 1.0 };
+    double xy[4];
+    rasToXY->MultiplyPoint(in, xy);
+    pixel[0] = static_cast<int>(std::lround(xy[0]));
+    pixel[1] = static_cast<int>(std::lround(xy[1]));
+    const double at[4] = { double(pixel[0]), double(pixel[1]), 0.0, 1.0 };
+    double out[4];
+    xyToRAS->MultiplyPoint(at, out);
+    for (int i = 0; i < 3; ++i)
+    {
+      clicked[i] = out[i];
+    }
+  }
+
+  void Click(const int pixel[2])
+  {
+    this->Lumora({ "interact", "Red", "click", std::to_string(pixel[0]), std::to_string(pixel[1]) });
+    this->Settle();
+  }
+
+  // Plans target 3 (on the shown slice) with an entry 40 pixels right of and 60 above it.
+  void PlanOnTarget3(int targetPixel[2], int entryPixel[2], double targetRAS[3], double entryRAS[3])
+  {
+    double target[3];
+    vtkAcuvanePhantomGenerator::GetTargetRAS(3, target);
+    this->PixelOf(target, targetPixel, targetRAS);
+    entryPixel[0] = targetPixel[0] + 40;
+    entryPixel[1] = targetPixel[1] + 60;
+    this->RASOf(entryPixel, entryRAS);
+    this->Click(targetPixel);
+    this->Click(entryPixel);
+  }
+
+  void RASOf(const int pixel[2], double ras[3])
+  {
+    const double at[4] = { double(pixel[0]), double(pixel[1]), 0.0, 1.0 };
+    double out[4];
+    this->Red()->GetSliceNode()->GetXYToRAS()->MultiplyPoint(at, out);
+    std::copy(out, out + 3, ras);
+  }
+
+  AcuvanePicture GrabRed()
+  {
+    vtkRenderWindow* window = this->Red()->GetSliceViewer()->GetRenderWidget()->GetRenderWindow();
+    window->Render();
+    return AcuvanePicture(AcuvaneGrabRenderWindow(window));
+  }
+
+  vtkAcuvaneModuleGUI* Panel = nullptr;
+  vtkSCNXAcuvaneModuleNode* Node = nullptr;
+  vtkAcuvanePlanStep* Step = nullptr;
+};
+
+TEST_F(AcuvanePlanStepInHost, TwoClicksOnThePhantomGiveThePlanTheGeometrySays)
+{
+  double target[3];
+  vtkAcuvanePhantomGenerator::GetTargetRAS(3, target);
+  ASSERT_DOUBLE_EQ(target[2], 0.0) << "target 3 lies on the shown slice";
+  int targetPixel[2];
+  double targetClicked[3];
+  this->PixelOf(target, targetPixel, targetClicked);
+  // The entry 40 pixels right of and 60 above the target, on the same slice.
+  const int entryPixel[2] = { targetPixel[0] + 40, targetPixel[1] + 60 };
+  double entryClicked[3];
+  this->RASOf(entryPixel, entryClicked);
+
+  EXPECT_EQ(this->Value(this->Widget("Select target point first")), "1");
+  this->Click(targetPixel);
+  EXPECT_EQ(this->Step->GetNumberOfClicks(), 1);
+  EXPECT_NE(this->Refusal({ "widget", this->Widget("Select target point first"), "press" })
+              .find("is disabled"),
+    std::string::npos)
+    << "the order is locked while a pair is half done";
+  // The rubber band follows the pointer in magenta.
+  const int pointer[2] = { targetPixel[0] - 50, targetPixel[1] + 20 };
+  this->Lumora({ "interact", "Red", "move", std::to_string(pointer[0]), std::to_string(pointer[1]) });
+  this->Settle();
+  EXPECT_TRUE(this->Step->GetMouseLineActor()->GetVisibility());
+  {
+    const AcuvanePicture red = this->GrabRed();
+    const int mx = (targetPixel[0] + pointer[0]) / 2;
+    const int my = (targetPixel[1] + pointer[1]) / 2;
+    EXPECT_GT(red.Count(IsMagenta, { mx - 2, my - 2, mx + 2, my + 2 }), 0)
+      << "halfway along the rubber band";
+  }
+
+  this->Click(entryPixel);
+  EXPECT_TRUE(this->Step->GetPlanningComplete());
+  EXPECT_EQ(this->Step->GetNumberOfClicks(), 0);
+  EXPECT_FALSE(this->Step->GetMouseLineActor()->GetVisibility());
+
+  for (int i = 0; i < 3; ++i)
+  {
+    EXPECT_NEAR(this->Node->GetPlanTargetPoint()[i], targetClicked[i], 1e-9) << i;
+    EXPECT_NEAR(this->Node->GetPlanEntryPoint()[i], entryClicked[i], 1e-9) << i;
+    EXPECT_NEAR(this->Node->GetPlanTargetPoint()[i], target[i], 1.0) << "the click hit the target";
+  }
+  const double dx = entryClicked[0] - targetClicked[0];
+  const double dy = entryClicked[1] - targetClicked[1];
+  const double angle = 90.0 - DegreesPerRadian * std::atan(dx / dy);
+  const double depth = std::sqrt(dx * dx + dy * dy);
+  EXPECT_NEAR(std::stod(this->Value(this->Widget("Insertion angle (in degrees)"))), angle, 1e-3);
+  EXPECT_NEAR(std::stod(this->Value(this->Widget("Insertion depth (in mm):   "))), depth, 1e-3);
+
+  const std::vector<double> targetRow = this->Row("Target point: ");
+  const std::vector<double> entryRow = this->Row("Entry point:   ");
+  ASSERT_EQ(targetRow.size(), 3u);
+  ASSERT_EQ(entryRow.size(), 3u);
+  for (int i = 0; i < 3; ++i)
+  {
+    // Six significant digits, as the entries write numbers.
+    EXPECT_NEAR(targetRow[i], targetClicked[i], 1e-3 + 1e-5 * std::fabs(targetClicked[i])) << i;
+    EXPECT_NEAR(entryRow[i], entryClicked[i], 1e-3 + 1e-5 * std::fabs(entryClicked[i])) << i;
+  }
+
+  vtkSCNXFiducialListNode* fiducials = this->Node->GetPlanSCNXFiducialListNode();
+  ASSERT_EQ(fiducials->GetNumberOfFiducials(), 2);
+  EXPECT_STREQ(fiducials->GetNthFiducialLabelText(0), "Target");
+  EXPECT_STREQ(fiducials->GetNthFiducialLabelText(1), "Entry");
+}
+
+TEST_F(AcuvanePlanStepInHost, ThePathIsDrawnInTheRedViewAndOnTheOverlayAfterNext)
+{
+  const AcuvanePicture before = this->GrabRed();
+  int targetPixel[2], entryPixel[2];
+  double target[3], entry[3];
+  this->PlanOnTarget3(targetPixel, entryPixel, target, entry);
+  ASSERT_TRUE(this->Step->GetPlanningComplete());
+
+  // The translucent path brightens the view along the line from the target through the entry
+  // and as far beyond it, and nowhere off the line.
+  const AcuvanePicture after = this->GrabRed();
+  const auto brightened = [&](double along) {
+    const int x = static_cast<int>(std::lround(entryPixel[0] + along * (targetPixel[0] - entryPixel[0])));
+    const int y = static_cast<int>(std::lround(entryPixel[1] + along * (targetPixel[1] - entryPixel[1])));
+    int count = 0;
+    for (int dx = -1; dx <= 1; ++dx)
+    {
+      for (int dy = -1; dy <= 1; ++dy)
+      {
+        count += after.At(x + dx, y + dy).Grey() > before.At(x + dx, y + dy).Grey() ? 1 : 0;
+      }
+    }
+    return count > 0;
+  };
+  for (double along : { 0.1, 0.5, 0.9, -0.5, -0.9 })
+  {
+    EXPECT_TRUE(brightened(along)) << "at " << along << " of the way from entry to target";
+  }
+  const int offX = entryPixel[0] + 40;
+  const int offY = entryPixel[1] - 40;
+  EXPECT_EQ(after.At(offX, offY), before.At(offX, offY)) << "off the path";
+  AcuvaneWritePNG(AcuvaneGrabRenderWindow(
+                    this->Red()->GetSliceViewer()->GetRenderWidget()->GetRenderWindow()),
+    this->TempDir.Path + "/red.png");
+
+  // In the plan step the overlay keeps its guidance hidden; Next draws the depth lines.
+  vtkAcuvaneSecondaryMonitor* overlay = this->Panel->GetSecondaryMonitor();
+  vtkAcuvaneOverlayGuidance* guidance = overlay->GetGuidance();
+  EXPECT_GT(guidance->GetNeedleGuideLength(), 0.0) << "built at the second click";
+  EXPECT_FALSE(guidance->GetOverlayNeedleActor()->GetVisibility());
+  this->Press("Next >");
+  EXPECT_EQ(this->Node->GetCurrentStep(), vtkSCNXAcuvaneModuleNode::WORKPHASE_INSERTION);
+  EXPECT_TRUE(guidance->GetDepthLinesShown());
+  // The path shows from the next refresh of the overlay on, here a slice moved within the path.
+  this->Lumora({ "slice", "Red", "offset", "0.25" });
+  this->Settle();
+  EXPECT_TRUE(guidance->GetOverlayNeedleActor()->GetVisibility());
+  EXPECT_TRUE(guidance->GetDepthLinesShown());
+  EXPECT_GT(guidance->GetNumberOfDepthLines(), 0u);
+
+  // The path's middle on the overlay: RAS through the inverse of the calibration transform.
+  vtkSmartPointer<vtkTransform> overlayToRAS =
+    vtkSmartPointer<vtkTransform>::Take(overlay->BuildOverlayToRASTransform());
+  double middle[3];
+  for (int i = 0; i < 3; ++i)
+  {
+    middle[i] = 0.5 * (entry[i] + target[i]);
+  }
+  double pixel[3];
+  overlayToRAS->GetLinearInverse()->TransformPoint(middle, pixel);
+  overlay->GetRenderWindow()->Render();
+  const AcuvanePicture shown(AcuvaneGrabRenderWindow(overlay->GetRenderWindow()));
+  const int px = static_cast<int>(std::lround(pixel[0]));
+  const int py = static_cast<int>(std::lround(pixel[1]));
+  EXPECT_GT(shown.Count([](const AcuvaneRGB& c) { return c.Grey() > 200; },
+              { px - 2, py - 2, px + 2, py + 2 }),
+    0)
+    << "the path at overlay pixel " << px << ", " << py;
+  AcuvaneWritePNG(AcuvaneGrabRenderWindow(overlay->GetRenderWindow()),
+    this->TempDir.Path + "/overlay.png");
+  this->Lumora({ "snapshot", "main", this->TempDir.Path + "/main.png" });
+  if (const char* keep = std::getenv("ACUVANE_KEEP_PICTURES"))
+  {
+    for (const char* name : { "/red.png", "/overlay.png", "/main.png" })
+    {
+      AcuvaneWriteFile(std::string(keep) + name, AcuvaneReadFile(this->TempDir.Path + name));
+    }
+  }
+}
