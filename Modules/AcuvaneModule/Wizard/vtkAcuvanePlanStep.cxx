@@ -310,9 +310,9 @@ void vtkAcuvanePlanStep::ProcessGUIEvents(vtkObject* caller, unsigned long event
 // node's, so the entry gets the plan's value back and the operator learns why.
 void vtkAcuvanePlanStep::KeepPlanValue(vtkKWEntry* entry, const char* caption)
 {
-  const char* typed = entry->GetValue();
+  const std::string typed = entry->GetValue();
   double number = 0.0;
-  const bool isNumber = Tcl_GetDouble(nullptr, typed, &number) == TCL_OK;
+  const bool isNumber = Tcl_GetDouble(nullptr, typed.c_str(), &number) == TCL_OK;
   this->PopulateControlsOnLoadPlanning();
   const std::string message = isNumber
     ? std::string(caption) + " follows from the target and entry points clicked on the image."

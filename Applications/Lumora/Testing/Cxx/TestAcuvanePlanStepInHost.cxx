@@ -23,7 +23,10 @@
 #include <vtkActor.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
+#include <vtkRenderer.h>
 #include <vtkTransform.h>
+
+#include "vtkTclUtil.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -355,4 +358,249 @@ TEST_F(AcuvanePlanStepInHost, ThePathIsDrawnInTheRedViewAndOnTheOverlayAfterNext
       AcuvaneWriteFile(std::string(keep) + name, AcuvaneReadFile(this->TempDir.Path + name));
     }
   }
+}
+
+TEST_F(AcuvanePlanStepInHost, TheOrderCheckButtonDecidesWhichClickIsTheTarget)
+{
+  double target[3];
+  vtkAcuvanePhantomGenerator::GetTargetRAS(3, target);
+  int first[2];
+  double firstRAS[3];
+  this->PixelOf(target, first, firstRAS);
+  const int second[2] = { first[0] - 30, first[1] + 50 };
+  double secondRAS[3];
+  this->RASOf(second, secondRAS);
+  const struct
+  {
+    const char* Checked;
+    const char* FirstLabel;
+    const char* SecondLabel;
+  } cases[] = { { "1", "Target", "Entry" }, { "0", "Entry", "Target" } };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(std::string("target first ") + c.Checked);
+    this->Press("Reset plan");
+    this->Lumora({ "widget", this->Widget("Select target point first"), "check", c.Checked });
+    this->Click(first);
+    this->Click(second);
+    vtkSCNXFiducialListNode* fiducials = this->Node->GetPlanSCNXFiducialListNode();
+    ASSERT_EQ(fiducials->GetNumberOfFiducials(), 2);
+    EXPECT_STREQ(fiducials->GetNthFiducialLabelText(0), c.FirstLabel);
+    EXPECT_STREQ(fiducials->GetNthFiducialLabelText(1), c.SecondLabel);
+    const bool targetFirst = c.Checked[0] == '1';
+    const double* clickedTarget = targetFirst ? firstRAS : secondRAS;
+    const double* clickedEntry = targetFirst ? secondRAS : firstRAS;
+    for (int i = 0; i < 3; ++i)
+    {
+      EXPECT_DOUBLE_EQ(this->Node->GetPlanTargetPoint()[i], clickedTarget[i]);
+      EXPECT_DOUBLE_EQ(this->Node->GetPlanEntryPoint()[i], clickedEntry[i]);
+    }
+  }
+}
+
+TEST_F(AcuvanePlanStepInHost, ACompletePlanIgnoresClicksAndKeysUntilResetPlan)
+{
+  int targetPixel[2], entryPixel[2];
+  double target[3], entry[3];
+  this->PlanOnTarget3(targetPixel, entryPixel, target, entry);
+  const std::string angle = this->Value(this->Widget("Insertion angle (in degrees)"));
+  ASSERT_FALSE(angle.empty());
+  const auto unchanged = [&](const char* what) {
+    SCOPED_TRACE(what);
+    EXPECT_EQ(this->Node->GetPlanSCNXFiducialListNode()->GetNumberOfFiducials(), 2);
+    for (int i = 0; i < 3; ++i)
+    {
+      EXPECT_DOUBLE_EQ(this->Node->GetPlanTargetPoint()[i], target[i]);
+      EXPECT_DOUBLE_EQ(this->Node->GetPlanEntryPoint()[i], entry[i]);
+    }
+    EXPECT_EQ(this->Value(this->Widget("Insertion angle (in degrees)")), angle);
+    EXPECT_TRUE(this->Step->GetPlanningComplete());
+  };
+  const int elsewhere[2] = { targetPixel[0] + 80, targetPixel[1] - 30 };
+  this->Click(elsewhere);
+  unchanged("a third click");
+  for (const char* key : { "a", "r", "Delete", "space" })
+  {
+    this->Lumora({ "interact", "Red", "key", key });
+  }
+  this->Settle();
+  unchanged("keys");
+  this->Lumora({ "interact", "Red", "move", "10", "10" });
+  EXPECT_FALSE(this->Step->GetMouseLineActor()->GetVisibility()) << "no band after a plan";
+
+  this->Press("Reset plan");
+  EXPECT_FALSE(this->Step->GetPlanningComplete());
+  EXPECT_EQ(this->Node->GetPlanSCNXFiducialListNode()->GetNumberOfFiducials(), 0);
+  for (int i = 0; i < 3; ++i)
+  {
+    EXPECT_EQ(this->Node->GetPlanTargetPoint()[i], 0.0);
+    EXPECT_EQ(this->Node->GetPlanEntryPoint()[i], 0.0);
+  }
+  EXPECT_EQ(this->Value(this->Widget("Insertion angle (in degrees)")), "");
+  EXPECT_EQ(this->Value(this->Widget("Insertion depth (in mm):   ")), "");
+  EXPECT_TRUE(this->Row("Target point: ").empty());
+  EXPECT_TRUE(this->Row("Entry point:   ").empty());
+  vtkRenderer* renderer = this->Red()->GetSliceViewer()->GetRenderWidget()->GetRenderer();
+  EXPECT_FALSE(renderer->HasViewProp(this->Step->GetNeedleGuideActor())) << "the path is gone";
+  EXPECT_FALSE(this->Panel->GetSecondaryMonitor()->GetGuidance()->GetDepthLinesShown());
+
+  // A new pair is taken again.
+  this->Click(elsewhere);
+  EXPECT_EQ(this->Step->GetNumberOfClicks(), 1);
+}
+
+TEST_F(AcuvanePlanStepInHost, ResetPlanBetweenTheClicksUnlocksTheOrder)
+{
+  double target[3];
+  vtkAcuvanePhantomGenerator::GetTargetRAS(3, target);
+  int pixel[2];
+  double ras[3];
+  this->PixelOf(target, pixel, ras);
+  this->Click(pixel);
+  ASSERT_EQ(this->Step->GetNumberOfClicks(), 1);
+  this->Lumora({ "interact", "Red", "move", std::to_string(pixel[0] + 30), std::to_string(pixel[1]) });
+  ASSERT_TRUE(this->Step->GetMouseLineActor()->GetVisibility());
+
+  this->Press("Reset plan");
+  EXPECT_EQ(this->Step->GetNumberOfClicks(), 0);
+  EXPECT_FALSE(this->Step->GetMouseLineActor()->GetVisibility());
+  EXPECT_EQ(this->Refusal({ "widget", this->Widget("Select target point first"), "check", "0" }),
+    "")
+    << "the order can be chosen again";
+  EXPECT_EQ(this->Value(this->Widget("Select target point first")), "0");
+}
+
+TEST_F(AcuvanePlanStepInHost, ClicksElsewhereOrInAnotherStepAreIgnored)
+{
+  double target[3];
+  vtkAcuvanePhantomGenerator::GetTargetRAS(3, target);
+  int pixel[2];
+  double ras[3];
+  this->PixelOf(target, pixel, ras);
+  const auto ignored = [&](const char* what) {
+    EXPECT_EQ(this->Step->GetNumberOfClicks(), 0) << what;
+    EXPECT_EQ(this->Node->GetPlanSCNXFiducialListNode()->GetNumberOfFiducials(), 0) << what;
+  };
+  this->Lumora({ "interact", "Yellow", "click", std::to_string(pixel[0]), std::to_string(pixel[1]) });
+  ignored("a click in the Yellow view");
+  this->PressButton(this->Red(), 3, pixel[0], pixel[1]);
+  ignored("a right click");
+  this->Press("Calibrate");
+  this->Click(pixel);
+  ignored("a click in the calibrate step");
+  this->Press("Plan");
+  this->Node->SetVolumeInUse("Validation");
+  this->Click(pixel);
+  ignored("a click on the validation volume");
+  this->Node->SetVolumeInUse("Planning");
+  this->Click(pixel);
+  EXPECT_EQ(this->Step->GetNumberOfClicks(), 1) << "the same click on the planning volume";
+}
+
+TEST_F(AcuvanePlanStepInHost, TypedAngleOrDepthKeepsThePlansValueAndSaysWhy)
+{
+  int targetPixel[2], entryPixel[2];
+  double target[3], entry[3];
+  this->PlanOnTarget3(targetPixel, entryPixel, target, entry);
+  const std::string depth = this->Value(this->Widget("Insertion depth (in mm):   "));
+  const std::string angle = this->Value(this->Widget("Insertion angle (in degrees)"));
+  const struct
+  {
+    const char* Caption;
+    const char* Typed;
+    const char* Message;
+  } cases[] = {
+    { "Insertion depth (in mm):   ", "12,5",
+      "Insertion depth: \"12,5\" is not a number; the plan's value is kept." },
+    { "Insertion angle (in degrees)", "[exit 3]",
+      "Insertion angle: \"[exit 3]\" is not a number; the plan's value is kept." },
+    { "Insertion depth (in mm):   ", "40",
+      "Insertion depth follows from the target and entry points clicked on the image." },
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.Typed);
+    this->Lumora({ "widget", this->Widget(c.Caption), "type", c.Typed });
+    EXPECT_EQ(this->Value(this->Widget("Insertion depth (in mm):   ")), depth);
+    EXPECT_EQ(this->Value(this->Widget("Insertion angle (in degrees)")), angle);
+    EXPECT_STREQ(this->Panel->GetWizardWidget()->GetMessageText(), c.Message);
+    for (int i = 0; i < 3; ++i)
+    {
+      EXPECT_DOUBLE_EQ(this->Node->GetPlanEntryPoint()[i], entry[i]);
+    }
+  }
+}
+
+TEST_F(AcuvanePlanStepInHost, ResetRestoresTheRedOrientationOnlyWhenOneWasSavedForATilt)
+{
+  vtkSCNXSliceNode* red = this->Red()->GetSliceNode();
+  // The shown plane turned half round about its normal: no longer the identity's axes.
+  vtkNew<vtkMatrix4x4> shown;
+  shown->DeepCopy(red->GetSliceToRAS());
+  for (int i = 0; i < 3; ++i)
+  {
+    for (int column : { 0, 1 })
+    {
+      shown->SetElement(i, column, -shown->GetElement(i, column));
+    }
+  }
+  vtkNew<vtkMatrix4x4> saved;
+  saved->DeepCopy(shown);
+  saved->SetElement(2, 3, 7.5); // the same plane 7.5 mm higher
+  // The node has saved nothing until the third case.
+  const struct
+  {
+    double Tilt;
+    bool Save;
+    bool Restored;
+  } cases[] = { { 12.0, false, false }, { 0.0, true, false }, { 0.00005, false, false },
+    { 12.0, false, true } };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE("tilt " + std::to_string(c.Tilt));
+    red->SetSliceToRAS(shown);
+    if (c.Save)
+    {
+      this->Node->SetSliceToRAS(saved);
+    }
+    this->Node->SetTiltAngle(c.Tilt);
+    this->Press("Reset plan");
+    EXPECT_EQ(this->Node->GetTiltAngle(), 0.0);
+    EXPECT_DOUBLE_EQ(
+      red->GetSliceToRAS()->GetElement(2, 3), c.Restored ? 7.5 : shown->GetElement(2, 3));
+    for (int i = 0; i < 3; ++i)
+    {
+      for (int j = 0; j < 3; ++j)
+      {
+        EXPECT_EQ(red->GetSliceToRAS()->GetElement(i, j), shown->GetElement(i, j)) << i << j;
+      }
+    }
+  }
+}
+
+TEST_F(AcuvanePlanStepInHost, AfterTearDownEveryStepCommandReturnsQuietly)
+{
+  int targetPixel[2], entryPixel[2];
+  double target[3], entry[3];
+  this->PlanOnTarget3(targetPixel, entryPixel, target, entry);
+  this->Panel->TearDownGUI();
+  ASSERT_EQ(this->Step->GetGUI(), nullptr);
+
+  vtkTclGetObjectFromPointer(this->App()->GetMainInterp(), this->Step, "vtkAcuvanePlanStep");
+  const std::string step = Tcl_GetStringResult(this->App()->GetMainInterp());
+  for (const char* method : { "ShowUserInterface", "OverlayNeedleGuide", "Reset",
+         "RemoveOverlayNeedleGuide", "PopulateControlsOnLoadPlanning", "Validate",
+         "HideUserInterface", "AddGUIObservers", "RemoveGUIObservers" })
+  {
+    std::string result;
+    EXPECT_EQ(this->App()->EvalWords({ step, method }, &result), 0) << method << ": " << result;
+  }
+  this->Click(targetPixel);
+  this->Lumora({ "interact", "Red", "move", "20", "20" });
+  for (int i = 0; i < 3; ++i)
+  {
+    EXPECT_DOUBLE_EQ(this->Node->GetPlanTargetPoint()[i], target[i]) << "the plan is kept";
+    EXPECT_DOUBLE_EQ(this->Node->GetPlanEntryPoint()[i], entry[i]) << "the plan is kept";
+  }
+  EXPECT_EQ(this->Node->GetPlanSCNXFiducialListNode()->GetNumberOfFiducials(), 2);
 }
