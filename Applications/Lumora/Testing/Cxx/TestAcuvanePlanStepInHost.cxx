@@ -472,17 +472,23 @@ TEST_F(AcuvanePlanStepInHost, ResetPlanBetweenTheClicksUnlocksTheOrder)
 
 TEST_F(AcuvanePlanStepInHost, ClicksElsewhereOrInAnotherStepAreIgnored)
 {
+  const auto ignored = [&](const char* what) {
+    EXPECT_EQ(this->Step->GetNumberOfClicks(), 0) << what;
+    EXPECT_EQ(this->Node->GetPlanSCNXFiducialListNode()->GetNumberOfFiducials(), 0) << what;
+  };
+  // The module shows the Red view alone; the Yellow one is shown to be clicked.
+  this->Lumora({ "arrange", "1", "Red" });
+  this->Settle();
+  this->Lumora({ "interact", "Yellow", "click", "100", "100" });
+  ignored("a click in the Yellow view");
+  this->Lumora({ "arrange", "5", "Red" });
+  this->Settle();
+
   double target[3];
   vtkAcuvanePhantomGenerator::GetTargetRAS(3, target);
   int pixel[2];
   double ras[3];
   this->PixelOf(target, pixel, ras);
-  const auto ignored = [&](const char* what) {
-    EXPECT_EQ(this->Step->GetNumberOfClicks(), 0) << what;
-    EXPECT_EQ(this->Node->GetPlanSCNXFiducialListNode()->GetNumberOfFiducials(), 0) << what;
-  };
-  this->Lumora({ "interact", "Yellow", "click", std::to_string(pixel[0]), std::to_string(pixel[1]) });
-  ignored("a click in the Yellow view");
   this->PressButton(this->Red(), 3, pixel[0], pixel[1]);
   ignored("a right click");
   this->Press("Calibrate");
