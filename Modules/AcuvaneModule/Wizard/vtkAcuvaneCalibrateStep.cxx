@@ -663,6 +663,7 @@ void vtkAcuvaneCalibrateStep::UpdateTableReadings()
   node->SetTableAtOverlay(atOverlay);
   node->SetTableAtScanner(atScanner);
   SetColor(this->TableUpdateButton, Grey);
+  this->ShowMessage("");
 }
 
 void vtkAcuvaneCalibrateStep::UpdatePatientReading()
@@ -676,6 +677,7 @@ void vtkAcuvaneCalibrateStep::UpdatePatientReading()
   }
   this->GetNode()->SetPatientAtScanner(atScanner);
   SetColor(this->PatientUpdateButton, Grey);
+  this->ShowMessage("");
 }
 
 void vtkAcuvaneCalibrateStep::ProcessKeyboardEvents(
