@@ -4,7 +4,7 @@
 #include "AcuvaneFileChecks.h"
 #include "AcuvaneOperatorMessages.h"
 #include "AcuvaneTestSupport.h"
-#include "LumoraHostFixture.h"
+#include "AcuvaneHostFixture.h"
 #include "vtkAcuvaneCalibrateStep.h"
 #include "vtkAcuvaneModuleGUI.h"
 #include "vtkAcuvanePhantomGenerator.h"
@@ -54,22 +54,16 @@ std::vector<std::string> Words(const std::string& list)
 }
 }
 
-class AcuvaneCalibrateStepInHostTest : public LumoraHostTest
+class AcuvaneCalibrateStepInHostTest : public AcuvaneHostTest
 {
 protected:
   void SetUp() override
   {
-    LumoraHostTest::SetUp();
-    vtkNew<vtkAcuvanePhantomGenerator> phantom;
-    this->Phantom = this->TempDir.Path + "/phantom";
-    phantom->SetOutputDirectory(this->Phantom.c_str());
-    ASSERT_TRUE(phantom->Write());
-    ASSERT_TRUE(this->Host->LoadModules(std::getenv("ACUVANE_MODULE_PATH")));
-    this->Panel = vtkAcuvaneModuleGUI::SafeDownCast(
-      this->Host->GetModuleLoader()->GetModuleGUI("AcuvaneModule"));
-    ASSERT_NE(this->Panel, nullptr);
-    this->Node = this->Panel->GetSCNXNode();
-    ASSERT_NE(this->Node, nullptr);
+    AcuvaneHostTest::SetUp();
+    if (this->HasFatalFailure())
+    {
+      return;
+    }
     this->Overlay = this->Panel->GetSecondaryMonitor();
     this->Step = vtkAcuvaneCalibrateStep::SafeDownCast(
       this->Panel->GetWizardWidget()->GetWizardWorkflow()->GetNthStep(0));
@@ -214,9 +208,6 @@ protected:
 
   // The host's messages from the start of the test, the module's start included.
   AcuvaneOperatorMessages Messages;
-  std::string Phantom;
-  vtkAcuvaneModuleGUI* Panel = nullptr;
-  vtkSCNXAcuvaneModuleNode* Node = nullptr;
   vtkAcuvaneSecondaryMonitor* Overlay = nullptr;
   vtkAcuvaneCalibrateStep* Step = nullptr;
 };
