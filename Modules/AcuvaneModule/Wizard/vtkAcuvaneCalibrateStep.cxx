@@ -211,9 +211,10 @@ void GridReading(
   }
 }
 
+// The pair's entries exist once the page is built.
 void SetPair(vtkKWEntrySet* set, const double values[2])
 {
-  for (int i = 0; i < 2; ++i)
+  for (int i = 0; i < 2 && set->GetNthWidget(i); ++i)
   {
     set->GetNthWidget(i)->SetValueAsDouble(values[i]);
   }
@@ -758,7 +759,7 @@ void vtkAcuvaneCalibrateStep::HorizontalFlipCallback(bool value)
 void vtkAcuvaneCalibrateStep::UpdateAutoScaleCallback()
 {
   vtkSCNXAcuvaneModuleNode* node = this->GetNode();
-  if (!node || !node->GetPlanningVolumeNode())
+  if (!node || !node->GetPlanningVolumeNode() || !this->PhysicalSizeEntrySet->IsCreated())
   {
     return;
   }
