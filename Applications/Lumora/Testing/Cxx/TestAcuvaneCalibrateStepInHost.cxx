@@ -569,3 +569,48 @@ TEST_F(AcuvaneCalibrateStepInHostTest, EveryCommandStaysQuietAfterTearDown)
   EXPECT_EQ(this->Messages.App->GetNumberOfMessages(), 0);
   EXPECT_EQ(CalibrationText(this->Node), before);
 }
+
+TEST_F(AcuvaneCalibrateStepInHostTest, HardwareUpdateAppliesSizeAndResolutionThatAreNumbers)
+{
+  this->ChoosePlanningVolume();
+  const std::vector<std::string> size = this->EntriesBeside("Monitor physical size (mm):");
+  const std::vector<std::string> pixels = this->EntriesBeside("Monitor pixel resolution:   ");
+  ASSERT_EQ(size.size(), 2u);
+  ASSERT_EQ(pixels.size(), 2u);
+  const std::string update = this->Captioned("Update", 2);
+  const char* const typed[] = { "400", "300", "800", "600" };
+  for (int i = 0; i < 4; ++i)
+  {
+    this->Widget(i < 2 ? size[i] : pixels[i - 2], "type", typed[i]);
+  }
+  this->Widget(update, "press");
+  EXPECT_DOUBLE_EQ(this->Overlay->GetMonitorPhysicalSizeMM()[0], 400.0);
+  EXPECT_DOUBLE_EQ(this->Overlay->GetMonitorPhysicalSizeMM()[1], 300.0);
+  EXPECT_DOUBLE_EQ(this->Overlay->GetMonitorPixelResolution()[0], 800.0);
+  EXPECT_DOUBLE_EQ(this->Overlay->GetMonitorPixelResolution()[1], 600.0);
+
+  // A zero or a word would make the overlay's scale singular: nothing is applied.
+  for (const char* wrong : { "0", "wide" })
+  {
+    SCOPED_TRACE(wrong);
+    this->Widget(pixels[1], "type", wrong);
+    this->Widget(size[0], "type", "500");
+    this->Widget(update, "press");
+    EXPECT_DOUBLE_EQ(this->Overlay->GetMonitorPhysicalSizeMM()[0], 400.0);
+    EXPECT_DOUBLE_EQ(this->Overlay->GetMonitorPixelResolution()[1], 600.0);
+    EXPECT_NE(std::string(this->Panel->GetWizardWidget()->GetMessageText()).find(wrong),
+      std::string::npos);
+  }
+}
+
+TEST_F(AcuvaneCalibrateStepInHostTest, ShowingThePageAgainObservesItsWidgetsOnce)
+{
+  this->ChoosePlanningVolume();
+  this->Step->ShowUserInterface();
+  this->Step->ShowUserInterface();
+  // HardwareSelected redraws the overlay once.
+  AcuvaneEventCounter renders(this->Overlay->GetRenderWindow(), vtkCommand::EndEvent);
+  this->Widget(this->HardwareMenu(), "pick", "Dell desktop");
+  EXPECT_EQ(renders.Count, 1);
+  EXPECT_EQ(this->Node->GetHardwareIndex(), 3);
+}
