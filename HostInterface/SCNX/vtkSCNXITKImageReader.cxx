@@ -360,8 +360,13 @@ int vtkSCNXITKImageReader::Read()
       return 0;
     }
     io->SetFileName(files[0]);
-    // A missing data file first: ITK's own report of it gives no reason.
-    this->ErrorText = vtkSCNXVolumeFileCheck::CheckData(io->GetNameOfClass(), files[0], 0);
+    // Counts ITK would loop or overrun on, then a missing data file: ITK's own report of it
+    // gives no reason.
+    this->ErrorText = vtkSCNXVolumeFileCheck::CheckDimensions(io->GetNameOfClass(), files[0]);
+    if (this->ErrorText.empty())
+    {
+      this->ErrorText = vtkSCNXVolumeFileCheck::CheckData(io->GetNameOfClass(), files[0], 0);
+    }
     if (!this->ErrorText.empty())
     {
       return 0;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -147,6 +148,36 @@ DataLocation LocateMetaImage(const std::string& header)
   return where;
 }
 
+// Every value the header gives `key` (in lower case), up to the end of the header: the blank
+// line of NRRD, the data file line of MetaImage.
+std::vector<std::string> HeaderValues(const std::string& header, bool nrrd, const std::string& key)
+{
+  std::vector<std::string> values;
+  std::ifstream in(header.c_str(), std::ios::binary);
+  std::string line;
+  while (std::getline(in, line) && line.size() < LongestHeaderLine && !(nrrd && Trim(line).empty()))
+  {
+    const auto separator = nrrd ? line.find(": ") : line.find('=');
+    if (separator == std::string::npos || (nrrd && line[0] == '#'))
+    {
+      continue;
+    }
+    const std::string name = Lower(Trim(line.substr(0, separator)));
+    if (name == key)
+    {
+      values.push_back(Trim(line.substr(separator + (nrrd ? 2 : 1))));
+    }
+    if (!nrrd && name == "elementdatafile")
+    {
+      break;
+    }
+  }
+  return values;
+}
+
+// Volumes here have 2 or 3 dimensions; 4 keeps one written with a single time point readable.
+const int MostDimensions = 4;
+
 std::string Describe(const std::string& file)
 {
   return "'" + file + "'";
@@ -222,6 +253,30 @@ long long PixelDataHeld(const std::string& bytes)
   }
   return -1;
 }
+}
+
+std::string vtkSCNXVolumeFileCheck::CheckDimensions(
+  const std::string& ioClass, const std::string& header)
+{
+  const bool nrrd = ioClass == "NrrdImageIO";
+  if (!nrrd && ioClass != "MetaImageIO")
+  {
+    return "";
+  }
+  const std::string key = nrrd ? "dimension" : "NDims";
+  for (const std::string& value : HeaderValues(header, nrrd, Lower(key)))
+  {
+    // An empty value would have ITK read the next line as the count.
+    char* end = nullptr;
+    const double count = std::strtod(value.c_str(), &end);
+    if (end == value.c_str() || *end != '\0' || !(count >= 1 && count <= MostDimensions))
+    {
+      const std::string shown = value.size() > 24 ? value.substr(0, 24) + "..." : value;
+      return "its header gives " + key + " '" + shown + "'; a volume has 1 to " +
+        std::to_string(MostDimensions) + " dimensions";
+    }
+  }
+  return "";
 }
 
 std::string vtkSCNXVolumeFileCheck::CheckSize(const uint64_t size[3], uint64_t voxelBytes)

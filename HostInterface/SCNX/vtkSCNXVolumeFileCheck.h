@@ -17,6 +17,13 @@
 class vtkSCNXVolumeFileCheck
 {
 public:
+  /// The header `header`, read by the ITK IO class `ioClass` ("NrrdImageIO" or "MetaImageIO";
+  /// others pass), gives 1 to 4 dimensions ("dimension", "NDims"). ITK's readers take the count
+  /// as it comes: a huge one makes the MetaImage reader loop for ever, more than 9 overruns a
+  /// fixed array in the NRRD one. Volumes here have 2 or 3; 4 keeps a volume written with one
+  /// time point readable.
+  static std::string CheckDimensions(const std::string& ioClass, const std::string& header);
+
   /// `size` voxels of `voxelBytes` bytes each: every axis within VTK's int extents, all of them
   /// within this machine's memory.
   static std::string CheckSize(const uint64_t size[3], uint64_t voxelBytes);

@@ -294,6 +294,23 @@ TEST(vtkSCNXVolumeArchetypeStorageNode, BadFilesGiveAClearErrorAndLeaveTheVolume
     "NRRD0004\ntype: unsigned char\ndimension: 3\nsizes: 2200000000 1 1\nencoding: raw\n\n");
   const std::string huge = AcuvaneWriteFile(dir.Path + "/huge.nrrd",
     "NRRD0004\ntype: short\ndimension: 3\nsizes: 2000000000 2000000000 1\nendian: little\nencoding: raw\n\n");
+  // Dimension counts ITK's readers trust: MetaImage's loops on a huge or negative one (the
+  // first as fuzzing found it) or reads the next line for a missing one; NRRD's overruns a
+  // fixed array on 10 or more.
+  const std::string manyDims = AcuvaneWriteFile(dir.Path + "/many-dims.mha",
+    "ObjectType = Image\nNDims = 11111111111111111111111111111111113\nDimSize = 100000 100000 "
+    "100000\nElementType = MEUDOT_BLE\nElementDa\x8c\x9e\xb9\x96\x93\x9a\xdf\xcc LOCAL\n");
+  const auto shortsWithDims = [](const std::string& ndims) {
+    return "ObjectType = Image\nNDims =" + ndims +
+      "\nDimSize = 5 4 3\nElementType = MET_SHORT\nElementDataFile = LOCAL\n";
+  };
+  const std::string negativeDims =
+    AcuvaneWriteFile(dir.Path + "/negative-dims.mha", shortsWithDims(" -5"));
+  const std::string dimsNextLine =
+    AcuvaneWriteFile(dir.Path + "/dims-next-line.mha", shortsWithDims("\n2147483648"));
+  const std::string nrrdDims = AcuvaneWriteFile(dir.Path + "/many-dims.nrrd",
+    "NRRD0004\ntype: short\ndimension: 10\nsizes: 1 1 1 1 1 1 1 1 1 1\nendian: little\n"
+    "encoding: raw\n\nxy");
   const std::string detached = AcuvaneWriteFile(dir.Path + "/detached.nhdr",
     "NRRD0004\ntype: short\ndimension: 3\nsizes: 5 4 3\nendian: little\nencoding: raw\n"
     "data file: gone.raw\n");
@@ -325,6 +342,10 @@ TEST(vtkSCNXVolumeArchetypeStorageNode, BadFilesGiveAClearErrorAndLeaveTheVolume
     { cutHeader, 1, "" },
     { wide, 1, "the header gives 2200000000 x 1 x 1 voxels; each axis must have 1 to 2147483647" },
     { huge, 1, "of this machine's memory" },
+    { manyDims, 1, "its header gives NDims '111111111111111111111111...'; a volume has 1 to 4 dimensions" },
+    { negativeDims, 1, "its header gives NDims '-5'" },
+    { dimsNextLine, 1, "its header gives NDims ''" },
+    { nrrdDims, 1, "its header gives dimension '10'" },
     { detached, 1, "its data file '" + dir.Path + "/gone.raw' is missing" },
     { meta, 1, "its data file '" + metaData + "' holds 50 bytes of voxels where the header gives 120" },
     { cutPixels, 1, "slice '" + cutSlice + "' is cut short: it holds 2 bytes of pixel data of 12" },
