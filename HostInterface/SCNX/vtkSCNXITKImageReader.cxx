@@ -82,6 +82,18 @@ std::vector<std::string> DICOMSeriesIn(
   return chosen;
 }
 
+// A damaged DICOM file GDCM would abort on: any in the directory `name`, or the file `name`.
+std::string CheckMetaHeaders(const std::string& name, bool directory)
+{
+  if (directory)
+  {
+    return vtkSCNXVolumeFileCheck::CheckMetaHeaders(name);
+  }
+  const std::string path = vtksys::SystemTools::CollapseFullPath(name);
+  return vtkSCNXVolumeFileCheck::CheckMetaHeaders(
+    vtksys::SystemTools::GetFilenamePath(path), path.c_str());
+}
+
 std::string DICOMTag(const itk::MetaDataDictionary& dictionary, const char* key)
 {
   std::string value;
@@ -192,7 +204,12 @@ int vtkSCNXITKImageReader::CanReadFile(const char* fileName)
   }
   try
   {
-    if (vtksys::SystemTools::FileIsDirectory(fileName))
+    const bool directory = vtksys::SystemTools::FileIsDirectory(fileName);
+    if (!CheckMetaHeaders(fileName, directory).empty())
+    {
+      return 0;
+    }
+    if (directory)
     {
       return DICOMSeriesIn(fileName, nullptr).empty() ? 0 : 1;
     }
@@ -218,9 +235,16 @@ bool vtkSCNXITKImageReader::FindFiles(std::vector<std::string>& files, bool& ser
     this->ErrorText = "no such file or directory";
     return false;
   }
+  // Before GDCM sees any file, even to tell whether it is DICOM.
+  const bool isDirectory = vtksys::SystemTools::FileIsDirectory(name);
+  this->ErrorText = CheckMetaHeaders(name, isDirectory);
+  if (!this->ErrorText.empty())
+  {
+    return false;
+  }
   std::vector<std::string> inSomeSeries;
   std::string directory;
-  if (vtksys::SystemTools::FileIsDirectory(name))
+  if (isDirectory)
   {
     directory = name;
     files = DICOMSeriesIn(name, nullptr, &inSomeSeries);
@@ -238,6 +262,12 @@ bool vtkSCNXITKImageReader::FindFiles(std::vector<std::string>& files, bool& ser
     {
       directory =
         vtksys::SystemTools::GetFilenamePath(vtksys::SystemTools::CollapseFullPath(name));
+      // One damaged slice refuses the series, as a slice with its pixels cut does.
+      this->ErrorText = vtkSCNXVolumeFileCheck::CheckMetaHeaders(directory);
+      if (!this->ErrorText.empty())
+      {
+        return false;
+      }
       const std::vector<std::string> others =
         DICOMSeriesIn(directory, name.c_str(), &inSomeSeries);
       if (!others.empty())

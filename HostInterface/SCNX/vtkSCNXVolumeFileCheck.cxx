@@ -189,25 +189,70 @@ std::string ReadWhole(const std::string& file)
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+// The full paths of the files (not folders) in `directory`.
+std::vector<std::string> FilesIn(const std::string& directory)
+{
+  std::vector<std::string> files;
+  vtksys::Directory folder;
+  folder.Load(directory);
+  for (unsigned long i = 0; i < folder.GetNumberOfFiles(); ++i)
+  {
+    const std::string file =
+      vtksys::SystemTools::CollapseFullPath(directory + "/" + folder.GetFile(i));
+    if (!vtksys::SystemTools::FileIsDirectory(file))
+    {
+      files.push_back(file);
+    }
+  }
+  return files;
+}
+
+// The `count`-byte little-endian number at byte `at`.
+uint32_t LittleEndian(const std::string& bytes, size_t at, int count)
+{
+  uint32_t value = 0;
+  for (int i = count - 1; i >= 0; --i)
+  {
+    value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+  }
+  return value;
+}
+
+// A DICOM file begins with 128 bytes of preamble, "DICM", then its file meta header.
+const size_t MetaStart = 132;
+// Meta headers are a few hundred bytes; one longer than this is left to GDCM.
+const size_t LongestMetaHeader = 1 << 16;
+
+// The first bytes of a file, at most `count`.
+std::string ReadStart(const std::string& file, size_t count)
+{
+  std::ifstream in(file.c_str(), std::ios::binary);
+  std::string start(count, '\0');
+  in.read(&start[0], static_cast<std::streamsize>(count));
+  start.resize(static_cast<size_t>(in.gcount()));
+  return start;
+}
+
+bool BeginsAsDICOM(const std::string& start)
+{
+  return start.size() >= MetaStart && start.compare(128, 4, "DICM") == 0;
+}
+
 // The Media Storage SOP Class of a DICOM file (CT image, directory, ...) from its meta header,
 // which is always explicit little endian; empty for a file that does not begin as DICOM.
 std::string StorageClass(const std::string& file)
 {
-  std::ifstream in(file.c_str(), std::ios::binary);
-  std::string start(4096, '\0');
-  in.read(&start[0], start.size());
-  start.resize(static_cast<size_t>(in.gcount()));
-  if (start.size() < 132 || start.compare(128, 4, "DICM") != 0)
+  const std::string start = ReadStart(file, 4096);
+  if (!BeginsAsDICOM(start))
   {
     return "";
   }
-  const size_t at = start.find(std::string("\x02\x00\x02\x00UI", 6), 132);
+  const size_t at = start.find(std::string("\x02\x00\x02\x00UI", 6), MetaStart);
   if (at == std::string::npos || at + 8 > start.size())
   {
     return "";
   }
-  const size_t length = static_cast<unsigned char>(start[at + 6]) |
-    (static_cast<size_t>(static_cast<unsigned char>(start[at + 7])) << 8);
+  const size_t length = LittleEndian(start, at + 6, 2);
   std::string uid = start.substr(at + 8, length);
   while (!uid.empty() && (uid.back() == '\0' || uid.back() == ' '))
   {
@@ -216,14 +261,37 @@ std::string StorageClass(const std::string& file)
   return uid;
 }
 
-uint32_t LittleEndian32(const std::string& bytes, size_t at)
+// Whether the group 0002 elements after "DICM" (explicit VR little endian) end, and the data
+// set begins, before the end of the file, `length` bytes long, whose first bytes are `start`.
+bool MetaHeaderWhole(const std::string& start, uint64_t length)
 {
-  uint32_t value = 0;
-  for (int i = 3; i >= 0; --i)
+  uint64_t at = MetaStart;
+  while (at + 8 <= start.size())
   {
-    value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+    if (start.compare(at, 2, "\x02\x00", 2) != 0)
+    {
+      return true;
+    }
+    const std::string vr = start.substr(at + 4, 2);
+    const bool longForm =
+      vr == "OB" || vr == "OW" || vr == "OF" || vr == "SQ" || vr == "UT" || vr == "UN";
+    const uint64_t valueAt = at + (longForm ? 12 : 8);
+    if (valueAt > start.size())
+    {
+      break;
+    }
+    const uint64_t value = LittleEndian(start, longForm ? at + 8 : at + 6, longForm ? 4 : 2);
+    // The group length (0002,0000) counts the bytes of the group after it.
+    const bool groupLength = start.compare(at, 4, "\x02\x00\x00\x00", 4) == 0 && value == 4;
+    if (groupLength && valueAt + 4 <= start.size() &&
+      valueAt + 4 + LittleEndian(start, valueAt, 4) >= length)
+    {
+      return false;
+    }
+    at = valueAt + value;
   }
-  return value;
+  // Past the bytes read: whole when the file goes on beyond them.
+  return start.size() < length && at < length;
 }
 
 // Bytes of pixel data a DICOM file holds: from the start of the Pixel Data value to the end of
@@ -243,7 +311,7 @@ long long PixelDataHeld(const std::string& bytes)
     {
       continue;
     }
-    const uint32_t length = LittleEndian32(bytes, lengthAt);
+    const uint32_t length = LittleEndian(bytes, lengthAt, 4);
     if (length == 0xFFFFFFFFu)
     {
       return -1;
@@ -345,6 +413,39 @@ std::string vtkSCNXVolumeFileCheck::CheckData(
   return "";
 }
 
+std::string vtkSCNXVolumeFileCheck::CheckMetaHeaders(
+  const std::string& directory, const char* only)
+{
+  const std::vector<std::string> files = FilesIn(directory);
+  // The preamble of the folder's DICOM files, for files cut before "DICM".
+  std::string preamble;
+  for (const std::string& file : files)
+  {
+    const std::string start = ReadStart(file, MetaStart);
+    if (BeginsAsDICOM(start))
+    {
+      preamble = start;
+      break;
+    }
+  }
+  for (const std::string& file : files)
+  {
+    if (only && !vtksys::SystemTools::SameFile(file, only))
+    {
+      continue;
+    }
+    const std::string start = ReadStart(file, LongestMetaHeader);
+    const bool cutInPreamble = !start.empty() && start.size() < MetaStart &&
+      preamble.compare(0, start.size(), start) == 0;
+    if (cutInPreamble ||
+      (BeginsAsDICOM(start) && !MetaHeaderWhole(start, vtksys::SystemTools::FileLength(file))))
+    {
+      return Describe(file) + " is a damaged DICOM file: its header is cut short";
+    }
+  }
+  return "";
+}
+
 std::string vtkSCNXVolumeFileCheck::CheckSlices(
   const std::vector<std::string>& files, uint64_t pixelBytes)
 {
@@ -376,14 +477,9 @@ std::string vtkSCNXVolumeFileCheck::CheckUnreadSlices(
   }
   // Files of another kind (a directory record, a report) are no slices.
   const std::string slices = StorageClass(inSeries[0]);
-  vtksys::Directory folder;
-  folder.Load(directory);
-  for (unsigned long i = 0; i < folder.GetNumberOfFiles(); ++i)
+  for (const std::string& file : FilesIn(directory))
   {
-    const std::string file =
-      vtksys::SystemTools::CollapseFullPath(directory + "/" + folder.GetFile(i));
-    if (!vtksys::SystemTools::FileIsDirectory(file) && !known.count(file) &&
-      !slices.empty() && StorageClass(file) == slices)
+    if (!known.count(file) && !slices.empty() && StorageClass(file) == slices)
     {
       return "slice " + Describe(file) + " cannot be read as DICOM; it may be damaged";
     }

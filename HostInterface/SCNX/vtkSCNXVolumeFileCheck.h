@@ -34,6 +34,13 @@ public:
   static std::string CheckData(
     const std::string& ioClass, const std::string& header, uint64_t bytes);
 
+  /// No DICOM file of `directory` (only the file `only`, when given) is cut inside its file
+  /// meta header: the 128 bytes of preamble, "DICM" and the group 0002 elements that follow.
+  /// GDCM aborts the process on such a file, so this runs before any file of the folder is
+  /// handed to it. A file shorter than that counts as DICOM when its bytes are the first ones
+  /// of the folder's other DICOM files.
+  static std::string CheckMetaHeaders(const std::string& directory, const char* only = nullptr);
+
   /// Every file of a DICOM series holds all of its `pixelBytes` bytes of pixel data.
   static std::string CheckSlices(const std::vector<std::string>& files, uint64_t pixelBytes);
 

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -100,8 +101,9 @@ std::string SharedData()
 }
 
 // A DICOM series of 3 x 2 x 4 int16 voxels in `folder`, one file a slice in name order, slice
-// `damaged` cut by `cut` bytes, or to its first 700 bytes (past the file meta header) when `cut` is 0. Returns its name.
-std::string WriteSeries(const std::string& folder, int damaged, size_t cut)
+// `damaged` replaced by what `damage` makes of its bytes. Returns its name.
+std::string WriteSeries(const std::string& folder, int damaged,
+  const std::function<std::string(const std::string&)>& damage)
 {
   vtksys::SystemTools::MakeDirectory(folder);
   vtkNew<vtkAcuvanePhantomImageWriter> writer;
@@ -120,9 +122,14 @@ std::string WriteSeries(const std::string& folder, int damaged, size_t cut)
   }
   std::sort(names.begin(), names.end());
   const std::string slice = names.at(damaged);
-  const std::string bytes = AcuvaneReadFile(slice);
-  AcuvaneWriteFile(slice, bytes.substr(0, cut ? bytes.size() - cut : 700));
+  AcuvaneWriteFile(slice, damage(AcuvaneReadFile(slice)));
   return slice;
+}
+
+// Damage for WriteSeries: the first `size` bytes kept.
+std::function<std::string(const std::string&)> CutTo(size_t size)
+{
+  return [size](const std::string& bytes) { return bytes.substr(0, size); };
 }
 
 std::string Trimmed(std::string s)
@@ -319,12 +326,13 @@ TEST(vtkSCNXVolumeArchetypeStorageNode, BadFilesGiveAClearErrorAndLeaveTheVolume
   WriteSmallImage(meta);
   const std::string metaData = dir.Path + "/short.raw";
   AcuvaneWriteFile(metaData, AcuvaneReadFile(metaData).substr(0, 50));
-  // DICOM series of 4 slices: one with its last pixels cut, one cut so short that the series
-  // scanner passes over it.
+  // DICOM series of 4 slices: one with its last pixels cut, one cut past its file meta header
+  // so short that the series scanner passes over it.
   const std::string cutPixels = dir.Path + "/cut pixels";
-  const std::string cutSlice = WriteSeries(cutPixels, 2, 10);
+  const std::string cutSlice = WriteSeries(
+    cutPixels, 2, [](const std::string& bytes) { return bytes.substr(0, bytes.size() - 10); });
   const std::string cutShort = dir.Path + "/cut short";
-  const std::string droppedSlice = WriteSeries(cutShort, 1, 0);
+  const std::string droppedSlice = WriteSeries(cutShort, 1, CutTo(700));
 
   struct Case
   {
@@ -385,6 +393,40 @@ TEST(vtkSCNXVolumeArchetypeStorageNode, BadFilesGiveAClearErrorAndLeaveTheVolume
   EXPECT_EQ(storage->ReadData(notAVolume), 0);
   EXPECT_EQ(errors.Count(), 1) << errors.All();
   EXPECT_EQ(storage->ReadData(nullptr), 0);
+}
+
+TEST(vtkSCNXVolumeArchetypeStorageNode, RefusesASeriesWithASliceCutInItsFileMetaHeader)
+{
+  // Cut in the preamble, just past "DICM", in the group length's group and near its end (the
+  // phantom's meta header ends at byte 386). GDCM's series scan aborts on such a file.
+  for (const size_t size : { 50, 140, 200, 300 })
+  {
+    AcuvaneTempDir dir("acuvane-volume");
+    const std::string slice = WriteSeries(dir.Path, 1, CutTo(size));
+    const std::string says = "'" + slice + "' is a damaged DICOM file: its header is cut short";
+    struct Case
+    {
+      std::string File;
+      int SingleFile;
+      int Readable; // expected CanReadFile: an intact file is, its folder holds the damage
+    };
+    // The folder, an intact file of the series, the damaged file itself, alone.
+    const Case cases[] = { { dir.Path, 0, 0 }, { dir.Path + "/IM0001.dcm", 0, 1 },
+      { slice, 1, 0 } };
+    for (const Case& c : cases)
+    {
+      SCOPED_TRACE(c.File + " cut to " + std::to_string(size) + " bytes");
+      vtkNew<vtkSCNXVolumeArchetypeStorageNode> storage;
+      storage->SetFileName(c.File.c_str());
+      storage->SetSingleFile(c.SingleFile);
+      EXPECT_EQ(storage->CanReadFile(), c.Readable);
+      AcuvaneErrorRecorder errors(storage);
+      vtkNew<vtkSCNXScalarVolumeNode> volume;
+      EXPECT_EQ(storage->ReadData(volume), 0);
+      ASSERT_EQ(errors.Count(), 1) << errors.All();
+      EXPECT_NE(errors.Last().find(says), std::string::npos) << errors.Last();
+    }
+  }
 }
 
 TEST(vtkSCNXVolumeArchetypeStorageNode, ReadsRealScannerDICOMFromAFolderWithANonImageFile)
