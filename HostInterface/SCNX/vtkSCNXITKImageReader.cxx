@@ -390,12 +390,17 @@ int vtkSCNXITKImageReader::Read()
       return 0;
     }
     io->SetFileName(files[0]);
-    // Counts ITK would loop or overrun on, then a missing data file: ITK's own report of it
-    // gives no reason.
-    this->ErrorText = vtkSCNXVolumeFileCheck::CheckDimensions(io->GetNameOfClass(), files[0]);
+    // Counts and file patterns ITK would loop or overrun on, then a missing data file: ITK's
+    // own report of it gives no reason.
+    const char* ioClass = io->GetNameOfClass();
+    this->ErrorText = vtkSCNXVolumeFileCheck::CheckDimensions(ioClass, files[0]);
     if (this->ErrorText.empty())
     {
-      this->ErrorText = vtkSCNXVolumeFileCheck::CheckData(io->GetNameOfClass(), files[0], 0);
+      this->ErrorText = vtkSCNXVolumeFileCheck::CheckFilePattern(ioClass, files[0]);
+    }
+    if (this->ErrorText.empty())
+    {
+      this->ErrorText = vtkSCNXVolumeFileCheck::CheckData(ioClass, files[0], 0);
     }
     if (!this->ErrorText.empty())
     {

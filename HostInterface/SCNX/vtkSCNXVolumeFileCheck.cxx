@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -131,8 +132,11 @@ DataLocation LocateMetaImage(const std::string& header)
     }
     else if (key == "elementdatafile")
     {
-      // The last line of the header.
-      if (!raw || value == "LIST" || value.find(' ') != std::string::npos || headerSize < -1)
+      // The last line of the header. Lists and numbered files are left to ITK; any other name,
+      // spaces and all, is one file.
+      const bool severalFiles = value.compare(0, 4, "LIST") == 0 ||
+        value.find('%') != std::string::npos;
+      if (!raw || severalFiles || headerSize < -1)
       {
         return where;
       }
@@ -343,6 +347,55 @@ std::string vtkSCNXVolumeFileCheck::CheckDimensions(
       return "its header gives " + key + " '" + shown + "'; a volume has 1 to " +
         std::to_string(MostDimensions) + " dimensions";
     }
+  }
+  return "";
+}
+
+std::string vtkSCNXVolumeFileCheck::CheckFilePattern(
+  const std::string& ioClass, const std::string& header)
+{
+  const std::vector<std::string> files = HeaderValues(header, false, "elementdatafile");
+  if (ioClass != "MetaImageIO" || files.empty() || files.back().find('%') == std::string::npos)
+  {
+    return "";
+  }
+  // The slices along the last axis. ITK reads every number here as an int.
+  const std::vector<std::string> ndims = HeaderValues(header, false, "ndims");
+  const std::vector<std::string> sizes = HeaderValues(header, false, "dimsize");
+  long long slices = 0;
+  if (!ndims.empty() && !sizes.empty())
+  {
+    std::istringstream in(sizes.back());
+    for (int i = 0; i < std::min(std::atoi(ndims.back().c_str()), MostDimensions); ++i)
+    {
+      in >> slices;
+    }
+  }
+  // Format, then first, last and step, which ITK's reader works out when some are left out.
+  static const std::regex oneNumber("[^%]*%0?[0-9]*d[^%]*");
+  std::istringstream words(files.back());
+  std::string format, word;
+  words >> format;
+  bool wellFormed = std::regex_match(format, oneNumber) && slices >= 1 && slices <= INT_MAX;
+  std::vector<long long> numbers;
+  while (words >> word)
+  {
+    char* end = nullptr;
+    const long long n = std::strtoll(word.c_str(), &end, 10);
+    wellFormed = wellFormed && *end == '\0' && n >= INT_MIN && n <= INT_MAX && numbers.size() < 3;
+    numbers.push_back(n);
+  }
+  const long long first = numbers.empty() ? 1 : numbers[0];
+  const long long last = numbers.size() < 2 ? first + slices - 1 : numbers[1];
+  long long step = numbers.size() == 3 ? numbers[2] : 1;
+  if (numbers.size() == 2)
+  {
+    step = slices > 0 ? (last - first) / slices : 0;
+  }
+  if (!wellFormed || step < 1 || first > last || (last - first) / step + 1 != slices)
+  {
+    return "its data file pattern '" + files.back() +
+      "' does not number one file for each of its " + std::to_string(slices) + " slices";
   }
   return "";
 }

@@ -24,6 +24,12 @@ public:
   /// time point readable.
   static std::string CheckDimensions(const std::string& ioClass, const std::string& header);
 
+  /// A MetaImage header `header` whose data file is a numbered pattern ("slice%03d.raw 1 40 1":
+  /// format, first, last, step) numbers one file for each slice of its last axis, counting up,
+  /// with one integer conversion. ITK's reader puts the format to sprintf as it comes and
+  /// divides by the step, or loops for ever on a step that never reaches the last number.
+  static std::string CheckFilePattern(const std::string& ioClass, const std::string& header);
+
   /// `size` voxels of `voxelBytes` bytes each: every axis within VTK's int extents, all of them
   /// within this machine's memory.
   static std::string CheckSize(const uint64_t size[3], uint64_t voxelBytes);

@@ -162,7 +162,8 @@ TEST(vtkSCNXVolumeArchetypeStorageNode, Defaults)
 TEST(vtkSCNXVolumeArchetypeStorageNode, ReadsEachFormatWithItsGeometryInRAS)
 {
   AcuvaneTempDir dir("acuvane-volume");
-  for (const char* name : { "small.nrrd", "small.nii.gz", "small.nii", "small.mha", "small.mhd" })
+  for (const char* name :
+    { "small.nrrd", "small.nii.gz", "small.nii", "small.mha", "small.mhd", "small one.mhd" })
   {
     SCOPED_TRACE(name);
     const std::string file = dir.Path + "/" + name;
@@ -218,6 +219,36 @@ TEST(vtkSCNXVolumeArchetypeStorageNode, ReadsEachFormatWithItsGeometryInRAS)
     volume->GetIJKToRASDirectionMatrix(directions);
     const double unit[16] = { 0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 };
     ExpectMatrixNear(directions, unit, "direction matrix");
+  }
+}
+
+TEST(vtkSCNXVolumeArchetypeStorageNode, ReadsAMetaImageWhoseSlicesAreNumberedFiles)
+{
+  AcuvaneTempDir dir("acuvane-volume");
+  // Slice k of 1 x 2 shorts holds k and 10 + k (little endian).
+  for (int k = 1; k <= 3; ++k)
+  {
+    AcuvaneWriteFile(dir.Path + "/s0" + std::to_string(k) + ".raw",
+      std::string{ static_cast<char>(k), 0, static_cast<char>(10 + k), 0 });
+  }
+  // Every number given, and all of them left out (1, 1 more each slice).
+  for (const char* pattern : { "s%02d.raw 1 3 1", "s%02d.raw" })
+  {
+    SCOPED_TRACE(pattern);
+    const std::string header = AcuvaneWriteFile(dir.Path + "/numbered.mhd",
+      std::string("ObjectType = Image\nNDims = 3\nDimSize = 1 2 3\nElementType = MET_SHORT\n"
+                  "BinaryDataByteOrderMSB = False\nElementDataFile = ") + pattern + "\n");
+    vtkNew<vtkSCNXVolumeArchetypeStorageNode> storage;
+    storage->SetFileName(header.c_str());
+    vtkNew<vtkSCNXScalarVolumeNode> volume;
+    AcuvaneErrorRecorder errors(storage);
+    ASSERT_EQ(storage->ReadData(volume), 1) << errors.All();
+    vtkImageData* image = volume->GetImageData();
+    for (int k = 0; k < 3; ++k)
+    {
+      EXPECT_EQ(image->GetScalarComponentAsDouble(0, 0, k, 0), k + 1);
+      EXPECT_EQ(image->GetScalarComponentAsDouble(0, 1, k, 0), k + 11);
+    }
   }
 }
 
@@ -315,12 +346,27 @@ TEST(vtkSCNXVolumeArchetypeStorageNode, BadFilesGiveAClearErrorAndLeaveTheVolume
     AcuvaneWriteFile(dir.Path + "/negative-dims.mha", shortsWithDims(" -5"));
   const std::string dimsNextLine =
     AcuvaneWriteFile(dir.Path + "/dims-next-line.mha", shortsWithDims("\n2147483648"));
+  // Numbered data files ITK's reader divides by a zero step for (given or worked out), loops
+  // on counting down, or hands to sprintf as a format.
+  const auto numberedSlices = [&dir](const char* name, const std::string& pattern) {
+    return AcuvaneWriteFile(dir.Path + "/" + name,
+      "ObjectType = Image\nNDims = 3\nDimSize = 1 2 3\nElementType = MET_SHORT\n"
+      "ElementDataFile = " + pattern + "\n");
+  };
+  const std::string zeroStep = numberedSlices("zero-step.mhd", "s%d.raw 1 3 0");
+  const std::string zeroStepWorkedOut = numberedSlices("zero-step-worked-out.mhd", "s%d.raw 1 3");
+  const std::string countsDown = numberedSlices("counts-down.mhd", "s%d.raw 3 1 -1");
+  const std::string formats = numberedSlices("formats.mhd", "%s%s%s%s 1 3 1");
   const std::string nrrdDims = AcuvaneWriteFile(dir.Path + "/many-dims.nrrd",
     "NRRD0004\ntype: short\ndimension: 10\nsizes: 1 1 1 1 1 1 1 1 1 1\nendian: little\n"
     "encoding: raw\n\nxy");
   const std::string detached = AcuvaneWriteFile(dir.Path + "/detached.nhdr",
     "NRRD0004\ntype: short\ndimension: 3\nsizes: 5 4 3\nendian: little\nencoding: raw\n"
     "data file: gone.raw\n");
+  // A MetaImage data file named with a space is one file; ITK's reader leaks when it is gone.
+  const std::string spaced = AcuvaneWriteFile(dir.Path + "/spaced.mhd",
+    "ObjectType = Image\nNDims = 3\nDimSize = 5 4 3\nElementType = MET_SHORT\n"
+    "ElementDataFile = gone data.raw\n");
   // A MetaImage whose data file is 70 bytes short of its 5 x 4 x 3 shorts.
   const std::string meta = dir.Path + "/short.mhd";
   WriteSmallImage(meta);
@@ -354,7 +400,12 @@ TEST(vtkSCNXVolumeArchetypeStorageNode, BadFilesGiveAClearErrorAndLeaveTheVolume
     { negativeDims, 1, "its header gives NDims '-5'" },
     { dimsNextLine, 1, "its header gives NDims ''" },
     { nrrdDims, 1, "its header gives dimension '10'" },
+    { zeroStep, 1, "its data file pattern 's%d.raw 1 3 0' does not number one file for each of its 3 slices" },
+    { zeroStepWorkedOut, 1, "its data file pattern 's%d.raw 1 3' does not number" },
+    { countsDown, 1, "its data file pattern 's%d.raw 3 1 -1' does not number" },
+    { formats, 1, "its data file pattern '%s%s%s%s 1 3 1' does not number" },
     { detached, 1, "its data file '" + dir.Path + "/gone.raw' is missing" },
+    { spaced, 1, "its data file '" + dir.Path + "/gone data.raw' is missing" },
     { meta, 1, "its data file '" + metaData + "' holds 50 bytes of voxels where the header gives 120" },
     { cutPixels, 1, "slice '" + cutSlice + "' is cut short: it holds 2 bytes of pixel data of 12" },
     { cutPixels + "/IM0001.dcm", 1, "slice '" + cutSlice + "' is cut short" },
