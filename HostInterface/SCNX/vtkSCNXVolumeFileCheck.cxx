@@ -265,37 +265,45 @@ std::string StorageClass(const std::string& file)
   return uid;
 }
 
-// Whether the group 0002 elements after "DICM" (explicit VR little endian) end, and the data
-// set begins, before the end of the file, `length` bytes long, whose first bytes are `start`.
-bool MetaHeaderWhole(const std::string& start, uint64_t length)
+// What is wrong with the group 0002 elements after "DICM" (explicit VR little endian) of a
+// file `length` bytes long whose first bytes are `start`: "" when they are well formed and the
+// data set begins before the end of the file.
+std::string MetaHeaderFault(const std::string& start, uint64_t length)
 {
+  static const std::set<std::string> shortForm = { "AE", "AS", "AT", "CS", "DA", "DS", "DT",
+    "FL", "FD", "IS", "LO", "LT", "PN", "SH", "SL", "SS", "ST", "TM", "UI", "UL", "US" };
+  static const std::set<std::string> longForm = { "OB", "OD", "OF", "OL", "OV", "OW", "SQ",
+    "SV", "UC", "UN", "UR", "UT", "UV" };
   uint64_t at = MetaStart;
   while (at + 8 <= start.size())
   {
     if (start.compare(at, 2, "\x02\x00", 2) != 0)
     {
-      return true;
+      return "";
     }
     const std::string vr = start.substr(at + 4, 2);
-    const bool longForm =
-      vr == "OB" || vr == "OW" || vr == "OF" || vr == "SQ" || vr == "UT" || vr == "UN";
-    const uint64_t valueAt = at + (longForm ? 12 : 8);
+    const bool isLong = longForm.count(vr) != 0;
+    if (!isLong && !shortForm.count(vr))
+    {
+      return "its header is malformed";
+    }
+    const uint64_t valueAt = at + (isLong ? 12 : 8);
     if (valueAt > start.size())
     {
       break;
     }
-    const uint64_t value = LittleEndian(start, longForm ? at + 8 : at + 6, longForm ? 4 : 2);
+    const uint64_t value = LittleEndian(start, isLong ? at + 8 : at + 6, isLong ? 4 : 2);
     // The group length (0002,0000) counts the bytes of the group after it.
     const bool groupLength = start.compare(at, 4, "\x02\x00\x00\x00", 4) == 0 && value == 4;
     if (groupLength && valueAt + 4 <= start.size() &&
       valueAt + 4 + LittleEndian(start, valueAt, 4) >= length)
     {
-      return false;
+      return "its header is cut short";
     }
     at = valueAt + value;
   }
   // Past the bytes read: whole when the file goes on beyond them.
-  return start.size() < length && at < length;
+  return start.size() < length && at < length ? "" : "its header is cut short";
 }
 
 // Bytes of pixel data a DICOM file holds: from the start of the Pixel Data value to the end of
@@ -488,12 +496,18 @@ std::string vtkSCNXVolumeFileCheck::CheckMetaHeaders(
       continue;
     }
     const std::string start = ReadStart(file, LongestMetaHeader);
-    const bool cutInPreamble = !start.empty() && start.size() < MetaStart &&
-      preamble.compare(0, start.size(), start) == 0;
-    if (cutInPreamble ||
-      (BeginsAsDICOM(start) && !MetaHeaderWhole(start, vtksys::SystemTools::FileLength(file))))
+    std::string fault;
+    if (!start.empty() && start.size() < MetaStart && preamble.compare(0, start.size(), start) == 0)
     {
-      return Describe(file) + " is a damaged DICOM file: its header is cut short";
+      fault = "its header is cut short";
+    }
+    else if (BeginsAsDICOM(start))
+    {
+      fault = MetaHeaderFault(start, vtksys::SystemTools::FileLength(file));
+    }
+    if (!fault.empty())
+    {
+      return Describe(file) + " is a damaged DICOM file: " + fault;
     }
   }
   return "";

@@ -40,8 +40,9 @@ public:
   static std::string CheckData(
     const std::string& ioClass, const std::string& header, uint64_t bytes);
 
-  /// No DICOM file of `directory` (only the file `only`, when given) is cut inside its file
-  /// meta header: the 128 bytes of preamble, "DICM" and the group 0002 elements that follow.
+  /// No DICOM file of `directory` (only the file `only`, when given) is cut or malformed inside
+  /// its file meta header: the 128 bytes of preamble, "DICM" and the group 0002 elements that
+  /// follow, each with a valid value representation.
   /// GDCM aborts the process on such a file, so this runs before any file of the folder is
   /// handed to it. A file shorter than that counts as DICOM when its bytes are the first ones
   /// of the folder's other DICOM files.

@@ -446,15 +446,30 @@ TEST(vtkSCNXVolumeArchetypeStorageNode, BadFilesGiveAClearErrorAndLeaveTheVolume
   EXPECT_EQ(storage->ReadData(nullptr), 0);
 }
 
-TEST(vtkSCNXVolumeArchetypeStorageNode, RefusesASeriesWithASliceCutInItsFileMetaHeader)
+TEST(vtkSCNXVolumeArchetypeStorageNode, RefusesASeriesWithASliceDamagedInItsFileMetaHeader)
 {
-  // Cut in the preamble, just past "DICM", in the group length's group and near its end (the
-  // phantom's meta header ends at byte 386). GDCM's series scan aborts on such a file.
-  for (const size_t size : { 50, 140, 200, 300 })
+  // GDCM's series scan asserts on these. Cut in the preamble, just past "DICM", in the group
+  // length's group and near its end (the phantom's meta header ends at byte 386); the group
+  // length element given a value representation that does not exist (as fuzzing found it).
+  struct Damage
+  {
+    std::string Name;
+    std::function<std::string(const std::string&)> Make;
+    std::string Says;
+  };
+  const Damage damages[] = {
+    { "cut to 50 bytes", CutTo(50), "its header is cut short" },
+    { "cut to 140 bytes", CutTo(140), "its header is cut short" },
+    { "cut to 200 bytes", CutTo(200), "its header is cut short" },
+    { "cut to 300 bytes", CutTo(300), "its header is cut short" },
+    { "unknown VR",
+      [](std::string bytes) { return bytes.replace(136, 2, "U\xb6"); }, "its header is malformed" },
+  };
+  for (const Damage& damage : damages)
   {
     AcuvaneTempDir dir("acuvane-volume");
-    const std::string slice = WriteSeries(dir.Path, 1, CutTo(size));
-    const std::string says = "'" + slice + "' is a damaged DICOM file: its header is cut short";
+    const std::string slice = WriteSeries(dir.Path, 1, damage.Make);
+    const std::string says = "'" + slice + "' is a damaged DICOM file: " + damage.Says;
     struct Case
     {
       std::string File;
@@ -466,7 +481,7 @@ TEST(vtkSCNXVolumeArchetypeStorageNode, RefusesASeriesWithASliceCutInItsFileMeta
       { slice, 1, 0 } };
     for (const Case& c : cases)
     {
-      SCOPED_TRACE(c.File + " cut to " + std::to_string(size) + " bytes");
+      SCOPED_TRACE(c.File + " " + damage.Name);
       vtkNew<vtkSCNXVolumeArchetypeStorageNode> storage;
       storage->SetFileName(c.File.c_str());
       storage->SetSingleFile(c.SingleFile);
