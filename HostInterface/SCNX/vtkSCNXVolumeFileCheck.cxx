@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -380,11 +381,13 @@ std::string vtkSCNXVolumeFileCheck::CheckFilePattern(
     }
   }
   // Format, then first, last and step, which ITK's reader works out when some are left out.
-  static const std::regex oneNumber("[^%]*%0?[0-9]*d[^%]*");
+  // A width of two digits at most and a name of 255 bytes: ITK formats it into a fixed buffer.
+  static const std::regex oneNumber("[^%]*%0?[0-9]{0,2}d[^%]*");
   std::istringstream words(files.back());
   std::string format, word;
   words >> format;
-  bool wellFormed = std::regex_match(format, oneNumber) && slices >= 1 && slices <= INT_MAX;
+  bool wellFormed = format.size() <= 255 && std::regex_match(format, oneNumber) && slices >= 1 &&
+    slices <= INT_MAX;
   std::vector<long long> numbers;
   while (words >> word)
   {
@@ -404,6 +407,17 @@ std::string vtkSCNXVolumeFileCheck::CheckFilePattern(
   {
     return "its data file pattern '" + files.back() +
       "' does not number one file for each of its " + std::to_string(slices) + " slices";
+  }
+  // ITK's reader leaks on a numbered file that is missing; the first one missing is named.
+  for (long long number = first; number <= last; number += step)
+  {
+    char name[512];
+    std::snprintf(name, sizeof(name), format.c_str(), static_cast<int>(number));
+    const std::string file = BesideHeader(header, name);
+    if (!vtksys::SystemTools::FileExists(file, true))
+    {
+      return "its data file " + Describe(file) + " is missing";
+    }
   }
   return "";
 }

@@ -26,8 +26,9 @@ public:
 
   /// A MetaImage header `header` whose data file is a numbered pattern ("slice%03d.raw 1 40 1":
   /// format, first, last, step) numbers one file for each slice of its last axis, counting up,
-  /// with one integer conversion. ITK's reader puts the format to sprintf as it comes and
-  /// divides by the step, or loops for ever on a step that never reaches the last number.
+  /// with one integer conversion, and each of those files is there. ITK's reader puts the
+  /// format to sprintf as it comes, divides by the step, loops for ever on a step that never
+  /// reaches the last number, and leaks on a missing file.
   static std::string CheckFilePattern(const std::string& ioClass, const std::string& header);
 
   /// `size` voxels of `voxelBytes` bytes each: every axis within VTK's int extents, all of them

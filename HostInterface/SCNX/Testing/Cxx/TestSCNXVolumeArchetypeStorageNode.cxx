@@ -347,7 +347,8 @@ TEST(vtkSCNXVolumeArchetypeStorageNode, BadFilesGiveAClearErrorAndLeaveTheVolume
   const std::string dimsNextLine =
     AcuvaneWriteFile(dir.Path + "/dims-next-line.mha", shortsWithDims("\n2147483648"));
   // Numbered data files ITK's reader divides by a zero step for (given or worked out), loops
-  // on counting down, or hands to sprintf as a format.
+  // on counting down, hands to sprintf as a format or into a fixed buffer, or leaks on
+  // when they are missing.
   const auto numberedSlices = [&dir](const char* name, const std::string& pattern) {
     return AcuvaneWriteFile(dir.Path + "/" + name,
       "ObjectType = Image\nNDims = 3\nDimSize = 1 2 3\nElementType = MET_SHORT\n"
@@ -357,6 +358,8 @@ TEST(vtkSCNXVolumeArchetypeStorageNode, BadFilesGiveAClearErrorAndLeaveTheVolume
   const std::string zeroStepWorkedOut = numberedSlices("zero-step-worked-out.mhd", "s%d.raw 1 3");
   const std::string countsDown = numberedSlices("counts-down.mhd", "s%d.raw 3 1 -1");
   const std::string formats = numberedSlices("formats.mhd", "%s%s%s%s 1 3 1");
+  const std::string wideNumber = numberedSlices("wide-number.mhd", "s%999d.raw 1 3 1");
+  const std::string unnumbered = numberedSlices("unnumbered.mhd", "s%d.raw 1 3 1");
   const std::string nrrdDims = AcuvaneWriteFile(dir.Path + "/many-dims.nrrd",
     "NRRD0004\ntype: short\ndimension: 10\nsizes: 1 1 1 1 1 1 1 1 1 1\nendian: little\n"
     "encoding: raw\n\nxy");
@@ -404,6 +407,8 @@ TEST(vtkSCNXVolumeArchetypeStorageNode, BadFilesGiveAClearErrorAndLeaveTheVolume
     { zeroStepWorkedOut, 1, "its data file pattern 's%d.raw 1 3' does not number" },
     { countsDown, 1, "its data file pattern 's%d.raw 3 1 -1' does not number" },
     { formats, 1, "its data file pattern '%s%s%s%s 1 3 1' does not number" },
+    { wideNumber, 1, "its data file pattern 's%999d.raw 1 3 1' does not number" },
+    { unnumbered, 1, "its data file '" + dir.Path + "/s1.raw' is missing" },
     { detached, 1, "its data file '" + dir.Path + "/gone.raw' is missing" },
     { spaced, 1, "its data file '" + dir.Path + "/gone data.raw' is missing" },
     { meta, 1, "its data file '" + metaData + "' holds 50 bytes of voxels where the header gives 120" },
