@@ -1,8 +1,10 @@
 // Calibration files read by the parameter node. Reading always covers the whole stream, so a
 // second read of the same, already consumed stream gives the same answer and the same members;
 // a file without any key line changes nothing; and what the node then saves reads back into a
-// fresh node as the same file.
+// fresh node as the same file. The file form takes the same file all or nothing: it leaves the
+// node as it was, or reads what the stream form reads, which then finds every key.
 #include "FuzzCheck.h"
+#include "FuzzInputFile.h"
 
 #include "vtkSCNXAcuvaneModuleNode.h"
 
@@ -53,6 +55,13 @@ std::string Save(vtkSCNXAcuvaneModuleNode* node)
 }
 }
 
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+  // The file forms report each refusal; the checks read the results.
+  vtkObject::GlobalWarningDisplayOff();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
   const std::string text(reinterpret_cast<const char*>(data), size);
@@ -69,6 +78,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(!complete);
     FUZZ_CHECK(loaded == before);
   }
+
+  vtkNew<vtkSCNXAcuvaneModuleNode> fromFile;
+  SetSentinels(fromFile);
+  bool accepted = false;
+  FUZZ_NO_THROW(accepted = fromFile->LoadCalibrationFile(FuzzInputFile(text)));
+  FUZZ_CHECK(Members(fromFile) == (accepted ? loaded : before));
+  FUZZ_CHECK(!accepted || complete);
 
   bool again = false;
   FUZZ_NO_THROW(again = node->LoadCalibration(in));

@@ -2,10 +2,12 @@
 // entries. Reading twice from the consumed stream gives the same answer and members, and what the
 // node then saves reads back into a fresh node as the same file.
 #include "FuzzCheck.h"
+#include "FuzzInputFile.h"
 
 #include "vtkSCNXAcuvaneModuleNode.h"
 
 #include <vtkNew.h>
+#include <vtkObject.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -43,6 +45,13 @@ std::string SaveDefault(vtkSCNXAcuvaneModuleNode* node)
 }
 }
 
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+  // The file forms report each refusal; the checks read the results.
+  vtkObject::GlobalWarningDisplayOff();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
   const std::string text(reinterpret_cast<const char*>(data), size);
@@ -60,6 +69,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(!complete);
     FUZZ_CHECK(loaded == before);
   }
+
+  // The file form: all or nothing, and what it takes is what the stream form read.
+  vtkNew<vtkSCNXAcuvaneModuleNode> fromFile;
+  SetSentinels(fromFile);
+  bool accepted = false;
+  FUZZ_NO_THROW(accepted = fromFile->LoadExperimentFile(FuzzInputFile(text)));
+  FUZZ_CHECK(Save(fromFile) == (accepted ? loaded : before));
+  FUZZ_CHECK(!accepted || complete);
 
   bool again = false;
   FUZZ_NO_THROW(again = node->LoadExperiment(in));

@@ -1,7 +1,9 @@
 // Tracker configuration files read by the module logic into its parameter node. A file that is
 // not accepted leaves the node exactly as it was (values and modification time); an accepted one
-// sets finite matrices and offset.
+// sets finite matrices and offset. The file form of the same file gives the same answer and the
+// same node.
 #include "FuzzCheck.h"
+#include "FuzzInputFile.h"
 
 #include "vtkAcuvaneModuleLogic.h"
 #include "vtkSCNXAcuvaneModuleNode.h"
@@ -105,6 +107,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   {
     FUZZ_CHECK(AllFinite(node));
   }
+  logic->SetAndObserveAcuvaneModuleNode(nullptr);
+
+  vtkNew<vtkSCNXAcuvaneModuleNode> fromFile;
+  SetSentinels(fromFile);
+  logic->SetAndObserveAcuvaneModuleNode(fromFile);
+  bool fileAccepted = false;
+  FUZZ_NO_THROW(fileAccepted = logic->ReadConfigFile(FuzzInputFile(text)));
+  FUZZ_CHECK(fileAccepted == accepted);
+  FUZZ_CHECK(Tracker(fromFile) == Tracker(node));
   logic->SetAndObserveAcuvaneModuleNode(nullptr);
   return 0;
 }

@@ -1,13 +1,16 @@
 // Validation records read into the parameter node. Only a line with exactly three numbers sets a
 // point, so the points of a record that the node then writes read back into a fresh node as the
 // same lines. (The error lines are computed from the points at full precision and may differ in
-// their last digit.)
+// their last digit.) The file form takes both points or none: it leaves a node as it was, or
+// gives it the points the stream form read.
 #include "FuzzCheck.h"
+#include "FuzzInputFile.h"
 
 #include "vtkAcuvaneKeyValueFile.h"
 #include "vtkSCNXAcuvaneModuleNode.h"
 
 #include <vtkNew.h>
+#include <vtkObject.h>
 
 #include <cmath>
 #include <cstddef>
@@ -40,6 +43,13 @@ bool Finite(const double* point)
 }
 }
 
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+  // The file forms report each refusal; the checks read the results.
+  vtkObject::GlobalWarningDisplayOff();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
   const std::string text(reinterpret_cast<const char*>(data), size);
@@ -50,6 +60,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   FUZZ_CHECK(Finite(node->GetValidateTargetPoint()));
 
   const std::string written = Write(node);
+  vtkNew<vtkSCNXAcuvaneModuleNode> fromFile;
+  const double sentinel[3] = { -1.5, -2.5, -3.5 };
+  fromFile->SetValidateEntryPoint(sentinel);
+  fromFile->SetValidateTargetPoint(sentinel);
+  const std::string before = Points(Write(fromFile));
+  bool accepted = false;
+  FUZZ_NO_THROW(
+    accepted = vtkAcuvaneKeyValueFile::ReadValidationRecord(FuzzInputFile(text), fromFile));
+  FUZZ_CHECK(Points(Write(fromFile)) == (accepted ? Points(written) : before));
+
   vtkNew<vtkSCNXAcuvaneModuleNode> copy;
   std::istringstream writtenIn(written);
   FUZZ_NO_THROW(vtkAcuvaneKeyValueFile::ReadValidationRecord(writtenIn, copy));

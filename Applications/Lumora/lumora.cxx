@@ -5,8 +5,10 @@
 // after start-up instead of the loop (argv holds ARGS) and exits with 0 only when the script
 // completes: the script has Tk, the host's objects, the `lumora` command and every module of
 // the folder started. `./acuvane script` and the Tcl tests run scripts this way.
+#include "vtkFilePath.h"
 #include "vtkLumoraApplication.h"
 #include "vtkLumoraHost.h"
+#include "vtkLumoraReadableFile.h"
 
 #include <vtkNew.h>
 #include <vtksys/SystemTools.hxx>
@@ -40,8 +42,7 @@ std::string DefaultModuleFolder()
     return folder;
   }
   const std::string program = vtksys::SystemTools::GetRealPath("/proc/self/exe");
-  const std::string bin = vtksys::SystemTools::GetFilenamePath(program);
-  return vtksys::SystemTools::GetFilenamePath(bin) + "/modules";
+  return vtkFilePath::Folder(vtkFilePath::Folder(program)) + "/modules";
 }
 
 bool Parse(int argc, char** argv, Options& options)
@@ -86,6 +87,35 @@ void SetScriptArguments(Tcl_Interp* interp, const Options& options)
   Tcl_SetVar2Ex(interp, "argv0", nullptr, Tcl_NewStringObj(options.Script.c_str(), -1),
     TCL_GLOBAL_ONLY);
 }
+
+// The script's status for the shell: 0 when it completes, 1 when it cannot be read or fails.
+int RunScript(Tcl_Interp* interp, const std::string& script)
+{
+  const std::string unreadable = vtkLumoraReadableFile::WhyUnreadable(
+    script.c_str(), vtkLumoraReadableFile::FoldersRefused);
+  if (!unreadable.empty())
+  {
+    std::cerr << "lumora: cannot read the script " << script << ": " << unreadable << "\n";
+    return 1;
+  }
+  int status = 0;
+  if (Tcl_EvalFile(interp, script.c_str()) != TCL_OK)
+  {
+    // The trace of this error: the global errorInfo may still hold an older, caught one.
+    Tcl_Obj* options = Tcl_GetReturnOptions(interp, TCL_ERROR);
+    Tcl_IncrRefCount(options);
+    Tcl_Obj* key = Tcl_NewStringObj("-errorinfo", -1);
+    Tcl_IncrRefCount(key);
+    Tcl_Obj* trace = nullptr;
+    Tcl_DictObjGet(nullptr, options, key, &trace);
+    std::cerr << (trace ? Tcl_GetString(trace) : Tcl_GetStringResult(interp)) << "\n";
+    Tcl_DecrRefCount(key);
+    Tcl_DecrRefCount(options);
+    status = 1;
+  }
+  Tcl_Eval(interp, "flush stdout");
+  return status;
+}
 }
 
 int main(int argc, char** argv)
@@ -124,13 +154,7 @@ int main(int argc, char** argv)
     }
     if (status == 0 && !options.Script.empty())
     {
-      status = Tcl_EvalFile(interp, options.Script.c_str()) == TCL_OK ? 0 : 1;
-      if (status != 0)
-      {
-        const char* trace = Tcl_GetVar(interp, "errorInfo", TCL_GLOBAL_ONLY);
-        std::cerr << (trace ? trace : Tcl_GetStringResult(interp)) << "\n";
-      }
-      Tcl_Eval(interp, "flush stdout");
+      status = RunScript(interp, options.Script);
     }
     else if (status == 0)
     {

@@ -1,6 +1,7 @@
 #include "vtkLumoraHostCommand.h"
 
 #include "vtkKWApplication.h"
+#include "vtkKWWidget.h"
 #include "vtkLumoraApplication.h"
 #include "vtkLumoraApplicationGUI.h"
 #include "vtkLumoraHost.h"
@@ -14,6 +15,7 @@
 #include "vtkLumoraSliceGUI.h"
 #include "vtkLumoraSliceLogic.h"
 #include "vtkLumoraSliceViewer.h"
+#include "vtkLumoraWidgetDriver.h"
 #include "vtkSCNXNode.h"
 #include "vtkSCNXScalarVolumeNode.h"
 #include "vtkSCNXScene.h"
@@ -34,8 +36,8 @@ vtkObjectFactoryNewMacro(vtkLumoraHostCommand);
 
 namespace
 {
-const char* const Usage = "lumora load|slice|interact|select|module|arrange|snapshot|messages|"
-                          "update ?arg ...?";
+const char* const Usage = "lumora load|node|slice|interact|select|widget|find|module|arrange|"
+                          "snapshot|messages|update ?arg ...?";
 
 bool ToInt(const std::string& text, int& value)
 {
@@ -128,6 +130,18 @@ int vtkLumoraHostCommand::Run(const std::vector<std::string>& words)
   if (what == "select")
   {
     return this->Select(words);
+  }
+  if (what == "widget")
+  {
+    return this->Widget(words);
+  }
+  if (what == "find" && words.size() == 2)
+  {
+    return this->SetListResult(vtkLumoraWidgetDriver::FindByCaption(words[1]));
+  }
+  if (what == "node")
+  {
+    return this->Node(words);
   }
   if (what == "module")
   {
@@ -257,6 +271,11 @@ int vtkLumoraHostCommand::Select(const std::vector<std::string>& words)
     vtkLumoraNodeSelectorWidget::FindSelectorByLabel(words[1].c_str());
   if (!selector)
   {
+    selector = vtkLumoraNodeSelectorWidget::SafeDownCast(
+      vtkLumoraWidgetDriver::Find(this->Interp, words[1]));
+  }
+  if (!selector)
+  {
     return this->Fail("lumora select: no node selector labelled " + words[1]);
   }
   vtkSCNXNode* node = nullptr;
@@ -274,6 +293,91 @@ int vtkLumoraHostCommand::Select(const std::vector<std::string>& words)
     }
   }
   selector->PickNode(node);
+  return TCL_OK;
+}
+
+int vtkLumoraHostCommand::Widget(const std::vector<std::string>& words)
+{
+  const char* const usage = "usage: lumora widget WIDGET ?press|value|type TEXT|check 0|1|"
+                            "pick LABEL|file FILE?";
+  if (words.size() < 2 || words.size() > 4)
+  {
+    return this->Fail(usage);
+  }
+  vtkKWWidget* widget = vtkLumoraWidgetDriver::Find(this->Interp, words[1]);
+  if (!widget)
+  {
+    return this->Fail("lumora widget: no widget " + words[1]);
+  }
+  const std::string action = words.size() > 2 ? words[2] : std::string();
+  std::string refusal;
+  if (action.empty())
+  {
+    vtkTclGetObjectFromPointer(this->Interp, widget, "vtkKWWidget");
+    return TCL_OK;
+  }
+  if (action == "value" && words.size() == 3)
+  {
+    Tcl_SetObjResult(
+      this->Interp, Tcl_NewStringObj(vtkLumoraWidgetDriver::GetValue(widget).c_str(), -1));
+    return TCL_OK;
+  }
+  int state = 0;
+  if (action == "press" && words.size() == 3)
+  {
+    refusal = vtkLumoraWidgetDriver::Press(widget);
+  }
+  else if (action == "type" && words.size() == 4)
+  {
+    refusal = vtkLumoraWidgetDriver::Type(widget, words[3]);
+  }
+  else if (action == "check" && words.size() == 4 && ToInt(words[3], state))
+  {
+    refusal = vtkLumoraWidgetDriver::Check(widget, state);
+  }
+  else if (action == "pick" && words.size() == 4)
+  {
+    refusal = vtkLumoraWidgetDriver::Pick(widget, words[3]);
+  }
+  else if (action == "file" && words.size() == 4)
+  {
+    refusal = vtkLumoraWidgetDriver::ChooseFile(widget, words[3]);
+  }
+  else
+  {
+    return this->Fail(usage);
+  }
+  if (!refusal.empty())
+  {
+    return this->Fail("lumora widget: " + refusal);
+  }
+  Tcl_ResetResult(this->Interp);
+  return TCL_OK;
+}
+
+int vtkLumoraHostCommand::Node(const std::vector<std::string>& words)
+{
+  if (words.size() != 2)
+  {
+    return this->Fail("usage: lumora node ID");
+  }
+  vtkSCNXNode* node = this->Host->GetSCNXScene()->GetNodeByID(words[1].c_str());
+  if (!node)
+  {
+    return this->Fail("lumora node: no node with ID " + words[1]);
+  }
+  vtkTclGetObjectFromPointer(this->Interp, node, "vtkSCNXNode");
+  return TCL_OK;
+}
+
+int vtkLumoraHostCommand::SetListResult(const std::vector<std::string>& items)
+{
+  Tcl_Obj* result = Tcl_NewListObj(0, nullptr);
+  for (const std::string& item : items)
+  {
+    Tcl_ListObjAppendElement(nullptr, result, Tcl_NewStringObj(item.c_str(), -1));
+  }
+  Tcl_SetObjResult(this->Interp, result);
   return TCL_OK;
 }
 

@@ -1,16 +1,28 @@
 /// vtkLumoraHostCommand is the `lumora` script command, for automation and acceptance tests:
 ///
 ///   lumora load FILE                       read a volume; returns the new node's ID
+///   lumora node ID                         the script command of the scene node with that ID
 ///   lumora slice VIEW offset ?VALUE?       the view's slice offset (mm), set when VALUE is given
 ///   lumora interact VIEW click|move X Y    a left click or a mouse move at view pixel (X, Y)
 ///   lumora interact VIEW key SYMBOL        a key press ("Up", "a", ...)
 ///   lumora select SELECTOR NODEID          pick a node in the node selector with that caption
+///                                          (or Tk path, or script command)
+///   lumora widget WIDGET                   the script command of the kit widget
+///   lumora widget WIDGET value             what it shows (entry text, check state, ...)
+///   lumora widget WIDGET press             press a button, toggle a check button
+///   lumora widget WIDGET type TEXT         type into an entry or a scale's entry (as Return)
+///   lumora widget WIDGET check 0|1         set a check button by clicking it when it differs
+///   lumora widget WIDGET pick LABEL        pick a menu button's entry
+///   lumora widget WIDGET file FILE         answer a load/save button's dialog with FILE
+///   lumora find CAPTION                    Tk paths of the widgets with that text or label
 ///   lumora module NAME                     {panel command} {logic command} of a module
 ///   lumora arrange CODE VIEW               vtkLumoraApplicationGUI::ArrangeSliceViews
 ///   lumora snapshot main|VIEW|overlay FILE.png
 ///   lumora messages                        the message log: {error|information TEXT} ...
 ///   lumora update                          handle pending events and renders
 ///
+/// WIDGET is a Tk path or a kit widget's script command; the actions go through the widgets' own
+/// user paths (vtkLumoraWidgetDriver), so they raise the events an operator's input raises.
 /// View pixels count from the bottom-left corner, as the slice node's XY frame does. Interaction
 /// goes through the view's interactor and so its style, exactly as a person's input would. Every
 /// word arrives as its own Tcl_Obj; no argument is ever evaluated as script.
@@ -63,6 +75,9 @@ private:
   int Slice(const std::vector<std::string>& words);
   int Interact(const std::vector<std::string>& words);
   int Select(const std::vector<std::string>& words);
+  int Widget(const std::vector<std::string>& words);
+  int Node(const std::vector<std::string>& words);
+  int SetListResult(const std::vector<std::string>& items);
   int Module(const std::vector<std::string>& words);
   int Arrange(const std::vector<std::string>& words);
   int Snapshot(const std::vector<std::string>& words);

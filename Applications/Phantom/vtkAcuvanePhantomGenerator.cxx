@@ -17,12 +17,13 @@ vtkObjectFactoryNewMacro(vtkAcuvanePhantomGenerator);
 
 namespace
 {
-const int Dims[3] = { 256, 256, 120 };
+const int Dims[3] = { 256, 256, 133 };
 const double Spacing[3] = { 0.8, 0.8, 1.5 };
 // Position of voxel (0, 0, 0) in RAS. The grid runs towards patient right-to-left (-R) and
 // anterior-to-posterior (-A) within a slice, as DICOM rows and columns do for HFS, and
-// inferior-to-superior from slice to slice.
-const double FirstVoxelRAS[3] = { 102.0, 120.0, -180.0 };
+// inferior-to-superior from slice to slice. The middle slice (k = 66) lies at S = -90, through
+// target 1, and slice k = 126 at S = 0, the landmark plane the views go to first.
+const double FirstVoxelRAS[3] = { 102.0, 120.0, -189.0 };
 const double AxisSign[3] = { -1.0, -1.0, 1.0 };
 
 // The body: an elliptic cylinder along S.
@@ -31,13 +32,15 @@ const double BodyRadii[2] = { 95.0, 70.0 };
 const double FatFrom = 0.92; // fat between this fraction of the body radii and the skin
 const double RibFrom = 0.80, RibTo = 0.87;
 const double RibPitch = 30.0, RibThickness = 8.0;
+const double RibOriginS = -180.0; // a rib begins here and every RibPitch mm from it
 const double VertebraCentre[2] = { 0.0, -28.0 };
 const double VertebraRadius = 13.0;
 
 const double Targets[vtkAcuvanePhantomGenerator::NumberOfTargets][3] = {
-  { 30.0, 40.0, -90.0 }, { -35.0, 25.0, -60.0 }, { 20.0, 0.0, -120.0 }
+  { 30.0, 40.0, -90.0 }, { -35.0, 25.0, -60.0 }, { 20.0, 0.0, -120.0 }, { -30.0, 45.0, 0.0 }
 };
-const double TargetDiameters[vtkAcuvanePhantomGenerator::NumberOfTargets] = { 10.0, 8.0, 6.0 };
+const double TargetDiameters[vtkAcuvanePhantomGenerator::NumberOfTargets] = { 10.0, 8.0, 6.0,
+  8.0 };
 
 const double NeedleEntryR = 55.0; // the needle enters the anterior skin here, in slice of target 0
 const double NeedleTipShortOfTarget = 2.0;
@@ -134,7 +137,11 @@ int HounsfieldAt(const double ras[3], bool withNeedle, const double entry[3], co
     return G::Vertebra;
   }
   // Ribs: bands of the posterior half of a ring inside the body wall.
-  const double band = std::fmod(ras[2] - FirstVoxelRAS[2], RibPitch);
+  double band = std::fmod(ras[2] - RibOriginS, RibPitch);
+  if (band < 0.0)
+  {
+    band += RibPitch;
+  }
   if (r >= RibFrom && r <= RibTo && ras[1] < BodyCentre[1] && band < RibThickness)
   {
     return G::Rib;

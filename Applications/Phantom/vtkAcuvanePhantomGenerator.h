@@ -1,5 +1,5 @@
 /// vtkAcuvanePhantomGenerator writes the embedded default data set: a synthetic CT of a
-/// torso-like phantom with three spherical targets (the planning volume), the same phantom with
+/// torso-like phantom with four spherical targets (the planning volume), the same phantom with
 /// a needle inserted towards the first target (the validation volume), and sample calibration,
 /// experiment and tracker configuration files. Every run writes the same bytes.
 ///
@@ -30,7 +30,7 @@ public:
 
   enum
   {
-    NumberOfTargets = 3
+    NumberOfTargets = 4
   };
 
   /// Hounsfield units of the phantom's materials.
@@ -55,7 +55,7 @@ public:
   int Write();
 
   ///@{
-  /// Voxel grid: 256 x 256 x 120 voxels of 0.8 x 0.8 x 1.5 mm.
+  /// Voxel grid: 256 x 256 x 133 voxels of 0.8 x 0.8 x 1.5 mm, S from -189 to 9 mm.
   static void GetDimensions(int dims[3]);
   static void GetSpacing(double spacing[3]);
   ///@}
@@ -64,7 +64,8 @@ public:
   static void GetIJKToRASMatrix(vtkMatrix4x4* ijkToRAS);
 
   ///@{
-  /// Centre (RAS, mm) and diameter (mm) of target 0, 1 or 2; target 0 is the needle's.
+  /// Centre (RAS, mm) and diameter (mm) of target 0 to 3; target 0 is the needle's, target 3
+  /// lies on the plane S = 0.
   static void GetTargetRAS(int index, double ras[3]);
   static double GetTargetDiameter(int index);
   ///@}

@@ -27,6 +27,14 @@ void vtkKWCheckButton::CreateWidget()
       "-command", std::string(cb) + " Toggled" });
 }
 
+void vtkKWCheckButton::Invoke()
+{
+  if (this->IsCreated())
+  {
+    this->EvalWords({ this->GetWidgetName(), "invoke" });
+  }
+}
+
 int vtkKWCheckButton::HandleCallback(int, Tcl_Obj* const[])
 {
   int state = this->GetSelectedState();

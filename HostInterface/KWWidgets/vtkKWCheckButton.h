@@ -29,6 +29,10 @@ public:
   void SelectedStateOff() { this->SetSelectedState(0); }
   ///@}
 
+  /// Toggles the button as a click does (Tk's "invoke", which raises the event); a disabled
+  /// button does nothing.
+  void Invoke();
+
   ///@{
   /// The text beside the box; default empty.
   void SetText(const char* text);

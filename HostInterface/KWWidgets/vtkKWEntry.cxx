@@ -48,6 +48,17 @@ int vtkKWEntry::HandleCallback(int objc, Tcl_Obj* const objv[])
   return 0;
 }
 
+int vtkKWEntry::CommitValue(const char* value)
+{
+  if (!this->IsCreated() || !this->Enabled || this->ReadOnly)
+  {
+    return 0;
+  }
+  this->SetValue(value);
+  this->ValueCommitted(false);
+  return 1;
+}
+
 void vtkKWEntry::ValueCommitted(bool onlyIfChanged)
 {
   std::string value = this->GetValue();

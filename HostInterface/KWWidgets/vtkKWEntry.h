@@ -29,6 +29,10 @@ public:
   const char* GetValue();
   ///@}
 
+  /// Sets the value and reports it as Return does after typing (EntryValueChangedEvent), for
+  /// scripts driving the panel. A disabled or read-only entry takes nothing: returns 0.
+  int CommitValue(const char* value);
+
   ///@{
   /// The value as a number. Doubles are written with up to six significant digits ("%g").
   /// Reading text that is not a number gives 0.

@@ -1,5 +1,6 @@
 #include "vtkKWLoadSaveButton.h"
 
+#include "vtkFilePath.h"
 #include "vtkKWLoadSaveDialog.h"
 
 #include <vtkObjectFactory.h>
@@ -10,9 +11,15 @@ vtkObjectFactoryNewMacro(vtkKWLoadSaveButton);
 vtkKWLoadSaveButton::vtkKWLoadSaveButton()
   : LoadSaveDialog(vtkSmartPointer<vtkKWLoadSaveDialog>::New())
 {
+  // Ahead of every other observer, so that a handler may set another text.
+  this->ClosedTag = this->LoadSaveDialog->AddObserver(vtkKWLoadSaveDialog::DialogClosedEvent, this,
+    &vtkKWLoadSaveButton::DialogClosed, 1.0f);
 }
 
-vtkKWLoadSaveButton::~vtkKWLoadSaveButton() = default;
+vtkKWLoadSaveButton::~vtkKWLoadSaveButton()
+{
+  this->LoadSaveDialog->RemoveObserver(this->ClosedTag);
+}
 
 vtkKWLoadSaveDialog* vtkKWLoadSaveButton::GetLoadSaveDialog()
 {
@@ -42,10 +49,15 @@ void vtkKWLoadSaveButton::Pressed()
     // Detached (the panel is being torn down): there is no window to open the dialog in.
     return;
   }
-  if (this->LoadSaveDialog->Invoke())
+  this->LoadSaveDialog->Invoke();
+}
+
+void vtkKWLoadSaveButton::DialogClosed(vtkObject*, unsigned long, void*)
+{
+  const char* chosen = this->LoadSaveDialog->GetFileName();
+  if (chosen && *chosen)
   {
-    std::string name = vtksys::SystemTools::GetFilenameName(this->LoadSaveDialog->GetFileName());
-    this->SetText(name.c_str());
+    this->SetText(vtkFilePath::Name(chosen).c_str());
   }
 }
 

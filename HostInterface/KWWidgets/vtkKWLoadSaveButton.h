@@ -1,7 +1,8 @@
 /// vtkKWLoadSaveButton is a push button that opens its file dialog, `GetLoadSaveDialog()`, when
 /// pressed. After a choice the button shows the chosen file's name. Observe the dialog for
-/// `vtkKWLoadSaveDialog::DialogClosedEvent` (5501); the button's own `InvokedEvent` (10000)
-/// comes before the dialog opens.
+/// `vtkKWLoadSaveDialog::DialogClosedEvent` (5501): the button takes the file name as its text
+/// before any other observer runs, so a text those set stays (also for an answer given without
+/// showing). The button's own `InvokedEvent` (10000) comes before the dialog opens.
 #ifndef vtkKWLoadSaveButton_h
 #define vtkKWLoadSaveButton_h
 
@@ -34,7 +35,10 @@ private:
   vtkKWLoadSaveButton(const vtkKWLoadSaveButton&) = delete;
   void operator=(const vtkKWLoadSaveButton&) = delete;
 
+  void DialogClosed(vtkObject*, unsigned long, void*);
+
   vtkSmartPointer<vtkKWLoadSaveDialog> LoadSaveDialog;
+  unsigned long ClosedTag = 0;
 };
 
 #endif

@@ -19,8 +19,15 @@ vtkKWMenu::~vtkKWMenu()
 void vtkKWMenu::CreateWidget()
 {
   this->VariableName = std::string(this->GetCallbackCommandName()) + "selected";
-  this->EvalWords({ "set", this->VariableName, "-1" });
-  this->CreateTkWidget("menu", { "-tearoff", "0" });
+  this->EvalWords({ "set", this->VariableName, std::to_string(this->SelectionBeforeCreate) });
+  if (!this->CreateTkWidget("menu", { "-tearoff", "0" }))
+  {
+    return;
+  }
+  for (int index = 0; index < this->GetNumberOfItems(); ++index)
+  {
+    this->AddTkEntry(index);
+  }
 }
 
 int vtkKWMenu::HandleCallback(int objc, Tcl_Obj* const objv[])
@@ -34,24 +41,24 @@ int vtkKWMenu::HandleCallback(int objc, Tcl_Obj* const objv[])
   return 0;
 }
 
-int vtkKWMenu::AddRadioButton(const char* label)
+bool vtkKWMenu::AddTkEntry(int index)
 {
-  if (!this->IsCreated())
-  {
-    vtkErrorMacro("AddRadioButton: the menu is not created");
-    return -1;
-  }
-  int index = this->GetNumberOfItems();
-  std::string text = label ? label : "";
   std::string command = std::string(this->GetCallbackCommandName()) + " Selected " +
     std::to_string(index);
-  if (this->EvalWords({ this->GetWidgetName(), "add", "radiobutton", "-label", text,
-        "-variable", this->VariableName, "-value", std::to_string(index), "-command",
-        command }) != TCL_OK)
+  return this->EvalWords({ this->GetWidgetName(), "add", "radiobutton", "-label",
+           this->Labels[index], "-variable", this->VariableName, "-value",
+           std::to_string(index), "-command", command }) == TCL_OK;
+}
+
+int vtkKWMenu::AddRadioButton(const char* label)
+{
+  int index = this->GetNumberOfItems();
+  this->Labels.emplace_back(label ? label : "");
+  if (this->IsCreated() && !this->AddTkEntry(index))
   {
+    this->Labels.pop_back();
     return -1;
   }
-  this->Labels.push_back(text);
   this->Modified();
   return index;
 }
@@ -64,6 +71,7 @@ void vtkKWMenu::DeleteAllItems()
     this->EvalWords({ "set", this->VariableName, "-1" });
   }
   this->Labels.clear();
+  this->SelectionBeforeCreate = -1;
   this->Modified();
 }
 
@@ -98,12 +106,29 @@ void vtkKWMenu::SelectItem(int index)
   {
     this->EvalWords({ "set", this->VariableName, std::to_string(index) });
   }
+  else
+  {
+    this->SelectionBeforeCreate = index;
+  }
+}
+
+int vtkKWMenu::InvokeItem(int index)
+{
+  if (!this->IsCreated() || index < 0 || index >= this->GetNumberOfItems())
+  {
+    return 0;
+  }
+  return this->EvalWords({ this->GetWidgetName(), "invoke", std::to_string(index) }) == TCL_OK;
 }
 
 int vtkKWMenu::GetIndexOfSelectedItem()
 {
+  if (!this->IsCreated())
+  {
+    return this->SelectionBeforeCreate;
+  }
   std::string value;
-  if (!this->IsCreated() || this->EvalWords({ "set", this->VariableName }, &value) != TCL_OK)
+  if (this->EvalWords({ "set", this->VariableName }, &value) != TCL_OK)
   {
     return -1;
   }

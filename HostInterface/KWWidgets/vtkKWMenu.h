@@ -3,6 +3,8 @@
 ///
 /// Event: `MenuItemInvokedEvent` (10005) when the user picks an entry (or Tk's "invoke" does);
 /// call data: the entry's index, `int*`. `SelectItem` from code raises no event.
+///
+/// Entries added and the selection made before `Create` are kept and shown when it is created.
 #ifndef vtkKWMenu_h
 #define vtkKWMenu_h
 
@@ -23,7 +25,7 @@ public:
     MenuItemInvokedEvent = 10005
   };
 
-  /// Appends a radio entry; returns its index, or -1 when the menu is not created.
+  /// Appends a radio entry; returns its index, or -1 when Tk refuses it.
   int AddRadioButton(const char* label);
   void DeleteAllItems();
   int GetNumberOfItems() { return static_cast<int>(this->Labels.size()); }
@@ -34,6 +36,9 @@ public:
 
   /// Selects an entry (-1 or an index out of range clears the selection).
   void SelectItem(int index);
+  /// Picks an entry as the user does (Tk's "invoke": selects it and raises the event); returns 0
+  /// for an index out of range or a menu not created.
+  int InvokeItem(int index);
   /// The selected entry's index, or -1 when none is selected.
   int GetIndexOfSelectedItem();
 
@@ -47,8 +52,12 @@ private:
   vtkKWMenu(const vtkKWMenu&) = delete;
   void operator=(const vtkKWMenu&) = delete;
 
+  /// Adds entry `index` of Labels to the Tk menu.
+  bool AddTkEntry(int index);
+
   std::vector<std::string> Labels;
   std::string VariableName;
+  int SelectionBeforeCreate = -1;
 };
 
 #endif

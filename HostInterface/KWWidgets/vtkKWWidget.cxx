@@ -16,6 +16,13 @@ namespace
 {
 unsigned long NextWidgetId = 0;
 
+// Every created widget, oldest first; Tk paths are unique in the process (NextWidgetId).
+std::vector<vtkKWWidget*>& CreatedWidgets()
+{
+  static std::vector<vtkKWWidget*> widgets;
+  return widgets;
+}
+
 const char* ReliefName(int relief)
 {
   static const char* const names[] = { "flat", "groove", "raised", "ridge", "solid", "sunken" };
@@ -29,6 +36,8 @@ vtkKWWidget::~vtkKWWidget()
 {
   // Destroying a focused widget makes Tk send it FocusOut: no callback may reach us now.
   this->ReleaseCallbackCommand();
+  auto& widgets = CreatedWidgets();
+  widgets.erase(std::remove(widgets.begin(), widgets.end(), this), widgets.end());
   if (this->IsCreated())
   {
     vtkKWApplication* app = this->GetApplication();
@@ -115,6 +124,7 @@ void vtkKWWidget::Create()
     this->WidgetName.clear();
     return;
   }
+  CreatedWidgets().push_back(this);
   this->ApplyLook();
   this->ApplyBalloonHelp();
   this->UpdateEnableState();
@@ -144,6 +154,23 @@ int vtkKWWidget::IsCreated()
 const char* vtkKWWidget::GetWidgetName()
 {
   return this->Created ? this->WidgetName.c_str() : nullptr;
+}
+
+vtkKWWidget* vtkKWWidget::FindWidget(const char* widgetName)
+{
+  for (vtkKWWidget* widget : CreatedWidgets())
+  {
+    if (widgetName && widget->WidgetName == widgetName)
+    {
+      return widget;
+    }
+  }
+  return nullptr;
+}
+
+std::vector<vtkKWWidget*> vtkKWWidget::GetCreatedWidgets()
+{
+  return CreatedWidgets();
 }
 
 void vtkKWWidget::CreateWidget()

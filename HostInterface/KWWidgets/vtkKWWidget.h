@@ -54,6 +54,13 @@ public:
   const char* GetWidgetName();
 
   ///@{
+  /// The live widget created with that Tk path, or null; every live created widget, oldest
+  /// first. For scripts and tests that reach widgets by path.
+  static vtkKWWidget* FindWidget(const char* widgetName);
+  static std::vector<vtkKWWidget*> GetCreatedWidgets();
+  ///@}
+
+  ///@{
   /// Enabled state, default on; a disabled widget (and its parts) ignores the user.
   virtual void SetEnabled(int enabled);
   vtkGetMacro(Enabled, int);

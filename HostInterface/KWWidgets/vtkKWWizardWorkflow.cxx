@@ -226,7 +226,35 @@ int vtkKWWizardWorkflow::AttemptToGoToPreviousStep()
 
 int vtkKWWizardWorkflow::AttemptToGoToFinishStep()
 {
-  return this->FinishStep ? this->GoToStep(this->FinishStep) : 0;
+  if (!this->IsFinishStepAhead())
+  {
+    return 0;
+  }
+  // Forward as Next goes, so that no step is passed without validating.
+  vtkSmartPointer<vtkKWWizardStep> start = this->GetCurrentStep();
+  while (this->GetCurrentStep() != this->FinishStep && this->AttemptToGoToNextStep())
+  {
+  }
+  return this->GetCurrentStep() != start;
+}
+
+bool vtkKWWizardWorkflow::IsFinishStepAhead()
+{
+  vtkKWWizardStep* step = this->GetCurrentStep();
+  if (!this->FinishStep || step == this->FinishStep)
+  {
+    return false;
+  }
+  // Bounded by the number of steps, so a chain looping back on itself ends.
+  for (size_t hops = 0; step && hops < this->Steps.size(); ++hops)
+  {
+    step = this->GetStepAfter(step);
+    if (step == this->FinishStep)
+    {
+      return true;
+    }
+  }
+  return false;
 }
 
 int vtkKWWizardWorkflow::GoToStep(vtkKWWizardStep* target)

@@ -53,13 +53,16 @@ public:
   ///@}
 
   ///@{
-  /// The step `AttemptToGoToFinishStep` jumps to; default none.
+  /// The step `AttemptToGoToFinishStep` goes forward to; default none.
   void SetFinishStep(vtkKWWizardStep* step);
   vtkKWWizardStep* GetFinishStep();
   ///@}
 
   ///@{
   /// Navigation. Each returns 1 when the workflow moved to another step, 0 otherwise.
+  /// `AttemptToGoToFinishStep` moves as repeated Next would, each step on the way validating,
+  /// and stops at the first step that refuses; it does nothing when the finish step is not
+  /// ahead of the current one.
   int AttemptToGoToNextStep();
   int AttemptToGoToPreviousStep();
   int AttemptToGoToFinishStep();
@@ -80,6 +83,8 @@ private:
   void StateEntered(vtkObject* caller, unsigned long, void*);
   void StateLeft(vtkObject* caller, unsigned long, void*);
   void ReturnFromStuckValidation();
+  /// Whether repeated Next from the current step can reach the finish step.
+  bool IsFinishStepAhead();
 
   std::vector<vtkSmartPointer<vtkKWWizardStep>> Steps;
   vtkSmartPointer<vtkKWWizardStep> FinishStep;

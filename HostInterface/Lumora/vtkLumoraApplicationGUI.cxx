@@ -8,6 +8,7 @@
 #include "vtkKWMenu.h"
 #include "vtkKWMenuButton.h"
 #include "vtkKWMenuButtonWithLabel.h"
+#include "vtkKWScrolledFrame.h"
 #include "vtkLumoraApplication.h"
 #include "vtkLumoraApplicationLogic.h"
 #include "vtkLumoraModuleGUI.h"
@@ -25,6 +26,7 @@
 #include <vtkObjectFactory.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 vtkObjectFactoryNewMacro(vtkLumoraApplicationGUI);
@@ -41,7 +43,7 @@ vtkLumoraApplicationGUI::vtkLumoraApplicationGUI()
   : MainFrame(vtkSmartPointer<vtkKWFrame>::New())
   , ModuleFrame(vtkSmartPointer<vtkKWFrame>::New())
   , ModuleChooser(vtkSmartPointer<vtkKWMenuButtonWithLabel>::New())
-  , ModulePanelFrame(vtkSmartPointer<vtkKWFrame>::New())
+  , ModulePanelArea(vtkSmartPointer<vtkKWScrolledFrame>::New())
   , ViewFrame(vtkSmartPointer<vtkKWFrame>::New())
   , StatusFrame(vtkSmartPointer<vtkKWFrame>::New())
   , StatusLabel(vtkSmartPointer<vtkKWLabel>::New())
@@ -154,10 +156,14 @@ void vtkLumoraApplicationGUI::BuildGUI()
   this->ModuleChooser->SetLabelText("Module:");
   this->ModuleChooser->GetWidget()->SetWidth(24);
   app->Script("pack %s -side top -fill x -padx 2 -pady 2", this->ModuleChooser->GetWidgetName());
-  this->ModulePanelFrame->SetParent(this->ModuleFrame);
-  this->ModulePanelFrame->Create();
-  this->ModulePanelFrame->SetConfigurationOption("-width", "360");
-  app->Script("pack %s -side top -fill both -expand y", this->ModulePanelFrame->GetWidgetName());
+  // A module page taller than the screen scrolls, so that its last buttons can be reached on
+  // a small screen; the room left is for the chooser, the status line and the window frame.
+  const int screenHeight = atoi(app->Script("winfo screenheight ."));
+  this->ModulePanelArea->SetMaximumHeight(std::max(200, screenHeight - 160));
+  this->ModulePanelArea->SetParent(this->ModuleFrame);
+  this->ModulePanelArea->Create();
+  this->ModulePanelArea->GetFrame()->SetConfigurationOption("-width", "360");
+  app->Script("pack %s -side top -fill both -expand y", this->ModulePanelArea->GetWidgetName());
 
   this->ViewFrame->SetParent(this->MainFrame);
   this->ViewFrame->Create();
@@ -275,7 +281,7 @@ void vtkLumoraApplicationGUI::AddModuleGUI(vtkLumoraModuleGUI* gui)
   // The panel is created where the main window shows modules, but only packed when shown.
   if (!gui->GetUIPanel()->IsCreated())
   {
-    gui->GetUIPanel()->SetParent(this->ModulePanelFrame);
+    gui->GetUIPanel()->SetParent(this->ModulePanelArea->GetFrame());
   }
   this->UpdateModuleChooser();
 }
@@ -333,7 +339,12 @@ vtkLumoraModuleGUI* vtkLumoraApplicationGUI::GetShownModuleGUI()
 
 vtkKWFrame* vtkLumoraApplicationGUI::GetModulePanelFrame()
 {
-  return this->ModulePanelFrame;
+  return this->ModulePanelArea->GetFrame();
+}
+
+vtkKWScrolledFrame* vtkLumoraApplicationGUI::GetModulePanelArea()
+{
+  return this->ModulePanelArea;
 }
 
 void vtkLumoraApplicationGUI::UpdateModuleChooser()

@@ -1,7 +1,7 @@
 /// vtkLumoraApplicationGUI is the host's main window: the module area on the left (a module
-/// chooser above the shown module's panel), the slice views "Red", "Yellow" and "Green" on the
-/// right, and below them a status line with the application's latest message and a progress bar
-/// shown while a volume loads.
+/// chooser above the shown module's panel, which scrolls), the slice views "Red", "Yellow" and
+/// "Green" on the right, and below them a status line with the application's latest message and
+/// a progress bar shown while a volume loads.
 ///
 /// Contracts:
 /// - The application logic is referenced; its three slice logics are shown by the slice GUIs,
@@ -28,6 +28,7 @@ class vtkCallbackCommand;
 class vtkKWFrame;
 class vtkKWLabel;
 class vtkKWMenuButtonWithLabel;
+class vtkKWScrolledFrame;
 class vtkLumoraApplicationLogic;
 class vtkLumoraModuleGUI;
 class vtkLumoraSliceGUI;
@@ -77,8 +78,11 @@ public:
   vtkLumoraModuleGUI* GetShownModuleGUI();
   ///@}
 
-  /// The frame module panels are created in (owned).
+  /// The frame module panels are created in (owned): the inner frame of the module area.
   vtkKWFrame* GetModulePanelFrame();
+  /// The module area (owned), which scrolls vertically when the shown panel is taller than the
+  /// window; the mouse wheel over the panel scrolls it, the slice views keep theirs.
+  vtkKWScrolledFrame* GetModulePanelArea();
 
   /// Reads a volume file (or DICOM folder) through the application logic's LoadVolume, which
   /// reports, and puts every view's plane through the volume's middle. Returns the volume, or
@@ -115,7 +119,7 @@ private:
   vtkSmartPointer<vtkKWFrame> MainFrame;
   vtkSmartPointer<vtkKWFrame> ModuleFrame;
   vtkSmartPointer<vtkKWMenuButtonWithLabel> ModuleChooser;
-  vtkSmartPointer<vtkKWFrame> ModulePanelFrame;
+  vtkSmartPointer<vtkKWScrolledFrame> ModulePanelArea;
   vtkSmartPointer<vtkKWFrame> ViewFrame;
   vtkSmartPointer<vtkKWFrame> StatusFrame;
   vtkSmartPointer<vtkKWLabel> StatusLabel;

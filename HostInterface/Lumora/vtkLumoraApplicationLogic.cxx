@@ -1,5 +1,6 @@
 #include "vtkLumoraApplicationLogic.h"
 
+#include "vtkFilePath.h"
 #include "vtkLumoraApplication.h"
 #include "vtkLumoraSliceLogic.h"
 #include "vtkLumoraVolumeLoader.h"
@@ -14,26 +15,11 @@
 #include <vtkIntArray.h>
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
-#include <vtksys/SystemTools.hxx>
 
 #include <cstring>
 #include <string>
 
 vtkObjectFactoryNewMacro(vtkLumoraApplicationLogic);
-
-namespace
-{
-// "/data/ct/" and "/data/ct" both name the volume "ct".
-std::string VolumeName(const char* fileName)
-{
-  std::string path = fileName;
-  while (path.size() > 1 && path.back() == '/')
-  {
-    path.pop_back();
-  }
-  return vtksys::SystemTools::GetFilenameName(path);
-}
-}
 
 vtkLumoraApplicationLogic::vtkLumoraApplicationLogic()
 {
@@ -148,7 +134,7 @@ vtkSCNXScalarVolumeNode* vtkLumoraApplicationLogic::LoadVolume(const char* fileN
     messages->ErrorMessage(scene ? "Load volume: no file name" : "Load volume: no scene");
     return nullptr;
   }
-  const std::string name = VolumeName(fileName);
+  const std::string name = vtkFilePath::Name(fileName);
   vtkNew<vtkLumoraVolumeLoader> loader;
   for (unsigned long event :
     { vtkCommand::StartEvent, vtkCommand::ProgressEvent, vtkCommand::EndEvent })

@@ -1,5 +1,6 @@
 #include "vtkLumoraModuleGUI.h"
 
+#include "vtkKWText.h"
 #include "vtkKWTextWithScrollbars.h"
 #include "vtkLumoraApplication.h"
 #include "vtkLumoraApplicationGUI.h"
@@ -30,6 +31,8 @@ vtkLumoraModuleGUI::vtkLumoraModuleGUI()
   this->SCNXObserverManager->AssignOwner(this);
   this->SCNXObserverManager->GetCallbackCommand()->SetClientData(this);
   this->SCNXObserverManager->GetCallbackCommand()->SetCallback(&vtkLumoraModuleGUI::SCNXCallback);
+  // Modules write their help with "**" around what is to be bold.
+  this->HelpText->GetWidget()->QuickFormattingOn();
 }
 
 vtkLumoraModuleGUI::~vtkLumoraModuleGUI()

@@ -73,7 +73,8 @@ public:
 
   /// The module's area of the main window (owned).
   vtkLumoraModuleUIPanel* GetUIPanel();
-  /// A scrolled text for the module's help; owned, not created (the module places it).
+  /// A scrolled text for the module's help, its "**" markers shown as bold; owned, not created
+  /// (the module places it).
   vtkKWTextWithScrollbars* GetHelpText();
 
   ///@{

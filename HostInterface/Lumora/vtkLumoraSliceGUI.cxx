@@ -2,6 +2,7 @@
 
 #include "vtkLumoraInteractorStyle.h"
 #include "vtkLumoraRenderWidget.h"
+#include "vtkLumoraSliceFiducialDisplay.h"
 #include "vtkLumoraSliceLogic.h"
 #include "vtkLumoraSliceViewer.h"
 #include "vtkSCNXSliceNode.h"
@@ -15,11 +16,14 @@ vtkObjectFactoryNewMacro(vtkLumoraSliceGUI);
 vtkLumoraSliceGUI::vtkLumoraSliceGUI()
   : SliceViewer(vtkSmartPointer<vtkLumoraSliceViewer>::New())
   , InteractorStyle(vtkSmartPointer<vtkLumoraInteractorStyle>::New())
+  , FiducialDisplay(vtkSmartPointer<vtkLumoraSliceFiducialDisplay>::New())
   , Command(vtkSmartPointer<vtkCallbackCommand>::New())
 {
   this->Command->SetClientData(this);
   this->Command->SetCallback(&vtkLumoraSliceGUI::Callback);
   this->SliceViewer->AddObserver(vtkCommand::WindowResizeEvent, this->Command);
+  this->FiducialDisplay->SetRenderer(this->SliceViewer->GetRenderWidget()->GetRenderer());
+  this->FiducialDisplay->AddObserver(vtkCommand::ModifiedEvent, this->Command);
   this->SliceViewer->GetRenderWidget()->GetRenderWindowInteractor()->SetInteractorStyle(
     this->InteractorStyle);
 }
@@ -28,6 +32,7 @@ vtkLumoraSliceGUI::~vtkLumoraSliceGUI()
 {
   this->SetLogic(nullptr);
   this->SliceViewer->RemoveObserver(this->Command);
+  this->FiducialDisplay->RemoveObserver(this->Command);
 }
 
 vtkLumoraSliceViewer* vtkLumoraSliceGUI::GetSliceViewer()
@@ -38,6 +43,11 @@ vtkLumoraSliceViewer* vtkLumoraSliceGUI::GetSliceViewer()
 vtkLumoraInteractorStyle* vtkLumoraSliceGUI::GetInteractorStyle()
 {
   return this->InteractorStyle;
+}
+
+vtkLumoraSliceFiducialDisplay* vtkLumoraSliceGUI::GetFiducialDisplay()
+{
+  return this->FiducialDisplay;
 }
 
 void vtkLumoraSliceGUI::SetName(const char* name)
@@ -62,6 +72,7 @@ void vtkLumoraSliceGUI::SetLogic(vtkLumoraSliceLogic* logic)
   }
   this->Logic = logic;
   this->InteractorStyle->SetSliceLogic(logic);
+  this->FiducialDisplay->SetSliceLogic(logic);
   if (logic)
   {
     logic->AddObserver(vtkCommand::ModifiedEvent, this->Command);
@@ -123,7 +134,8 @@ void vtkLumoraSliceGUI::Callback(vtkObject* caller, unsigned long event, void* c
   {
     self->FollowViewSize(static_cast<int*>(callData));
   }
-  else if (event == vtkCommand::ModifiedEvent && caller == self->Logic)
+  else if (event == vtkCommand::ModifiedEvent &&
+    (caller == self->Logic || caller == self->FiducialDisplay))
   {
     self->RequestRender();
   }

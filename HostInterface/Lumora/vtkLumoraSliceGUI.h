@@ -7,6 +7,7 @@
 /// - The slice node's Dimensions follow the viewer's size in pixels; the millimetres per pixel
 ///   stay as they were, so a resize shows more or less of the plane at the same scale.
 /// - The style moves this logic's slice (wheel, Up/Down) and raises the interaction events.
+/// - The fiducial display draws the scene's fiducial lists near the plane in the viewer.
 #ifndef vtkLumoraSliceGUI_h
 #define vtkLumoraSliceGUI_h
 
@@ -20,6 +21,7 @@
 class vtkCallbackCommand;
 class vtkKWWidget;
 class vtkLumoraInteractorStyle;
+class vtkLumoraSliceFiducialDisplay;
 class vtkLumoraSliceLogic;
 class vtkLumoraSliceViewer;
 class vtkSCNXSliceNode;
@@ -50,6 +52,7 @@ public:
   /// Owned; exist from construction.
   vtkLumoraSliceViewer* GetSliceViewer();
   vtkLumoraInteractorStyle* GetInteractorStyle();
+  vtkLumoraSliceFiducialDisplay* GetFiducialDisplay();
   ///@}
 
   /// Creates the viewer inside `parent` (not placed: the caller packs or grids it).
@@ -73,6 +76,7 @@ private:
   vtkWeakPointer<vtkLumoraSliceLogic> Logic;
   vtkSmartPointer<vtkLumoraSliceViewer> SliceViewer;
   vtkSmartPointer<vtkLumoraInteractorStyle> InteractorStyle;
+  vtkSmartPointer<vtkLumoraSliceFiducialDisplay> FiducialDisplay;
   vtkSmartPointer<vtkCallbackCommand> Command;
 };
 

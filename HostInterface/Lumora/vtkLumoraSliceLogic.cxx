@@ -16,6 +16,7 @@
 #include <vtkObjectFactory.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 vtkObjectFactoryNewMacro(vtkLumoraSliceLogic);
@@ -109,6 +110,49 @@ double vtkLumoraSliceLogic::GetSliceOffset()
 void vtkLumoraSliceLogic::SetSliceOffset(double offset)
 {
   this->SliceNode->SetSliceOffset(offset);
+}
+
+double vtkLumoraSliceLogic::GetSliceSpacing()
+{
+  vtkSCNXVolumeNode* volume = this->BackgroundVolumeNode;
+  if (!volume || !volume->GetImageData())
+  {
+    return 1.0;
+  }
+  // Each voxel axis, scaled by its spacing, projected on the slice normal: the axis that lies
+  // most along the normal gives the distance between neighbouring slices.
+  vtkMatrix4x4* sliceToRAS = this->SliceNode->GetSliceToRAS();
+  double normal[3] = { sliceToRAS->GetElement(0, 2), sliceToRAS->GetElement(1, 2),
+    sliceToRAS->GetElement(2, 2) };
+  const double length = std::sqrt(normal[0] * normal[0] + normal[1] * normal[1] +
+    normal[2] * normal[2]);
+  if (!(length > 0.0))
+  {
+    return 1.0;
+  }
+  vtkNew<vtkMatrix4x4> ijkToRAS;
+  volume->GetIJKToRASMatrix(ijkToRAS);
+  double best = 0.0;
+  double step = 1.0;
+  for (int axis = 0; axis < 3; ++axis)
+  {
+    double along = 0.0;
+    double size = 0.0;
+    for (int r = 0; r < 3; ++r)
+    {
+      const double c = ijkToRAS->GetElement(r, axis);
+      along += c * normal[r] / length;
+      size += c * c;
+    }
+    size = std::sqrt(size);
+    const double alignment = size > 0.0 ? std::fabs(along) / size : 0.0;
+    if (alignment > best)
+    {
+      best = alignment;
+      step = std::fabs(along);
+    }
+  }
+  return step > 0.0 ? step : 1.0;
 }
 
 void vtkLumoraSliceLogic::ProcessSCNXEvents(

@@ -59,6 +59,10 @@ public:
   void SetSliceOffset(double offset);
   ///@}
 
+  /// The distance between neighbouring slices of the background volume along the plane's
+  /// normal, in mm (the voxel axis most along the normal); 1 without a volume.
+  double GetSliceSpacing();
+
   /// Sets the field of view so that the whole background volume fits into the view (square
   /// pixels) and centres the plane on the volume in-plane; the slice offset stays. Does nothing
   /// without a volume with image data.

@@ -2,6 +2,7 @@
 
 #include "vtkLumoraApplication.h"
 #include "vtkLumoraColorLogic.h"
+#include "vtkLumoraReadableFile.h"
 #include "vtkSCNXScalarVolumeDisplayNode.h"
 #include "vtkSCNXScalarVolumeNode.h"
 #include "vtkSCNXScene.h"
@@ -47,6 +48,13 @@ vtkLumoraVolumeLoader::Result vtkLumoraVolumeLoader::Load(
   this->ErrorText.clear();
   vtkNew<vtkSCNXVolumeArchetypeStorageNode> storageNode;
   storageNode->SetFileName(fileName);
+  const std::string unreadable =
+    vtkLumoraReadableFile::WhyUnreadable(fileName, vtkLumoraReadableFile::FoldersAccepted);
+  if (!unreadable.empty())
+  {
+    this->TellOperator(fileName, unreadable);
+    return NotAVolumeFile;
+  }
   if (!storageNode->CanReadFile())
   {
     this->TellOperator(fileName, "not a volume file or DICOM folder this host reads");

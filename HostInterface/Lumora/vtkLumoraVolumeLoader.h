@@ -6,8 +6,9 @@
 ///
 /// Contracts:
 /// - Load checks the file's kind before it touches the scene: NotAVolumeFile and NoScene add
-///   nothing. Otherwise it saves the scene state for undo and adds the storage, display and
-///   volume nodes (in that order, the volume linked to both), then reads.
+///   nothing. A file that cannot be opened is NotAVolumeFile too, told with the system's reason
+///   ("No such file or directory"). Otherwise it saves the scene state for undo and adds the
+///   storage, display and volume nodes (in that order, the volume linked to both), then reads.
 /// - The storage node centres nothing, reads the whole series and uses the file's orientation.
 ///   The volume is no label map. The display node interpolates, uses the default grey colour
 ///   table and has automatic window and level off: no levels are computed here.

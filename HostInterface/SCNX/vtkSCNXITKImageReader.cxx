@@ -14,6 +14,7 @@
 
 #include "vtkSCNXITKImageReader.h"
 
+#include "vtkFilePath.h"
 #include "vtkSCNXVolumeFileCheck.h"
 
 #include <vtkAOSDataArrayTemplate.h>
@@ -89,9 +90,7 @@ std::string CheckMetaHeaders(const std::string& name, bool directory)
   {
     return vtkSCNXVolumeFileCheck::CheckMetaHeaders(name);
   }
-  const std::string path = vtksys::SystemTools::CollapseFullPath(name);
-  return vtkSCNXVolumeFileCheck::CheckMetaHeaders(
-    vtksys::SystemTools::GetFilenamePath(path), path.c_str());
+  return vtkSCNXVolumeFileCheck::CheckMetaHeaders(vtkFilePath::Folder(name), name.c_str());
 }
 
 std::string DICOMTag(const itk::MetaDataDictionary& dictionary, const char* key)
@@ -204,7 +203,7 @@ int vtkSCNXITKImageReader::CanReadFile(const char* fileName)
   }
   try
   {
-    const bool directory = vtksys::SystemTools::FileIsDirectory(fileName);
+    const bool directory = vtkFilePath::IsFolder(fileName);
     if (!CheckMetaHeaders(fileName, directory).empty())
     {
       return 0;
@@ -236,7 +235,7 @@ bool vtkSCNXITKImageReader::FindFiles(std::vector<std::string>& files, bool& ser
     return false;
   }
   // Before GDCM sees any file, even to tell whether it is DICOM.
-  const bool isDirectory = vtksys::SystemTools::FileIsDirectory(name);
+  const bool isDirectory = vtkFilePath::IsFolder(name);
   this->ErrorText = CheckMetaHeaders(name, isDirectory);
   if (!this->ErrorText.empty())
   {
@@ -260,8 +259,7 @@ bool vtkSCNXITKImageReader::FindFiles(std::vector<std::string>& files, bool& ser
     files.assign(1, name);
     if (!this->SingleFile && itk::GDCMImageIO::New()->CanReadFile(name.c_str()))
     {
-      directory =
-        vtksys::SystemTools::GetFilenamePath(vtksys::SystemTools::CollapseFullPath(name));
+      directory = vtkFilePath::Folder(name);
       // One damaged slice refuses the series, as a slice with its pixels cut does.
       this->ErrorText = vtkSCNXVolumeFileCheck::CheckMetaHeaders(directory);
       if (!this->ErrorText.empty())

@@ -1,5 +1,7 @@
 #include "vtkSCNXVolumeFileCheck.h"
 
+#include "vtkFilePath.h"
+
 #include <vtksys/Directory.hxx>
 #include <vtksys/SystemTools.hxx>
 
@@ -47,7 +49,7 @@ std::string BesideHeader(const std::string& header, const std::string& name)
   {
     return name;
   }
-  return vtksys::SystemTools::GetFilenamePath(header) + "/" + name;
+  return vtkFilePath::Folder(header) + "/" + name;
 }
 
 // Header lines are short; a "line" longer than this is data, and the header has ended.
@@ -204,7 +206,7 @@ std::vector<std::string> FilesIn(const std::string& directory)
   {
     const std::string file =
       vtksys::SystemTools::CollapseFullPath(directory + "/" + folder.GetFile(i));
-    if (!vtksys::SystemTools::FileIsDirectory(file))
+    if (!vtkFilePath::IsFolder(file))
     {
       files.push_back(file);
     }

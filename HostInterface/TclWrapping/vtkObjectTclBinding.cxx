@@ -41,6 +41,18 @@ unsigned long EventId(const char* text)
   throw std::invalid_argument(std::string("unknown event \"") + text + "\"");
 }
 
+// DeleteEvent tells the runtime that the object is being destroyed, and it then lets the
+// object's command go: a script raising it would leave the object alive and its command gone.
+int InvokeScriptEvent(vtkObject* self, const char* event)
+{
+  const unsigned long id = EventId(event);
+  if (id == vtkCommand::DeleteEvent)
+  {
+    throw std::invalid_argument("DeleteEvent is raised by the object's destruction alone");
+  }
+  return self->InvokeEvent(id);
+}
+
 unsigned long AddScriptObserver(
   vtkObject* self, Tcl_Interp* interp, const char* event, const char* script, float priority)
 {
@@ -75,7 +87,7 @@ const std::vector<vtkTclMethodEntry> vtkObjectMethods = {
     [](vtkObject* self, const char* event) { return self->HasObserver(EventId(event)); },
     "vtkTypeBool HasObserver (const char *event);"),
   vtkTclMethod<vtkObject>("InvokeEvent",
-    [](vtkObject* self, const char* event) { return self->InvokeEvent(EventId(event)); },
+    [](vtkObject* self, const char* event) { return InvokeScriptEvent(self, event); },
     "int InvokeEvent (const char *event);"),
 };
 }

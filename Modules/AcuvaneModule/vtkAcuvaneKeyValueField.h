@@ -117,6 +117,7 @@ public:
   }
   /// Every line of the key appends its numbers, so a list may be split over lines; the text
   /// reads whole when the numbers gathered so far are exactly Count. The first Count are written.
+  /// Past Count + 1 numbers nothing more is gathered: such a list can never be whole again.
   static vtkAcuvaneKeyValueField Appended(
     const char* key, std::vector<double> Owner::*member, int count)
   {
@@ -128,7 +129,10 @@ public:
       },
       [member, count](Owner& owner, const std::string& text) {
         std::vector<double>& numbers = owner.*member;
-        const std::vector<double> read = vtkAcuvaneKeyValueFile::ReadNumbers(text);
+        const std::size_t room = numbers.size() <= static_cast<std::size_t>(count)
+          ? count + 1 - numbers.size()
+          : 0;
+        const std::vector<double> read = vtkAcuvaneKeyValueFile::ReadNumbers(text, room);
         numbers.insert(numbers.end(), read.begin(), read.end());
         return numbers.size() == static_cast<std::size_t>(count);
       } };

@@ -1,7 +1,11 @@
 #include "vtkAcuvaneKeyValueFile.h"
 
+#include "vtkAcuvaneInputFile.h"
 #include "vtkAcuvaneKeyValueTable.h"
 #include "vtkSCNXAcuvaneModuleNode.h"
+
+#include <vtkNew.h>
+#include <vtkSetGet.h> // for vtkErrorWithObjectMacro
 
 #include <ostream>
 
@@ -12,8 +16,6 @@ using Node = vtkSCNXAcuvaneModuleNode;
 // Validation record lines are indented by one blank and carry another after the closing quote.
 const char* const ValidationIndent = " ";
 const char* const ValidationAfterValue = " ";
-// A validation line is short; a longer one is no record line, and reading stops there.
-const std::string::size_type MaximumValidationLineLength = 255;
 
 const vtkAcuvaneKeyValueTable<Node>& ValidationRecord()
 {
@@ -31,20 +33,44 @@ const vtkAcuvaneKeyValueTable<Node>& ValidationRecord()
 }
 }
 
-vtkAcuvaneKeyValueFile::vtkAcuvaneKeyValueFile(std::istream& in)
+vtkAcuvaneKeyValueFile::vtkAcuvaneKeyValueFile(std::istream& in, const KeyFilter& wanted)
 {
   // Whatever was read from the stream before, the table covers all of it.
   in.clear();
   in.seekg(0, std::ios::beg);
   std::string line;
+  std::size_t number = 0;
   while (ReadLine(in, line))
   {
+    ++number;
     std::string key, value;
-    if (SplitLine(line, key, value))
+    if (SplitLine(line, key, value) && (!wanted || wanted(key)))
     {
       this->Values.emplace(key, value);
     }
   }
+  if (in.good())
+  {
+    this->LongLineNumber = number + 1;
+  }
+}
+
+std::unique_ptr<vtkAcuvaneKeyValueFile> vtkAcuvaneKeyValueFile::Open(
+  const char* fileName, std::string& message, const KeyFilter& wanted)
+{
+  std::string contents;
+  if (!vtkAcuvaneInputFile::Read(fileName, contents, message))
+  {
+    return nullptr;
+  }
+  std::istringstream in(contents);
+  auto file = std::make_unique<vtkAcuvaneKeyValueFile>(in, wanted);
+  if (file->GetLongLineNumber())
+  {
+    message = vtkAcuvaneInputFile::Refusal(fileName, LongLineReason(file->GetLongLineNumber()));
+    return nullptr;
+  }
+  return file;
 }
 
 const std::string* vtkAcuvaneKeyValueFile::Find(const std::string& key) const
@@ -77,6 +103,12 @@ bool vtkAcuvaneKeyValueFile::ReadLine(
     line.pop_back();
   }
   return any;
+}
+
+std::string vtkAcuvaneKeyValueFile::LongLineReason(std::size_t lineNumber)
+{
+  return "line " + std::to_string(lineNumber) + " is longer than " +
+    std::to_string(MaximumLineLength) + " characters";
 }
 
 bool vtkAcuvaneKeyValueFile::SplitLine(
@@ -123,7 +155,7 @@ void vtkAcuvaneKeyValueFile::ReadValidationRecord(std::istream& in, vtkSCNXAcuva
 {
   // Every line counts, a later one over an earlier one; only whole points are taken.
   std::string line;
-  while (ReadLine(in, line, MaximumValidationLineLength))
+  while (ReadLine(in, line))
   {
     std::string key, value;
     SplitLine(line, key, value);
@@ -132,4 +164,51 @@ void vtkAcuvaneKeyValueFile::ReadValidationRecord(std::istream& in, vtkSCNXAcuva
       field->Read(*node, value);
     }
   }
+}
+
+bool vtkAcuvaneKeyValueFile::ReadValidationRecord(
+  const char* fileName, vtkSCNXAcuvaneModuleNode* node)
+{
+  std::string contents, message;
+  if (!vtkAcuvaneInputFile::Read(fileName, contents, message))
+  {
+    vtkErrorWithObjectMacro(node, << message);
+    return false;
+  }
+  // Lines are tried on a scratch node, so that the node itself changes only for a whole record;
+  // the value text of each point's last whole line is what the node then reads.
+  vtkNew<vtkSCNXAcuvaneModuleNode> scratch;
+  std::map<std::string, std::string> points;
+  std::istringstream in(contents);
+  std::string line;
+  std::size_t number = 0;
+  while (ReadLine(in, line))
+  {
+    ++number;
+    std::string key, value;
+    SplitLine(line, key, value);
+    const auto* field = ValidationRecord().Find(key, ValidationIndent);
+    if (field && field->Read(*scratch, value))
+    {
+      points[field->GetKey()] = value;
+    }
+  }
+  std::string reason = in.good() ? LongLineReason(number + 1) : std::string();
+  for (const auto& field : ValidationRecord())
+  {
+    if (reason.empty() && field.IsRead() && !points.count(field.GetKey()))
+    {
+      reason = "it has no " + field.GetKey() + " line of three numbers";
+    }
+  }
+  if (!reason.empty())
+  {
+    vtkErrorWithObjectMacro(node, << vtkAcuvaneInputFile::Refusal(fileName, reason));
+    return false;
+  }
+  for (const auto& point : points)
+  {
+    ValidationRecord().Find(point.first)->Read(*node, point.second);
+  }
+  return true;
 }

@@ -12,10 +12,12 @@
 #define vtkAcuvaneKeyValueFile_h
 
 #include <cstddef>
+#include <functional>
 #include <istream>
 #include <limits>
 #include <locale>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,18 +27,39 @@ class vtkSCNXAcuvaneModuleNode;
 class vtkAcuvaneKeyValueFile
 {
 public:
+  /// The longest line any reader takes, far above any real one (a 16-number matrix written with
+  /// full double precision needs about 400 characters): a longer line is garbage.
+  static constexpr std::string::size_type MaximumLineLength = 64 * 1024;
+
+  /// Whether a key is one the format reads.
+  using KeyFilter = std::function<bool(const std::string& key)>;
+
   /// Reads the whole stream from its beginning, whatever was read from it before, into a table
   /// from key (indentation included) to value; the first line with a key counts, and lines
-  /// without an equals sign are no entries.
-  explicit vtkAcuvaneKeyValueFile(std::istream& in);
+  /// without an equals sign are no entries. A line over MaximumLineLength ends the reading. With
+  /// `wanted`, only the keys it accepts are kept: a file of many unknown keys then costs no
+  /// memory for them.
+  explicit vtkAcuvaneKeyValueFile(std::istream& in, const KeyFilter& wanted = nullptr);
+
+  /// The file form: the table of a file the operator chose (vtkAcuvaneInputFile), or null with
+  /// the refusal in `message`, also when a line over MaximumLineLength ended the reading.
+  static std::unique_ptr<vtkAcuvaneKeyValueFile> Open(
+    const char* fileName, std::string& message, const KeyFilter& wanted = nullptr);
 
   /// The value of the first line with this key, or null.
   const std::string* Find(const std::string& key) const;
 
-  /// Reads one line without its line feed (and without a carriage return before it). False at the
-  /// end of the stream, and for a line of more than `maximum` characters, whose rest stays unread.
-  static bool ReadLine(std::istream& in, std::string& line,
-    std::string::size_type maximum = std::numeric_limits<std::string::size_type>::max());
+  /// The number (from 1) of the line over MaximumLineLength that ended the reading, or 0.
+  std::size_t GetLongLineNumber() const { return this->LongLineNumber; }
+
+  /// Reads one line without its line feed (and without a carriage return before it). False at
+  /// the end of the stream, and for a line of more than `maximum` characters, whose rest stays
+  /// unread; the stream is still good (`in.good()`) only in the second case.
+  static bool ReadLine(
+    std::istream& in, std::string& line, std::string::size_type maximum = MaximumLineLength);
+
+  /// "line N is longer than 65536 characters", the reason every reader gives for such a line.
+  static std::string LongLineReason(std::size_t lineNumber);
 
   /// Takes a line apart into key and value as the class comment says. Returns whether the line
   /// has an equals sign; without one the key is the whole line.
@@ -70,11 +93,18 @@ public:
   /// ` Key="v v v " ` (each number followed by a blank, then a blank after the closing quote).
   static void WriteValidationRecord(std::ostream& out, vtkSCNXAcuvaneModuleNode* node);
   /// Reads from the stream's current position; sets the node's validation points through their
-  /// setters when a line holds exactly three numbers. Lines over 255 characters end the reading.
+  /// setters when a line holds exactly three numbers. A line over MaximumLineLength ends the
+  /// reading.
   static void ReadValidationRecord(std::istream& in, vtkSCNXAcuvaneModuleNode* node);
+  /// The file form, all or nothing: the file (vtkAcuvaneInputFile) must hold both points, each
+  /// as exactly three numbers (the last such line of a key counts), and no line over
+  /// MaximumLineLength. Otherwise the node is left as it was, the refusal is reported as an error
+  /// of the node and the result is false.
+  static bool ReadValidationRecord(const char* fileName, vtkSCNXAcuvaneModuleNode* node);
 
 private:
   std::map<std::string, std::string> Values;
+  std::size_t LongLineNumber = 0;
 };
 
 #endif

@@ -55,6 +55,31 @@ public:
     return complete;
   }
 
+  /// Why reading the file would not give every field that is read its whole value, as a reason
+  /// for the operator: the first field without an entry (when `required`), or whose entry does
+  /// not read whole. Empty when it would. The values are tried on `scratch`, an owner that may
+  /// change.
+  std::string Check(const vtkAcuvaneKeyValueFile& file, Owner& scratch, const std::string& indent,
+    bool required) const
+  {
+    for (const Field& field : this->Fields)
+    {
+      const std::string* value = field.IsRead() ? file.Find(indent + field.GetKey()) : nullptr;
+      if (!value && field.IsRead() && required)
+      {
+        return "it has no " + field.GetKey() + " entry";
+      }
+      if (value && !field.Read(scratch, *value))
+      {
+        // A garbage value may be long; its start shows what it is.
+        const std::string::size_type shown = 40;
+        return "its " + field.GetKey() + " entry does not read: \"" + value->substr(0, shown) +
+          (value->size() > shown ? "..." : "") + "\"";
+      }
+    }
+    return std::string();
+  }
+
   /// The field whose key is `key` after `indent`, or null.
   const Field* Find(const std::string& key, const std::string& indent = std::string()) const
   {

@@ -1,6 +1,9 @@
 #include "vtkAcuvaneModuleLogic.h"
 
+#include "vtkAcuvaneInputFile.h"
+#include "vtkAcuvaneKeyValueFile.h"
 #include "vtkAcuvaneTrackerConfigurationFile.h"
+#include "vtkFilePath.h"
 #include "vtkLumoraApplication.h"
 #include "vtkLumoraApplicationLogic.h"
 #include "vtkLumoraSliceLogic.h"
@@ -61,7 +64,7 @@ vtkSCNXScalarVolumeNode* vtkAcuvaneModuleLogic::AddVolumeToScene(
     vtkErrorMacro("AddVolumeToScene: invalid filename");
     return nullptr;
   }
-  const std::string volumeName = vtksys::SystemTools::GetFilenameName(fileName);
+  const std::string volumeName = vtkFilePath::Name(fileName);
   vtkSCNXScalarVolumeNode* volumeNode = this->AddArchetypeVolume(app, fileName, volumeName.c_str());
   this->SetAutoScaleScalarVolume(volumeNode);
   this->SetSliceViewFromVolume(app, volumeNode);
@@ -383,6 +386,23 @@ bool vtkAcuvaneModuleLogic::DoubleEqual(double val1, double val2)
 
 bool vtkAcuvaneModuleLogic::ReadConfigFile(istream& stream)
 {
+  return this->ReadConfiguration(stream, nullptr);
+}
+
+bool vtkAcuvaneModuleLogic::ReadConfigFile(const char* fileName)
+{
+  std::string contents, message;
+  if (!vtkAcuvaneInputFile::Read(fileName, contents, message))
+  {
+    vtkErrorMacro(<< message);
+    return false;
+  }
+  std::istringstream stream(contents);
+  return this->ReadConfiguration(stream, fileName);
+}
+
+bool vtkAcuvaneModuleLogic::ReadConfiguration(istream& stream, const char* fileName)
+{
   vtkAcuvaneTrackerConfigurationFile configuration;
   std::vector<std::string> problems;
   const bool complete = configuration.Read(stream, problems);
@@ -392,6 +412,22 @@ bool vtkAcuvaneModuleLogic::ReadConfigFile(istream& stream)
   }
 
   vtkSCNXAcuvaneModuleNode* node = this->AcuvaneModuleNode;
+  if (fileName && !complete)
+  {
+    std::string missing;
+    for (const std::string& key : configuration.GetIncompleteMatrices())
+    {
+      missing += (missing.empty() ? "" : " and ") + key;
+    }
+    const std::size_t longLine = configuration.GetLongLineNumber();
+    vtkErrorMacro(<< vtkAcuvaneInputFile::Refusal(fileName,
+                    longLine ? vtkAcuvaneKeyValueFile::LongLineReason(longLine)
+                             : "it has no whole " + missing));
+  }
+  if (fileName && !node)
+  {
+    vtkErrorMacro(<< "ReadConfigFile: no parameter node to read " << fileName << " into");
+  }
   if (!complete || !node)
   {
     return false;

@@ -69,6 +69,9 @@ public:
   /// and there is a parameter node are the ports, the tool tip offset and the matrices stored in
   /// it; returns whether they were.
   bool ReadConfigFile(istream& stream);
+  /// The file form: the file (vtkAcuvaneInputFile) is read as above; a file that is refused or
+  /// does not hold both matrices is reported as "Cannot read FILE: ..." and changes nothing.
+  bool ReadConfigFile(const char* fileName);
 
 protected:
   vtkAcuvaneModuleLogic();
@@ -83,6 +86,8 @@ private:
   void operator=(const vtkAcuvaneModuleLogic&) = delete;
 
   void SetSliceViewFromVolume(vtkLumoraApplication* app, vtkSCNXVolumeNode* volumeNode);
+  /// Both forms of ReadConfigFile; the file form gives its name for the refusals.
+  bool ReadConfiguration(istream& stream, const char* fileName);
 
   vtkSCNXAcuvaneModuleNode* AcuvaneModuleNode = nullptr; // held through the observer manager
 };

@@ -5,20 +5,24 @@
 
 #include "vtkTclClassBinding.h"
 
-#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 namespace
 {
-// A script's text has no room to grow: reverse a private copy, long enough for n characters
-// and the terminator, so any count is safe.
+// A script's text has no room to grow: reverse a private copy with room for the terminator.
+// Past the text's end a copy as long as the count would hold only terminators, the first of
+// which the reversal brings to the front: such a count gives the empty text without allocating
+// for it.
 std::string ReverseText(vtkAcuvaneModuleLogic*, const char* s, int n)
 {
   const std::size_t length = std::strlen(s);
-  std::vector<char> buffer(std::max<std::size_t>(length, n > 0 ? n : 0) + 1, '\0');
-  std::copy(s, s + length, buffer.begin());
+  if (n > 0 && static_cast<std::size_t>(n) > length)
+  {
+    return std::string();
+  }
+  std::vector<char> buffer(s, s + length + 1);
   return vtkAcuvaneModuleLogic::strrev(buffer.data(), n);
 }
 

@@ -3,10 +3,16 @@
 #include "vtkSCNXAcuvaneModuleNode.h"
 #include "vtkTextActorFlippable.h"
 
+#include <vtkMatrix4x4.h>
 #include <vtkObjectFactory.h>
+#include <vtkRenderWindow.h>
 #include <vtkRenderer.h>
+#include <vtkStdString.h>
+#include <vtkTextRenderer.h>
 #include <vtkTextProperty.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 vtkObjectFactoryNewMacro(vtkAcuvaneOverlayAnnotations);
@@ -29,6 +35,23 @@ void SetFlips(vtkTextActorFlippable* text, bool aroundX, bool aroundY)
   }
 }
 
+// The smallest size the calibration keys are shrunk to on a narrow overlay.
+constexpr int MinimumKeysFontSize = 14;
+// Clear space between the calibration keys and a corner label.
+constexpr int LabelGap = 20;
+
+// The width in pixels of `text` drawn with `property` at `dpi`; 0 when it cannot be measured.
+int TextWidth(vtkTextProperty* property, const char* text, int dpi)
+{
+  int box[4] = { 0, 0, 0, 0 };
+  vtkTextRenderer* renderer = vtkTextRenderer::GetInstance();
+  if (!renderer || !renderer->GetBoundingBox(property, vtkStdString(text), box, dpi))
+  {
+    return 0;
+  }
+  return box[1] - box[0] + 1;
+}
+
 void Style(vtkTextActorFlippable* text, double r, double g, double b, int fontSize)
 {
   text->SetTextScaleModeToNone();
@@ -36,37 +59,6 @@ void Style(vtkTextActorFlippable* text, double r, double g, double b, int fontSi
   property->SetColor(r, g, b);
   property->SetFontSize(fontSize);
   property->SetBold(1);
-}
-
-struct LabelSides
-{
-  bool LeftRight, LeftTop, RightRight, RightTop;
-};
-
-// Where the patient's left and right appear on the overlay before the mirror flips, by patient
-// position; unknown positions put neither label at the top.
-LabelSides SidesFor(int patientPosition)
-{
-  using Node = vtkSCNXAcuvaneModuleNode;
-  switch (patientPosition)
-  {
-    case Node::HFP:
-      return { true, true, false, true };
-    case Node::HFS:
-      return { false, true, true, true };
-    case Node::HFDR:
-    case Node::FFDR:
-      return { true, true, true, false };
-    case Node::HFDL:
-    case Node::FFDL:
-      return { true, false, true, true };
-    case Node::FFP:
-      return { false, true, true, true };
-    case Node::FFS:
-      return { true, true, false, true };
-    default:
-      return { false, false, false, false };
-  }
 }
 }
 
@@ -109,17 +101,17 @@ vtkTextActorFlippable* vtkAcuvaneOverlayAnnotations::GetTablePositionText()
 
 void vtkAcuvaneOverlayAnnotations::UpdateCornerPositions(const int screen[2])
 {
-  this->LabelCornerPositions[0][0] = 40;
-  this->LabelCornerPositions[0][1] = screen[1] - 50;
-  this->LabelCornerPositions[1][0] = screen[0] - 50;
-  this->LabelCornerPositions[1][1] = screen[1] - 50;
-  this->LabelCornerPositions[2][0] = screen[0] - 50;
-  this->LabelCornerPositions[2][1] = 50;
+  const double w = screen[0];
+  const double h = screen[1];
+  const double positions[NumberOfLabelPlaces][2] = { { 40, h - 50 }, { w - 50, h - 50 },
+    { std::floor(w / 2) - 10, h - 95 }, { std::floor(w / 2) - 10, 20 } };
+  std::copy(&positions[0][0], &positions[0][0] + 2 * NumberOfLabelPlaces,
+    &this->LabelCornerPositions[0][0]);
 }
 
 const double* vtkAcuvaneOverlayAnnotations::GetLabelCornerPosition(int entry)
 {
-  return entry >= 0 && entry < 3 ? this->LabelCornerPositions[entry] : nullptr;
+  return entry >= 0 && entry < NumberOfLabelPlaces ? this->LabelCornerPositions[entry] : nullptr;
 }
 
 void vtkAcuvaneOverlayAnnotations::AddToRenderer(
@@ -134,7 +126,7 @@ void vtkAcuvaneOverlayAnnotations::AddToRenderer(
 
   this->CalibrationControlsText->SetInput(CalibrationKeys);
   Style(this->CalibrationControlsText, 1, 1, 0, 28);
-  this->CalibrationControlsText->SetDisplayPosition(w / 2 - 370, h - 50);
+  this->PlaceCalibrationKeys(renderer, screen);
   if (horizontalFlip)
   {
     this->CalibrationControlsText->FlipAroundY(true);
@@ -145,6 +137,34 @@ void vtkAcuvaneOverlayAnnotations::AddToRenderer(
   }
   renderer->AddActor2D(this->CalibrationControlsText);
   renderer->AddActor2D(this->TablePositionText);
+}
+
+// The keys share the top row with the corner labels. Where they would reach a label (a
+// narrow overlay) they are centred between the two and made smaller until they fit.
+void vtkAcuvaneOverlayAnnotations::PlaceCalibrationKeys(vtkRenderer* renderer, const int screen[2])
+{
+  vtkRenderWindow* window = renderer->GetRenderWindow();
+  const int dpi = window ? window->GetDPI() : 72;
+  const int labelWidth =
+    std::max(TextWidth(this->LeftLabelText->GetTextProperty(), "L", dpi),
+      TextWidth(this->RightLabelText->GetTextProperty(), "R", dpi));
+  const int roomLeft = static_cast<int>(this->LabelCornerPositions[TopLeft][0]) + labelWidth +
+    LabelGap;
+  const int roomRight = static_cast<int>(this->LabelCornerPositions[TopRight][0]) - LabelGap;
+
+  vtkTextProperty* property = this->CalibrationControlsText->GetTextProperty();
+  int width = TextWidth(property, CalibrationKeys, dpi);
+  int x = screen[0] / 2 - 370;
+  if (x < roomLeft || x + width > roomRight)
+  {
+    while (width > roomRight - roomLeft && property->GetFontSize() > MinimumKeysFontSize)
+    {
+      property->SetFontSize(property->GetFontSize() - 1);
+      width = TextWidth(property, CalibrationKeys, dpi);
+    }
+    x = roomLeft + (roomRight - roomLeft - width) / 2;
+  }
+  this->CalibrationControlsText->SetDisplayPosition(x, screen[1] - 50);
 }
 
 void vtkAcuvaneOverlayAnnotations::UpdateTablePosition(
@@ -164,45 +184,55 @@ void vtkAcuvaneOverlayAnnotations::UpdateTablePosition(
   SetFlips(this->TablePositionText, this->TablePositionText->GetFlippedAroundX(), horizontalFlip);
 }
 
+// RAS: +x points to the patient's right, so the patient's left is the direction -x, and the
+// first column of RAS -> overlay, negated, is where it points on the overlay. That matrix holds
+// the Red view's orientation (chosen by the patient position, identity for a volume without
+// one), the calibration and the mirror flips, so the letters sit beside the patient's sides as
+// the image under them shows them, whatever turned or mirrored it.
 void vtkAcuvaneOverlayAnnotations::UpdateOrientationLabels(
-  int patientPosition, bool horizontalFlip, bool verticalFlip)
+  vtkMatrix4x4* rasToOverlay, bool horizontalFlip, bool verticalFlip)
 {
-  LabelSides sides = SidesFor(patientPosition);
   vtkTextActorFlippable* mirrored[3] = { this->LeftLabelText, this->RightLabelText,
     this->CalibrationControlsText };
-  // The mirror swaps the sides it flips, and the texts are mirrored with it.
-  if (horizontalFlip)
-  {
-    sides.LeftRight = !sides.LeftRight;
-    sides.RightRight = !sides.RightRight;
-  }
-  if (verticalFlip)
-  {
-    sides.LeftTop = !sides.LeftTop;
-    sides.RightTop = !sides.RightTop;
-  }
   for (vtkTextActorFlippable* text : mirrored)
   {
     SetFlips(text, verticalFlip, horizontalFlip);
   }
-  this->PlaceLabel(this->LeftLabelText, sides.LeftRight, sides.LeftTop);
-  this->PlaceLabel(this->RightLabelText, sides.RightRight, sides.RightTop);
+
+  const double left[2] = { -rasToOverlay->GetElement(0, 0), -rasToOverlay->GetElement(1, 0) };
+  // A slice across the left-right axis shows neither side (what remains is rounding).
+  double scale = 0.0;
+  for (int column = 0; column < 3; ++column)
+  {
+    scale = std::max(scale, std::hypot(rasToOverlay->GetElement(0, column),
+                              rasToOverlay->GetElement(1, column)));
+  }
+  const bool inPlane = std::hypot(left[0], left[1]) > 1e-9 * scale;
+  this->LeftLabelText->SetVisibility(inPlane);
+  this->RightLabelText->SetVisibility(inPlane);
+  if (!inPlane)
+  {
+    return;
+  }
+  LabelPlace leftPlace, rightPlace;
+  if (std::abs(left[0]) >= std::abs(left[1]))
+  {
+    leftPlace = left[0] > 0 ? TopRight : TopLeft;
+    rightPlace = left[0] > 0 ? TopLeft : TopRight;
+  }
+  else
+  {
+    leftPlace = left[1] > 0 ? TopMiddle : BottomMiddle;
+    rightPlace = left[1] > 0 ? BottomMiddle : TopMiddle;
+  }
+  this->PlaceLabel(this->LeftLabelText, leftPlace);
+  this->PlaceLabel(this->RightLabelText, rightPlace);
 }
 
-// A label that is neither top nor right keeps the top-right corner; one that is right but not
-// top goes to the bottom-right corner.
-void vtkAcuvaneOverlayAnnotations::PlaceLabel(vtkTextActorFlippable* label, bool right, bool top)
+void vtkAcuvaneOverlayAnnotations::PlaceLabel(vtkTextActorFlippable* label, LabelPlace place)
 {
-  const double* corner = this->LabelCornerPositions[1];
-  if (top && !right)
-  {
-    corner = this->LabelCornerPositions[0];
-  }
-  else if (!top && right)
-  {
-    corner = this->LabelCornerPositions[2];
-  }
-  label->SetDisplayPosition(static_cast<int>(corner[0]), static_cast<int>(corner[1]));
+  const double* at = this->LabelCornerPositions[place];
+  label->SetDisplayPosition(static_cast<int>(at[0]), static_cast<int>(at[1]));
 }
 
 void vtkAcuvaneOverlayAnnotations::ShowCalibrationControls(bool show)
@@ -213,7 +243,7 @@ void vtkAcuvaneOverlayAnnotations::ShowCalibrationControls(bool show)
 void vtkAcuvaneOverlayAnnotations::PrintSelf(ostream& os, vtkIndent indent)
 {
   this->Superclass::PrintSelf(os, indent);
-  for (int i = 0; i < 3; ++i)
+  for (int i = 0; i < NumberOfLabelPlaces; ++i)
   {
     os << indent << "LabelCornerPositions[" << i << "]: (" << this->LabelCornerPositions[i][0]
        << ", " << this->LabelCornerPositions[i][1] << ")\n";

@@ -1,6 +1,6 @@
 /// vtkAcuvaneOverlayAnnotations holds the texts of the overlay display that do not belong to the
-/// plan: the patient's "L" and "R", placed by patient position and mirror flips, the list of
-/// calibration keys, and the table position shown while inserting. vtkAcuvaneSecondaryMonitor
+/// plan: the patient's "L" and "R", placed beside the patient's sides as the image shows them,
+/// the list of calibration keys, and the table position shown while inserting. vtkAcuvaneSecondaryMonitor
 /// owns one and calls it on set-up and on every refresh.
 ///
 /// Positions are display pixels of the overlay window (origin bottom-left), W x H = the screen
@@ -12,6 +12,7 @@
 #include <vtkObject.h>
 #include <vtkSmartPointer.h>
 
+class vtkMatrix4x4;
 class vtkRenderer;
 class vtkTextActorFlippable;
 
@@ -22,23 +23,34 @@ public:
   vtkTypeMacro(vtkAcuvaneOverlayAnnotations, vtkObject);
   void PrintSelf(ostream& os, vtkIndent indent) override;
 
-  /// Entry 0 (top-left) becomes (40, H - 50), entry 1 (top-right) (W - 50, H - 50). Entry 2
-  /// (bottom-right, (W - 50, 50)) is where a label goes that is right but not top.
+  /// The places of the orientation labels (display positions of the text's bottom-left).
+  enum LabelPlace
+  {
+    TopLeft,      ///< (40, H - 50)
+    TopRight,     ///< (W - 50, H - 50)
+    TopMiddle,    ///< (W / 2 - 10, H - 95), below the top row's centred texts
+    BottomMiddle, ///< (W / 2 - 10, 20)
+    NumberOfLabelPlaces
+  };
   void UpdateCornerPositions(const int screen[2]);
-  /// Entry 0 to 2; null otherwise.
+  /// Entry TopLeft to BottomMiddle; null otherwise.
   const double* GetLabelCornerPosition(int entry);
 
   /// Places the labels and the calibration keys for a window of `screen` pixels and adds them
-  /// and the table position text to the renderer.
+  /// and the table position text to the renderer. The keys stand between the top corners;
+  /// on a narrow overlay they are centred there and drawn smaller (down to 14 points) to fit.
   void AddToRenderer(vtkRenderer* renderer, const int screen[2], bool horizontalFlip,
     bool verticalFlip);
 
   /// Shows "Table position: <mm> mm" at the top centre when `insertStep`, else hides it.
   void UpdateTablePosition(bool insertStep, double tablePosition, bool horizontalFlip,
     const int screen[2]);
-  /// Places "L" and "R" by the patient position (the node's PatientPositionEnum) and the flips,
-  /// and mirrors the labels and the calibration keys.
-  void UpdateOrientationLabels(int patientPosition, bool horizontalFlip, bool verticalFlip);
+  /// Places "L" and "R" beside the patient's left and right as `rasToOverlay` (RAS to overlay
+  /// pixels, the transform that draws the image) puts them: at the top corners when the
+  /// left-right axis runs across the overlay, at the middle of the top and bottom edges when it
+  /// runs up and down; hidden when the slice is across it. Mirrors the labels and the
+  /// calibration keys with the flips.
+  void UpdateOrientationLabels(vtkMatrix4x4* rasToOverlay, bool horizontalFlip, bool verticalFlip);
 
   void ShowCalibrationControls(bool show);
 
@@ -55,13 +67,15 @@ private:
   vtkAcuvaneOverlayAnnotations(const vtkAcuvaneOverlayAnnotations&) = delete;
   void operator=(const vtkAcuvaneOverlayAnnotations&) = delete;
 
-  void PlaceLabel(vtkTextActorFlippable* label, bool right, bool top);
+  void PlaceLabel(vtkTextActorFlippable* label, LabelPlace place);
+  /// Places the calibration keys in the top row, clear of the corner labels.
+  void PlaceCalibrationKeys(vtkRenderer* renderer, const int screen[2]);
 
   vtkSmartPointer<vtkTextActorFlippable> CalibrationControlsText;
   vtkSmartPointer<vtkTextActorFlippable> TablePositionText;
   vtkSmartPointer<vtkTextActorFlippable> LeftLabelText;
   vtkSmartPointer<vtkTextActorFlippable> RightLabelText;
-  double LabelCornerPositions[3][2] = { { 0, 0 }, { 0, 0 }, { 0, 0 } };
+  double LabelCornerPositions[NumberOfLabelPlaces][2] = {};
 };
 
 #endif

@@ -12,7 +12,9 @@
 #include <vtkObjectFactory.h>
 #include <vtkPolyDataMapper.h>
 #include <vtkProperty.h>
+#include <vtkRenderWindow.h>
 #include <vtkRenderer.h>
+#include <vtkTextRenderer.h>
 #include <vtkTextProperty.h>
 #include <vtkTransform.h>
 #include <vtkTransformPolyDataFilter.h>
@@ -38,6 +40,17 @@ void ToOverlay(vtkMatrix4x4* rasToOverlay, const double ras[3], double pixel[2])
   rasToOverlay->MultiplyPoint(in, out);
   pixel[0] = out[0];
   pixel[1] = out[1];
+}
+
+// A plan point from a script or a file may lie anywhere; its pixel is cut to a range far beyond
+// any screen yet well inside int and float, so that a line keeps its row and a label its side
+// without an out-of-range conversion.
+constexpr double DrawableLimit = 1.0e6;
+
+void ClampToDrawable(double pixel[2])
+{
+  pixel[0] = std::min(std::max(pixel[0], -DrawableLimit), DrawableLimit);
+  pixel[1] = std::min(std::max(pixel[1], -DrawableLimit), DrawableLimit);
 }
 
 bool IsFinite(const double p[3])
@@ -125,6 +138,24 @@ vtkTextActorFlippable* vtkAcuvaneOverlayGuidance::DepthLabel(unsigned int index)
     this->LabelPool.push_back(label);
   }
   return this->LabelPool[index];
+}
+
+double vtkAcuvaneOverlayGuidance::DepthLabelHeight()
+{
+  vtkRenderWindow* window = this->Renderer->GetRenderWindow();
+  const int dpi = window ? window->GetDPI() : 72;
+  if (dpi != this->DepthLabelHeightDPI)
+  {
+    // Every label is as tall as "10 mm": digits and the same unit.
+    int box[4] = { 0, 0, 0, 0 };
+    vtkTextRenderer* text = vtkTextRenderer::GetInstance();
+    if (text && text->GetBoundingBox(this->DepthLabel(0)->GetTextProperty(), "10 mm", box, dpi))
+    {
+      this->DepthLabelHeightPixels = box[3] - box[2] + 1;
+      this->DepthLabelHeightDPI = dpi;
+    }
+  }
+  return this->DepthLabelHeightPixels;
 }
 
 void vtkAcuvaneOverlayGuidance::BuildNeedleGuide(
@@ -248,19 +279,38 @@ bool vtkAcuvaneOverlayGuidance::BuildDepthLines(vtkMatrix4x4* rasToOverlay,
   // atan folds the direction into (-90, 90) degrees; the sign of dx unfolds it, so the depth
   // points run from the entry towards the target whichever way the path points.
   const double sign = dx >= 0.0 ? 1.0 : -1.0;
-  const double edgeX = dx >= 0.0 ? 0.0 : rightEdgeX;
-  const double labelX = dx >= 0.0 ? 30.0 : edgeX - 120.0;
+  // The lines run to the edge on the entry's side of the path as drawn, after the view's
+  // orientation and the flips: away from the body, never across it past the target. A path
+  // drawn straight up or down takes the left edge.
+  double eD[2], tD[2];
+  ToOverlay(rasToOverlay, entry, eD);
+  ToOverlay(rasToOverlay, target, tD);
+  const bool towardsLeft = eD[0] <= tD[0];
+  const double edgeX = towardsLeft ? 0.0 : rightEdgeX;
+  const double labelX = towardsLeft ? 30.0 : edgeX - 120.0;
 
+  // Every line is drawn; a label that would overlap the one before it is left out, so that
+  // those shown stay readable (they all stand in one column).
+  const double labelHeight = this->DepthLabelHeight();
+  unsigned int labels = 0;
+  double previousLabelY = 0.0;
   for (unsigned int i = 1; i <= n; ++i)
   {
     const double d = DepthLineSpacingMM * i;
     const double q[3] = { entry[0] + sign * d * c, entry[1] + sign * d * s, entry[2] };
     double qD[2];
     ToOverlay(rasToOverlay, q, qD);
+    ClampToDrawable(qD);
     const double edge[2] = { edgeX, qD[1] };
     this->AddLine(qD, edge);
 
-    vtkTextActorFlippable* label = this->DepthLabel(i - 1);
+    const int labelY = static_cast<int>(qD[1] + 2);
+    if (labels > 0 && std::abs(labelY - previousLabelY) < labelHeight)
+    {
+      continue;
+    }
+    previousLabelY = labelY;
+    vtkTextActorFlippable* label = this->DepthLabel(labels++);
     char text[32];
     std::snprintf(text, sizeof(text), "%d mm", static_cast<int>(d));
     label->SetInput(text);
@@ -282,19 +332,18 @@ bool vtkAcuvaneOverlayGuidance::BuildDepthLines(vtkMatrix4x4* rasToOverlay,
     {
       property->SetVerticalJustificationToBottom();
     }
-    label->SetDisplayPosition(static_cast<int>(labelX), static_cast<int>(qD[1] + 2));
+    label->SetDisplayPosition(static_cast<int>(labelX), labelY);
     label->SetVisibility(true);
     this->DepthLabelActors->AddItem(label);
     this->Renderer->AddActor2D(label);
   }
 
   this->NumberOfDepthLines = n + 1;
-  double tD[2];
-  ToOverlay(rasToOverlay, target, tD);
+  ClampToDrawable(tD);
   const double targetEdge[2] = { edgeX, tD[1] };
   this->AddLine(tD, targetEdge);
 
-  const int barX = dx >= 0.0 ? screen[0] - 100 : 100;
+  const int barX = towardsLeft ? screen[0] - 100 : 100;
   const int barY = screen[1] / 2;
   this->BarSource->SetHeight(this->NeedleGuideLength);
   double barWorld[3];

@@ -43,7 +43,8 @@ public:
 
   /// Removes the previous lines, then builds depth lines, labels, target line, bar and length
   /// text for a path of `depth` mm (none when depth <= 0; returns false then). The lines run to
-  /// the left edge, or to `rightEdgeX` when the target lies at smaller RAS x than the entry.
+  /// the edge on the entry's side of the path as drawn: the left edge, or `rightEdgeX` when the
+  /// entry lies right of the target on the overlay; the bar stands on the other side.
   /// `screen` is the window size in pixels (bar position).
   bool BuildDepthLines(vtkMatrix4x4* rasToOverlay, const double entry[3], const double target[3],
     double depth, bool horizontalFlip, bool verticalFlip, const int screen[2], double rightEdgeX);
@@ -61,7 +62,8 @@ public:
   vtkActor* GetOverlayNeedleActor();
   /// Depth lines, target line and bar, in the order built.
   vtkActorCollection* GetDepthLineActors();
-  /// vtkTextActorFlippable labels, nearest the entry first.
+  /// vtkTextActorFlippable labels, nearest the entry first; a label that would overlap the one
+  /// before it is left out (its line stays).
   vtkActor2DCollection* GetDepthLabelActors();
   vtkTextActorFlippable* GetDepthMeasureText();
   vtkGetMacro(NeedleGuideLength, double);
@@ -77,6 +79,8 @@ protected:
   void AddLine(const double fromDisplay[2], const double toDisplay[2]);
   /// The index-th depth label, styled; made on first use.
   vtkTextActorFlippable* DepthLabel(unsigned int index);
+  /// The height of a depth label's text in pixels, at the render window's DPI.
+  double DepthLabelHeight();
 
 private:
   vtkAcuvaneOverlayGuidance(const vtkAcuvaneOverlayGuidance&) = delete;
@@ -105,6 +109,8 @@ private:
   std::vector<Line> LinePool;
   std::vector<vtkSmartPointer<vtkTextActorFlippable>> LabelPool;
   ///@}
+  int DepthLabelHeightDPI = 0; // the DPI the height was measured at; 0: not yet
+  double DepthLabelHeightPixels = 28.0;
 };
 
 #endif

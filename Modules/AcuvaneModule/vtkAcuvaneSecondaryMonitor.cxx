@@ -33,6 +33,7 @@
 #include <vtkTransform.h>
 
 #include <algorithm>
+#include <cmath>
 
 vtkObjectFactoryNewMacro(vtkAcuvaneSecondaryMonitor);
 
@@ -206,6 +207,24 @@ void vtkAcuvaneSecondaryMonitor::Initialize()
   {
     this->UpdateCornerPositions();
   }
+
+  // Without exactly two monitors the overlay shares the screen with the main window: an
+  // ordinary window the window manager decorates and the operator can move, in the bottom-right
+  // corner of the primary monitor, away from the main window's top-left. On the overlay monitor
+  // it is borderless (override-redirect). Either must be chosen before the first render.
+  this->RenderWindow->SetBorders(this->NumberOfMonitors == 2 ? 0 : 1);
+  this->OneScreenWindowPosition[0] = 0;
+  this->OneScreenWindowPosition[1] = 0;
+  const std::vector<vtkDisplayServices::Monitor> monitors = services->GetMonitors();
+  const auto primary = std::find_if(monitors.begin(), monitors.end(),
+    [](const vtkDisplayServices::Monitor& monitor) { return monitor.Primary; });
+  if (primary != monitors.end())
+  {
+    this->OneScreenWindowPosition[0] =
+      std::max(primary->Left, primary->Right - this->ScreenDimensions[0]);
+    this->OneScreenWindowPosition[1] =
+      std::max(primary->Top, primary->Bottom - this->ScreenDimensions[1]);
+  }
 }
 
 void vtkAcuvaneSecondaryMonitor::SetVirtualScreenCoord(int left, int top)
@@ -347,7 +366,7 @@ void vtkAcuvaneSecondaryMonitor::SetupImageData()
   }
   else
   {
-    this->RenderWindow->SetPosition(0, 0);
+    this->RenderWindow->SetPosition(this->OneScreenWindowPosition);
   }
   this->RenderWindow->SetSize(this->ScreenDimensions[0], this->ScreenDimensions[1]);
 
@@ -383,6 +402,23 @@ void vtkAcuvaneSecondaryMonitor::ApplyWindowLevel()
   }
   this->WindowLevelColors->SetWindow(window);
   this->WindowLevelColors->SetLevel(level);
+
+  // Outside the volume the reslice writes its background value, which then goes through the
+  // window like a voxel: it comes out black (see-through in the mirror) only at or below the
+  // window's lower end. The input type's minimum is, unless the window reaches below it; a
+  // float output then carries a background below any window.
+  const double lower = level - std::fabs(window) / 2.0;
+  const double typeMinimum = this->ImageData ? this->ImageData->GetScalarTypeMin() : 0.0;
+  if (typeMinimum <= lower)
+  {
+    this->Reslice->SetOutputScalarType(-1);
+    this->Reslice->SetBackgroundLevel(typeMinimum);
+  }
+  else
+  {
+    this->Reslice->SetOutputScalarType(VTK_FLOAT);
+    this->Reslice->SetBackgroundLevel(-VTK_FLOAT_MAX);
+  }
 }
 
 void vtkAcuvaneSecondaryMonitor::UpdateImageDisplay()
@@ -414,7 +450,11 @@ void vtkAcuvaneSecondaryMonitor::UpdateImageDisplay()
 
   this->Annotations->UpdateTablePosition(
     insertStep, node->GetCurrentTablePosition(), hFlip, this->ScreenDimensions);
-  this->Annotations->UpdateOrientationLabels(node->GetPatientPosition(), hFlip, vFlip);
+  // Keeps the node's stored patient position current; the table position reads it.
+  node->GetPatientPosition();
+  vtkNew<vtkMatrix4x4> rasToOverlay;
+  this->ComputeRASToOverlay(rasToOverlay);
+  this->Annotations->UpdateOrientationLabels(rasToOverlay, hFlip, vFlip);
 
   if (!this->VolumeNode || !this->ImageData)
   {

@@ -76,7 +76,10 @@ public:
   void SetDisplayServices(vtkDisplayServices* services);
   /// Finds and measures the secondary monitor (vtkDetectSecondaryMonitor) and takes over its
   /// result: DeviceActive, NumberOfMonitors, VirtualScreenCoord, MonitorPhysicalSizeMM,
-  /// MonitorPixelResolution, ScreenDimensions; label corners follow a measured device.
+  /// MonitorPixelResolution, ScreenDimensions; label corners follow a measured device. With
+  /// exactly two monitors the window will be borderless on the secondary one; otherwise it is
+  /// an ordinary decorated window titled "Acuvane overlay" in the primary monitor's
+  /// bottom-right corner, clear of the main window's place. Call before the first render.
   void Initialize();
 
   ///@{
@@ -110,8 +113,9 @@ public:
   vtkGetMacro(CurrentSliceOffset, double);
 
   ///@{
-  /// Display positions of the orientation labels: entry 0 top-left (40, H - 50), entry 1
-  /// top-right (W - 50, H - 50).
+  /// Display positions of the orientation labels (vtkAcuvaneOverlayAnnotations::LabelPlace):
+  /// entry 0 top-left (40, H - 50), entry 1 top-right (W - 50, H - 50), entries 2 and 3 the
+  /// middle of the top and bottom edges.
   void UpdateCornerPositions();
   const double* GetLabelCornerPosition(int entry);
   ///@}
@@ -170,7 +174,8 @@ protected:
   void ComposeOverlayToSlicePlane(vtkTransform* transform);
   /// RAS -> overlay pixel: the inverse of BuildOverlayToRASTransform.
   void ComputeRASToOverlay(vtkMatrix4x4* rasToOverlay);
-  /// Window and level of the volume's display node onto the grey-value mapping.
+  /// Window and level of the volume's display node onto the grey-value mapping, and a reslice
+  /// background that the window maps to black.
   void ApplyWindowLevel();
   /// Renders when DeviceActive and ImageDataSet, unless a refresh will render at its end.
   void RenderIfReady();
@@ -206,6 +211,8 @@ private:
   vtkSmartPointer<vtkTransform> RASToIJKTransform;
   double CurrentSliceOffset = 0.0;
   vtkSmartPointer<vtkDisplayServices> DisplayServices;
+  /// Where the window goes without exactly two monitors (virtual screen, y down).
+  int OneScreenWindowPosition[2] = { 0, 0 };
   bool RenderDeferred = false;
 };
 

@@ -11,10 +11,6 @@ namespace
 {
 using Configuration = vtkAcuvaneTrackerConfigurationFile;
 
-// A guard against garbage, far above any real line (a 16-number matrix written with full
-// double precision needs about 400 characters).
-const std::string::size_type MaximumLineLength = 64 * 1024;
-
 const vtkAcuvaneKeyValueTable<Configuration>& Entries()
 {
   using Field = vtkAcuvaneKeyValueField<Configuration>;
@@ -31,10 +27,25 @@ const vtkAcuvaneKeyValueTable<Configuration>& Entries()
 
 bool vtkAcuvaneTrackerConfigurationFile::Read(std::istream& in, std::vector<std::string>& problems)
 {
-  std::set<std::string> wholeMatrices;
+  this->WholeMatrices.clear();
+  this->LongLineNumber = 0;
+  std::size_t reported = 0, unreported = 0;
+  auto report = [&problems, &reported, &unreported](const std::string& problem) {
+    if (reported < MaximumReportedProblems)
+    {
+      problems.push_back(problem);
+      ++reported;
+    }
+    else
+    {
+      ++unreported;
+    }
+  };
   std::string line;
-  while (vtkAcuvaneKeyValueFile::ReadLine(in, line, MaximumLineLength))
+  std::size_t number = 0;
+  while (vtkAcuvaneKeyValueFile::ReadLine(in, line))
   {
+    ++number;
     std::string key, value;
     vtkAcuvaneKeyValueFile::SplitLine(line, key, value);
     // Empty lines and lines that start with '=' carry nothing.
@@ -45,7 +56,7 @@ bool vtkAcuvaneTrackerConfigurationFile::Read(std::istream& in, std::vector<std:
     const auto* field = Entries().Find(key);
     if (!field)
     {
-      problems.push_back("Attribute name " + key + " is not defined.");
+      report("Attribute name " + key + " is not defined.");
       continue;
     }
     const bool whole = field->Read(*this, value);
@@ -55,16 +66,39 @@ bool vtkAcuvaneTrackerConfigurationFile::Read(std::istream& in, std::vector<std:
     }
     if (whole)
     {
-      wholeMatrices.insert(key);
+      this->WholeMatrices.insert(key);
     }
     else
     {
-      problems.push_back(key + " field in configuration file could not be loaded correctly.");
+      report(key + " field in configuration file could not be loaded correctly.");
     }
   }
-  const auto matrices = std::count_if(Entries().begin(), Entries().end(),
-    [](const auto& field) { return field.GetKind() == vtkAcuvaneKeyValueKind::Appended; });
-  return static_cast<std::size_t>(matrices) == wholeMatrices.size();
+  if (in.good())
+  {
+    this->LongLineNumber = number + 1;
+    std::string reason = vtkAcuvaneKeyValueFile::LongLineReason(this->LongLineNumber);
+    reason[0] = 'L';
+    report(reason + ": reading stopped there.");
+  }
+  if (unreported)
+  {
+    problems.push_back("... and " + std::to_string(unreported) + " more problems.");
+  }
+  return this->GetIncompleteMatrices().empty();
+}
+
+std::vector<std::string> vtkAcuvaneTrackerConfigurationFile::GetIncompleteMatrices() const
+{
+  std::vector<std::string> incomplete;
+  for (const auto& field : Entries())
+  {
+    if (field.GetKind() == vtkAcuvaneKeyValueKind::Appended &&
+      !this->WholeMatrices.count(field.GetKey()))
+    {
+      incomplete.push_back(field.GetKey());
+    }
+  }
+  return incomplete;
 }
 
 void vtkAcuvaneTrackerConfigurationFile::Write(std::ostream& out)

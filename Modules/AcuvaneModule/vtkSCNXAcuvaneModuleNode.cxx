@@ -3,6 +3,7 @@
 // ITK before anything that may pull in X11 headers.
 #include <itkMetaDataObject.h>
 
+#include "vtkAcuvaneInputFile.h"
 #include "vtkAcuvaneKeyValueTable.h"
 #include "vtkSCNXFiducialListNode.h"
 #include "vtkSCNXLinearTransformNode.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <sstream>
 
 vtkObjectFactoryNewMacro(vtkSCNXAcuvaneModuleNode);
@@ -208,6 +210,11 @@ vtkSCNXFiducialListNode* vtkSCNXAcuvaneModuleNode::GetPlanSCNXFiducialListNode()
 
 void vtkSCNXAcuvaneModuleNode::SetSliceToRAS(vtkMatrix4x4* matrix)
 {
+  if (!matrix)
+  {
+    vtkErrorMacro("SetSliceToRAS: no matrix given; the node keeps its own");
+    return;
+  }
   this->SliceToRAS->DeepCopy(matrix);
 }
 
@@ -218,6 +225,11 @@ vtkMatrix4x4* vtkSCNXAcuvaneModuleNode::GetSliceToRAS()
 
 void vtkSCNXAcuvaneModuleNode::SetTrackerToPhantomMatrix(vtkMatrix4x4* matrix)
 {
+  if (!matrix)
+  {
+    vtkErrorMacro("SetTrackerToPhantomMatrix: no matrix given; the node keeps its own");
+    return;
+  }
   this->TrackerToPhantomMatrix->DeepCopy(matrix);
 }
 
@@ -228,6 +240,11 @@ vtkMatrix4x4* vtkSCNXAcuvaneModuleNode::GetTrackerToPhantomMatrix()
 
 void vtkSCNXAcuvaneModuleNode::SetPhantomToImageRASMatrix(vtkMatrix4x4* matrix)
 {
+  if (!matrix)
+  {
+    vtkErrorMacro("SetPhantomToImageRASMatrix: no matrix given; the node keeps its own");
+    return;
+  }
   this->PhantomToImageRASMatrix->DeepCopy(matrix);
 }
 
@@ -238,6 +255,11 @@ vtkMatrix4x4* vtkSCNXAcuvaneModuleNode::GetPhantomToImageRASMatrix()
 
 void vtkSCNXAcuvaneModuleNode::SetToolTipOffset(double* offset)
 {
+  if (!offset)
+  {
+    vtkErrorMacro("SetToolTipOffset: no offset given; the node keeps its own");
+    return;
+  }
   for (int i = 0; i < 3; ++i)
   {
     this->ToolTipOffset[i] = offset[i];
@@ -284,6 +306,11 @@ vtkSCNXScalarVolumeNode* vtkSCNXAcuvaneModuleNode::GetActiveVolumeNode()
 void vtkSCNXAcuvaneModuleNode::AddVolumeInformationToList(
   vtkSCNXScalarVolumeNode* volNode, const char* diskLocation, char* type)
 {
+  if (!volNode)
+  {
+    vtkErrorMacro("AddVolumeInformationToList: no volume given; nothing is recorded");
+    return;
+  }
   this->VolumeInformationList.push_back(
     { type ? type : "", diskLocation ? diskLocation : "", false, volNode });
 }
@@ -411,7 +438,9 @@ void vtkSCNXAcuvaneModuleNode::SaveClibration(ostream& of)
 
 bool vtkSCNXAcuvaneModuleNode::LoadCalibration(istream& file)
 {
-  return CalibrationEntries().Read(vtkAcuvaneKeyValueFile(file), *this, FileIndent);
+  const vtkAcuvaneKeyValueFile entries(
+    file, [](const std::string& key) { return IsFileKey(key, false); });
+  return CalibrationEntries().Read(entries, *this, FileIndent);
 }
 
 void vtkSCNXAcuvaneModuleNode::SaveExperiment(ostream& of)
@@ -423,10 +452,66 @@ void vtkSCNXAcuvaneModuleNode::SaveExperiment(ostream& of)
 
 bool vtkSCNXAcuvaneModuleNode::LoadExperiment(istream& file)
 {
-  const vtkAcuvaneKeyValueFile entries(file);
+  const vtkAcuvaneKeyValueFile entries(
+    file, [](const std::string& key) { return IsFileKey(key, true); });
   // The calibration part is optional for an experiment: its result is not part of the answer.
   CalibrationEntries().Read(entries, *this, FileIndent);
   return ExperimentEntries().Read(entries, *this, FileIndent);
+}
+
+bool vtkSCNXAcuvaneModuleNode::LoadCalibrationFile(const char* fileName)
+{
+  return this->LoadFile(fileName, false);
+}
+
+bool vtkSCNXAcuvaneModuleNode::LoadExperimentFile(const char* fileName)
+{
+  return this->LoadFile(fileName, true);
+}
+
+bool vtkSCNXAcuvaneModuleNode::LoadFile(const char* fileName, bool experiment)
+{
+  std::string message;
+  const std::unique_ptr<vtkAcuvaneKeyValueFile> entries =
+    vtkAcuvaneKeyValueFile::Open(fileName, message,
+      [experiment](const std::string& key) { return IsFileKey(key, experiment); });
+  if (!entries)
+  {
+    vtkErrorMacro(<< message);
+    return false;
+  }
+  struct Part
+  {
+    const FileFormat& Format;
+    bool Required;
+  };
+  std::vector<Part> parts = { { CalibrationEntries(), !experiment } };
+  if (experiment)
+  {
+    parts.push_back({ ExperimentEntries(), true });
+  }
+  // Every value is tried on a scratch node first: the node changes only when all of them read.
+  vtkNew<vtkSCNXAcuvaneModuleNode> scratch;
+  for (const Part& part : parts)
+  {
+    const std::string reason = part.Format.Check(*entries, *scratch, FileIndent, part.Required);
+    if (!reason.empty())
+    {
+      vtkErrorMacro(<< vtkAcuvaneInputFile::Refusal(fileName, reason));
+      return false;
+    }
+  }
+  for (const Part& part : parts)
+  {
+    part.Format.Read(*entries, *this, FileIndent);
+  }
+  return true;
+}
+
+bool vtkSCNXAcuvaneModuleNode::IsFileKey(const std::string& key, bool experiment)
+{
+  return CalibrationEntries().Find(key, FileIndent) ||
+    (experiment && ExperimentEntries().Find(key, FileIndent));
 }
 
 // Rotation, flips and references are read through their setters; lists and points go straight

@@ -92,6 +92,12 @@ public:
   virtual void SaveExperiment(ostream& of);
   virtual bool LoadExperiment(istream& file);
   ///@}
+  /// The file forms of the loads, all or nothing: the file (vtkAcuvaneInputFile) must have every
+  /// key the stream form needs, each value reading whole (no missing or extra numbers, no NaN or
+  /// infinity, no word), and no line over 64 KiB. Otherwise the node is left as it was, the
+  /// refusal ("Cannot read FILE: ...") is reported with vtkErrorMacro and the result is false.
+  bool LoadCalibrationFile(const char* fileName);
+  bool LoadExperimentFile(const char* fileName);
 
   vtkGetMacro(SecondMonitorRotation, double);
   vtkSetMacro(SecondMonitorRotation, double);
@@ -159,7 +165,8 @@ public:
   vtkSCNXFiducialListNode* GetPlanSCNXFiducialListNode();
 
   ///@{
-  /// The matrix setters copy the elements into the node's own matrix, without a modified event.
+  /// The matrix setters copy the elements into the node's own matrix, without a modified event;
+  /// a null matrix is refused with an error and changes nothing.
   void SetSliceToRAS(vtkMatrix4x4* matrix);
   vtkMatrix4x4* GetSliceToRAS();
   void SetTrackerToPhantomMatrix(vtkMatrix4x4* matrix);
@@ -169,7 +176,7 @@ public:
   ///@}
 
   ///@{
-  /// Copies three doubles; no modified event.
+  /// Copies three doubles; no modified event. A null offset is refused with an error.
   void SetToolTipOffset(double* offset);
   double* GetToolTipOffset() { return this->ToolTipOffset; }
   ///@}
@@ -186,6 +193,7 @@ public:
   /// The volume named by VolumeInUse, or null.
   vtkSCNXScalarVolumeNode* GetActiveVolumeNode();
 
+  /// Records a volume with its file and role; a null volume is refused with an error.
   void AddVolumeInformationToList(
     vtkSCNXScalarVolumeNode* volNode, const char* diskLocation, char* type);
 
@@ -242,6 +250,11 @@ private:
   static const FileFormat& CalibrationEntries();
   static const FileFormat& ExperimentEntries();
   ///@}
+  /// Reads the calibration part (required unless `experiment`) and, for an experiment, its own
+  /// entries from a file, as LoadCalibrationFile says.
+  bool LoadFile(const char* fileName, bool experiment);
+  /// The keys of the calibration file, or of the experiment file.
+  static bool IsFileKey(const std::string& key, bool experiment);
 
   double SecondMonitorRotation;
   double SecondMonitorRotationCenter[2];

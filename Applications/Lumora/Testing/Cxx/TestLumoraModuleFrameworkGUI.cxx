@@ -3,6 +3,10 @@
 
 #include "vtkAcuvanePhantomGenerator.h"
 #include "vtkKWFrame.h"
+#include "vtkKWLabel.h"
+#include "vtkKWScrolledFrame.h"
+#include "vtkKWText.h"
+#include "vtkKWTextWithScrollbars.h"
 #include "vtkLumoraApplicationLogic.h"
 #include "vtkLumoraApplication.h"
 #include "vtkLumoraModuleGUI.h"
@@ -10,15 +14,19 @@
 #include "vtkLumoraModuleLogic.h"
 #include "vtkLumoraModuleUIPanel.h"
 #include "vtkLumoraNodeSelectorWidget.h"
+#include "vtkLumoraWidgetDriver.h"
 #include "vtkObserverManager.h"
 #include "vtkSCNXScalarVolumeNode.h"
 #include "vtkSCNXScene.h"
+#include "vtkTclUtil.h"
 
 #include <vtkCallbackCommand.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 
 #include <dlfcn.h>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -61,6 +69,13 @@ TEST_F(LumoraHostTest, LoaderStartsTheModuleInOrderAndSkipsBrokenLibraries)
     "Init SetModuleLogic(vtkLumoraTestModuleLogic) BuildGUI AddGUIObservers Enter ");
   ASSERT_NE(gui->GetUIPanel()->GetPageWidget("TestModule"), nullptr);
   EXPECT_TRUE(gui->GetUIPanel()->GetPageWidget("TestModule")->IsCreated());
+
+  // The help's "**" markers become bold ranges and are not shown.
+  const char* help = gui->GetHelpText()->GetWidget()->GetWidgetName();
+  EXPECT_EQ(gui->GetHelpText()->GetWidget()->GetDisplayedText(),
+    "Test Module \nRevision 7\nFor tests.");
+  EXPECT_STREQ(this->App()->Script("%s tag ranges bold", help), "1.0 1.11 2.0 2.10");
+  EXPECT_STREQ(this->App()->Script("string first ** [%s get 1.0 end]", help), "-1");
 
   loader->ShutDownModules();
   EXPECT_EQ(Calls(loader),
@@ -114,6 +129,127 @@ TEST_F(LumoraHostTest, ModuleSelectorPickedByScriptReachesThePanel)
   EXPECT_EQ(Tcl_Eval(interp, "lumora select {Test Volume} vtkSCNXSliceNode1"), TCL_ERROR);
   EXPECT_EQ(Tcl_Eval(interp, "lumora snapshot overlay x.png"), TCL_ERROR);
   EXPECT_STREQ(Tcl_GetStringResult(interp), "lumora snapshot: no module shows an overlay window");
+}
+
+TEST_F(LumoraHostTest, ATallModulePageScrollsInAShortWindowByTheWheel)
+{
+  ASSERT_TRUE(this->Host->LoadModules(LUMORA_TEST_MODULE_DIR));
+  vtkLumoraModuleGUI* gui = this->Host->GetModuleLoader()->GetModuleGUI("LumoraTestModule");
+  vtkKWFrame* page = gui->GetUIPanel()->GetPageWidget("TestModule");
+  std::vector<vtkSmartPointer<vtkKWLabel>> rows(60);
+  for (size_t i = 0; i < rows.size(); ++i)
+  {
+    rows[i] = vtkSmartPointer<vtkKWLabel>::New();
+    rows[i]->SetParent(page);
+    rows[i]->Create();
+    rows[i]->SetText(("Row " + std::to_string(i)).c_str());
+    this->App()->Script("pack %s -side top -anchor w", rows[i]->GetWidgetName());
+  }
+  this->App()->Script("wm geometry . 1100x600");
+  this->Settle();
+
+  const std::string canvas = this->GUI()->GetModulePanelArea()->GetCanvasName();
+  auto shown = [&](vtkKWWidget* widget) {
+    auto number = [&](const char* query, const std::string& w) {
+      return std::stoi(this->App()->Script("winfo %s %s", query, w.c_str()));
+    };
+    const int top = number("rooty", widget->GetWidgetName());
+    const int viewTop = number("rooty", canvas);
+    return top >= viewTop &&
+      top + number("height", widget->GetWidgetName()) <= viewTop + number("height", canvas);
+  };
+  ASSERT_TRUE(shown(rows.front()));
+  ASSERT_FALSE(shown(rows.back())) << "the page must be taller than the window";
+
+  // The wheel over a slice view moves its slice, and over the help text that text, not the
+  // panel.
+  const std::string before = this->App()->Script("%s yview", canvas.c_str());
+  for (const char* other : { this->Red()->GetSliceViewer()->GetWidgetName(),
+         gui->GetHelpText()->GetWidget()->GetWidgetName() })
+  {
+    this->App()->Script("event generate %s <Button-5>", other);
+    this->Settle();
+    EXPECT_EQ(before, this->App()->Script("%s yview", canvas.c_str())) << other;
+  }
+
+  // The wheel over the page scrolls it until its last row shows.
+  for (int turn = 0; turn < 200 && !shown(rows.back()); ++turn)
+  {
+    this->App()->Script("event generate %s <Button-5>", rows[30]->GetWidgetName());
+    this->Settle();
+  }
+  EXPECT_TRUE(shown(rows.back()));
+  EXPECT_FALSE(shown(rows.front()));
+  const std::string atEnd = this->App()->Script("%s yview", canvas.c_str());
+  this->App()->Script("event generate %s <Button-4>", page->GetWidgetName());
+  this->Settle();
+  EXPECT_NE(atEnd, this->App()->Script("%s yview", canvas.c_str())) << "the wheel scrolls back";
+}
+
+TEST_F(LumoraHostTest, TheWidgetDriverWorksEachKindOfControlAsTheOperatorWould)
+{
+  ASSERT_TRUE(this->Host->LoadModules(LUMORA_TEST_MODULE_DIR));
+  vtkLumoraModuleLoader* loader = this->Host->GetModuleLoader();
+  // Found once: a load/save button's caption becomes its file's name.
+  std::map<std::string, vtkKWWidget*> controls;
+  for (const char* caption : { "Test Press", "Test Entry:", "Test Check", "Test Scale",
+         "Test Choice", "Test File" })
+  {
+    const std::vector<std::string> paths = vtkLumoraWidgetDriver::FindByCaption(caption);
+    ASSERT_EQ(paths.size(), 1u) << caption;
+    controls[caption] = vtkLumoraWidgetDriver::Find(nullptr, paths[0]);
+    ASSERT_NE(controls[caption], nullptr) << caption;
+  }
+  using Driver = vtkLumoraWidgetDriver;
+  struct Case
+  {
+    const char* Caption;
+    std::function<std::string(vtkKWWidget*)> Act;
+    bool Refused;
+    const char* Heard; // what the panel logs
+    const char* Value; // what the control shows afterwards
+  };
+  const Case cases[] = {
+    { "Test Press", [](vtkKWWidget* w) { return Driver::Press(w); }, false, "Pressed ",
+      "Test Press" },
+    { "Test Entry:", [](vtkKWWidget* w) { return Driver::Type(w, "{a} [b] $c"); }, false,
+      "Typed({a} [b] $c) ", "{a} [b] $c" },
+    { "Test Check", [](vtkKWWidget* w) { return Driver::Check(w, 1); }, false, "Checked(1) ",
+      "1" },
+    { "Test Check", [](vtkKWWidget* w) { return Driver::Check(w, 1); }, false, "", "1" },
+    { "Test Scale", [](vtkKWWidget* w) { return Driver::Type(w, "-7"); }, false, "Scaled(0) ",
+      "0" },
+    { "Test Choice", [](vtkKWWidget* w) { return Driver::Pick(w, "Right [x] $y"); }, false,
+      "Picked(1) ", "Right [x] $y" },
+    { "Test Choice", [](vtkKWWidget* w) { return Driver::Pick(w, "Up"); }, true, "",
+      "Right [x] $y" },
+    { "Test File", [](vtkKWWidget* w) { return Driver::ChooseFile(w, "/a b/c.xml"); }, false,
+      "File(/a b/c.xml) ", "/a b/c.xml" },
+    { "Test File", [](vtkKWWidget* w) { return Driver::Press(w); }, true, "", "/a b/c.xml" },
+    { "Test Press", [](vtkKWWidget* w) { return Driver::Type(w, "x"); }, true, "",
+      "Test Press" },
+    { "Test Entry:", [](vtkKWWidget* w) { return Driver::Pick(w, "x"); }, true, "",
+      "{a} [b] $c" },
+  };
+  for (const Case& c : cases)
+  {
+    vtkKWWidget* widget = controls[c.Caption];
+    const std::string before = Calls(loader);
+    const std::string refusal = c.Act(widget);
+    EXPECT_EQ(refusal.empty(), !c.Refused) << c.Caption << ": " << refusal;
+    EXPECT_EQ(Calls(loader).substr(before.size()), c.Heard) << c.Caption;
+    EXPECT_EQ(Driver::GetValue(widget), c.Value) << c.Caption;
+  }
+
+  // A disabled control is refused; a kit command names the same widget as its path.
+  vtkKWWidget* press = controls["Test Press"];
+  press->SetEnabled(0);
+  EXPECT_NE(Driver::Press(press).find("is disabled"), std::string::npos);
+  Tcl_Interp* interp = this->Host->GetMainInterp();
+  vtkTclGetObjectFromPointer(interp, press, "vtkKWWidget");
+  EXPECT_EQ(Driver::Find(interp, Tcl_GetStringResult(interp)), press);
+  EXPECT_EQ(Driver::Find(interp, ".no.such"), nullptr);
+  EXPECT_EQ(Driver::Find(interp, "lumora"), nullptr) << "a command that is no kit widget";
 }
 
 namespace

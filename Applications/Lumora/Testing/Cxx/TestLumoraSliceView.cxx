@@ -4,9 +4,12 @@
 #include "vtkAcuvanePhantomGenerator.h"
 #include "vtkLumoraInteractorStyle.h"
 #include "vtkLumoraScreenshot.h"
+#include "vtkLumoraSliceFiducialDisplay.h"
 #include "vtkLumoraSliceLogic.h"
 #include "vtkSCNXScalarVolumeDisplayNode.h"
+#include "vtkSCNXFiducialListNode.h"
 #include "vtkSCNXScalarVolumeNode.h"
+#include "vtkSCNXScene.h"
 #include "vtkSCNXSliceNode.h"
 
 #include <vtkCallbackCommand.h>
@@ -16,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace
@@ -443,4 +447,112 @@ TEST_F(LumoraSliceLayoutTest, EveryArrangementShowsItsViewsCentredAndFitsWhenAsk
     }
     this->ExpectBodyCentred(step.Name);
   }
+}
+
+namespace
+{
+// Pure magenta: no grey of the view image comes near it.
+const double Magenta[3] = { 1.0, 0.0, 1.0 };
+bool IsMagenta(const AcuvaneRGB& c)
+{
+  return c.R > 200 && c.G < 60 && c.B > 200;
+}
+}
+
+TEST_F(LumoraSliceViewTest, RedViewDrawsTheFiducialsNearItsPlaneWithTheirLabels)
+{
+  vtkLumoraSliceLogic* logic = this->Red()->GetLogic();
+  double target[3];
+  vtkAcuvanePhantomGenerator::GetTargetRAS(0, target);
+  logic->SetSliceOffset(target[2]);
+  const double spacing = logic->GetSliceSpacing();
+
+  vtkNew<vtkSCNXFiducialListNode> plan;
+  plan->SetColor(Magenta[0], Magenta[1], Magenta[2]);
+  plan->SetSelectedColor(0.0, 1.0, 0.0);
+  plan->SetGlyphType(vtkSCNXFiducialListNode::Diamond3D);
+  plan->SetSymbolScale(10);
+  plan->SetTextScale(10);
+  const int mark = plan->AddFiducialWithXYZ(target[0], target[1], target[2], 0);
+  plan->SetNthFiducialLabelText(mark, "Target");
+  // An entry three slices above: not on this plane.
+  const int entry = plan->AddFiducialWithXYZ(target[0] + 30, target[1], target[2] + 3 * spacing, 0);
+  plan->SetNthFiducialLabelText(entry, "Entry");
+  this->Host->GetSCNXScene()->AddNode(plan);
+
+  auto grab = [&]() {
+    this->Settle();
+    vtkNew<vtkImageData> shot;
+    std::string error;
+    EXPECT_TRUE(vtkLumoraScreenshot::GrabRenderWindow(
+      this->Red()->GetSliceViewer()->GetRenderWidget()->GetRenderWindow(), shot, error))
+      << error;
+    return AcuvanePicture(shot);
+  };
+  // Where the slice node puts a RAS point, in view pixels.
+  auto pixelOf = [&](const double ras[3]) {
+    vtkNew<vtkMatrix4x4> rasToXY;
+    vtkMatrix4x4::Invert(logic->GetSliceNode()->GetXYToRAS(), rasToXY);
+    const double point[4] = { ras[0], ras[1], ras[2], 1.0 };
+    double xy[4];
+    rasToXY->MultiplyPoint(point, xy);
+    return std::make_pair(static_cast<int>(std::lround(xy[0])), static_cast<int>(std::lround(xy[1])));
+  };
+  const auto [x, y] = pixelOf(target);
+  const double entryRAS[3] = { target[0] + 30, target[1], target[2] };
+  const auto [ex, ey] = pixelOf(entryRAS);
+  const double mmPerPixel =
+    logic->GetSliceNode()->GetFieldOfView()[0] / logic->GetSliceNode()->GetDimensions()[0];
+  const int glyphHalf = static_cast<int>(std::ceil(5.0 / mmPerPixel));
+  // The label's box: right of the glyph, one text height around the point's row.
+  const int textPixels = static_cast<int>(std::ceil(10.0 / mmPerPixel)) + 2;
+  const AcuvanePixelBox labelBox{ x + glyphHalf + 1, y - textPixels, x + glyphHalf + 8 * textPixels,
+    y + textPixels };
+
+  AcuvanePicture shown = grab();
+  EXPECT_TRUE(IsMagenta(shown.At(x, y))) << shown.At(x, y) << " at " << x << ", " << y;
+  EXPECT_GT(shown.Count(IsMagenta, labelBox), 10) << "the label Target";
+  EXPECT_FALSE(IsMagenta(shown.At(ex, ey))) << "the entry is off this plane";
+  EXPECT_EQ(this->Red()->GetFiducialDisplay()->GetNumberOfShownFiducials(), 1);
+
+  // What changes the list, its points or the slice changes the view.
+  struct Case
+  {
+    const char* What;
+    std::function<void()> Change;
+    bool AtTarget;
+    bool AtEntry;
+  };
+  const Case cases[] = {
+    { "all hidden", [&] { plan->SetAllFiducialsVisibility(0); }, false, false },
+    { "shown again", [&] { plan->SetAllFiducialsVisibility(1); }, true, false },
+    { "slice moved under half a spacing",
+      [&] { logic->SetSliceOffset(target[2] + 0.4 * spacing); }, true, false },
+    { "slice moved a whole spacing", [&] { logic->SetSliceOffset(target[2] + spacing); }, false,
+      false },
+    { "slice on the entry", [&] { logic->SetSliceOffset(target[2] + 3 * spacing); }, false,
+      true },
+    { "entry moved to the target's plane",
+      [&] {
+        logic->SetSliceOffset(target[2]);
+        plan->SetNthFiducialXYZ(entry, entryRAS[0], entryRAS[1], entryRAS[2]);
+      },
+      true, true },
+    { "list removed", [&] { this->Host->GetSCNXScene()->RemoveNode(plan); }, false, false },
+  };
+  for (const Case& c : cases)
+  {
+    c.Change();
+    AcuvanePicture picture = grab();
+    EXPECT_EQ(IsMagenta(picture.At(x, y)), c.AtTarget) << c.What << ": " << picture.At(x, y);
+    EXPECT_EQ(IsMagenta(picture.At(ex, ey)), c.AtEntry) << c.What << ": " << picture.At(ex, ey);
+  }
+
+  // A selected fiducial has the selected colour; the opacity lets the image through.
+  this->Host->GetSCNXScene()->AddNode(plan);
+  plan->SetNthFiducialSelected(mark, 1);
+  plan->SetOpacity(0.5);
+  AcuvanePicture selected = grab();
+  const AcuvaneRGB c = selected.At(x, y);
+  EXPECT_TRUE(c.G > 100 && c.G < 230 && c.R < 160) << c;
 }

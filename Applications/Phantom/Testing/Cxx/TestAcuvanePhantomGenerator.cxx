@@ -78,7 +78,7 @@ TEST(vtkAcuvanePhantomGenerator, WritesTheLayoutWithTheSameBytesEveryRun)
   vtkAcuvanePhantomGenerator::GetDimensions(dims);
   for (const char* name : { "planning.nrrd", "validation.nrrd", "calibration.xml",
          "experiment.xml", "tracker.cfg", "README.txt", "planning/dicom/IM0001.dcm",
-         "validation/dicom/IM0120.dcm" })
+         "validation/dicom/IM0133.dcm" })
   {
     EXPECT_EQ(files.count(name), 1u) << name;
   }
@@ -107,6 +107,23 @@ TEST(vtkAcuvanePhantomGenerator, VolumeHoldsTargetsAndOnlyTheValidationHoldsTheN
     ras[0] += d / 2.0 + 1.0;
     EXPECT_NEAR(VoxelAtRAS(planning, ras), vtkAcuvanePhantomGenerator::SoftTissue, 8);
   }
+
+  // The views go first to the landmark plane S = 0: it lies inside the volume, with more than
+  // a target's radius of slices above it, and holds a target.
+  vtkNew<vtkMatrix4x4> ijkToRAS;
+  vtkAcuvanePhantomGenerator::GetIJKToRASMatrix(ijkToRAS);
+  int dims[3];
+  vtkAcuvanePhantomGenerator::GetDimensions(dims);
+  EXPECT_LT(ijkToRAS->GetElement(2, 3), 0.0);
+  EXPECT_GT(ijkToRAS->GetElement(2, 3) + ijkToRAS->GetElement(2, 2) * (dims[2] - 1), 5.0);
+  int onLandmarkPlane = 0;
+  for (int t = 0; t < vtkAcuvanePhantomGenerator::NumberOfTargets; ++t)
+  {
+    double ras[3];
+    vtkAcuvanePhantomGenerator::GetTargetRAS(t, ras);
+    onLandmarkPlane += ras[2] == 0.0;
+  }
+  EXPECT_EQ(onLandmarkPlane, 1);
 
   double entry[3], tip[3], target[3], mid[3];
   vtkAcuvanePhantomGenerator::GetNeedleEntryRAS(entry);

@@ -73,8 +73,8 @@ TEST(AcuvanePhantomVolumes, EveryFormReadsBackWithTheGeneratorsGeometry)
     {
       EXPECT_NEAR(m->GetData()[i], expected->GetData()[i], 1e-4) << "element " << i;
     }
-    // Slice 61 (k = 60) says Image Position (Patient) -102\-120\-90 (LPS): RAS (102, 120, -90).
-    const double ijk[4] = { 0, 0, 60, 1 };
+    // Slice 67 (k = 66) says Image Position (Patient) -102\-120\-90 (LPS): RAS (102, 120, -90).
+    const double ijk[4] = { 0, 0, 66, 1 };
     double ras[4];
     m->MultiplyPoint(ijk, ras);
     EXPECT_NEAR(ras[0], 102.0, 1e-4);

@@ -19,6 +19,8 @@
 #include "vtkKWText.h"
 #include "vtkKWTextWithScrollbars.h"
 
+#include <vtkCallbackCommand.h>
+
 #include <fstream>
 
 namespace
@@ -343,6 +345,40 @@ TEST_F(KWTest, MenuButtonShowsAndReportsThePickedEntry)
   EXPECT_EQ(menu->GetIndexOfSelectedItem(), -1);
 }
 
+TEST_F(KWTest, MenuEntriesAndSelectionMadeBeforeCreateAreKept)
+{
+  auto button = vtkSmartPointer<vtkKWMenuButton>::New();
+  button->SetApplication(this->App);
+  vtkKWMenu* menu = button->GetMenu();
+  AcuvaneErrorRecorder errors(menu);
+  const std::string odd = "Plan [exit 3] {b} $c";
+  EXPECT_EQ(menu->AddRadioButton("Calibrate"), 0);
+  EXPECT_EQ(menu->AddRadioButton(odd.c_str()), 1);
+  button->SetValue(odd.c_str());
+  EXPECT_EQ(menu->GetIndexOfSelectedItem(), 1);
+
+  button->Create();
+  this->App->Script("pack %s", button->GetWidgetName());
+  EXPECT_EQ(errors.Count(), 0) << errors.All();
+  const char* tkMenu = menu->GetWidgetName();
+  EXPECT_STREQ(this->App->Script("%s index end", tkMenu), "1");
+  EXPECT_EQ(std::string(this->App->Script("%s entrycget 1 -label", tkMenu)), odd);
+  EXPECT_EQ(menu->GetIndexOfSelectedItem(), 1);
+  EXPECT_EQ(std::string(this->App->Script("%s cget -text", button->GetWidgetName())), odd);
+
+  // Entries made before and after creation report alike.
+  EXPECT_EQ(menu->AddRadioButton("Insert"), 2);
+  AcuvaneEventCounter picked(menu, vtkKWMenu::MenuItemInvokedEvent, AcuvaneEventCounter::Int);
+  for (int index : { 0, 2 })
+  {
+    this->App->Script("%s invoke %d", tkMenu, index);
+    EXPECT_EQ(picked.LastInt, index);
+    EXPECT_EQ(menu->GetIndexOfSelectedItem(), index);
+    EXPECT_STREQ(button->GetValue(), menu->GetItemLabel(index));
+  }
+  EXPECT_EQ(picked.Count, 2);
+}
+
 TEST_F(KWTest, ScaleWithEntryReportsSliderAndTypedValues)
 {
   auto scale = this->Make<vtkKWScaleWithEntry>();
@@ -440,10 +476,29 @@ TEST_F(KWTest, LoadSaveButtonRunsTheRealDialog)
   EXPECT_EQ(std::string(dialog->GetLastPath()), folder);
   EXPECT_EQ(std::string(button->GetText()), vtksys::SystemTools::GetFilenameName(file));
 
+  // The button shows the name before observers hear of the choice; the text a handler sets
+  // stays.
+  std::string textWhenClosed;
+  vtkNew<vtkCallbackCommand> setTextBack;
+  setTextBack->SetClientData(&textWhenClosed);
+  setTextBack->SetCallback([](vtkObject* caller, unsigned long, void* clientData, void*) {
+    auto* owner = vtkKWLoadSaveButton::SafeDownCast(
+      static_cast<vtkKWLoadSaveDialog*>(caller)->GetParent());
+    *static_cast<std::string*>(clientData) = owner->GetText();
+    owner->SetText("Load calibration");
+  });
+  dialog->AddObserver(vtkKWLoadSaveDialog::DialogClosedEvent, setTextBack);
+  button->SetText("Load calibration");
+  AnswerNextFileDialog(this->App, typed);
+  button->Invoke();
+  EXPECT_EQ(textWhenClosed, vtksys::SystemTools::GetFilenameName(file));
+  EXPECT_STREQ(button->GetText(), "Load calibration");
+  dialog->RemoveObserver(setTextBack);
+
   // Cancel: the event comes with no file and the name is cleared.
   AnswerNextFileDialog(this->App, "{glob*}");
   EXPECT_EQ(dialog->Invoke(), 0);
-  EXPECT_EQ(closed.Count, 2);
+  EXPECT_EQ(closed.Count, 3);
   EXPECT_TRUE(closed.LastWasNull);
   EXPECT_STREQ(dialog->GetFileName(), "");
   EXPECT_FALSE(vtksys::SystemTools::FileExists(marker));

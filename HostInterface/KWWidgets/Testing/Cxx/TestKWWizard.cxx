@@ -152,14 +152,15 @@ TEST(KWWizardWorkflow, FourStepsMovedByNextBackAndJumps)
   EXPECT_EQ(workflow->GoToStep(s[0]), 1);
   EXPECT_EQ(changed.Count, 7);
   EXPECT_EQ(workflow->GoToStep(s[0]), 0) << "already there";
+  // Finish goes through the three steps before the last as Next does, two changes each.
   EXPECT_EQ(workflow->AttemptToGoToFinishStep(), 1);
   EXPECT_EQ(workflow->GetCurrentStep(), s[3].GetPointer());
-  EXPECT_EQ(changed.Count, 8);
+  EXPECT_EQ(changed.Count, 13);
 
   // The last step has no next step: Next neither validates nor moves.
   EXPECT_EQ(workflow->AttemptToGoToNextStep(), 0);
   EXPECT_EQ(s[3]->Validated, 0);
-  EXPECT_EQ(changed.Count, 8);
+  EXPECT_EQ(changed.Count, 13);
   EXPECT_EQ(s[3]->Shown, 2);
   EXPECT_EQ(s[3]->Hidden, 1);
 }
@@ -191,6 +192,44 @@ TEST(KWWizardWorkflow, RefusalsLeaveTheCurrentStep)
   EXPECT_EQ(workflow->AttemptToGoToPreviousStep(), 0);
 }
 
+TEST(KWWizardWorkflow, FinishValidatesEveryStepOnTheWayAndStopsAtTheFirstRefusal)
+{
+  struct Case
+  {
+    int Refusing; // the step whose validation fails, -1 for none
+    int StopsAt;
+    int Moved;
+  };
+  for (const Case& c : { Case{ -1, 3, 1 }, Case{ 0, 0, 0 }, Case{ 2, 2, 1 } })
+  {
+    vtkNew<vtkKWWizardWorkflow> workflow;
+    FourSteps four(workflow);
+    auto& s = four.Steps;
+    if (c.Refusing >= 0)
+    {
+      s[c.Refusing]->Answer = vtkKWWizardStep::GetValidationFailedInput();
+    }
+    EXPECT_EQ(workflow->AttemptToGoToFinishStep(), c.Moved) << "refusing " << c.Refusing;
+    EXPECT_EQ(workflow->GetCurrentState(), s[c.StopsAt]->GetInteractionState())
+      << "refusing " << c.Refusing;
+    for (int i = 0; i < 4; ++i)
+    {
+      // The finish step itself is shown, not validated.
+      EXPECT_EQ(s[i]->Validated, i <= c.StopsAt && i < 3 ? 1 : 0)
+        << "step " << i << ", refusing " << c.Refusing;
+    }
+  }
+
+  // A finish step behind the current one is not gone back to, and nothing validates.
+  vtkNew<vtkKWWizardWorkflow> workflow;
+  FourSteps four(workflow);
+  workflow->SetFinishStep(four.Steps[1]);
+  ASSERT_EQ(workflow->GoToStep(four.Steps[2]), 1);
+  EXPECT_EQ(workflow->AttemptToGoToFinishStep(), 0);
+  EXPECT_EQ(workflow->GetCurrentStep(), four.Steps[2].GetPointer());
+  EXPECT_EQ(four.Steps[2]->Validated, 0);
+}
+
 TEST_F(KWTest, WizardWidgetButtonsDriveItsWorkflow)
 {
   auto wizard = this->Make<vtkKWWizardWidget>("-side top -fill both -expand y");
@@ -216,7 +255,8 @@ TEST_F(KWTest, WizardWidgetButtonsDriveItsWorkflow)
   EXPECT_FALSE(wizard->GetFinishButton()->GetEnabled());
   this->App->Script("%s invoke", wizard->GetBackButton()->GetWidgetName());
   EXPECT_STREQ(wizard->GetTitleLabel()->GetText(), "3/4. Insert");
-  EXPECT_EQ(changed.Count, 4);
+  EXPECT_EQ(changed.Count, 7) << "Finish from the second step is two Next";
+  EXPECT_EQ(four.Steps[2]->Validated, 1);
 
   // The other buttons only report; steps rename themselves and ask for an update.
   AcuvaneEventCounter ok(wizard->GetOKButton(), vtkKWPushButton::InvokedEvent);

@@ -21,6 +21,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace
 {
 // A 3 x 2 x 2 volume of shorts, 0 to 1100, written as text.
@@ -126,7 +129,7 @@ TEST_F(VolumeLoading, TheLoaderKeepsWhatItAddedWhenTheReadFails)
     { "notes [x] $y.txt", "not an image\n", true, vtkLumoraVolumeLoader::NotAVolumeFile, 0,
       ": not a volume file or DICOM folder this host reads" },
     { nullptr, nullptr, true, vtkLumoraVolumeLoader::NotAVolumeFile, 0,
-      ": not a volume file or DICOM folder this host reads" },
+      ": No such file or directory" },
     { "small.nrrd", SmallNrrd, false, vtkLumoraVolumeLoader::NoScene, 0, nullptr },
     { "broken.nrrd", BrokenNrrd, true, vtkLumoraVolumeLoader::ReadFailed, 3,
       ": ReadData: cannot read" },
@@ -172,6 +175,39 @@ TEST_F(VolumeLoading, TheLoaderKeepsWhatItAddedWhenTheReadFails)
   }
 }
 
+TEST_F(VolumeLoading, TheLoaderTellsTheSystemsReasonForAFileItCannotOpen)
+{
+  const std::string small = AcuvaneWriteFile(this->Folder.Path + "/small.nrrd", SmallNrrd);
+  const std::string locked = AcuvaneWriteFile(this->Folder.Path + "/locked.nrrd", SmallNrrd);
+  chmod(locked.c_str(), 0);
+  struct Case
+  {
+    std::string Path;
+    const char* Why;
+  };
+  std::vector<Case> cases = {
+    { this->Folder.Path + "/missing.nrrd", "No such file or directory" },
+    { this->Folder.Path + "/no folder/small.nrrd", "No such file or directory" },
+    { small + "/small.nrrd", "Not a directory" },
+  };
+  // Permissions do not stop root from reading.
+  if (geteuid() != 0)
+  {
+    cases.push_back({ locked, "Permission denied" });
+  }
+  for (const Case& c : cases)
+  {
+    vtkNew<vtkSCNXScene> scene;
+    vtkNew<vtkLumoraVolumeLoader> loader;
+    this->App->ClearMessages();
+    EXPECT_EQ(loader->Load(scene, c.Path.c_str(), "v"), vtkLumoraVolumeLoader::NotAVolumeFile)
+      << c.Path;
+    EXPECT_EQ(scene->GetNumberOfNodes(), 0) << c.Path;
+    EXPECT_EQ(this->Messages.Last(vtkLumoraApplication::Error),
+      "Cannot load " + c.Path + ": " + c.Why);
+  }
+}
+
 TEST_F(VolumeLoading, TheApplicationLogicShowsAndReportsTheVolume)
 {
   vtkNew<vtkSCNXScene> scene;
@@ -199,6 +235,34 @@ TEST_F(VolumeLoading, TheApplicationLogicShowsAndReportsTheVolume)
   for (int n = 0; n < logic->GetNumberOfSliceLogics(); ++n)
   {
     EXPECT_EQ(logic->GetNthSliceLogic(n)->GetBackgroundVolumeNode(), volume) << n;
+  }
+}
+
+TEST_F(VolumeLoading, TheVolumeIsNamedAfterTheWholeLastPartOfItsPath)
+{
+  // Only '/' separates; a backslash belongs to the name.
+  struct Case
+  {
+    std::string Load;
+    const char* Name;
+  };
+  const Case cases[] = {
+    { AcuvaneWriteFile(this->Folder.Path + "/a\\b.nrrd", SmallNrrd), "a\\b.nrrd" },
+    { AcuvaneWriteFile(this->Folder.Path + "/\\b.nrrd", SmallNrrd), "\\b.nrrd" },
+    { AcuvaneWriteFile(this->Folder.Path + "/C:\\ct\\x.nrrd", SmallNrrd), "C:\\ct\\x.nrrd" },
+  };
+  for (const Case& c : cases)
+  {
+    vtkNew<vtkSCNXScene> scene;
+    vtkNew<vtkLumoraApplicationLogic> logic;
+    logic->SetSCNXScene(scene);
+    ReadLog log(logic);
+    vtkSCNXScalarVolumeNode* volume = logic->LoadVolume(c.Load.c_str());
+    ASSERT_NE(volume, nullptr) << c.Load;
+    EXPECT_STREQ(volume->GetName(), c.Name);
+    EXPECT_EQ(log.Name, c.Name);
+    EXPECT_EQ(this->Messages.Last(vtkLumoraApplication::Information),
+      std::string("Loaded ") + c.Name);
   }
 }
 

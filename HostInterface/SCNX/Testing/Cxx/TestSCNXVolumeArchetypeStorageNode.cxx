@@ -323,6 +323,8 @@ TEST(vtkSCNXVolumeArchetypeStorageNode, BadFilesGiveAClearErrorAndLeaveTheVolume
   const std::string empty = AcuvaneWriteFile(dir.Path + "/empty.dcm", "");
   const std::string junk =
     AcuvaneWriteFile(dir.Path + "/junk.mha", std::string("\x00\xff\x13\x7f", 4));
+  // A file named "\": taking the backslash for a separator makes it its folder, a DICOM scan.
+  const std::string backslash = AcuvaneWriteFile(dir.Path + "/\\", "");
   const std::string emptyDir = dir.Path + "/no dicom here";
   vtksys::SystemTools::MakeDirectory(emptyDir);
   const std::string cutHeader =
@@ -394,6 +396,7 @@ TEST(vtkSCNXVolumeArchetypeStorageNode, BadFilesGiveAClearErrorAndLeaveTheVolume
     { text, 0, "no reader" },
     { empty, 0, "no reader" },
     { junk, 0, "no reader" },
+    { backslash, 0, "no reader" },
     { emptyDir, 0, "holds no DICOM series" },
     { truncated, 1, "" },
     { cutHeader, 1, "" },

@@ -243,6 +243,14 @@ TEST_F(vtkTclClassBinding, ScriptObservers)
 
   EXPECT_EQ(this->Fails("w AddObserver NoSuchEvent {lappend seen x}"),
     "Uncaught exception: unknown event \"NoSuchEvent\"\n");
+  // Raised by a script, the runtime's sign of destruction once freed the command's record while
+  // the object lived on, and its destruction then read the freed record.
+  for (const char* deleteEvent : { "DeleteEvent", "2" })
+  {
+    EXPECT_EQ(this->Fails(std::string("w InvokeEvent ") + deleteEvent),
+      "Uncaught exception: DeleteEvent is raised by the object's destruction alone\n");
+  }
+  EXPECT_EQ(this->Ok("w GetClassName"), "vtkTclTestWidget");
 
   // A failing script is reported, not propagated; the object and its command live on.
   this->Ok("w AddObserver ModifiedEvent {error broken}");

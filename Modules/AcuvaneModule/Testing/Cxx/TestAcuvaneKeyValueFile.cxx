@@ -8,7 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h> // for mallinfo2
+
+#include <algorithm>
 #include <functional>
+#include <iterator>
+#include <streambuf>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,6 +21,51 @@
 namespace
 {
 using Node = vtkSCNXAcuvaneModuleNode;
+
+// A stream of `size` characters without a line end: the shape of garbage that once took twice
+// its size in memory. It can go back to its start, as the table readers do.
+class EndlessLine : public std::streambuf
+{
+public:
+  explicit EndlessLine(std::size_t size)
+    : Remaining(size)
+    , Size(size)
+  {
+    std::fill(std::begin(this->Buffer), std::end(this->Buffer), 'x');
+  }
+
+protected:
+  int_type underflow() override
+  {
+    if (this->Remaining == 0)
+    {
+      return traits_type::eof();
+    }
+    const std::size_t count = std::min(sizeof(this->Buffer), this->Remaining);
+    this->Remaining -= count;
+    this->setg(this->Buffer, this->Buffer, this->Buffer + count);
+    return traits_type::to_int_type(this->Buffer[0]);
+  }
+  pos_type seekoff(off_type offset, std::ios::seekdir from, std::ios::openmode) override
+  {
+    return offset == 0 && from == std::ios::beg ? this->seekpos(0, std::ios::in) : pos_type(-1);
+  }
+  pos_type seekpos(pos_type position, std::ios::openmode) override
+  {
+    if (position != pos_type(0))
+    {
+      return pos_type(-1);
+    }
+    this->Remaining = this->Size;
+    this->setg(nullptr, nullptr, nullptr);
+    return position;
+  }
+
+private:
+  char Buffer[4096];
+  std::size_t Remaining;
+  std::size_t Size;
+};
 
 // Both registration matrices, so that a tracker file is accepted.
 const std::string TrackerMatrices =
@@ -143,6 +193,66 @@ TEST(AcuvaneKeyValueFile, EveryReaderTakesLinesApartAlike)
     EXPECT_EQ(point(tracker.ToolTipOffset), expected) << "tracker configuration";
     EXPECT_TRUE(problems.empty());
   }
+}
+
+// A line is read up to 64 KiB and no further, so a line without an end costs no memory: reading
+// one of 1 GiB ends at once, whichever reader it is given to, with nothing read.
+TEST(AcuvaneKeyValueFile, EveryReaderStopsAtTheLineCap)
+{
+  const std::size_t gibibyte = std::size_t(1) << 30;
+  auto readers = std::vector<std::pair<const char*, std::function<bool(std::istream&)>>>{
+    { "calibration", [](std::istream& in) { return vtkNew<Node>()->LoadCalibration(in); } },
+    { "experiment", [](std::istream& in) { return vtkNew<Node>()->LoadExperiment(in); } },
+    { "validation record",
+      [](std::istream& in) {
+        vtkNew<Node> node;
+        vtkAcuvaneKeyValueFile::ReadValidationRecord(in, node);
+        return node->GetValidateEntryPoint()[0] != 0.0;
+      } },
+    { "tracker configuration",
+      [](std::istream& in) {
+        vtkAcuvaneTrackerConfigurationFile configuration;
+        std::vector<std::string> problems;
+        const bool read = configuration.Read(in, problems);
+        EXPECT_EQ(problems, std::vector<std::string>{
+          "Line 1 is longer than 65536 characters: reading stopped there." });
+        return read;
+      } },
+  };
+  for (const auto& reader : readers)
+  {
+    EndlessLine garbage(gibibyte);
+    std::istream in(&garbage);
+    EXPECT_FALSE(reader.second(in)) << reader.first;
+    EXPECT_TRUE(in.good()) << reader.first << ": the rest stays unread";
+  }
+
+  // The cap itself: a line of exactly 64 KiB still reads.
+  const std::string longest(vtkAcuvaneKeyValueFile::MaximumLineLength, 'y');
+  std::istringstream in(longest + "\n" + longest + "y\n");
+  std::string line;
+  EXPECT_TRUE(vtkAcuvaneKeyValueFile::ReadLine(in, line));
+  EXPECT_EQ(line.size(), longest.size());
+  EXPECT_FALSE(vtkAcuvaneKeyValueFile::ReadLine(in, line));
+}
+
+// A file of two hundred thousand unknown keys once cost twenty times its size in memory: the
+// readers keep only the keys of their format.
+TEST(AcuvaneKeyValueFile, UnknownKeysCostNoMemory)
+{
+  std::string garbage;
+  for (int i = 0; i < 200000; ++i)
+  {
+    garbage += " k" + std::to_string(i) + "=\"1\"\n";
+  }
+  std::istringstream in(garbage + " TableAtScanner=\"4\"\n");
+  const std::size_t before = mallinfo2().uordblks;
+  const vtkAcuvaneKeyValueFile file(
+    in, [](const std::string& key) { return key == " TableAtScanner"; });
+  EXPECT_LT(mallinfo2().uordblks - before, std::size_t(64) * 1024);
+  ASSERT_NE(file.Find(" TableAtScanner"), nullptr);
+  EXPECT_EQ(*file.Find(" TableAtScanner"), "4");
+  EXPECT_EQ(file.Find(" k7"), nullptr);
 }
 
 // Keys read through a setter raise a modified event; the others are written straight into the

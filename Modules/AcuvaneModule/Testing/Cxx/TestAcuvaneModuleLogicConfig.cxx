@@ -159,6 +159,20 @@ TEST_F(ConfigFile, UnknownKeysAreReportedAndSkipped)
   EXPECT_EQ(this->Node->GetNeedleToolPort(), 0);
 }
 
+TEST_F(ConfigFile, AFloodOfProblemsIsReportedInElevenMessages)
+{
+  // Garbage of a million lines once printed a million errors.
+  std::string flood;
+  for (int i = 0; i < 1000000; ++i)
+    flood += "k" + std::to_string(i % 20) + "=\"1\"\n";
+  EXPECT_TRUE(this->Read(flood + TrackerLine + PhantomLine));
+  ASSERT_EQ(this->Errors.Messages.size(), 11u);
+  EXPECT_TRUE(this->Reported("Attribute name k0 is not defined."));
+  EXPECT_TRUE(this->Reported("Attribute name k9 is not defined."));
+  EXPECT_FALSE(this->Reported("Attribute name k10 is not defined."));
+  EXPECT_TRUE(this->Reported("... and 999990 more problems."));
+}
+
 TEST_F(ConfigFile, BadOptionalValuesAreIgnoredSilently)
 {
   EXPECT_TRUE(this->Read("NeedleToolPort=\"two\"\n"

@@ -7,7 +7,36 @@
 
 #include <vtkNew.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <new>
 #include <string>
+
+namespace
+{
+// The largest block the program asked operator new for since the last reset.
+std::size_t LargestAllocation = 0;
+}
+
+void* operator new(std::size_t size)
+{
+  LargestAllocation = std::max(LargestAllocation, size);
+  if (void* p = std::malloc(size ? size : 1))
+  {
+    return p;
+  }
+  throw std::bad_alloc();
+}
+
+void operator delete(void* p) noexcept
+{
+  std::free(p);
+}
+
+void operator delete(void* p, std::size_t) noexcept
+{
+  std::free(p);
+}
 
 namespace
 {
@@ -47,6 +76,14 @@ TEST_F(LogicScript, StaticUtilitiesAreReachedThroughAnInstance)
   EXPECT_EQ(this->Ok("logic strrev ab 5"), "");
   EXPECT_EQ(this->Ok("logic strrev abc -4"), "abc");
   this->Fails("logic DoubleEqual 1.0 x");
+}
+
+TEST_F(LogicScript, AHugeCountAllocatesNothingForIt)
+{
+  // This count once made the command allocate 2 GB.
+  LargestAllocation = 0;
+  EXPECT_EQ(this->Ok("logic strrev abc 2000000000"), "");
+  EXPECT_LT(LargestAllocation, std::size_t(1) << 20);
 }
 
 TEST_F(LogicScript, TheParameterNodeComesBackAsACommand)

@@ -323,7 +323,7 @@ TEST_F(VolumeFixture, ThePhantomLoadsAsPlanningVolumeHeadFirstSupine)
   volume->GetImageData()->GetDimensions(dims);
   EXPECT_EQ(dims[0], 256);
   EXPECT_EQ(dims[1], 256);
-  EXPECT_EQ(dims[2], 120);
+  EXPECT_EQ(dims[2], 133);
   EXPECT_EQ(this->ParameterNode->GetPlanningVolumeNode(), volume);
   EXPECT_STREQ(this->ParameterNode->GetPlanningVolumeRef(), volume->GetID());
   EXPECT_EQ(this->ParameterNode->GetPatientPosition(), Node::HFS);
@@ -336,10 +336,10 @@ TEST_F(VolumeFixture, AdjustSliceViewTurnsTheRedViewToEachPatientPosition)
     this->App, (data + "/planning.nrrd").c_str(), Node::VOL_CALIBRATE_PLAN);
   ASSERT_NE(volume, nullptr);
 
-  // The middle slice k = 60 of 120 lies at the RAS height of voxel (0, 0, 60).
+  // The middle slice k = 66 of 133 lies at the RAS height of voxel (0, 0, 66).
   vtkNew<vtkMatrix4x4> ijkToRAS;
   volume->GetIJKToRASMatrix(ijkToRAS);
-  const double middle[4] = { 0, 0, 60, 1 };
+  const double middle[4] = { 0, 0, 66, 1 };
   double ras[4];
   ijkToRAS->MultiplyPoint(middle, ras);
   EXPECT_NEAR(ras[2], -90.0, 1e-9);

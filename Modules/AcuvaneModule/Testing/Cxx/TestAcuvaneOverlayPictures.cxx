@@ -10,6 +10,9 @@
 #include <vtkActor2DCollection.h>
 #include <vtkActorCollection.h>
 #include <vtkCoordinate.h>
+#include <vtkDataArray.h>
+#include <vtkPointData.h>
+#include <vtkRenderer.h>
 #include <vtkTextProperty.h>
 
 #include <cmath>
@@ -156,26 +159,73 @@ TEST_F(OverlayPictures, PhantomLiesWhereTheCalibrationPutsItMirroredByEachFlip)
   }
 }
 
-TEST_F(OverlayPictures, DepthLinesAreGreenAtTheirRowsOnTheSideDxGives)
+// The phantom spans R -102..102 and A -84..120 mm; the overlay shows R and A to +-180 and
+// +-145 mm. With window 400 and level 40 the reslice's background would come out mid grey if
+// it went through the window as a voxel of value 0 does.
+TEST_F(OverlayPictures, OutsideTheVolumeIsBlackInsideIsTheImage)
+{
+  const double outside[3] = { -150, 0, SliceS };
+  const double tissue[3] = { -50, 40, SliceS };
+  this->Monitor()->ShowCalibrationControls(false);
+  {
+    SCOPED_TRACE("phantom, int16");
+    this->Monitor()->UpdateImageDisplay();
+    const AcuvanePicture image = this->Panel.Grab();
+    EXPECT_EQ(this->At(image, outside), AcuvaneRGB({ 0, 0, 0 }));
+    EXPECT_GT(this->At(image, tissue).Grey(), 100);
+  }
+  {
+    // An unsigned volume whose window reaches below its type's range: 0 is not black there.
+    SCOPED_TRACE("unsigned char volume of 100");
+    vtkNew<vtkImageData> bytes;
+    bytes->SetDimensions(100, 100, 3);
+    bytes->AllocateScalars(VTK_UNSIGNED_CHAR, 1);
+    bytes->GetPointData()->GetScalars()->Fill(100);
+    this->Panel.Volume->SetAndObserveImageData(bytes);
+    vtkNew<vtkMatrix4x4> ijkToRAS; // R -50..49, A -50..49, S SliceS - 1..SliceS + 1
+    ijkToRAS->SetElement(0, 3, -50);
+    ijkToRAS->SetElement(1, 3, -50);
+    ijkToRAS->SetElement(2, 3, SliceS - 1);
+    this->Panel.Volume->SetIJKToRASMatrix(ijkToRAS);
+    this->Monitor()->SetupImageData();
+    this->Monitor()->UpdateImageDisplay();
+    const AcuvanePicture image = this->Panel.Grab();
+    EXPECT_EQ(this->At(image, outside), AcuvaneRGB({ 0, 0, 0 }));
+    const double inside[3] = { 10, 10, SliceS };
+    // (100 - (40 - 200)) / 400 of full scale.
+    EXPECT_NEAR(this->At(image, inside).Grey(), 165, 2);
+  }
+}
+
+// The view shows the patient's right (+R) on the left of the overlay, so an entry at smaller R
+// than the target is drawn right of it, until a horizontal flip mirrors the picture.
+TEST_F(OverlayPictures, DepthLinesAreGreenAtTheirRowsAndRunToTheEntrysSideAsDrawn)
 {
   const struct
   {
     const char* Name;
     double Entry[3], Target[3];
+    bool HorizontalFlip, VerticalFlip;
     int Column; // near the edge the lines run to
   } cases[] = {
-    { "dx >= 0: left edge", { -40, 10, SliceS }, { 0, 50, SliceS }, 5 },
-    { "dx < 0: right edge", { 0, 50, SliceS }, { -40, 10, SliceS }, W - 5 },
+    { "entry drawn right", { -40, 10, SliceS }, { 0, 50, SliceS }, false, false, W - 5 },
+    { "entry drawn left", { 0, 50, SliceS }, { -40, 10, SliceS }, false, false, 5 },
+    { "entry drawn right, mirrored", { -40, 10, SliceS }, { 0, 50, SliceS }, true, false, 5 },
+    { "entry drawn left, mirrored", { 0, 50, SliceS }, { -40, 10, SliceS }, true, false, W - 5 },
+    { "entry drawn right, upside down", { -40, 10, SliceS }, { 0, 50, SliceS }, false, true,
+      W - 5 },
   };
   for (const auto& c : cases)
   {
     SCOPED_TRACE(c.Name);
+    this->Flips(c.HorizontalFlip, c.VerticalFlip);
     this->Panel.ShowPlan(c.Entry, c.Target, 2, SliceS);
     const AcuvanePicture image = this->Panel.Grab();
     vtkAcuvaneOverlayGuidance* guidance = this->Monitor()->GetGuidance();
-    // 56.6 mm: five depth lines and the target line.
+    // 56.6 mm: five depth lines and the target line; 10 mm of this path are 19 pixels down the
+    // screen, so every other label is left out.
     EXPECT_EQ(guidance->GetNumberOfDepthLines(), 6u);
-    EXPECT_EQ(guidance->GetDepthLabelActors()->GetNumberOfItems(), 5);
+    EXPECT_EQ(guidance->GetDepthLabelActors()->GetNumberOfItems(), 3);
 
     const double dx = c.Target[0] - c.Entry[0];
     const double dy = c.Target[1] - c.Entry[1];
@@ -214,7 +264,7 @@ TEST_F(OverlayPictures, GuidanceOnlyInTheInsertStepAndOnSlicesBetweenEntryAndTar
     ASSERT_EQ(this->Panel.Node->SwitchStep(c.Step), 1);
     this->Panel.ShowPlan(entry, target, c.Step, c.Offset);
     const AcuvanePicture image = this->Panel.Grab();
-    EXPECT_EQ(GreenNear(image, 5, first[1]), c.Visible);
+    EXPECT_EQ(GreenNear(image, W - 5, first[1]), c.Visible); // the entry is drawn right
     vtkAcuvaneOverlayGuidance* guidance = this->Monitor()->GetGuidance();
     EXPECT_EQ(guidance->GetOverlayNeedleActor()->GetVisibility() != 0, c.Visible);
     EXPECT_EQ(guidance->GetDepthMeasureText()->GetVisibility() != 0, c.Visible);
@@ -238,56 +288,128 @@ TEST_F(OverlayPictures, NeedlePathIsDrawnAboveTheImage)
 TEST_F(OverlayPictures, FlippedRKeepsItsBoxAndIsMirrored)
 {
   this->Monitor()->ShowCalibrationControls(false);
-  this->Monitor()->UpdateImageDisplay(); // HFS: "R" top-right
-  const Glyph plain = CutGlyph(this->Panel.Grab(), W - 70, H - 70, W, H);
+  this->Monitor()->UpdateImageDisplay(); // the patient's right on the left: "R" top-left
+  const Glyph plain = CutGlyph(this->Panel.Grab(), 20, H - 70, 110, H);
   ASSERT_GT(plain.Width, 8);
 
   this->Flips(true, false);
-  this->Monitor()->UpdateImageDisplay(); // the mirror swaps the sides: "R" top-left
+  this->Monitor()->UpdateImageDisplay(); // the mirror swaps the sides: "R" top-right
   vtkTextActorFlippable* r = this->Monitor()->GetAnnotations()->GetRightLabelText();
   EXPECT_TRUE(r->GetFlippedAroundY());
-  const Glyph mirrored = CutGlyph(this->Panel.Grab(), 20, H - 70, 110, H);
+  const Glyph mirrored = CutGlyph(this->Panel.Grab(), W - 70, H - 70, W, H);
   EXPECT_EQ(mirrored.Width, plain.Width);
   EXPECT_EQ(mirrored.Height, plain.Height);
   // The same box relative to the label's own position (within the pixel rasterising may shift).
-  EXPECT_NEAR(mirrored.X0 - 40, plain.X0 - (W - 50), 1);
+  EXPECT_NEAR(mirrored.X0 - (W - 50), plain.X0 - 40, 1);
   EXPECT_NEAR(mirrored.Y0, plain.Y0, 1);
   EXPECT_LT(Mismatch(plain, mirrored, true), 0.05);
   EXPECT_GT(Mismatch(plain, mirrored, false), 0.10) << "an R is not its own mirror image";
 }
 
-TEST_F(OverlayPictures, LeftAndRightLabelsForHeadFirstSupineAndProne)
+// RAS: +R points to the patient's right, so a marker at R < 0 lies at the patient's left. The
+// marker volume is black but for a white block there; the Red view turns as the logic turns it
+// for each patient position, and the mirror flips turn image and labels alike. "L" must sit
+// on the side of the overlay where the block is drawn, "R" opposite.
+TEST_F(OverlayPictures, LeftLabelIsOnTheSideWhereThePatientsLeftIsDrawn)
 {
+  vtkNew<vtkImageData> marker;
+  marker->SetDimensions(100, 100, 5);
+  marker->AllocateScalars(VTK_SHORT, 1);
+  marker->GetPointData()->GetScalars()->Fill(-1000);
+  for (int k = 0; k < 5; ++k)
+    for (int j = 45; j < 55; ++j) // A -10..8
+      for (int i = 15; i < 25; ++i) // R -70..-52
+        *static_cast<short*>(marker->GetScalarPointer(i, j, k)) = 1000;
+  this->Panel.Volume->SetAndObserveImageData(marker);
+  vtkNew<vtkMatrix4x4> ijkToRAS; // 2 mm voxels, R and A -100..98, S -94..-86
+  for (int a = 0; a < 3; ++a)
+  {
+    ijkToRAS->SetElement(a, a, 2.0);
+    ijkToRAS->SetElement(a, 3, a < 2 ? -100.0 : -94.0);
+  }
+  this->Panel.Volume->SetIJKToRASMatrix(ijkToRAS);
+  // No Patient Position, as a NRRD volume has none: the first case, before any position is
+  // stored in the node.
+  this->Panel.Volume->SetMetaDataDictionary(itk::MetaDataDictionary());
+  this->Panel.Logic->SetAndObserveAcuvaneModuleNode(this->Panel.Node);
+  this->Monitor()->SetupImageData();
   this->Monitor()->ShowCalibrationControls(false);
-  auto corners = [this](Glyph& topLeft, Glyph& topRight) {
-    this->Monitor()->UpdateImageDisplay();
-    const AcuvanePicture image = this->Panel.Grab();
-    topLeft = CutGlyph(image, 20, H - 70, 110, H);
-    topRight = CutGlyph(image, W - 70, H - 70, W, H);
-  };
-  auto position = [](vtkTextActorFlippable* label) {
+
+  vtkAcuvaneOverlayAnnotations* annotations = this->Monitor()->GetAnnotations();
+  auto place = [](vtkTextActorFlippable* label) {
     const double* p = label->GetPositionCoordinate()->GetValue();
     return std::vector<double>{ p[0], p[1] };
   };
-  vtkAcuvaneOverlayAnnotations* annotations = this->Monitor()->GetAnnotations();
-  const std::vector<double> corner0 = { 40, H - 50 };
-  const std::vector<double> corner1 = { W - 50, H - 50 };
+  auto isWhite = [](const AcuvaneRGB& c) { return c.R > 240 && c.G > 240 && c.B > 240; };
+  auto isOrange = [](const AcuvaneRGB& c) { return c.R > 200 && c.G > 60 && c.G < 190 && c.B < 60; };
+  const char* positions[] = { nullptr, "HFS", "HFP", "FFS", "HFDR", "FFDL" };
+  const struct
+  {
+    bool H, V;
+  } flips[] = { { false, false }, { true, false }, { false, true }, { true, true } };
+  for (const char* position : positions)
+  {
+    if (position)
+    {
+      this->Panel.SetPatientPosition(position);
+    }
+    this->Panel.Logic->AdjustSliceView();
+    for (const auto& f : flips)
+    {
+      SCOPED_TRACE(std::string(position ? position : "no position") + " flips " +
+        (f.H ? "H" : "-") + (f.V ? "V" : "-"));
+      this->Flips(f.H, f.V);
+      this->Monitor()->UpdateImageDisplay();
+      const AcuvanePicture image = this->Panel.Grab();
+      const AcuvanePixelBox block = image.Bounds(isWhite);
+      ASSERT_FALSE(block.IsEmpty());
+      const double bx = (block.X0 + block.X1) / 2.0 - W / 2.0;
+      const double by = (block.Y0 + block.Y1) / 2.0 - H / 2.0;
+      const std::vector<double> l = place(annotations->GetLeftLabelText());
+      const std::vector<double> r = place(annotations->GetRightLabelText());
+      EXPECT_NE(l, r);
+      // The label's own offset from the middle: its centre is about 10 pixels right of its
+      // position.
+      const double lx = l[0] + 10 - W / 2.0, ly = l[1] + 10 - H / 2.0;
+      const double rx = r[0] + 10 - W / 2.0, ry = r[1] + 10 - H / 2.0;
+      if (std::abs(bx) > std::abs(by))
+      {
+        EXPECT_GT(lx * bx, 0) << "L at " << l[0] << ", block at " << bx;
+        EXPECT_LT(rx * bx, 0);
+        EXPECT_EQ(l[1], H - 50);
+        EXPECT_EQ(r[1], H - 50);
+      }
+      else
+      {
+        EXPECT_GT(ly * by, 0) << "L at " << l[1] << ", block at " << by;
+        EXPECT_LT(ry * by, 0);
+        EXPECT_NEAR(lx, 0, 1);
+        EXPECT_NEAR(rx, 0, 1);
+      }
+      // Drawn there, in orange, on the black of the volume.
+      for (const std::vector<double>& at : { l, r })
+      {
+        const int x = static_cast<int>(at[0]), y = static_cast<int>(at[1]);
+        EXPECT_GT(image.Count(isOrange, { x - 5, y - 5, x + 30, y + 30 }), 20)
+          << "at " << x << ", " << y;
+      }
+    }
+  }
 
-  Glyph hfsLeft, hfsRight;
-  corners(hfsLeft, hfsRight);
-  EXPECT_EQ(position(annotations->GetLeftLabelText()), corner0);
-  EXPECT_EQ(position(annotations->GetRightLabelText()), corner1);
-  ASSERT_FALSE(hfsLeft.Bits.empty());
-  ASSERT_FALSE(hfsRight.Bits.empty());
-
-  this->Panel.SetPatientPosition("HFP");
-  Glyph hfpLeft, hfpRight;
-  corners(hfpLeft, hfpRight);
-  EXPECT_EQ(position(annotations->GetLeftLabelText()), corner1);
-  EXPECT_EQ(position(annotations->GetRightLabelText()), corner0);
-  // The letters themselves changed corners: "R" now top-left, "L" top-right.
-  EXPECT_LT(Mismatch(hfpLeft, hfsRight, false), 0.05);
-  EXPECT_LT(Mismatch(hfpRight, hfsLeft, false), 0.05);
+  // A sagittal view runs across the left-right axis: neither side is on the overlay.
+  vtkNew<vtkMatrix4x4> sagittal; // slice x = A, y = S, normal R
+  sagittal->Zero();
+  sagittal->SetElement(1, 0, 1.0);
+  sagittal->SetElement(2, 1, 1.0);
+  sagittal->SetElement(0, 2, 1.0);
+  sagittal->SetElement(3, 3, 1.0);
+  this->Panel.RedSliceNode()->SetSliceToRAS(sagittal);
+  this->Monitor()->UpdateImageDisplay();
+  EXPECT_FALSE(annotations->GetLeftLabelText()->GetVisibility());
+  EXPECT_FALSE(annotations->GetRightLabelText()->GetVisibility());
+  this->Panel.Logic->AdjustSliceView();
+  this->Monitor()->UpdateImageDisplay();
+  EXPECT_TRUE(annotations->GetLeftLabelText()->GetVisibility());
 }
 
 TEST_F(OverlayPictures, DepthLineCountsLabelsAndBarForPlanLengths)
@@ -299,11 +421,14 @@ TEST_F(OverlayPictures, DepthLineCountsLabelsAndBarForPlanLengths)
     unsigned int Lines; // depth lines plus target line; 0: nothing drawn
     std::vector<std::string> Labels;
     const char* Length;
+    double LabelX, BarX; // lines to the right edge when the target is drawn left of the entry
   } cases[] = {
-    { "35 mm", { 35, 0, 0 }, 4, { "10 mm", "20 mm", "30 mm" }, "35.0 mm" },
-    { "40 mm in one plane", { 0, 40, 0 }, 5, { "10 mm", "20 mm", "30 mm", "40 mm" }, "40.0 mm" },
-    { "under 10 mm", { 6, 0, 0 }, 1, {}, "6.0 mm" },
-    { "no depth", { 0, 0, 0 }, 0, {}, "" },
+    // Across the screen every depth point is drawn on one row: one label for them all.
+    { "35 mm", { 35, 0, 0 }, 4, { "10 mm" }, "35.0 mm", W - 120, 100 },
+    // 10 mm up the screen are 26.5 pixels, a little less than a label's 27.
+    { "40 mm in one plane", { 0, 40, 0 }, 5, { "10 mm", "30 mm" }, "40.0 mm", 30, W - 100 },
+    { "under 10 mm", { 6, 0, 0 }, 1, {}, "6.0 mm", W - 120, 100 },
+    { "no depth", { 0, 0, 0 }, 0, {}, "", 0, 0 },
   };
   vtkAcuvaneOverlayGuidance* guidance = this->Monitor()->GetGuidance();
   const double entry[3] = { 0, 0, 0 };
@@ -331,13 +456,147 @@ TEST_F(OverlayPictures, DepthLineCountsLabelsAndBarForPlanLengths)
         guidance->GetDepthLabelActors()->GetNextActor2D(it));
       ASSERT_NE(label, nullptr);
       EXPECT_EQ(std::string(label->GetInput()), expected);
-      EXPECT_EQ(label->GetPositionCoordinate()->GetValue()[0], 30.0);
+      EXPECT_EQ(label->GetPositionCoordinate()->GetValue()[0], c.LabelX);
       EXPECT_EQ(label->GetTextProperty()->GetFontSize(), 28);
     }
     EXPECT_STREQ(guidance->GetDepthMeasureText()->GetInput(), c.Length);
     const double* textAt = guidance->GetDepthMeasureText()->GetPositionCoordinate()->GetValue();
-    EXPECT_EQ(textAt[0], W - 100 + 10);
+    EXPECT_EQ(textAt[0], c.BarX + 10);
     EXPECT_EQ(textAt[1], H / 2 + 80);
+  }
+}
+
+// 10 mm along a path 53 degrees from the screen's x axis is 21 pixels down the screen, less
+// than a label's height: every other label is left out, no two overlap, and every line stays.
+TEST_F(OverlayPictures, DepthLabelsThatWouldOverlapAreLeftOutAndEveryLineStays)
+{
+  const double entry[3] = { 0, 0, SliceS };
+  const double target[3] = { -30, -40, SliceS };
+  for (bool upsideDown : { false, true })
+  {
+    SCOPED_TRACE(upsideDown ? "upside down" : "upright");
+    this->Flips(false, upsideDown);
+    this->Panel.ShowPlan(entry, target, 2, SliceS);
+    const AcuvanePicture image = this->Panel.Grab();
+    vtkAcuvaneOverlayGuidance* guidance = this->Monitor()->GetGuidance();
+    EXPECT_EQ(guidance->GetNumberOfDepthLines(), 6u);
+    EXPECT_EQ(guidance->GetDepthLineActors()->GetNumberOfItems(), 7) << "lines, target, bar";
+
+    std::vector<std::string> texts;
+    std::vector<AcuvanePixelBox> boxes;
+    vtkCollectionSimpleIterator it;
+    guidance->GetDepthLabelActors()->InitTraversal(it);
+    while (auto* label = vtkTextActorFlippable::SafeDownCast(
+             guidance->GetDepthLabelActors()->GetNextActor2D(it)))
+    {
+      texts.push_back(label->GetInput());
+      double box[4]; // about the label's position
+      label->GetBoundingBox(this->Monitor()->GetRenderer(), box);
+      const double* at = label->GetPositionCoordinate()->GetValue();
+      boxes.push_back({ static_cast<int>(at[0] + box[0]), static_cast<int>(at[1] + box[2]),
+        static_cast<int>(at[0] + box[1]), static_cast<int>(at[1] + box[3]) });
+    }
+    EXPECT_EQ(texts, std::vector<std::string>({ "10 mm", "30 mm", "50 mm" }));
+    for (std::size_t a = 0; a + 1 < boxes.size(); ++a)
+    {
+      EXPECT_TRUE(boxes[a].Y1 < boxes[a + 1].Y0 || boxes[a + 1].Y1 < boxes[a].Y0)
+        << boxes[a] << " and " << boxes[a + 1];
+      // The text is drawn inside its box, in green.
+      EXPECT_GT(image.Count(IsGreen, boxes[a]), 50) << boxes[a];
+    }
+    // Every line reaches the edge on the entry's side (the entry is drawn left of the target).
+    const double dx = target[0] - entry[0], dy = target[1] - entry[1];
+    const double length = std::hypot(dx, dy);
+    for (int i = 1; i <= 5; ++i)
+    {
+      const double q[3] = { entry[0] + 10 * i * dx / length, entry[1] + 10 * i * dy / length,
+        SliceS };
+      double p[2];
+      this->ExpectedPixel(q, p);
+      EXPECT_TRUE(GreenNear(image, 5, p[1])) << "line " << i << " at row " << p[1];
+    }
+  }
+}
+
+// An entry a million kilometres away (from a script or a file): its depth points' pixels lie
+// far outside int's range. They are drawn off the screen on the side the entry is, and the
+// target line where the target is.
+TEST_F(OverlayPictures, FarAwayPlanPointsAreDrawnOffTheScreenOnTheirSide)
+{
+  const double entry[3] = { 0, 1e12, SliceS };
+  const double target[3] = { 0, 0, SliceS };
+  for (bool upsideDown : { false, true })
+  {
+    SCOPED_TRACE(upsideDown ? "upside down" : "upright");
+    this->Flips(false, upsideDown);
+    this->Panel.ShowPlan(entry, target, 2, SliceS);
+    const AcuvanePicture image = this->Panel.Grab();
+    vtkActor2DCollection* labels = this->Monitor()->GetGuidance()->GetDepthLabelActors();
+    ASSERT_EQ(labels->GetNumberOfItems(), 1) << "all depth points on one row, off the screen";
+    const double y = labels->GetLastActor2D()->GetPositionCoordinate()->GetValue()[1];
+    if (upsideDown)
+    {
+      EXPECT_LT(y, 0);
+    }
+    else
+    {
+      EXPECT_GT(y, H);
+    }
+    double p[2];
+    this->ExpectedPixel(target, p);
+    EXPECT_TRUE(GreenNear(image, 5, p[1])) << "target line at row " << p[1];
+  }
+}
+
+// The calibration keys share the top row with "L" and "R". On an overlay of 1024 pixels they
+// stand where they always did; on a narrow one they are made to fit between the labels.
+TEST(OverlayTexts, CalibrationKeysStayClearOfTheCornerLabels)
+{
+  const struct
+  {
+    int Width, Height;
+    bool Moved;
+  } cases[] = { { 1024, 768, false }, { 800, 600, true }, { 640, 480, true } };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(std::to_string(c.Width) + " pixels wide");
+    auto services = MakeServices(true, c.Width, c.Height, 300, 225);
+    OverlayPanel panel(services);
+    ASSERT_TRUE(panel.LoadPhantom());
+    vtkAcuvaneSecondaryMonitor* m = panel.Monitor();
+    m->SetupImageData();
+    m->UpdateImageDisplay();
+    const AcuvanePicture image = panel.Grab();
+
+    vtkAcuvaneOverlayAnnotations* annotations = m->GetAnnotations();
+    auto box = [&](vtkTextActorFlippable* text) {
+      double b[4];
+      text->GetBoundingBox(m->GetRenderer(), b);
+      const double* at = text->GetPositionCoordinate()->GetValue();
+      return AcuvanePixelBox{ static_cast<int>(at[0] + b[0]), static_cast<int>(at[1] + b[2]),
+        static_cast<int>(at[0] + b[1]), static_cast<int>(at[1] + b[3]) };
+    };
+    vtkTextActorFlippable* keys = annotations->GetCalibrationControlsText();
+    const AcuvanePixelBox keysBox = box(keys);
+    EXPECT_GE(keysBox.X0, 0);
+    EXPECT_LT(keysBox.X1, c.Width);
+    EXPECT_EQ(keys->GetTextProperty()->GetFontSize() < 28, c.Moved);
+    if (!c.Moved)
+    {
+      EXPECT_EQ(keys->GetPositionCoordinate()->GetValue()[0], c.Width / 2 - 370);
+    }
+    auto isYellow = [](const AcuvaneRGB& p) { return p.R > 200 && p.G > 200 && p.B < 60; };
+    auto isOrange = [](const AcuvaneRGB& p) { return p.R > 200 && p.G > 60 && p.G < 190 && p.B < 60; };
+    EXPECT_GT(image.Count(isYellow, keysBox), 200) << "the keys are drawn";
+    for (vtkTextActorFlippable* label :
+      { annotations->GetLeftLabelText(), annotations->GetRightLabelText() })
+    {
+      const AcuvanePixelBox labelBox = box(label);
+      EXPECT_TRUE(labelBox.X1 < keysBox.X0 || keysBox.X1 < labelBox.X0)
+        << label->GetInput() << " " << labelBox << ", keys " << keysBox;
+      EXPECT_GT(image.Count(isOrange, labelBox), 20) << label->GetInput();
+      EXPECT_EQ(image.Count(isYellow, labelBox), 0) << label->GetInput();
+    }
   }
 }
 
@@ -345,7 +604,7 @@ TEST_F(OverlayPictures, VerticalFlipHangsDepthLabelsUpsideDownBelowTheirLines)
 {
   this->Flips(true, true);
   const double entry[3] = { 0, 0, 0 };
-  const double target[3] = { 25, 0, 0 };
+  const double target[3] = { 0, 30, 0 }; // labels at 10 and 30 mm; 20 would overlap both
   this->Panel.ShowPlan(entry, target, 2, 0);
   vtkAcuvaneOverlayGuidance* guidance = this->Monitor()->GetGuidance();
   vtkCollectionSimpleIterator it;

@@ -14,6 +14,8 @@
 #include "RandRMonitorFixture.h"
 #include "XvfbServer.h"
 
+#include <X11/Xlib.h> // last: it defines names VTK and ITK use
+
 using namespace AcuvaneOverlayTest;
 
 namespace
@@ -139,6 +141,8 @@ TEST(AcuvaneSecondaryMonitor, DetectionOnRandRMonitorsOfAnXServer)
   EXPECT_EQ(m->GetLabelCornerPosition(1)[0], 1230);
 }
 
+// With one monitor the overlay goes to the bottom-right corner of the 1920 x 1080 primary,
+// away from the main window at its top-left.
 TEST(AcuvaneSecondaryMonitor, SetupPlacesTheWindowOnTheSecondaryMonitorOnlyWithTwoMonitors)
 {
   struct Case
@@ -146,8 +150,9 @@ TEST(AcuvaneSecondaryMonitor, SetupPlacesTheWindowOnTheSecondaryMonitorOnlyWithT
     const char* Name;
     bool Secondary;
     int X, Y, Width, Height;
-  } cases[] = { { "two monitors", true, -640, 0, 640, 480 },
-    { "one monitor", false, 0, 0, 1024, 768 } };
+    int Borders;
+  } cases[] = { { "two monitors", true, -640, 0, 640, 480, 0 },
+    { "one monitor", false, 1920 - 1024, 1080 - 768, 1024, 768, 1 } };
   for (const Case& c : cases)
   {
     SCOPED_TRACE(c.Name);
@@ -164,6 +169,7 @@ TEST(AcuvaneSecondaryMonitor, SetupPlacesTheWindowOnTheSecondaryMonitorOnlyWithT
     EXPECT_EQ(m->GetRenderWindow()->GetPosition()[1], c.Y);
     EXPECT_EQ(m->GetRenderWindow()->GetSize()[0], c.Width);
     EXPECT_EQ(m->GetRenderWindow()->GetSize()[1], c.Height);
+    EXPECT_EQ(m->GetRenderWindow()->GetBorders(), c.Borders);
   }
 }
 
@@ -238,24 +244,58 @@ TEST(AcuvaneSecondaryMonitor, OneRenderPerRefreshAndOnlyWhenActive)
   }
 }
 
+// The one-screen overlay with the phantom, drawn once.
+class ShownOverlay : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(this->Panel.LoadPhantom());
+    this->Panel.Monitor()->SetupImageData();
+    this->Panel.Monitor()->UpdateImageDisplay();
+  }
+
+  OverlayPanel Panel;
+};
+
 // The window the panel registers as its overlay is open and reads back as a picture, as the
 // host's snapshot of the overlay reads it.
-TEST(AcuvaneSecondaryMonitor, TheRegisteredOverlayWindowReadsBack)
+TEST_F(ShownOverlay, TheRegisteredOverlayWindowReadsBack)
 {
-  OverlayPanel panel;
-  ASSERT_TRUE(panel.LoadPhantom());
-  vtkAcuvaneSecondaryMonitor* m = panel.Monitor();
-  m->SetupImageData();
-  m->UpdateImageDisplay();
-  vtkRenderWindow* overlay = panel.GUI->GetOverlayRenderWindow();
+  vtkRenderWindow* overlay = this->Panel.GUI->GetOverlayRenderWindow();
   ASSERT_NE(overlay, nullptr);
   ASSERT_NE(overlay->GetGenericWindowId(), nullptr) << "the overlay window is not open";
   vtkSmartPointer<vtkImageData> image = AcuvaneGrabRenderWindow(overlay);
   EXPECT_EQ(image->GetDimensions()[0], 1024);
   EXPECT_EQ(image->GetDimensions()[1], 768);
-  const std::string file = panel.Data.Path + "/overlay.png";
+  const std::string file = this->Panel.Data.Path + "/overlay.png";
   ASSERT_TRUE(AcuvaneWritePNG(image, file)) << file;
   EXPECT_TRUE(vtksys::SystemTools::FileExists(file));
+}
+
+// As the window manager sees it: with one monitor the overlay is an ordinary top-level window
+// (not override-redirect, so it is decorated and can be moved) with its own title, not where the
+// main window opens.
+TEST_F(ShownOverlay, OneMonitorGivesAnOrdinaryTitledWindowAwayFromTheMainWindow)
+{
+  vtkRenderWindow* window = this->Panel.Monitor()->GetRenderWindow();
+  auto* display = static_cast<Display*>(window->GetGenericDisplayId());
+  const auto id = reinterpret_cast<Window>(window->GetGenericWindowId());
+  ASSERT_NE(display, nullptr);
+  ASSERT_NE(id, 0u);
+  XWindowAttributes attributes;
+  ASSERT_NE(XGetWindowAttributes(display, id, &attributes), 0);
+  EXPECT_FALSE(attributes.override_redirect);
+  char* name = nullptr;
+  ASSERT_NE(XFetchName(display, id, &name), 0);
+  EXPECT_STREQ(name, "Acuvane overlay");
+  XFree(name);
+  int x = 0, y = 0;
+  Window child;
+  XTranslateCoordinates(display, id, attributes.root, 0, 0, &x, &y, &child);
+  EXPECT_NE(std::make_pair(x, y), std::make_pair(0, 0)) << "the main window's place";
+  EXPECT_EQ(attributes.width, 1024);
+  EXPECT_EQ(attributes.height, 768);
 }
 
 TEST(AcuvaneSecondaryMonitor, VolumeLeavingTheSceneIsNoLongerShown)

@@ -1,0 +1,279 @@
+#include "vtkLumoraSliceFiducialDisplay.h"
+
+#include "vtkLumoraSliceLogic.h"
+#include "vtkSCNXFiducialListNode.h"
+#include "vtkSCNXScene.h"
+#include "vtkSCNXSliceNode.h"
+
+#include <vtkActor.h>
+#include <vtkCallbackCommand.h>
+#include <vtkCoordinate.h>
+#include <vtkGlyphSource2D.h>
+#include <vtkMatrix4x4.h>
+#include <vtkNew.h>
+#include <vtkObjectFactory.h>
+#include <vtkPolyDataMapper.h>
+#include <vtkProperty.h>
+#include <vtkRenderer.h>
+#include <vtkTextActor.h>
+#include <vtkTextProperty.h>
+
+#include <algorithm>
+#include <cmath>
+
+vtkObjectFactoryNewMacro(vtkLumoraSliceFiducialDisplay);
+
+namespace
+{
+// Above the view image (z = 0), towards the camera.
+const double MarkDepth = 1.0;
+
+// The 2D shape and fill that stand for a fiducial list's glyph type.
+void SetShape(vtkGlyphSource2D* source, int glyphType)
+{
+  using List = vtkSCNXFiducialListNode;
+  source->SetFilled(false);
+  switch (glyphType)
+  {
+    case List::StarBurst2D:
+      source->SetGlyphTypeToDiamond();
+      source->CrossOn();
+      break;
+    case List::Sphere3D:
+      source->SetGlyphTypeToCircle();
+      source->FilledOn();
+      break;
+    case List::Diamond3D:
+      source->SetGlyphTypeToDiamond();
+      source->FilledOn();
+      break;
+    default:
+      // The other shapes have the same numbers as VTK's 2D glyphs.
+      source->SetGlyphType(glyphType);
+  }
+}
+}
+
+vtkLumoraSliceFiducialDisplay::vtkLumoraSliceFiducialDisplay()
+  : Command(vtkSmartPointer<vtkCallbackCommand>::New())
+{
+  this->Command->SetClientData(this);
+  this->Command->SetCallback(&vtkLumoraSliceFiducialDisplay::Callback);
+}
+
+vtkLumoraSliceFiducialDisplay::~vtkLumoraSliceFiducialDisplay()
+{
+  this->Command->SetClientData(nullptr);
+  this->SetSliceLogic(nullptr);
+  this->RemoveProps();
+}
+
+void vtkLumoraSliceFiducialDisplay::SetSliceLogic(vtkLumoraSliceLogic* logic)
+{
+  if (logic == this->SliceLogic)
+  {
+    return;
+  }
+  if (this->SliceLogic)
+  {
+    this->SliceLogic->RemoveObserver(this->Command);
+  }
+  this->SliceLogic = logic;
+  if (logic)
+  {
+    logic->AddObserver(vtkCommand::ModifiedEvent, this->Command);
+  }
+  this->Update();
+  this->Modified();
+}
+
+vtkLumoraSliceLogic* vtkLumoraSliceFiducialDisplay::GetSliceLogic()
+{
+  return this->SliceLogic;
+}
+
+void vtkLumoraSliceFiducialDisplay::SetRenderer(vtkRenderer* renderer)
+{
+  if (renderer == this->Renderer)
+  {
+    return;
+  }
+  this->RemoveProps();
+  this->Renderer = renderer;
+  this->Update();
+  this->Modified();
+}
+
+vtkRenderer* vtkLumoraSliceFiducialDisplay::GetRenderer()
+{
+  return this->Renderer;
+}
+
+void vtkLumoraSliceFiducialDisplay::Callback(vtkObject*, unsigned long, void* clientData, void*)
+{
+  if (auto* self = static_cast<vtkLumoraSliceFiducialDisplay*>(clientData))
+  {
+    self->Update();
+    self->InvokeEvent(vtkCommand::ModifiedEvent);
+  }
+}
+
+void vtkLumoraSliceFiducialDisplay::StopObserving()
+{
+  if (this->Scene)
+  {
+    this->Scene->RemoveObserver(this->Command);
+  }
+  for (auto& list : this->Lists)
+  {
+    if (list)
+    {
+      list->RemoveObserver(this->Command);
+    }
+  }
+  this->Scene = nullptr;
+  this->Lists.clear();
+}
+
+void vtkLumoraSliceFiducialDisplay::ObserveNodes()
+{
+  vtkSCNXScene* scene = this->SliceLogic ? this->SliceLogic->GetSCNXScene() : nullptr;
+  std::vector<vtkWeakPointer<vtkSCNXFiducialListNode>> lists;
+  if (scene)
+  {
+    for (vtkSCNXNode* node : scene->GetNodesByClass("vtkSCNXFiducialListNode"))
+    {
+      lists.emplace_back(vtkSCNXFiducialListNode::SafeDownCast(node));
+    }
+  }
+  if (scene == this->Scene && lists == this->Lists)
+  {
+    return;
+  }
+  this->StopObserving();
+  this->Scene = scene;
+  this->Lists = lists;
+  if (scene)
+  {
+    scene->AddObserver(vtkSCNXScene::NodeAddedEvent, this->Command);
+    scene->AddObserver(vtkSCNXScene::NodeRemovedEvent, this->Command);
+  }
+  for (auto& list : this->Lists)
+  {
+    list->AddObserver(vtkCommand::ModifiedEvent, this->Command);
+  }
+}
+
+void vtkLumoraSliceFiducialDisplay::RemoveProps()
+{
+  for (auto& prop : this->Props)
+  {
+    if (this->Renderer)
+    {
+      this->Renderer->RemoveViewProp(prop);
+    }
+  }
+  this->Props.clear();
+  this->NumberOfShownFiducials = 0;
+}
+
+void vtkLumoraSliceFiducialDisplay::Update()
+{
+  if (!this->SliceLogic)
+  {
+    this->StopObserving();
+  }
+  else
+  {
+    this->ObserveNodes();
+  }
+  this->RemoveProps();
+  if (!this->Renderer)
+  {
+    return;
+  }
+  for (auto& list : this->Lists)
+  {
+    if (list)
+    {
+      this->AddList(list);
+    }
+  }
+  for (auto& prop : this->Props)
+  {
+    this->Renderer->AddViewProp(prop);
+  }
+}
+
+void vtkLumoraSliceFiducialDisplay::AddList(vtkSCNXFiducialListNode* list)
+{
+  vtkSCNXSliceNode* slice = this->SliceLogic->GetSliceNode();
+  vtkNew<vtkMatrix4x4> rasToXY;
+  vtkMatrix4x4::Invert(slice->GetXYToRAS(), rasToXY);
+  // XY's third axis is the plane's normal scaled by the slice node's depth per pixel: divide
+  // by its length to get millimetres from the plane.
+  vtkMatrix4x4* xyToRAS = slice->GetXYToRAS();
+  const double normalLength = std::sqrt(std::pow(xyToRAS->GetElement(0, 2), 2) +
+    std::pow(xyToRAS->GetElement(1, 2), 2) + std::pow(xyToRAS->GetElement(2, 2), 2));
+  const double tolerance = 0.5 * this->SliceLogic->GetSliceSpacing();
+  const double mmPerPixel = slice->GetFieldOfView()[0] / slice->GetDimensions()[0];
+  if (!(mmPerPixel > 0.0))
+  {
+    return;
+  }
+  const double glyphPixels = list->GetSymbolScale() / mmPerPixel;
+  const int fontPixels =
+    static_cast<int>(std::lround(std::clamp(list->GetTextScale() / mmPerPixel, 8.0, 72.0)));
+
+  for (int n = 0; n < list->GetNumberOfFiducials(); ++n)
+  {
+    float point[3];
+    list->GetNthFiducialXYZ(n, point);
+    const double ras[4] = { point[0], point[1], point[2], 1.0 };
+    double xy[4];
+    rasToXY->MultiplyPoint(ras, xy);
+    if (!list->GetNthFiducialVisibility(n) || std::fabs(xy[2]) * normalLength > tolerance)
+    {
+      continue;
+    }
+    const double* color =
+      list->GetNthFiducialSelected(n) ? list->GetSelectedColor() : list->GetColor();
+
+    vtkNew<vtkGlyphSource2D> glyph;
+    SetShape(glyph, list->GetGlyphType());
+    glyph->SetCenter(xy[0], xy[1], MarkDepth);
+    glyph->SetScale(glyphPixels);
+    vtkNew<vtkPolyDataMapper> mapper;
+    mapper->SetInputConnection(glyph->GetOutputPort());
+    mapper->ScalarVisibilityOff();
+    vtkNew<vtkActor> mark;
+    mark->SetMapper(mapper);
+    mark->GetProperty()->SetColor(color[0], color[1], color[2]);
+    mark->GetProperty()->SetOpacity(list->GetOpacity());
+    mark->GetProperty()->SetLineWidth(2.0f);
+    this->Props.emplace_back(mark);
+
+    const char* text = list->GetNthFiducialLabelText(n);
+    if (text && *text)
+    {
+      vtkNew<vtkTextActor> label;
+      label->SetInput(text);
+      label->GetPositionCoordinate()->SetCoordinateSystemToWorld();
+      label->SetPosition(xy[0] + glyphPixels / 2.0 + 3.0, xy[1]);
+      vtkTextProperty* style = label->GetTextProperty();
+      style->SetFontSize(fontPixels);
+      style->SetColor(color[0], color[1], color[2]);
+      style->SetOpacity(list->GetOpacity());
+      style->SetVerticalJustificationToCentered();
+      this->Props.emplace_back(label);
+    }
+    ++this->NumberOfShownFiducials;
+  }
+}
+
+void vtkLumoraSliceFiducialDisplay::PrintSelf(ostream& os, vtkIndent indent)
+{
+  this->Superclass::PrintSelf(os, indent);
+  os << indent << "SliceLogic: " << this->SliceLogic.GetPointer() << "\n";
+  os << indent << "NumberOfShownFiducials: " << this->NumberOfShownFiducials << "\n";
+}

@@ -1,0 +1,82 @@
+/// vtkLumoraSliceFiducialDisplay draws the fiducial lists of a slice logic's scene in that slice
+/// view: each visible fiducial that lies near the slice plane is a glyph of its list's shape,
+/// colour, opacity and size at its view pixel, with its label beside it.
+///
+/// Contracts:
+/// - "Near the plane": at most half the slice spacing (vtkLumoraSliceLogic::GetSliceSpacing)
+///   from it along the plane's normal. A fiducial's view pixel is RAS-to-XY of its point, the
+///   inverse of the slice node's XYToRAS.
+/// - Sizes are the list's, in millimetres (SymbolScale for the glyph, TextScale for the label),
+///   turned into pixels by the view's millimetres per pixel. Selected fiducials have the list's
+///   selected colour. 2D glyph shapes are drawn as outlines, 3D ones filled.
+/// - The display follows the logic (slice, volume, scene), the scene's added and removed nodes
+///   and every list's ModifiedEvent; after each change it raises ModifiedEvent, on which the
+///   slice GUI asks for a render.
+/// - The logic and the renderer are referenced weakly (both belong to the slice GUI's owners).
+#ifndef vtkLumoraSliceFiducialDisplay_h
+#define vtkLumoraSliceFiducialDisplay_h
+
+#include <vtkObject.h>
+#include <vtkSmartPointer.h> // for the owned props
+#include <vtkWeakPointer.h>  // for the logic, the renderer and the observed nodes
+
+#include <vector>
+
+class vtkCallbackCommand;
+class vtkLumoraSliceLogic;
+class vtkProp;
+class vtkRenderer;
+class vtkSCNXFiducialListNode;
+class vtkSCNXScene;
+
+class vtkLumoraSliceFiducialDisplay : public vtkObject
+{
+public:
+  static vtkLumoraSliceFiducialDisplay* New();
+  vtkTypeMacro(vtkLumoraSliceFiducialDisplay, vtkObject);
+  void PrintSelf(ostream& os, vtkIndent indent) override;
+
+  ///@{
+  /// The slice whose plane and scene are drawn; null (the default) draws nothing.
+  void SetSliceLogic(vtkLumoraSliceLogic* logic);
+  vtkLumoraSliceLogic* GetSliceLogic();
+  ///@}
+
+  ///@{
+  /// The view's renderer, in whose world coordinates view pixels are (x, y); null by default.
+  void SetRenderer(vtkRenderer* renderer);
+  vtkRenderer* GetRenderer();
+  ///@}
+
+  /// The number of fiducials drawn now.
+  int GetNumberOfShownFiducials() { return this->NumberOfShownFiducials; }
+
+  /// Rebuilds what is drawn from the nodes; the observed events call it.
+  void Update();
+
+protected:
+  vtkLumoraSliceFiducialDisplay();
+  ~vtkLumoraSliceFiducialDisplay() override;
+
+private:
+  vtkLumoraSliceFiducialDisplay(const vtkLumoraSliceFiducialDisplay&) = delete;
+  void operator=(const vtkLumoraSliceFiducialDisplay&) = delete;
+
+  static void Callback(vtkObject*, unsigned long, void* clientData, void*);
+  /// Observes the logic's scene and its fiducial lists, dropping what is gone.
+  void ObserveNodes();
+  void StopObserving();
+  void RemoveProps();
+  /// Makes the props of the list's fiducials near the plane (not yet in the renderer).
+  void AddList(vtkSCNXFiducialListNode* list);
+
+  vtkWeakPointer<vtkLumoraSliceLogic> SliceLogic;
+  vtkWeakPointer<vtkRenderer> Renderer;
+  vtkWeakPointer<vtkSCNXScene> Scene;
+  std::vector<vtkWeakPointer<vtkSCNXFiducialListNode>> Lists;
+  std::vector<vtkSmartPointer<vtkProp>> Props;
+  vtkSmartPointer<vtkCallbackCommand> Command;
+  int NumberOfShownFiducials = 0;
+};
+
+#endif
