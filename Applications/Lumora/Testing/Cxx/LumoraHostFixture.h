@@ -4,16 +4,13 @@
 #define LumoraHostFixture_h
 
 #include "AcuvaneTestSupport.h"
-#include "vtkAcuvanePhantomGenerator.h"
 #include "vtkKWApplication.h"
 #include "vtkLumoraApplicationGUI.h"
 #include "vtkLumoraHost.h"
-#include "vtkLumoraModuleLoader.h"
 #include "vtkLumoraRenderWidget.h"
 #include "vtkLumoraSliceGUI.h"
 #include "vtkLumoraSliceViewer.h"
 
-#include <vtkNew.h>
 #include <vtkRenderWindow.h>
 #include <vtkSmartPointer.h>
 
@@ -45,23 +42,6 @@ protected:
   vtkKWApplication* App() { return this->Host->GetApplication(); }
   vtkLumoraApplicationGUI* GUI() { return this->Host->GetApplicationGUI(); }
   vtkLumoraSliceGUI* Red() { return this->GUI()->GetMainSliceGUI("Red"); }
-
-  // Writes the phantom data set into the test's folder; returns the folder it is in.
-  std::string WritePhantom()
-  {
-    vtkNew<vtkAcuvanePhantomGenerator> phantom;
-    const std::string folder = this->TempDir.Path + "/phantom";
-    phantom->SetOutputDirectory(folder.c_str());
-    EXPECT_TRUE(phantom->Write());
-    return folder;
-  }
-
-  // Starts the modules of the build's module folder; the named module's panel, or null.
-  vtkLumoraModuleGUI* StartModule(const char* name)
-  {
-    EXPECT_TRUE(this->Host->LoadModules(std::getenv("ACUVANE_MODULE_PATH")));
-    return this->Host->GetModuleLoader()->GetModuleGUI(name);
-  }
 
   // Lets Tk map windows, deliver X events and run idle callbacks (the requested renders).
   void Settle()

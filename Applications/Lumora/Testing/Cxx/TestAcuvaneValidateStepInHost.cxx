@@ -6,7 +6,7 @@
 #include "AcuvanePicture.h"
 #include "AcuvaneTestSupport.h"
 #include "AcuvaneWindowGrab.h"
-#include "LumoraHostFixture.h"
+#include "AcuvaneModuleHostFixture.h"
 #include "vtkAcuvaneModuleGUI.h"
 #include "vtkAcuvanePhantomGenerator.h"
 #include "vtkAcuvaneValidateStep.h"
@@ -46,23 +46,22 @@ bool IsMagenta(const AcuvaneRGB& c)
 }
 }
 
-class AcuvaneValidateStepInHostTest : public LumoraHostTest
+class AcuvaneValidateStepInHostTest : public AcuvaneModuleHostTest
 {
 protected:
   void SetUp() override
   {
-    LumoraHostTest::SetUp();
-    const std::string folder = this->WritePhantom();
-    this->Panel = vtkAcuvaneModuleGUI::SafeDownCast(this->StartModule("AcuvaneModule"));
-    ASSERT_NE(this->Panel, nullptr);
-    this->Node = this->Panel->GetSCNXNode();
-    ASSERT_NE(this->Node, nullptr);
+    AcuvaneModuleHostTest::SetUp();
+    if (this->HasFatalFailure())
+    {
+      return;
+    }
     const std::pair<const char*, const char*> roles[] = {
       { "Planning Volume", "/planning.nrrd" }, { "Validation volume", "/validation.nrrd" }
     };
     for (const auto& role : roles)
     {
-      vtkSCNXScalarVolumeNode* volume = this->Host->LoadVolume((folder + role.second).c_str());
+      vtkSCNXScalarVolumeNode* volume = this->Host->LoadVolume((this->Phantom + role.second).c_str());
       ASSERT_NE(volume, nullptr) << role.second;
       vtkLumoraNodeSelectorWidget::FindSelectorByLabel(role.first)->PickNode(volume);
     }
@@ -167,8 +166,6 @@ protected:
       this->Panel->GetWizardWidget()->GetWizardWorkflow()->GetNthStep(3));
   }
 
-  vtkAcuvaneModuleGUI* Panel = nullptr;
-  vtkSCNXAcuvaneModuleNode* Node = nullptr;
   double Entry[3];
   double Tip[3];
   double Target[3];
