@@ -4,7 +4,7 @@
 #include "AcuvaneFileChecks.h"
 #include "AcuvaneOperatorMessages.h"
 #include "AcuvaneTestSupport.h"
-#include "AcuvaneHostFixture.h"
+#include "AcuvaneModuleHostFixture.h"
 #include "vtkAcuvaneCalibrateStep.h"
 #include "vtkAcuvaneModuleGUI.h"
 #include "vtkAcuvanePhantomGenerator.h"
@@ -54,12 +54,12 @@ std::vector<std::string> Words(const std::string& list)
 }
 }
 
-class AcuvaneCalibrateStepInHostTest : public AcuvaneHostTest
+class AcuvaneCalibrateStepInHostTest : public AcuvaneModuleHostTest
 {
 protected:
   void SetUp() override
   {
-    AcuvaneHostTest::SetUp();
+    AcuvaneModuleHostTest::SetUp();
     if (this->HasFatalFailure())
     {
       return;

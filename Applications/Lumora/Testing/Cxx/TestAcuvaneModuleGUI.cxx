@@ -1,7 +1,7 @@
 // The module panel in the real host: its page, the routing of the "Red" view's events to the
 // steps, the workphase buttons, the volume roles, tear-down and the parameter node in a scene file.
 #include "AcuvaneTestSupport.h"
-#include "AcuvaneHostFixture.h"
+#include "AcuvaneModuleHostFixture.h"
 #include "vtkAcuvaneCalibrateStep.h"
 #include "vtkAcuvaneInsertStep.h"
 #include "vtkAcuvaneModuleGUI.h"
@@ -145,14 +145,14 @@ std::string OneDecimal(double value)
 }
 }
 
-class AcuvaneModuleGUITest : public AcuvaneHostTest
+class AcuvaneModuleGUITest : public AcuvaneModuleHostTest
 {
 protected:
   void SetUp() override
   {
     StepLog.clear();
     vtkObjectFactory::RegisterFactory(this->Factory);
-    AcuvaneHostTest::SetUp();
+    AcuvaneModuleHostTest::SetUp();
     if (this->HasFatalFailure())
     {
       return;
@@ -163,7 +163,7 @@ protected:
 
   void TearDown() override
   {
-    AcuvaneHostTest::TearDown();
+    AcuvaneModuleHostTest::TearDown();
     vtkObjectFactory::UnRegisterFactory(this->Factory);
   }
 

@@ -1,7 +1,7 @@
-// The host with the module started on a phantom written into the test's folder: the panel and
-// the parameter node its first Enter made.
-#ifndef AcuvaneHostFixture_h
-#define AcuvaneHostFixture_h
+// The host of LumoraHostFixture.h with the phantom written to its folder and the module
+// started from the module folder: its panel and parameter node ready, the module shown.
+#ifndef AcuvaneModuleHostFixture_h
+#define AcuvaneModuleHostFixture_h
 
 #include "LumoraHostFixture.h"
 #include "vtkAcuvaneModuleGUI.h"
@@ -11,10 +11,7 @@
 
 #include <vtkNew.h>
 
-#include <cstdlib>
-#include <string>
-
-class AcuvaneHostTest : public LumoraHostTest
+class AcuvaneModuleHostTest : public LumoraHostTest
 {
 protected:
   void SetUp() override
