@@ -499,7 +499,12 @@ void vtkAcuvaneCalibrateStep::PopulateControls()
     node->GetSecondMonitorVerticalFlip());
   SetPair(this->PixelResolutionEntrySet, overlay->GetMonitorPixelResolution());
 
-  this->ShowMessage("");
+  // The message line is the wizard's: another step's message stays while that step is shown.
+  vtkKWWizardWidget* wizard = gui->GetWizardWidget();
+  if (wizard && wizard->GetWizardWorkflow()->GetCurrentStep() == this)
+  {
+    this->ShowMessage("");
+  }
   this->TimerLog->StartTimer();
 }
 

@@ -614,3 +614,14 @@ TEST_F(AcuvaneCalibrateStepInHostTest, ShowingThePageAgainObservesItsWidgetsOnce
   EXPECT_EQ(renders.Count, 1);
   EXPECT_EQ(this->Node->GetHardwareIndex(), 3);
 }
+
+TEST_F(AcuvaneCalibrateStepInHostTest, RefreshingInAnotherStepLeavesThatStepsMessage)
+{
+  this->ChoosePlanningVolume();
+  this->Tcl({ "lumora", "widget", this->Captioned("Plan"), "press" });
+  vtkKWWizardWidget* wizard = this->Panel->GetWizardWidget();
+  wizard->SetMessageText("the plan step's message");
+  this->Node->SetTableAtScanner(3.0);
+  EXPECT_EQ(this->Widget(this->Entry("Calibration at scanner laser (mm):"), "value"), "3");
+  EXPECT_STREQ(wizard->GetMessageText(), "the plan step's message");
+}
