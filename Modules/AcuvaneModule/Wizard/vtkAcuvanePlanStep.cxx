@@ -84,28 +84,6 @@ const double NeedleGuideRadiusPixels = 1.5;
 // Degrees per radian with pi rounded to single precision, as the node's insertion angle uses.
 const double DegreesPerRadian = 57.29577791868205;
 
-template <class T>
-vtkSmartPointer<T> MakeChild(vtkKWWidget* parent)
-{
-  auto widget = vtkSmartPointer<T>::New();
-  widget->SetParent(parent);
-  widget->Create();
-  return widget;
-}
-
-vtkSmartPointer<vtkKWEntrySet> MakeCoordinates(vtkKWWidget* parent)
-{
-  auto entries = vtkSmartPointer<vtkKWEntrySet>::New();
-  entries->SetParent(parent);
-  entries->SetPackHorizontally(1);
-  entries->Create();
-  for (int axis = 0; axis < 3; ++axis)
-  {
-    entries->AddWidget(axis)->SetWidth(7);
-  }
-  return entries;
-}
-
 void Empty(vtkKWEntrySet* entries)
 {
   if (!entries)
@@ -210,42 +188,59 @@ void vtkAcuvanePlanStep::ShowUserInterface()
 
   this->InstallCallbacks();
   this->PopulateControlsOnLoadPlanning();
-  gui->GetWizardWidget()->SetMessageText(
-    "Please note that the order of the clicks on image is important.");
+  this->ShowMessage("Please note that the order of the clicks on image is important.");
+}
+
+void vtkAcuvanePlanStep::ShowMessage(const std::string& text)
+{
+  this->Message = text;
+  this->GetGUI()->GetWizardWidget()->SetMessageText(text.c_str());
+}
+
+void vtkAcuvanePlanStep::HideUserInterface()
+{
+  this->Superclass::HideUserInterface();
+  vtkKWWizardWidget* wizard = this->GetGUI() ? this->GetGUI()->GetWizardWidget() : nullptr;
+  // The plan's hints mean nothing in the next step; a message another step wrote stays.
+  if (wizard && !this->Message.empty() && this->Message == wizard->GetMessageText())
+  {
+    wizard->SetMessageText("");
+  }
+  this->Message.clear();
 }
 
 void vtkAcuvanePlanStep::CreatePage()
 {
   vtkKWWidget* parent = this->GetGUI()->GetWizardWidget()->GetClientArea();
 
-  this->ResetFrame = MakeChild<vtkKWFrame>(parent);
-  this->ResetButton = MakeChild<vtkKWPushButton>(this->ResetFrame);
+  this->ResetFrame = CreateWidgetIn<vtkKWFrame>(parent);
+  this->ResetButton = CreateWidgetIn<vtkKWPushButton>(this->ResetFrame);
   this->ResetButton->SetText("Reset plan");
 
-  this->OrderFrame = MakeChild<vtkKWFrame>(parent);
-  this->OrderCheckButton = MakeChild<vtkKWCheckButtonWithLabel>(this->OrderFrame);
+  this->OrderFrame = CreateWidgetIn<vtkKWFrame>(parent);
+  this->OrderCheckButton = CreateWidgetIn<vtkKWCheckButtonWithLabel>(this->OrderFrame);
   this->OrderCheckButton->SetLabelText("Select target point first");
   this->OrderCheckButton->GetWidget()->SetSelectedState(this->TargetFirstDefault ? 1 : 0);
 
-  this->EntryFrame = MakeChild<vtkKWFrame>(parent);
-  this->EntryCaption = MakeChild<vtkKWLabel>(this->EntryFrame);
+  this->EntryFrame = CreateWidgetIn<vtkKWFrame>(parent);
+  this->EntryCaption = CreateWidgetIn<vtkKWLabel>(this->EntryFrame);
   this->EntryCaption->SetText("Entry point:   ");
-  this->EntryCoordinates = MakeCoordinates(this->EntryFrame);
+  this->EntryCoordinates = CreateCoordinateEntries(this->EntryFrame);
 
-  this->TargetFrame = MakeChild<vtkKWFrame>(parent);
-  this->TargetCaption = MakeChild<vtkKWLabel>(this->TargetFrame);
+  this->TargetFrame = CreateWidgetIn<vtkKWFrame>(parent);
+  this->TargetCaption = CreateWidgetIn<vtkKWLabel>(this->TargetFrame);
   this->TargetCaption->SetText("Target point: ");
-  this->TargetCoordinates = MakeCoordinates(this->TargetFrame);
+  this->TargetCoordinates = CreateCoordinateEntries(this->TargetFrame);
 
-  this->AngleEntry = MakeChild<vtkKWEntryWithLabel>(parent);
+  this->AngleEntry = CreateWidgetIn<vtkKWEntryWithLabel>(parent);
   this->AngleEntry->SetLabelText("Insertion angle (in degrees):");
-  this->DepthEntry = MakeChild<vtkKWEntryWithLabel>(parent);
+  this->DepthEntry = CreateWidgetIn<vtkKWEntryWithLabel>(parent);
   this->DepthEntry->SetLabelText("Insertion depth (in mm):   ");
 
-  this->TiltFrame = MakeChild<vtkKWFrame>(parent);
-  this->TiltEntry = MakeChild<vtkKWEntryWithLabel>(this->TiltFrame);
+  this->TiltFrame = CreateWidgetIn<vtkKWFrame>(parent);
+  this->TiltEntry = CreateWidgetIn<vtkKWEntryWithLabel>(this->TiltFrame);
   this->TiltEntry->SetLabelText("System tilt angle (in degrees):   ");
-  this->MessageLabel = MakeChild<vtkKWLabel>(this->TiltFrame);
+  this->MessageLabel = CreateWidgetIn<vtkKWLabel>(this->TiltFrame);
   this->MessageLabel->SetText("");
 }
 
@@ -317,7 +312,7 @@ void vtkAcuvanePlanStep::KeepPlanValue(vtkKWEntry* entry, const char* caption)
   const std::string message = isNumber
     ? std::string(caption) + " follows from the target and entry points clicked on the image."
     : std::string(caption) + ": \"" + typed + "\" is not a number; the plan's value is kept.";
-  this->GetGUI()->GetWizardWidget()->SetMessageText(message.c_str());
+  this->ShowMessage(message);
 }
 
 void vtkAcuvanePlanStep::Validate()
@@ -330,14 +325,6 @@ void vtkAcuvanePlanStep::Validate()
   if (node && node->GetPlanningVolumeNode())
   {
     gui->GetSecondaryMonitor()->SetDepthPerceptionLines();
-  }
-}
-
-void vtkAcuvanePlanStep::ShowPoint(vtkKWEntrySet* entries, const double ras[3])
-{
-  for (int axis = 0; axis < 3; ++axis)
-  {
-    entries->GetWidget(axis)->SetValueAsDouble(ras[axis]);
   }
 }
 
@@ -395,13 +382,13 @@ void vtkAcuvanePlanStep::ProcessImageClickEvents(vtkObject* caller, unsigned lon
     static_cast<float>(ras[1]), static_cast<float>(ras[2]), 0);
   if (setsEntry)
   {
-    ShowPoint(this->EntryCoordinates, ras);
+    ShowCoordinates(this->EntryCoordinates, ras);
     node->SetPlanEntryPoint(ras);
     fiducials->SetNthFiducialLabelText(index, "Entry");
   }
   else
   {
-    ShowPoint(this->TargetCoordinates, ras);
+    ShowCoordinates(this->TargetCoordinates, ras);
     node->SetPlanTargetPoint(ras);
     fiducials->SetNthFiducialLabelText(index, "Target");
   }
@@ -533,8 +520,8 @@ void vtkAcuvanePlanStep::PopulateControlsOnLoadPlanning()
   {
     return;
   }
-  ShowPoint(this->EntryCoordinates, node->GetPlanEntryPoint());
-  ShowPoint(this->TargetCoordinates, node->GetPlanTargetPoint());
+  ShowCoordinates(this->EntryCoordinates, node->GetPlanEntryPoint());
+  ShowCoordinates(this->TargetCoordinates, node->GetPlanTargetPoint());
   const double depth = node->GetActualPlanInsertionDepth();
   if (depth > 0.0)
   {

@@ -21,6 +21,8 @@
 
 #include <vtkSmartPointer.h> // for the owned widgets and actors
 
+#include <string>
+
 class vtkActor;
 class vtkKWCheckButtonWithLabel;
 class vtkKWEntry;
@@ -46,6 +48,8 @@ public:
   /// The wizard moves on; the overlay then draws its depth lines (only with a planning volume).
   void Validate() override;
   void RemoveGUIObservers() override;
+  /// The base's part; the wizard's message line is cleared while it still shows this step's text.
+  void HideUserInterface() override;
   /// "Reset plan" runs Reset; the angle and depth entries keep the plan's values.
   void ProcessGUIEvents(vtkObject* caller, unsigned long event, void* callData) override;
 
@@ -110,7 +114,8 @@ private:
   static void DisplayToWorld(vtkLumoraSliceGUI* red, double x, double y, double world[3]);
   /// RAS to Red view pixel through the inverse of XYToRAS.
   static void RASToXY(vtkMatrix4x4* rasToXY, const double ras[3], double xy[2]);
-  static void ShowPoint(vtkKWEntrySet* entries, const double ras[3]);
+  /// Writes the wizard's message line and remembers the text as this step's.
+  void ShowMessage(const std::string& text);
 
   vtkSmartPointer<vtkKWFrame> ResetFrame;
   vtkSmartPointer<vtkKWPushButton> ResetButton;
@@ -136,6 +141,8 @@ private:
   vtkSmartPointer<vtkActor> NeedleGuideActor;
   bool ProcessingGUIEvent = false;
   const bool TargetFirstDefault = true;
+  /// The last text this step put on the wizard's message line.
+  std::string Message;
 };
 
 #endif

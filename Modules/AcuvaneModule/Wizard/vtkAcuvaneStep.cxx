@@ -87,6 +87,25 @@ void vtkAcuvaneStep::ReleaseReferencesForKWEntrySet(vtkKWEntrySet* entrySet)
   }
 }
 
+vtkSmartPointer<vtkKWEntrySet> vtkAcuvaneStep::CreateCoordinateEntries(vtkKWWidget* parent)
+{
+  auto entries = CreateWidgetIn<vtkKWEntrySet>(parent);
+  entries->PackHorizontallyOn();
+  for (int axis = 0; axis < 3; ++axis)
+  {
+    entries->AddWidget(axis)->SetWidth(7);
+  }
+  return entries;
+}
+
+void vtkAcuvaneStep::ShowCoordinates(vtkKWEntrySet* entries, const double ras[3])
+{
+  for (int axis = 0; axis < 3; ++axis)
+  {
+    entries->GetWidget(axis)->SetValueAsDouble(ras[axis]);
+  }
+}
+
 void vtkAcuvaneStep::ShowUserInterfaceNamed(const char* shownName)
 {
   this->Superclass::ShowUserInterface();

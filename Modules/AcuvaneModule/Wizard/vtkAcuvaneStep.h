@@ -15,11 +15,12 @@
 
 #include "vtkKWWizardStep.h"
 
-#include <vtkSmartPointer.h> // for the owned command and stopwatch
+#include <vtkSmartPointer.h> // for the owned command and stopwatch, and the made widgets
 
 class vtkAcuvaneModuleGUI;
 class vtkCallbackCommand;
 class vtkKWEntrySet;
+class vtkKWWidget;
 class vtkTimerLog;
 
 class vtkAcuvaneStep : public vtkKWWizardStep
@@ -55,6 +56,22 @@ public:
   /// An entry set does not release its entries' parent references when it is deleted: call this
   /// before deleting one. Clears the parent of every entry; a null or uncreated set is ignored.
   void ReleaseReferencesForKWEntrySet(vtkKWEntrySet* entrySet);
+
+  ///@{
+  /// Page building shared by the steps. CreateWidgetIn: a new kit widget of type T, created
+  /// inside `parent`. CreateCoordinateEntries: three entries 7 characters wide side by side, ids
+  /// 0 to 2 for R, A and S. ShowCoordinates: a RAS point (mm) into such a set.
+  template <class T>
+  static vtkSmartPointer<T> CreateWidgetIn(vtkKWWidget* parent)
+  {
+    auto widget = vtkSmartPointer<T>::New();
+    widget->SetParent(parent);
+    widget->Create();
+    return widget;
+  }
+  static vtkSmartPointer<vtkKWEntrySet> CreateCoordinateEntries(vtkKWWidget* parent);
+  static void ShowCoordinates(vtkKWEntrySet* entries, const double ras[3]);
+  ///@}
 
   /// Callback function of WizardGUICallbackCommand: the client data is the step.
   static void WizardGUICallback(vtkObject* caller, unsigned long event, void* clientData,

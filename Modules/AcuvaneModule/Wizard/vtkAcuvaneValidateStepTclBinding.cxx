@@ -12,6 +12,8 @@ const std::vector<vtkTclMethodEntry> vtkAcuvaneValidateStepMethods = {
     vtkAcuvaneStepReimplementedDoc),
   vtkTclMethod<vtkAcuvaneValidateStep>(
     "Reset", &vtkAcuvaneValidateStep::Reset, "virtual void Reset ();"),
+  vtkTclMethod<vtkAcuvaneValidateStep>("StartOverNewExperiment",
+    &vtkAcuvaneValidateStep::StartOverNewExperiment, "void StartOverNewExperiment ();"),
 };
 }
 

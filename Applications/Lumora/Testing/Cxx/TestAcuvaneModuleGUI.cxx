@@ -1,7 +1,7 @@
 // The module panel in the real host: its page, the routing of the "Red" view's events to the
 // steps, the workphase buttons, the volume roles, tear-down and the parameter node in a scene file.
 #include "AcuvaneTestSupport.h"
-#include "LumoraHostFixture.h"
+#include "AcuvaneModuleHostFixture.h"
 #include "vtkAcuvaneCalibrateStep.h"
 #include "vtkAcuvaneInsertStep.h"
 #include "vtkAcuvaneModuleGUI.h"
@@ -145,31 +145,25 @@ std::string OneDecimal(double value)
 }
 }
 
-class AcuvaneModuleGUITest : public LumoraHostTest
+class AcuvaneModuleGUITest : public AcuvaneModuleHostTest
 {
 protected:
   void SetUp() override
   {
     StepLog.clear();
     vtkObjectFactory::RegisterFactory(this->Factory);
-    LumoraHostTest::SetUp();
-    vtkNew<vtkAcuvanePhantomGenerator> phantom;
-    this->Phantom = this->TempDir.Path + "/phantom";
-    phantom->SetOutputDirectory(this->Phantom.c_str());
-    ASSERT_TRUE(phantom->Write());
-    ASSERT_TRUE(this->Host->LoadModules(std::getenv("ACUVANE_MODULE_PATH")));
-    this->Panel = vtkAcuvaneModuleGUI::SafeDownCast(
-      this->Host->GetModuleLoader()->GetModuleGUI("AcuvaneModule"));
-    ASSERT_NE(this->Panel, nullptr);
-    this->Node = this->Panel->GetSCNXNode();
-    ASSERT_NE(this->Node, nullptr) << "showing the module enters it";
+    AcuvaneModuleHostTest::SetUp();
+    if (this->HasFatalFailure())
+    {
+      return;
+    }
     this->App()->EvalScript(WidgetTreeProcs);
     this->Settle();
   }
 
   void TearDown() override
   {
-    LumoraHostTest::TearDown();
+    AcuvaneModuleHostTest::TearDown();
     vtkObjectFactory::UnRegisterFactory(this->Factory);
   }
 
@@ -214,9 +208,6 @@ protected:
   vtkSCNXNode* ShownVolume() { return this->Red()->GetLogic()->GetBackgroundVolumeNode(); }
 
   vtkNew<RecordingStepFactory> Factory;
-  std::string Phantom;
-  vtkAcuvaneModuleGUI* Panel = nullptr;
-  vtkSCNXAcuvaneModuleNode* Node = nullptr;
 };
 
 TEST_F(AcuvaneModuleGUITest, ThePageShowsItsFramesInOrderAndHidesTheRest)

@@ -4,7 +4,7 @@
 #include "AcuvanePicture.h"
 #include "AcuvaneTestSupport.h"
 #include "AcuvaneWindowGrab.h"
-#include "LumoraHostFixture.h"
+#include "AcuvaneModuleHostFixture.h"
 #include "vtkAcuvaneModuleGUI.h"
 #include "vtkAcuvaneOverlayGuidance.h"
 #include "vtkAcuvanePhantomGenerator.h"
@@ -71,27 +71,19 @@ bool IsMagenta(const AcuvaneRGB& c)
 }
 }
 
-class AcuvanePlanStepInHost : public LumoraHostTest
+class AcuvanePlanStepInHost : public AcuvaneModuleHostTest
 {
 protected:
   void SetUp() override
   {
-    LumoraHostTest::SetUp();
-    const std::string folder = this->WritePhantom();
-    ASSERT_FALSE(folder.empty());
-    ASSERT_TRUE(this->Host->LoadModules(std::getenv("ACUVANE_MODULE_PATH")));
-    this->Panel = vtkAcuvaneModuleGUI::SafeDownCast(
-      this->Host->GetModuleLoader()->GetModuleGUI("AcuvaneModule"));
-    ASSERT_NE(this->Panel, nullptr);
-    this->Node = this->Panel->GetSCNXNode();
-    ASSERT_NE(this->Node, nullptr);
+    AcuvaneModuleHostTest::SetUp();
     this->Step = vtkAcuvanePlanStep::SafeDownCast(
       this->Panel->GetWizardWidget()->GetWizardWorkflow()->GetNthStep(1));
     ASSERT_NE(this->Step, nullptr);
     this->App()->EvalScript(RowValuesProcs);
 
     vtkSCNXScalarVolumeNode* planning =
-      this->Host->LoadVolume((folder + "/planning.nrrd").c_str());
+      this->Host->LoadVolume((this->Phantom + "/planning.nrrd").c_str());
     ASSERT_NE(planning, nullptr);
     vtkLumoraNodeSelectorWidget::FindSelectorByLabel("Planning Volume")->PickNode(planning);
     this->Settle();
@@ -207,8 +199,6 @@ protected:
     return AcuvanePicture(AcuvaneGrabRenderWindow(window));
   }
 
-  vtkAcuvaneModuleGUI* Panel = nullptr;
-  vtkSCNXAcuvaneModuleNode* Node = nullptr;
   vtkAcuvanePlanStep* Step = nullptr;
 };
 
@@ -322,6 +312,9 @@ TEST_F(AcuvanePlanStepInHost, ThePathIsDrawnInTheRedViewAndOnTheOverlayAfterNext
   EXPECT_FALSE(guidance->GetOverlayNeedleActor()->GetVisibility());
   this->Press("Next >");
   EXPECT_EQ(this->Node->GetCurrentStep(), vtkSCNXAcuvaneModuleNode::WORKPHASE_INSERTION);
+  EXPECT_STRNE(this->Panel->GetWizardWidget()->GetMessageText(),
+    "Please note that the order of the clicks on image is important.")
+    << "the plan's hint leaves with the plan step";
   EXPECT_TRUE(guidance->GetDepthLinesShown());
   // The path shows from the next refresh of the overlay on, here a slice moved within the path.
   this->Lumora({ "slice", "Red", "offset", "0.25" });
