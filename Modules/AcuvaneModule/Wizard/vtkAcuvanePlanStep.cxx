@@ -156,18 +156,18 @@ void vtkAcuvanePlanStep::ShowUserInterface()
   {
     return;
   }
-  for (vtkKWWidget* placed : { static_cast<vtkKWWidget*>(this->ResetFrame),
-         static_cast<vtkKWWidget*>(this->ResetButton),
-         static_cast<vtkKWWidget*>(this->OrderCheckButton) })
-  {
-    if (placed)
-    {
-      gui->Script("pack forget %s", placed->GetWidgetName());
-    }
-  }
   if (!this->ResetFrame)
   {
     this->CreatePage();
+  }
+  // Pack appends what it did not hold before: a page shown again without being hidden would
+  // otherwise take the reset frame below the rest. Every part is let go and packed in order.
+  for (vtkKWWidget* part : { static_cast<vtkKWWidget*>(this->ResetFrame),
+         static_cast<vtkKWWidget*>(this->OrderFrame), static_cast<vtkKWWidget*>(this->EntryFrame),
+         static_cast<vtkKWWidget*>(this->TargetFrame), static_cast<vtkKWWidget*>(this->AngleEntry),
+         static_cast<vtkKWWidget*>(this->DepthEntry), static_cast<vtkKWWidget*>(this->TiltFrame) })
+  {
+    gui->Script("pack forget %s", part->GetWidgetName());
   }
   Pack(gui, this->ResetFrame, Placement::Frame);
   Pack(gui, this->ResetButton, Placement::Button);

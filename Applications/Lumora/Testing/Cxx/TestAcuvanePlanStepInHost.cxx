@@ -10,6 +10,7 @@
 #include "vtkAcuvanePhantomGenerator.h"
 #include "vtkAcuvanePlanStep.h"
 #include "vtkAcuvaneSecondaryMonitor.h"
+#include "vtkKWFrame.h"
 #include "vtkKWWizardWidget.h"
 #include "vtkKWWizardWorkflow.h"
 #include "vtkLumoraModuleLoader.h"
@@ -51,6 +52,12 @@ proc acuvaneUnder {w} {
   }
   return $all
 }
+proc acuvaneFirstText {w} {
+  foreach p [acuvaneUnder $w] {
+    if {![catch {$p cget -text} t] && $t ne ""} { return $t }
+  }
+  return ""
+}
 proc acuvaneRowValues {caption} {
   foreach w [acuvaneUnder .] {
     if {[winfo class $w] eq "Label" && [$w cget -text] eq $caption} {
@@ -64,6 +71,17 @@ proc acuvaneRowValues {caption} {
   error "no row captioned $caption"
 }
 )";
+
+std::vector<std::string> Words(const std::string& list)
+{
+  std::vector<std::string> words;
+  std::istringstream in(list);
+  for (std::string word; in >> word;)
+  {
+    words.push_back(word);
+  }
+  return words;
+}
 
 bool IsMagenta(const AcuvaneRGB& c)
 {
@@ -171,14 +189,15 @@ protected:
     this->Settle();
   }
 
-  // Plans target 3 (on the shown slice) with an entry 40 pixels right of and 60 above it.
-  void PlanOnTarget3(int targetPixel[2], int entryPixel[2], double targetRAS[3], double entryRAS[3])
+  // Plans target 3 (on the shown slice) with an entry `right` pixels right of and `up` above it.
+  void PlanOnTarget3(int targetPixel[2], int entryPixel[2], double targetRAS[3],
+    double entryRAS[3], int right = 40, int up = 60)
   {
     double target[3];
     vtkAcuvanePhantomGenerator::GetTargetRAS(3, target);
     this->PixelOf(target, targetPixel, targetRAS);
-    entryPixel[0] = targetPixel[0] + 40;
-    entryPixel[1] = targetPixel[1] + 60;
+    entryPixel[0] = targetPixel[0] + right;
+    entryPixel[1] = targetPixel[1] + up;
     this->RASOf(entryPixel, entryRAS);
     this->Click(targetPixel);
     this->Click(entryPixel);
@@ -270,40 +289,76 @@ TEST_F(AcuvanePlanStepInHost, TwoClicksOnThePhantomGiveThePlanTheGeometrySays)
   EXPECT_STREQ(fiducials->GetNthFiducialLabelText(1), "Entry");
 }
 
-TEST_F(AcuvanePlanStepInHost, ThePathIsDrawnInTheRedViewAndOnTheOverlayAfterNext)
+// Whether the picture is brighter than `before` within a pixel of (x, y).
+bool BrightenedNear(const AcuvanePicture& after, const AcuvanePicture& before, double x, double y)
+{
+  const int cx = static_cast<int>(std::lround(x));
+  const int cy = static_cast<int>(std::lround(y));
+  int count = 0;
+  for (int dx = -1; dx <= 1; ++dx)
+  {
+    for (int dy = -1; dy <= 1; ++dy)
+    {
+      count += after.At(cx + dx, cy + dy).Grey() > before.At(cx + dx, cy + dy).Grey() ? 1 : 0;
+    }
+  }
+  return count > 0;
+}
+
+TEST_F(AcuvanePlanStepInHost, ThePathRunsThroughTheEntryInEveryDirection)
 {
   const AcuvanePicture before = this->GrabRed();
+  // Entry offsets from the target in view pixels: oblique both ways, level (equal y: the
+  // division by zero gives 90 degrees), upright, and on the target's own pixel (no path).
+  const struct
+  {
+    int Right, Up;
+  } cases[] = { { 40, 60 }, { -50, 30 }, { 70, 0 }, { -70, 0 }, { 0, 60 }, { 0, 0 } };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE("entry " + std::to_string(c.Right) + ", " + std::to_string(c.Up));
+    this->Press("Reset plan");
+    int targetPixel[2], entryPixel[2];
+    double target[3], entry[3];
+    this->PlanOnTarget3(targetPixel, entryPixel, target, entry, c.Right, c.Up);
+    ASSERT_TRUE(this->Step->GetPlanningComplete());
+    const AcuvanePicture after = this->GrabRed();
+    const bool path = c.Right != 0 || c.Up != 0;
+    EXPECT_EQ(this->Step->GetNeedleGuideActor() != nullptr &&
+        this->Red()->GetSliceViewer()->GetRenderWidget()->GetRenderer()->HasViewProp(
+          this->Step->GetNeedleGuideActor()),
+      path);
+    if (!path)
+    {
+      EXPECT_EQ(this->Value(this->Widget("Insertion depth (in mm):   ")), "") << "no path";
+      EXPECT_EQ(this->Value(this->Widget("Insertion angle (in degrees)")), "") << "no path";
+      continue;
+    }
+    // From the target (1) through the entry (0) and as far again beyond it (-1).
+    for (double along : { 0.9, 0.5, 0.1, -0.5, -0.9 })
+    {
+      EXPECT_TRUE(BrightenedNear(after, before,
+        entryPixel[0] + along * (targetPixel[0] - entryPixel[0]),
+        entryPixel[1] + along * (targetPixel[1] - entryPixel[1])))
+        << "at " << along << " of the way from entry to target";
+    }
+    // Across the path, 20 pixels to its side at its middle: untouched.
+    const double length = std::hypot(c.Right, c.Up);
+    const double sideX = 0.5 * (entryPixel[0] + targetPixel[0]) - 20.0 * c.Up / length;
+    const double sideY = 0.5 * (entryPixel[1] + targetPixel[1]) + 20.0 * c.Right / length;
+    EXPECT_FALSE(BrightenedNear(after, before, sideX, sideY)) << "beside the path";
+  }
+}
+
+TEST_F(AcuvanePlanStepInHost, TheOverlayDrawsThePathAndDepthLinesAfterNext)
+{
   int targetPixel[2], entryPixel[2];
   double target[3], entry[3];
   this->PlanOnTarget3(targetPixel, entryPixel, target, entry);
-  ASSERT_TRUE(this->Step->GetPlanningComplete());
-
-  // The translucent path brightens the view along the line from the target through the entry
-  // and as far beyond it, and nowhere off the line.
-  const AcuvanePicture after = this->GrabRed();
-  const auto brightened = [&](double along) {
-    const int x = static_cast<int>(std::lround(entryPixel[0] + along * (targetPixel[0] - entryPixel[0])));
-    const int y = static_cast<int>(std::lround(entryPixel[1] + along * (targetPixel[1] - entryPixel[1])));
-    int count = 0;
-    for (int dx = -1; dx <= 1; ++dx)
-    {
-      for (int dy = -1; dy <= 1; ++dy)
-      {
-        count += after.At(x + dx, y + dy).Grey() > before.At(x + dx, y + dy).Grey() ? 1 : 0;
-      }
-    }
-    return count > 0;
-  };
-  for (double along : { 0.1, 0.5, 0.9, -0.5, -0.9 })
-  {
-    EXPECT_TRUE(brightened(along)) << "at " << along << " of the way from entry to target";
-  }
-  const int offX = entryPixel[0] + 40;
-  const int offY = entryPixel[1] - 40;
-  EXPECT_EQ(after.At(offX, offY), before.At(offX, offY)) << "off the path";
   AcuvaneWritePNG(AcuvaneGrabRenderWindow(
                     this->Red()->GetSliceViewer()->GetRenderWidget()->GetRenderWindow()),
     this->TempDir.Path + "/red.png");
+  this->Lumora({ "snapshot", "main", this->TempDir.Path + "/main.png" });
 
   // In the plan step the overlay keeps its guidance hidden; Next draws the depth lines.
   vtkAcuvaneSecondaryMonitor* overlay = this->Panel->GetSecondaryMonitor();
@@ -343,7 +398,6 @@ TEST_F(AcuvanePlanStepInHost, ThePathIsDrawnInTheRedViewAndOnTheOverlayAfterNext
     << "the path at overlay pixel " << px << ", " << py;
   AcuvaneWritePNG(AcuvaneGrabRenderWindow(overlay->GetRenderWindow()),
     this->TempDir.Path + "/overlay.png");
-  this->Lumora({ "snapshot", "main", this->TempDir.Path + "/main.png" });
   if (const char* keep = std::getenv("ACUVANE_KEEP_PICTURES"))
   {
     for (const char* name : { "/red.png", "/overlay.png", "/main.png" })
@@ -351,6 +405,28 @@ TEST_F(AcuvanePlanStepInHost, ThePathIsDrawnInTheRedViewAndOnTheOverlayAfterNext
       AcuvaneWriteFile(std::string(keep) + name, AcuvaneReadFile(this->TempDir.Path + name));
     }
   }
+}
+
+TEST_F(AcuvanePlanStepInHost, ThePageKeepsItsOrderEveryTimeItIsShown)
+{
+  const std::vector<std::string> expected = { "Reset plan", "Select target point first",
+    "Entry point:   ", "Target point: ", "Insertion angle (in degrees):",
+    "Insertion depth (in mm):   ", "System tilt angle (in degrees):   " };
+  for (int shown = 0; shown < 3; ++shown)
+  {
+    SCOPED_TRACE("shown " + std::to_string(shown + 1) + " times");
+    const std::string area = this->Panel->GetWizardWidget()->GetClientArea()->GetWidgetName();
+    std::vector<std::string> texts;
+    for (const std::string& part : Words(this->Tcl({ "pack", "slaves", area })))
+    {
+      texts.push_back(this->Tcl({ "acuvaneFirstText", part }));
+    }
+    EXPECT_EQ(texts, expected);
+    this->Step->ShowUserInterface();
+    this->Settle();
+  }
+  EXPECT_STREQ(this->Panel->GetWizardWidget()->GetMessageText(),
+    "Please note that the order of the clicks on image is important.");
 }
 
 TEST_F(AcuvanePlanStepInHost, TheOrderCheckButtonDecidesWhichClickIsTheTarget)
