@@ -359,7 +359,7 @@ void vtkAcuvanePlanStep::ProcessImageClickEvents(vtkObject* caller, unsigned lon
   }
   vtkSCNXAcuvaneModuleNode* node = this->GetPlanningNode();
   vtkLumoraSliceGUI* red = this->GetRedSliceGUI();
-  if (!node || this->PlanningComplete || !red || !red->GetSliceNode() ||
+  if (!node || this->PlanningComplete || !this->OrderCheckButton || !red || !red->GetSliceNode() ||
     vtkLumoraInteractorStyle::SafeDownCast(caller) != red->GetInteractorStyle() ||
     event != vtkCommand::LeftButtonPressEvent)
   {
@@ -417,7 +417,8 @@ void vtkAcuvanePlanStep::ProcessMouseMoveEvent(vtkObject*, unsigned long, void*)
 {
   vtkLumoraSliceGUI* red = this->GetRedSliceGUI();
   vtkSCNXAcuvaneModuleNode* node = this->GetGUI() ? this->GetGUI()->GetSCNXNode() : nullptr;
-  if (this->NumberOfClicks != 1 || !red || !red->GetSliceNode() || !node)
+  if (this->NumberOfClicks != 1 || !this->OrderCheckButton || !red || !red->GetSliceNode() ||
+    !node)
   {
     this->MouseLineActor->SetVisibility(false);
     return;
