@@ -140,7 +140,8 @@ void vtkLumoraApplicationLogic::PropagateVolumeSelection(int fit)
   }
 }
 
-vtkSCNXScalarVolumeNode* vtkLumoraApplicationLogic::LoadVolume(const char* fileName)
+vtkSCNXScalarVolumeNode* vtkLumoraApplicationLogic::LoadVolume(
+  const char* fileName, const char* seriesUID)
 {
   vtkLumoraApplication* messages = vtkLumoraApplication::GetInstance();
   vtkSCNXScene* scene = this->SCNXScene;
@@ -149,15 +150,29 @@ vtkSCNXScalarVolumeNode* vtkLumoraApplicationLogic::LoadVolume(const char* fileN
     messages->ErrorMessage(scene ? "Load volume: no file name" : "Load volume: no scene");
     return nullptr;
   }
+  if (this->Loader)
+  {
+    messages->ErrorMessage(
+      (std::string("Cannot load ") + fileName + ": another volume is loading").c_str());
+    return nullptr;
+  }
   const std::string name = VolumeName(fileName);
   vtkNew<vtkLumoraVolumeLoader> loader;
+  loader->SetSeriesUID(seriesUID ? seriesUID : "");
   for (unsigned long event :
     { vtkCommand::StartEvent, vtkCommand::ProgressEvent, vtkCommand::EndEvent })
   {
     loader->AddObserver(event, this->GetLogicCallbackCommand());
   }
+  this->Loader = loader;
   const vtkLumoraVolumeLoader::Result result = loader->Load(scene, fileName, name.c_str());
+  this->Loader = nullptr;
   vtkSCNXScalarVolumeNode* volume = loader->GetVolumeNode();
+  if (result == vtkLumoraVolumeLoader::Cancelled)
+  {
+    messages->InformationMessage(
+      (std::string("Loading of ") + fileName + " cancelled").c_str());
+  }
   if (result != vtkLumoraVolumeLoader::Loaded)
   {
     if (volume)
@@ -178,6 +193,14 @@ vtkSCNXScalarVolumeNode* vtkLumoraApplicationLogic::LoadVolume(const char* fileN
   this->PropagateVolumeSelection(1);
   messages->InformationMessage(("Loaded " + name).c_str());
   return volume;
+}
+
+void vtkLumoraApplicationLogic::CancelLoad()
+{
+  if (this->Loader)
+  {
+    this->Loader->Cancel();
+  }
 }
 
 void vtkLumoraApplicationLogic::ProcessSCNXEvents(
