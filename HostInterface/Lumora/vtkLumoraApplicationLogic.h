@@ -61,6 +61,16 @@ public:
 
   /// See the class comment.
   void CancelLoad();
+
+  ///@{
+  /// Writes the scene to a scene file / replaces the scene with a scene file's nodes, then
+  /// reads every volume's data through its storage node and shows the first volume read,
+  /// fitted; a volume that cannot be read is reported and stays without data. Each tells the
+  /// operator what
+  /// happened ("Saved scene FILE", "Loaded scene FILE", or why not). Returns 1 on success.
+  int SaveScene(const char* fileName);
+  int LoadScene(const char* fileName);
+  ///@}
   /// 1 while LoadVolume reads.
   int GetLoading() { return this->Loader ? 1 : 0; }
 
