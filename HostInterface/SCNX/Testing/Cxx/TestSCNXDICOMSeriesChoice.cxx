@@ -1,6 +1,5 @@
-// ITK first: X11-free, but keeps the include order the library relies on.
+#include "AcuvaneDICOMSeries.h"
 #include "AcuvaneTestSupport.h"
-#include "vtkAcuvanePhantomImageWriter.h"
 #include "vtkSCNXITKImageReader.h"
 #include "vtkSCNXScalarVolumeNode.h"
 #include "vtkSCNXVolumeArchetypeStorageNode.h"
@@ -8,55 +7,23 @@
 #include <vtkCallbackCommand.h>
 #include <vtkImageData.h>
 #include <vtkNew.h>
-#include <vtksys/Directory.hxx>
-#include <vtksys/SystemTools.hxx>
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 namespace
 {
-struct Series
-{
-  int Number;
-  const char* Description;
-  int Dimensions[3];
-};
 // The smaller series first on disk, so that "largest" is not merely "first".
-const Series TwoSeries[] = { { 3, "Scout", { 4, 3, 2 } }, { 7, "Axial 2 mm", { 6, 5, 9 } } };
+const std::vector<AcuvaneDICOMSeries> TwoSeries = { { 3, "Scout", { 4, 3, 2 } },
+  { 7, "Axial 2 mm", { 6, 5, 9 } } };
 
-// Both series in one folder; the writer names every series' files alike, so each goes
-// through a folder of its own and comes over with a prefix.
 std::string WriteTwoSeries(const std::string& root)
 {
   const std::string folder = root + "/two series";
-  vtksys::SystemTools::MakeDirectory(folder);
-  for (const Series& series : TwoSeries)
-  {
-    const std::string own = root + "/" + std::to_string(series.Number);
-    vtksys::SystemTools::MakeDirectory(own);
-    vtkNew<vtkAcuvanePhantomImageWriter> writer;
-    writer->SetDimensions(series.Dimensions[0], series.Dimensions[1], series.Dimensions[2]);
-    writer->SetSeriesNumber(series.Number);
-    writer->SetSeriesDescription(series.Description);
-    const std::vector<int16_t> voxels(
-      series.Dimensions[0] * series.Dimensions[1] * series.Dimensions[2], series.Number);
-    EXPECT_TRUE(writer->WriteDICOMSeries(voxels, own)) << writer->GetErrorText();
-    vtksys::Directory files;
-    files.Load(own);
-    for (unsigned long i = 0; i < files.GetNumberOfFiles(); ++i)
-    {
-      const std::string name = files.GetFile(i);
-      if (name != "." && name != "..")
-      {
-        std::rename((own + "/" + name).c_str(),
-          (folder + "/S" + std::to_string(series.Number) + name).c_str());
-      }
-    }
-  }
+  std::string error;
+  EXPECT_TRUE(AcuvaneWriteDICOMSeries(folder, TwoSeries, error)) << error;
   return folder;
 }
 }
@@ -69,7 +36,7 @@ TEST(vtkSCNXITKImageReader, ListsEverySeriesOfAFolderLargestFirst)
   ASSERT_EQ(series.size(), 2u);
   for (size_t n = 0; n < 2; ++n)
   {
-    const Series& expected = TwoSeries[1 - n];
+    const AcuvaneDICOMSeries& expected = TwoSeries[1 - n];
     EXPECT_EQ(series[n].Description, expected.Description) << n;
     EXPECT_EQ(series[n].SeriesNumber, expected.Number) << n;
     EXPECT_EQ(series[n].NumberOfImages, expected.Dimensions[2]) << n;
