@@ -492,9 +492,8 @@ int vtkLumoraHostCommand::Messages()
   for (int i = 0; i < app->GetNumberOfMessages(); ++i)
   {
     const vtkLumoraApplication::Message message = app->GetNthMessage(i);
-    Tcl_Obj* pair[2] = { Tcl_NewStringObj(
-                           message.Kind == vtkLumoraApplication::Error ? "error" : "information",
-                           -1),
+    const char* const kinds[] = { "error", "information", "warning" };
+    Tcl_Obj* pair[2] = { Tcl_NewStringObj(kinds[message.Kind], -1),
       Tcl_NewStringObj(message.Text.c_str(), -1) };
     Tcl_ListObjAppendElement(nullptr, result, Tcl_NewListObj(2, pair));
   }

@@ -21,7 +21,7 @@
 ///                                          pick a menu bar entry; its dialogs take the answers
 ///                                          (a file, a folder, a series) instead of showing
 ///   lumora snapshot main|VIEW|overlay FILE.png
-///   lumora messages                        the message log: {error|information TEXT} ...
+///   lumora messages                        the message log: {error|information|warning TEXT} ...
 ///   lumora update                          handle pending events and renders
 ///
 /// WIDGET is a Tk path or a kit widget's script command; the actions go through the widgets' own
