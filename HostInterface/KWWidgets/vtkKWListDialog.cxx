@@ -27,6 +27,8 @@ void vtkKWListDialog::CreateWidget()
   const std::string callback = this->GetCallbackCommandName();
   this->ClosedVariable = callback + "closed";
   this->Script("wm withdraw %s", top);
+  // The window manager keeps it above the main window and places it there.
+  this->Script("wm transient %s .", top);
   this->Script("wm protocol %s WM_DELETE_WINDOW {%s Close 0}", top, callback.c_str());
   this->MessageName = std::string(top) + ".message";
   this->Script("label %s -anchor w -justify left", this->MessageName.c_str());

@@ -250,6 +250,14 @@ TEST_F(LumoraMainMenuTest, ViewArrangesTheViewsAndListsTheMessages)
   EXPECT_EQ(line.substr(2, 1) + line.substr(5, 1), "::") << line;
   EXPECT_EQ(line.substr(8), " Error: first [exit 3] **not bold**");
   EXPECT_NE(shown.find("Information: second"), std::string::npos) << shown;
+
+  // A library's warning: one line in the status line and in the log.
+  this->Messages.App->LibraryMessage(vtkLumoraApplication::Warning,
+    "WARNING: In a.hxx, line 3\nReader (0x1): non uniform\nsampling\n\n");
+  EXPECT_STREQ(this->GUI()->GetStatusText(), "Warning: non uniform sampling");
+  const std::string after = this->App()->Script("%s get 1.0 end-1c",
+    log->GetTextWidget()->GetWidget()->GetWidgetName());
+  EXPECT_NE(after.find(" Warning: non uniform sampling\n"), std::string::npos) << after;
 }
 
 TEST_F(LumoraMainMenuTest, HelpShowsItsPagesAndSnapshotSavesTheWindow)
