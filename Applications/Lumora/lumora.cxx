@@ -9,6 +9,7 @@
 // own reports become the host's messages.
 #include "vtkLumoraITKOutputWindow.h" // ITK before X11's headers, which tk.h brings
 
+#include "vtkFilePath.h"
 #include "vtkLumoraApplication.h"
 #include "vtkLumoraHost.h"
 #include "vtkLumoraOutputWindow.h"
@@ -47,13 +48,6 @@ const char* const Usage =
   "                   its argv; exit status 0 only when it completes\n"
   "  --help           print this and exit\n";
 
-// Only '/' separates: vtksys would also split at the backslashes a Linux folder name may hold.
-std::string FolderOf(const std::string& path)
-{
-  const std::string::size_type slash = path.rfind('/');
-  return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-}
-
 std::string DefaultModuleFolder()
 {
   if (const char* folder = std::getenv("ACUVANE_MODULE_PATH"))
@@ -61,7 +55,7 @@ std::string DefaultModuleFolder()
     return folder;
   }
   const std::string program = vtksys::SystemTools::GetRealPath("/proc/self/exe");
-  return FolderOf(FolderOf(program)) + "/modules";
+  return vtkFilePath::Folder(vtkFilePath::Folder(program)) + "/modules";
 }
 
 bool Parse(int argc, char** argv, Options& options)

@@ -1,5 +1,6 @@
 #include "vtkKWLoadSaveDialog.h"
 
+#include "vtkFilePath.h"
 #include "vtkKWApplication.h"
 
 #include <vtkObjectFactory.h>
@@ -34,7 +35,7 @@ int vtkKWLoadSaveDialog::Invoke()
   {
     words.insert(words.end(), { "-defaultextension", this->DefaultExtension });
   }
-  if (!this->LastPath.empty() && vtksys::SystemTools::FileIsDirectory(this->LastPath))
+  if (!this->LastPath.empty() && vtkFilePath::IsFolder(this->LastPath))
   {
     words.insert(words.end(), { "-initialdir", this->LastPath });
   }
@@ -58,10 +59,10 @@ int vtkKWLoadSaveDialog::Invoke()
 
 void vtkKWLoadSaveDialog::GenerateLastPath(const char* fileName)
 {
-  std::string folder = vtksys::SystemTools::GetFilenamePath(fileName ? fileName : "");
-  if (!folder.empty())
+  const std::string name = fileName ? fileName : "";
+  if (name.find('/') != std::string::npos)
   {
-    this->SetLastPath(folder.c_str());
+    this->SetLastPath(vtkFilePath::Folder(name).c_str());
   }
 }
 

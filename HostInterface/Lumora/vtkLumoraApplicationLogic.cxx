@@ -1,5 +1,6 @@
 #include "vtkLumoraApplicationLogic.h"
 
+#include "vtkFilePath.h"
 #include "vtkLumoraApplication.h"
 #include "vtkLumoraReadableFile.h"
 #include "vtkLumoraSliceLogic.h"
@@ -35,19 +36,6 @@ public:
   }
   std::string Error;
 };
-
-// "/data/ct/" and "/data/ct" both name the volume "ct". Only '/' separates: a backslash is
-// part of a Linux file name ("a\b.nrrd" is one name).
-std::string VolumeName(const char* fileName)
-{
-  std::string path = fileName;
-  while (path.size() > 1 && path.back() == '/')
-  {
-    path.pop_back();
-  }
-  const std::string::size_type slash = path.find_last_of('/');
-  return slash == std::string::npos || path.size() == 1 ? path : path.substr(slash + 1);
-}
 }
 
 vtkLumoraApplicationLogic::vtkLumoraApplicationLogic()
@@ -170,7 +158,7 @@ vtkSCNXScalarVolumeNode* vtkLumoraApplicationLogic::LoadVolume(
       (std::string("Cannot load ") + fileName + ": another volume is loading").c_str());
     return nullptr;
   }
-  const std::string name = VolumeName(fileName);
+  const std::string name = vtkFilePath::Name(fileName);
   vtkNew<vtkLumoraVolumeLoader> loader;
   loader->SetSeriesUID(seriesUID ? seriesUID : "");
   for (unsigned long event :

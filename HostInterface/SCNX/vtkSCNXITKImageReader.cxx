@@ -14,6 +14,7 @@
 
 #include "vtkSCNXITKImageReader.h"
 
+#include "vtkFilePath.h"
 #include "vtkSCNXVolumeFileCheck.h"
 
 #include <vtkAOSDataArrayTemplate.h>
@@ -85,6 +86,16 @@ std::vector<std::string> DICOMSeriesIn(const std::string& directory, const char*
     }
   }
   return chosen;
+}
+
+// A damaged DICOM file GDCM would abort on: any in the directory `name`, or the file `name`.
+std::string CheckMetaHeaders(const std::string& name, bool directory)
+{
+  if (directory)
+  {
+    return vtkSCNXVolumeFileCheck::CheckMetaHeaders(name);
+  }
+  return vtkSCNXVolumeFileCheck::CheckMetaHeaders(vtkFilePath::Folder(name), name.c_str());
 }
 
 std::string DICOMTag(const itk::MetaDataDictionary& dictionary, const char* key)
@@ -197,7 +208,12 @@ int vtkSCNXITKImageReader::CanReadFile(const char* fileName)
   }
   try
   {
-    if (vtksys::SystemTools::FileIsDirectory(fileName))
+    const bool directory = vtkFilePath::IsFolder(fileName);
+    if (!CheckMetaHeaders(fileName, directory).empty())
+    {
+      return 0;
+    }
+    if (directory)
     {
       return DICOMSeriesIn(fileName, nullptr).empty() ? 0 : 1;
     }
@@ -223,9 +239,16 @@ bool vtkSCNXITKImageReader::FindFiles(std::vector<std::string>& files, bool& ser
     this->ErrorText = "no such file or directory";
     return false;
   }
+  // Before GDCM sees any file, even to tell whether it is DICOM.
+  const bool isDirectory = vtkFilePath::IsFolder(name);
+  this->ErrorText = CheckMetaHeaders(name, isDirectory);
+  if (!this->ErrorText.empty())
+  {
+    return false;
+  }
   std::vector<std::string> inSomeSeries;
   std::string directory;
-  if (vtksys::SystemTools::FileIsDirectory(name))
+  if (isDirectory)
   {
     directory = name;
     files = DICOMSeriesIn(name, nullptr, &inSomeSeries, this->SeriesUID);
@@ -242,8 +265,13 @@ bool vtkSCNXITKImageReader::FindFiles(std::vector<std::string>& files, bool& ser
     files.assign(1, name);
     if (!this->SingleFile && itk::GDCMImageIO::New()->CanReadFile(name.c_str()))
     {
-      directory =
-        vtksys::SystemTools::GetFilenamePath(vtksys::SystemTools::CollapseFullPath(name));
+      directory = vtkFilePath::Folder(name);
+      // One damaged slice refuses the series, as a slice with its pixels cut does.
+      this->ErrorText = vtkSCNXVolumeFileCheck::CheckMetaHeaders(directory);
+      if (!this->ErrorText.empty())
+      {
+        return false;
+      }
       const std::vector<std::string> others =
         DICOMSeriesIn(directory, name.c_str(), &inSomeSeries);
       if (!others.empty())
@@ -371,8 +399,18 @@ int vtkSCNXITKImageReader::Read()
       return 0;
     }
     io->SetFileName(files[0]);
-    // A missing data file first: ITK's own report of it gives no reason.
-    this->ErrorText = vtkSCNXVolumeFileCheck::CheckData(io->GetNameOfClass(), files[0], 0);
+    // Counts and file patterns ITK would loop or overrun on, then a missing data file: ITK's
+    // own report of it gives no reason.
+    const char* ioClass = io->GetNameOfClass();
+    this->ErrorText = vtkSCNXVolumeFileCheck::CheckDimensions(ioClass, files[0]);
+    if (this->ErrorText.empty())
+    {
+      this->ErrorText = vtkSCNXVolumeFileCheck::CheckFilePattern(ioClass, files[0]);
+    }
+    if (this->ErrorText.empty())
+    {
+      this->ErrorText = vtkSCNXVolumeFileCheck::CheckData(ioClass, files[0], 0);
+    }
     if (!this->ErrorText.empty())
     {
       return 0;

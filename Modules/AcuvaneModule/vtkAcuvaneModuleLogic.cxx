@@ -3,6 +3,7 @@
 #include "vtkAcuvaneInputFile.h"
 #include "vtkAcuvaneKeyValueFile.h"
 #include "vtkAcuvaneTrackerConfigurationFile.h"
+#include "vtkFilePath.h"
 #include "vtkLumoraApplication.h"
 #include "vtkLumoraApplicationLogic.h"
 #include "vtkLumoraSliceLogic.h"
@@ -63,7 +64,7 @@ vtkSCNXScalarVolumeNode* vtkAcuvaneModuleLogic::AddVolumeToScene(
     vtkErrorMacro("AddVolumeToScene: invalid filename");
     return nullptr;
   }
-  const std::string volumeName = vtksys::SystemTools::GetFilenameName(fileName);
+  const std::string volumeName = vtkFilePath::Name(fileName);
   vtkSCNXScalarVolumeNode* volumeNode = this->AddArchetypeVolume(app, fileName, volumeName.c_str());
   this->SetAutoScaleScalarVolume(volumeNode);
   this->SetSliceViewFromVolume(app, volumeNode);
