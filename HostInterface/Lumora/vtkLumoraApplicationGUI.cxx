@@ -486,13 +486,20 @@ void vtkLumoraApplicationGUI::ShowProgressBar(bool show)
     this->Script("pack %s -side right -padx 4", button);
     // Anything else the operator did now could start another read or change the scene under it.
     this->Script("grab set %s", button);
+    this->EvalWords({ "focus" }, &this->FocusBeforeProgress);
     this->Script("focus %s", button);
   }
   else
   {
     this->Script("grab release %s", button);
     this->Script("pack forget %s", button);
-    this->Script("focus .");
+    std::string exists;
+    const std::string& before = this->FocusBeforeProgress;
+    if (!before.empty())
+    {
+      this->EvalWords({ "winfo", "exists", before }, &exists);
+    }
+    this->EvalWords({ "focus", exists == "1" ? before : std::string(".") });
   }
 }
 

@@ -147,6 +147,8 @@ private:
   double LoadStartTime = 0.0;
   double ProgressDelay = 0.25;
   bool ProgressShown = false;
+  /// The window that had the keyboard before Cancel took it; it gets it back.
+  std::string FocusBeforeProgress;
   int Arrangement = ThreeViews;
   std::string SingleViewName;
   bool Built = false;

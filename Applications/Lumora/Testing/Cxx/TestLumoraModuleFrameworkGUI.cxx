@@ -431,6 +431,8 @@ TEST_F(LumoraHostTest, ALongReadShowsTheBarWithCancelWhichStopsIt)
   this->GUI()->SetProgressDelay(0.25);
   read.Pause = 0.3;
   read.Paused = false;
+  const char* area = this->GUI()->GetModulePanelArea()->GetWidgetName();
+  this->App()->Script("focus %s", area);
   EXPECT_EQ(this->GUI()->LoadVolume(file.c_str()), nullptr);
   EXPECT_EQ(read.Shown, 1);
   EXPECT_EQ(read.Grab, this->GUI()->GetCancelLoadButton()->GetWidgetName());
@@ -439,6 +441,7 @@ TEST_F(LumoraHostTest, ALongReadShowsTheBarWithCancelWhichStopsIt)
     "Loading of " + file + " cancelled");
   EXPECT_EQ(this->GUI()->GetProgressShown(), 0);
   EXPECT_STREQ(this->App()->Script("grab current"), "");
+  EXPECT_STREQ(this->App()->Script("focus"), area) << "the keyboard goes back where it was";
   EXPECT_STREQ(this->App()->Script("winfo ismapped %s",
                  this->GUI()->GetCancelLoadButton()->GetWidgetName()), "0");
 }
