@@ -486,7 +486,8 @@ void vtkLumoraApplicationGUI::ShowProgressBar(bool show)
     this->Script("pack %s -side right -padx 4", button);
     // Anything else the operator did now could start another read or change the scene under it.
     this->Script("grab set %s", button);
-    this->EvalWords({ "focus" }, &this->FocusBeforeProgress);
+    // The window that has the keyboard whenever the main window has it.
+    this->EvalWords({ "focus", "-lastfor", "." }, &this->FocusBeforeProgress);
     this->Script("focus %s", button);
   }
   else

@@ -441,7 +441,8 @@ TEST_F(LumoraHostTest, ALongReadShowsTheBarWithCancelWhichStopsIt)
     "Loading of " + file + " cancelled");
   EXPECT_EQ(this->GUI()->GetProgressShown(), 0);
   EXPECT_STREQ(this->App()->Script("grab current"), "");
-  EXPECT_STREQ(this->App()->Script("focus"), area) << "the keyboard goes back where it was";
+  // Asked of the main window: the display's focus may be another test's window meanwhile.
+  EXPECT_STREQ(this->App()->Script("focus -lastfor ."), area) << "the keyboard goes back";
   EXPECT_STREQ(this->App()->Script("winfo ismapped %s",
                  this->GUI()->GetCancelLoadButton()->GetWidgetName()), "0");
 }
