@@ -19,17 +19,19 @@ int vtkKWLoadSaveDialog::Invoke()
   }
   std::string toplevel;
   this->EvalWords({ "winfo", "toplevel", this->GetWidgetName() }, &toplevel);
-  std::vector<std::string> words = { this->SaveDialog ? "tk_getSaveFile" : "tk_getOpenFile",
-    "-parent", toplevel.empty() ? "." : toplevel };
+  const char* command = this->ChooseDirectory ? "tk_chooseDirectory"
+    : this->SaveDialog                        ? "tk_getSaveFile"
+                                              : "tk_getOpenFile";
+  std::vector<std::string> words = { command, "-parent", toplevel.empty() ? "." : toplevel };
   if (!this->Title.empty())
   {
     words.insert(words.end(), { "-title", this->Title });
   }
-  if (!this->FileTypes.empty())
+  if (!this->FileTypes.empty() && !this->ChooseDirectory)
   {
     words.insert(words.end(), { "-filetypes", this->FileTypes });
   }
-  if (!this->DefaultExtension.empty())
+  if (!this->DefaultExtension.empty() && !this->ChooseDirectory)
   {
     words.insert(words.end(), { "-defaultextension", this->DefaultExtension });
   }
@@ -88,6 +90,7 @@ void vtkKWLoadSaveDialog::PrintSelf(ostream& os, vtkIndent indent)
 {
   this->Superclass::PrintSelf(os, indent);
   os << indent << "SaveDialog: " << this->SaveDialog << "\n";
+  os << indent << "ChooseDirectory: " << this->ChooseDirectory << "\n";
   os << indent << "FileTypes: " << this->FileTypes << "\n";
   os << indent << "LastPath: " << this->LastPath << "\n";
   os << indent << "FileName: " << this->FileName << "\n";

@@ -45,10 +45,10 @@ struct vtkSCNXITKImageReader::Result
 namespace
 {
 // The largest DICOM series in a directory (the first of equal ones); empty when there is none.
-// With `member` set, the series that holds that file instead. `all`, when given, gets the files
-// of every series.
-std::vector<std::string> DICOMSeriesIn(
-  const std::string& directory, const char* member, std::vector<std::string>* all = nullptr)
+// With `member` set, the series that holds that file instead; with `wanted` set, the series of that UID.
+// `all`, when given, gets the files of every series.
+std::vector<std::string> DICOMSeriesIn(const std::string& directory, const char* member,
+  std::vector<std::string>* all = nullptr, const std::string& wanted = std::string())
 {
   auto names = itk::GDCMSeriesFileNames::New();
   names->SetUseSeriesDetails(true);
@@ -66,7 +66,12 @@ std::vector<std::string> DICOMSeriesIn(
     {
       continue;
     }
-    if (member)
+    if (!wanted.empty())
+    {
+      found = uid == wanted;
+      chosen = found ? files : chosen;
+    }
+    else if (member)
     {
       found = std::any_of(files.begin(), files.end(),
         [member](const std::string& f) { return vtksys::SystemTools::SameFile(f, member); });
@@ -246,10 +251,11 @@ bool vtkSCNXITKImageReader::FindFiles(std::vector<std::string>& files, bool& ser
   if (isDirectory)
   {
     directory = name;
-    files = DICOMSeriesIn(name, nullptr, &inSomeSeries);
+    files = DICOMSeriesIn(name, nullptr, &inSomeSeries, this->SeriesUID);
     if (files.empty())
     {
-      this->ErrorText = "the directory holds no DICOM series";
+      this->ErrorText = this->SeriesUID.empty() ? "the directory holds no DICOM series"
+                                                : "the directory holds no such DICOM series";
       return false;
     }
     series = true;
@@ -289,8 +295,11 @@ bool vtkSCNXITKImageReader::ReadAs(
   auto progress = itk::CStyleCommand::New();
   progress->SetClientData(this);
   progress->SetCallback([](itk::Object* caller, const itk::EventObject&, void* clientData) {
-    static_cast<vtkSCNXITKImageReader*>(clientData)->ReportProgress(
-      static_cast<itk::ProcessObject*>(caller)->GetProgress());
+    auto* self = static_cast<vtkSCNXITKImageReader*>(clientData);
+    auto* process = static_cast<itk::ProcessObject*>(caller);
+    self->ReportProgress(process->GetProgress());
+    // ITK throws ProcessAborted at its next progress step.
+    process->SetAbortGenerateData(self->AbortRead != 0);
   });
 
   typename ImageType::Pointer image;
@@ -372,6 +381,8 @@ bool vtkSCNXITKImageReader::ReadAs(
 int vtkSCNXITKImageReader::Read()
 {
   this->ErrorText.clear();
+  this->AbortRead = 0;
+  this->Aborted = false;
   std::vector<std::string> files;
   bool series = false;
   Result result;
@@ -422,6 +433,10 @@ int vtkSCNXITKImageReader::Read()
     }
 
     this->ReportProgress(0.0);
+    if (this->AbortRead)
+    {
+      return this->Abandon();
+    }
     bool read = false;
     using C = itk::IOComponentEnum;
     switch (io->GetComponentType())
@@ -446,6 +461,15 @@ int vtkSCNXITKImageReader::Read()
     {
       return 0;
     }
+    // A file read in one step reports no progress in between: a late abort still counts.
+    if (this->AbortRead)
+    {
+      return this->Abandon();
+    }
+  }
+  catch (const itk::ProcessAborted&)
+  {
+    return this->Abandon();
   }
   catch (const itk::ExceptionObject& e)
   {
@@ -465,6 +489,66 @@ int vtkSCNXITKImageReader::Read()
   this->ReportProgress(1.0);
   this->Modified();
   return 1;
+}
+
+int vtkSCNXITKImageReader::Abandon()
+{
+  this->Aborted = true;
+  this->ErrorText = "cancelled";
+  return 0;
+}
+
+std::vector<vtkSCNXITKImageReader::SeriesInfo> vtkSCNXITKImageReader::ListDICOMSeries(
+  const char* directory)
+{
+  RegisterIOFactories();
+  std::vector<SeriesInfo> series;
+  if (!directory || !vtksys::SystemTools::FileIsDirectory(directory))
+  {
+    return series;
+  }
+  try
+  {
+    auto names = itk::GDCMSeriesFileNames::New();
+    names->SetUseSeriesDetails(true);
+    names->SetDirectory(directory);
+    for (const std::string& uid : names->GetSeriesUIDs())
+    {
+      const std::vector<std::string>& files = names->GetFileNames(uid);
+      if (files.empty())
+      {
+        continue;
+      }
+      SeriesInfo info;
+      info.UID = uid;
+      info.NumberOfImages = static_cast<int>(files.size());
+      try
+      {
+        auto io = itk::GDCMImageIO::New();
+        io->SetFileName(files[0]);
+        io->ReadImageInformation();
+        const itk::MetaDataDictionary& tags = io->GetMetaDataDictionary();
+        info.Description = DICOMTag(tags, "0008|103e");
+        info.Description.erase(info.Description.find_last_not_of(' ') + 1);
+        info.SeriesNumber = std::atoi(DICOMTag(tags, "0020|0011").c_str());
+        info.Columns = static_cast<int>(io->GetDimensions(0));
+        info.Rows = static_cast<int>(io->GetDimensions(1));
+      }
+      catch (const std::exception&)
+      {
+        // Still offered: reading it tells the operator what is wrong with it.
+      }
+      series.push_back(info);
+    }
+  }
+  catch (const std::exception&)
+  {
+    // The folder cannot be scanned: no series to offer.
+  }
+  std::stable_sort(series.begin(), series.end(), [](const SeriesInfo& a, const SeriesInfo& b) {
+    return a.NumberOfImages > b.NumberOfImages;
+  });
+  return series;
 }
 
 void vtkSCNXITKImageReader::ReportProgress(double progress)
