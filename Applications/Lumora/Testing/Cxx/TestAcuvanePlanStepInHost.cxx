@@ -679,3 +679,38 @@ TEST_F(AcuvanePlanStepInHost, AfterTearDownEveryStepCommandReturnsQuietly)
   }
   EXPECT_EQ(this->Node->GetPlanSCNXFiducialListNode()->GetNumberOfFiducials(), 2);
 }
+
+// Reset and the module's Enter arrange the views: a view can lose its window while the pointer
+// enters it, and the view's focus request then fails on the X server.
+TEST_F(AcuvanePlanStepInHost, APointerEnteringAHiddenViewLeavesTheHostUp)
+{
+  vtkLumoraSliceGUI* yellow = this->GUI()->GetMainSliceGUI("Yellow");
+  vtkRenderWindow* window = yellow->GetSliceViewer()->GetRenderWidget()->GetRenderWindow();
+  ASSERT_EQ(this->Tcl({ "winfo", "ismapped",
+              yellow->GetSliceViewer()->GetRenderWidget()->GetWidgetName() }),
+    "0")
+    << "the module shows the Red view alone";
+  auto* display = static_cast<Display*>(window->GetGenericDisplayId());
+  const Window id = reinterpret_cast<Window>(window->GetGenericWindowId());
+  XEvent event{};
+  event.xcrossing.type = EnterNotify;
+  event.xcrossing.display = display;
+  event.xcrossing.window = id;
+  event.xcrossing.mode = NotifyNormal;
+  event.xcrossing.detail = NotifyAncestor;
+  event.xcrossing.same_screen = True;
+  event.xcrossing.focus = False;
+  XSendEvent(display, id, False, EnterWindowMask, &event);
+  XFlush(display);
+  this->Settle();
+  XSync(display, False);
+  this->Settle();
+  // Still up: the plan is taken as before.
+  double target[3];
+  vtkAcuvanePhantomGenerator::GetTargetRAS(3, target);
+  int pixel[2];
+  double ras[3];
+  this->PixelOf(target, pixel, ras);
+  this->Click(pixel);
+  EXPECT_EQ(this->Step->GetNumberOfClicks(), 1);
+}
