@@ -189,13 +189,19 @@ protected:
     this->Settle();
   }
 
+  // The view pixel of target 3, which lies on the shown slice, and the RAS point it is.
+  void PixelOfTarget3(int pixel[2], double ras[3])
+  {
+    double target[3];
+    vtkAcuvanePhantomGenerator::GetTargetRAS(3, target);
+    this->PixelOf(target, pixel, ras);
+  }
+
   // Plans target 3 (on the shown slice) with an entry `right` pixels right of and `up` above it.
   void PlanOnTarget3(int targetPixel[2], int entryPixel[2], double targetRAS[3],
     double entryRAS[3], int right = 40, int up = 60)
   {
-    double target[3];
-    vtkAcuvanePhantomGenerator::GetTargetRAS(3, target);
-    this->PixelOf(target, targetPixel, targetRAS);
+    this->PixelOfTarget3(targetPixel, targetRAS);
     entryPixel[0] = targetPixel[0] + right;
     entryPixel[1] = targetPixel[1] + up;
     this->RASOf(entryPixel, entryRAS);
@@ -431,11 +437,9 @@ TEST_F(AcuvanePlanStepInHost, ThePageKeepsItsOrderEveryTimeItIsShown)
 
 TEST_F(AcuvanePlanStepInHost, TheOrderCheckButtonDecidesWhichClickIsTheTarget)
 {
-  double target[3];
-  vtkAcuvanePhantomGenerator::GetTargetRAS(3, target);
   int first[2];
   double firstRAS[3];
-  this->PixelOf(target, first, firstRAS);
+  this->PixelOfTarget3(first, firstRAS);
   const int second[2] = { first[0] - 30, first[1] + 50 };
   double secondRAS[3];
   this->RASOf(second, secondRAS);
@@ -520,11 +524,9 @@ TEST_F(AcuvanePlanStepInHost, ACompletePlanIgnoresClicksAndKeysUntilResetPlan)
 
 TEST_F(AcuvanePlanStepInHost, ResetPlanBetweenTheClicksUnlocksTheOrder)
 {
-  double target[3];
-  vtkAcuvanePhantomGenerator::GetTargetRAS(3, target);
   int pixel[2];
   double ras[3];
-  this->PixelOf(target, pixel, ras);
+  this->PixelOfTarget3(pixel, ras);
   this->Click(pixel);
   ASSERT_EQ(this->Step->GetNumberOfClicks(), 1);
   this->Lumora({ "interact", "Red", "move", std::to_string(pixel[0] + 30), std::to_string(pixel[1]) });
@@ -553,11 +555,9 @@ TEST_F(AcuvanePlanStepInHost, ClicksElsewhereOrInAnotherStepAreIgnored)
   this->Lumora({ "arrange", "5", "Red" });
   this->Settle();
 
-  double target[3];
-  vtkAcuvanePhantomGenerator::GetTargetRAS(3, target);
   int pixel[2];
   double ras[3];
-  this->PixelOf(target, pixel, ras);
+  this->PixelOfTarget3(pixel, ras);
   this->PressButton(this->Red(), 3, pixel[0], pixel[1]);
   ignored("a right click");
   this->Press("Calibrate");
@@ -706,11 +706,9 @@ TEST_F(AcuvanePlanStepInHost, APointerEnteringAHiddenViewLeavesTheHostUp)
   XSync(display, False);
   this->Settle();
   // Still up: the plan is taken as before.
-  double target[3];
-  vtkAcuvanePhantomGenerator::GetTargetRAS(3, target);
   int pixel[2];
   double ras[3];
-  this->PixelOf(target, pixel, ras);
+  this->PixelOfTarget3(pixel, ras);
   this->Click(pixel);
   EXPECT_EQ(this->Step->GetNumberOfClicks(), 1);
 }
