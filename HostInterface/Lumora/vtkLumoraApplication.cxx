@@ -37,6 +37,11 @@ void vtkLumoraApplication::WarningMessage(const char* message)
   this->AddMessage(Warning, message);
 }
 
+void vtkLumoraApplication::DetailMessage(const char* message)
+{
+  this->AddMessage(Detail, message);
+}
+
 std::string vtkLumoraApplication::LibraryMessageText(const char* report)
 {
   std::string text = report ? report : "";
@@ -73,6 +78,7 @@ const char* vtkLumoraApplication::GetKindName(MessageKind kind)
   {
     case Error: return "Error";
     case Warning: return "Warning";
+    case Detail: return "Detail";
     default: return "Information";
   }
 }
@@ -90,7 +96,7 @@ void vtkLumoraApplication::AddMessage(MessageKind kind, const char* message)
     std::cerr << GetKindName(kind) << ": " << text << std::endl;
   }
   const unsigned long events[] = { ErrorMessageEvent, InformationMessageEvent,
-    WarningMessageEvent };
+    WarningMessageEvent, DetailMessageEvent };
   this->InvokeEvent(events[kind], const_cast<char*>(text.c_str()));
 }
 

@@ -6,8 +6,8 @@
 /// Contracts:
 /// - GetInstance returns the same object to the host executable and to every module opened with
 ///   dlopen: it lives in the shared library Lumora. It is destroyed at process exit.
-/// - ErrorMessageEvent, InformationMessageEvent and WarningMessageEvent carry the message text
-///   (const char*) as call data, raised after the message is in the log.
+/// - ErrorMessageEvent, InformationMessageEvent, WarningMessageEvent and DetailMessageEvent carry
+///   the message text (const char*) as call data, raised after the message is in the log.
 /// - VTK's and ITK's own warnings and errors reach it through vtkLumoraOutputWindow and
 ///   vtkLumoraITKOutputWindow once the program installs them; LibraryMessageText makes one
 ///   plain line of such a text.
@@ -34,14 +34,18 @@ public:
   {
     ErrorMessageEvent = vtkCommand::UserEvent + 7000,
     InformationMessageEvent,
-    WarningMessageEvent
+    WarningMessageEvent,
+    DetailMessageEvent
   };
 
   enum MessageKind
   {
     Error = 0,
     Information,
-    Warning
+    Warning,
+    /// For the log and the message window only, never the status line: state dumps and other
+    /// texts the operator may look up but need not read.
+    Detail
   };
 
   struct Message
@@ -57,6 +61,7 @@ public:
   void ErrorMessage(const char* message);
   void InformationMessage(const char* message);
   void WarningMessage(const char* message);
+  void DetailMessage(const char* message);
   ///@}
 
   /// The message of a library's report ("ERROR: In FILE, line N\nCLASS (ADDRESS): message\n",
@@ -67,7 +72,7 @@ public:
   /// Tells a library's report as a message of that kind, its text LibraryMessageText's.
   void LibraryMessage(MessageKind kind, const char* report);
 
-  /// The kind's word for the operator: "Error", "Information" or "Warning".
+  /// The kind's word for the operator: "Error", "Information", "Warning" or "Detail".
   static const char* GetKindName(MessageKind kind);
 
   int GetNumberOfMessages() const { return static_cast<int>(this->Messages.size()); }

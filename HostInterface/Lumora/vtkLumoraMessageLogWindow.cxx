@@ -21,8 +21,9 @@ vtkLumoraMessageLogWindow::vtkLumoraMessageLogWindow()
   this->Command->SetCallback(&vtkLumoraMessageLogWindow::MessageTold);
   vtkLumoraApplication* app = vtkLumoraApplication::GetInstance();
   const unsigned long events[] = { vtkLumoraApplication::ErrorMessageEvent,
-    vtkLumoraApplication::InformationMessageEvent, vtkLumoraApplication::WarningMessageEvent };
-  for (int i = 0; i < 3; ++i)
+    vtkLumoraApplication::InformationMessageEvent, vtkLumoraApplication::WarningMessageEvent,
+    vtkLumoraApplication::DetailMessageEvent };
+  for (int i = 0; i < 4; ++i)
   {
     this->Tags[i] = app->AddObserver(events[i], this->Command);
   }

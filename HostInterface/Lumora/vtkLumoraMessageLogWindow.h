@@ -47,7 +47,7 @@ private:
 
   vtkSmartPointer<vtkKWTextWindow> Window;
   vtkSmartPointer<vtkCallbackCommand> Command;
-  unsigned long Tags[3] = { 0, 0, 0 };
+  unsigned long Tags[4] = { 0, 0, 0, 0 };
 };
 
 #endif

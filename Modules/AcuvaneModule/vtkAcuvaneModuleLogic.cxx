@@ -307,7 +307,8 @@ void vtkAcuvaneModuleLogic::AdjustSliceView()
   }
   std::ostringstream printed;
   redNode->GetSliceToRAS()->Print(printed);
-  vtkLumoraApplication::GetInstance()->InformationMessage(printed.str().c_str());
+  // A state dump: for the message log, not the operator's status line.
+  vtkLumoraApplication::GetInstance()->DetailMessage(printed.str().c_str());
 
   // The in-plane block turns the view so that the patient lies as on the scanner table:
   // supine and prone swap up and down, head and feet first swap left and right, and the

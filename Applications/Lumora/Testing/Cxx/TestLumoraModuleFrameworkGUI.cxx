@@ -326,6 +326,13 @@ TEST_F(LumoraHostTest, StatusLineShowsOneLineOfAMessageWithoutWideningTheWindow)
   this->Settle();
   EXPECT_EQ(std::string(this->GUI()->GetStatusText()), std::string(400, 'x'));
   EXPECT_EQ(std::stoi(this->App()->Script("winfo width .")), width);
+
+  // A state dump is kept in the log but never replaces what the operator reads.
+  vtkLumoraApplication::GetInstance()->DetailMessage("vtkMatrix4x4 (0x1234)\n  Elements:");
+  this->Settle();
+  EXPECT_EQ(std::string(this->GUI()->GetStatusText()), std::string(400, 'x'));
+  EXPECT_EQ(vtkLumoraApplication::GetInstance()->GetLastMessageText(),
+    "vtkMatrix4x4 (0x1234)\n  Elements:");
 }
 
 TEST_F(LumoraHostTest, TheProgressBarFollowsAVolumeRead)
