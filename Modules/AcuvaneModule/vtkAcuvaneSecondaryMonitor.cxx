@@ -376,6 +376,9 @@ void vtkAcuvaneSecondaryMonitor::SetupImageData()
 
   this->Renderer->RemoveAllViewProps();
   this->Renderer->AddActor2D(this->ImageActor);
+  // Shown once UpdateImageDisplay has given the reslice its input and grid: a render before
+  // that (guidance drawn straight after the set-up) must not run the empty pipeline.
+  this->ImageActor->SetVisibility(false);
   const bool hFlip = this->AVNode->GetSecondMonitorHorizontalFlip();
   const bool vFlip = this->AVNode->GetSecondMonitorVerticalFlip();
   this->Annotations->AddToRenderer(this->Renderer, this->ScreenDimensions, hFlip, vFlip);

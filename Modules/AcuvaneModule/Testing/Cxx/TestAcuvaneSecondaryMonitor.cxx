@@ -3,12 +3,15 @@
 #include "TestAcuvaneOverlayFixture.h"
 
 #include "vtkAcuvaneOverlayGuidance.h"
+#include "vtkLumoraApplication.h"
+#include "vtkLumoraOutputWindow.h"
 #include "vtkXRandRDisplayServices.h"
 
 #include <vtkActor.h>
 #include <vtkActor2DCollection.h>
 #include <vtkCommand.h>
 #include <vtkImageReslice.h>
+#include <vtkOutputWindow.h>
 #include <vtkRenderer.h>
 
 #include "RandRMonitorFixture.h"
@@ -296,6 +299,31 @@ TEST_F(ShownOverlay, OneMonitorGivesAnOrdinaryTitledWindowAwayFromTheMainWindow)
   EXPECT_NE(std::make_pair(x, y), std::make_pair(0, 0)) << "the main window's place";
   EXPECT_EQ(attributes.width, 1024);
   EXPECT_EQ(attributes.height, 768);
+}
+
+// Guidance drawn straight after the set-up renders before the reslice has its input: VTK
+// reported the empty pipeline (and its image mapper could crash).
+TEST(AcuvaneSecondaryMonitor, GuidanceRightAfterTheSetUpRendersWithoutTheImage)
+{
+  OverlayPanel panel;
+  ASSERT_TRUE(panel.LoadPhantom());
+  vtkAcuvaneSecondaryMonitor* m = panel.Monitor();
+  panel.Node->SetPlanEntryPoint(60, 80, -90);
+  panel.Node->SetPlanTargetPoint(30, 40, -90);
+  vtkSmartPointer<vtkOutputWindow> before = vtkOutputWindow::GetInstance();
+  vtkLumoraOutputWindow::Install();
+  vtkLumoraApplication* app = vtkLumoraApplication::GetInstance();
+  app->ClearMessages();
+  m->SetupImageData();
+  m->SetDepthPerceptionLines();
+  vtkOutputWindow::SetInstance(before);
+  for (int i = 0; i < app->GetNumberOfMessages(); ++i)
+  {
+    EXPECT_NE(app->GetNthMessage(i).Kind, vtkLumoraApplication::Error)
+      << app->GetNthMessage(i).Text;
+  }
+  m->UpdateImageDisplay();
+  EXPECT_FALSE(panel.Grab().IsAllBlack()) << "the image is shown once the display is updated";
 }
 
 TEST(AcuvaneSecondaryMonitor, VolumeLeavingTheSceneIsNoLongerShown)
