@@ -11,6 +11,8 @@
 /// - ArrangeSliceViews(code, name): ThreeViews (1) shows all three; OneView (5) shows the named
 ///   view alone, large; OneViewFitted (6) does the same and fits the view to its volume. Other
 ///   codes or names are reported and change nothing.
+/// - The main window opens at nine tenths of the screen. Moving the pointer over a slice view
+///   shows its RAS position and the voxel value under it at the right of the status line.
 /// - Operator messages (vtkLumoraApplication) appear in the status line as they come; the
 ///   application logic's start, progress and end events of a volume read drive the progress bar.
 #ifndef vtkLumoraApplicationGUI_h
@@ -89,6 +91,14 @@ public:
   /// null when it cannot be read.
   vtkSCNXScalarVolumeNode* LoadVolume(const char* fileName);
 
+  /// Applies a window/level preset (vtkLumoraWindowLevelPresets: "Abdomen", "Lung", "Bone",
+  /// "Brain", "Auto") to the background volume of every view. Returns 0 when the name is unknown
+  /// or no view shows a volume.
+  int ApplyWindowLevelPreset(const char* name);
+  /// The pointer's read-out at the right of the status line; "" until the pointer moves over
+  /// a view.
+  const char* GetCursorText();
+
   /// Progress in [0, 1] with a caption; a negative fraction hides the bar.
   void SetProgress(double fraction, const char* caption);
   /// The status line's text.
@@ -111,6 +121,7 @@ private:
   /// Puts every view's plane through the middle of the volume.
   void CentreSlices(vtkSCNXScalarVolumeNode* volume);
   void UpdateModuleChooser();
+  void ShowCursor(vtkLumoraSliceGUI* view, const int position[2]);
 
   vtkSmartPointer<vtkLumoraApplicationLogic> ApplicationLogic;
   std::vector<vtkSmartPointer<vtkLumoraSliceGUI>> SliceGUIs;
@@ -123,6 +134,7 @@ private:
   vtkSmartPointer<vtkKWFrame> ViewFrame;
   vtkSmartPointer<vtkKWFrame> StatusFrame;
   vtkSmartPointer<vtkKWLabel> StatusLabel;
+  vtkSmartPointer<vtkKWLabel> CursorLabel;
   vtkSmartPointer<vtkCallbackCommand> Command;
   std::string ProgressBarName;
   std::string ProgressCaption;
