@@ -8,6 +8,8 @@
 #include <vtkCornerAnnotation.h>
 #include <vtkMath.h>
 #include <vtkObjectFactory.h>
+#include <vtkTextActor.h>
+#include <vtkTextProperty.h>
 
 #include <algorithm>
 #include <cmath>
@@ -33,6 +35,19 @@ std::string Number(double value, int decimals)
   return text.str();
 }
 
+const int TextSize = 14;
+const double CornerMargin = 0.01;
+
+// A text actor renders its text again whenever it is set, even to the same text.
+void SetInput(vtkTextActor* actor, const std::string& text)
+{
+  const char* shown = actor->GetInput();
+  if (!shown || text != shown)
+  {
+    actor->SetInput(text.c_str());
+  }
+}
+
 std::string SlicePosition(vtkLumoraSliceLogic* logic)
 {
   vtkMatrix4x4* sliceToRAS = logic->GetSliceNode()->GetSliceToRAS();
@@ -48,7 +63,7 @@ std::string SlicePosition(vtkLumoraSliceLogic* logic)
   {
     const long count = std::lround((range[1] - range[0]) / spacing) + 1;
     const long index = std::lround((offset - range[0]) / spacing) + 1;
-    text += "\nslice " + std::to_string(index) + " / " + std::to_string(count);
+    text += "  slice " + std::to_string(index) + "/" + std::to_string(count);
   }
   return text;
 }
@@ -93,37 +108,87 @@ std::string vtkLumoraSliceAnnotation::CursorReadout(
   return text;
 }
 
-void vtkLumoraSliceAnnotation::Update(vtkCornerAnnotation* annotation, vtkLumoraSliceLogic* logic)
+vtkLumoraSliceAnnotation::vtkLumoraSliceAnnotation()
+  : SlicePositionActor(vtkSmartPointer<vtkTextActor>::New())
+  , WindowLevelActor(vtkSmartPointer<vtkTextActor>::New())
+{
+  // The corner annotation's own font size and look, in its corners' places.
+  for (vtkTextActor* actor : { this->SlicePositionActor.GetPointer(),
+         this->WindowLevelActor.GetPointer() })
+  {
+    actor->SetTextScaleModeToNone();
+    actor->GetTextProperty()->SetFontSize(TextSize);
+    actor->GetTextProperty()->ShadowOn();
+    actor->GetPositionCoordinate()->SetCoordinateSystemToNormalizedViewport();
+  }
+  this->SlicePositionActor->GetTextProperty()->SetVerticalJustificationToTop();
+  this->SlicePositionActor->SetPosition(CornerMargin, 1.0 - CornerMargin);
+  this->WindowLevelActor->GetTextProperty()->SetVerticalJustificationToBottom();
+  this->WindowLevelActor->SetPosition(CornerMargin, CornerMargin);
+}
+
+vtkLumoraSliceAnnotation::~vtkLumoraSliceAnnotation() = default;
+
+void vtkLumoraSliceAnnotation::SetCornerAnnotation(vtkCornerAnnotation* annotation)
+{
+  if (annotation != this->CornerAnnotation)
+  {
+    this->CornerAnnotation = annotation;
+    this->Modified();
+  }
+}
+
+vtkTextActor* vtkLumoraSliceAnnotation::GetSlicePositionActor()
+{
+  return this->SlicePositionActor;
+}
+
+vtkTextActor* vtkLumoraSliceAnnotation::GetWindowLevelActor()
+{
+  return this->WindowLevelActor;
+}
+
+void vtkLumoraSliceAnnotation::Update(vtkLumoraSliceLogic* logic)
 {
   if (!logic)
   {
-    annotation->ClearAllTexts();
+    if (this->CornerAnnotation)
+    {
+      this->CornerAnnotation->ClearAllTexts();
+    }
+    SetInput(this->SlicePositionActor, "");
+    SetInput(this->WindowLevelActor, "");
     return;
   }
-  // The view's x axis points right, its y axis up (SliceToRAS columns 0 and 1).
-  vtkMatrix4x4* sliceToRAS = logic->GetSliceNode()->GetSliceToRAS();
-  double x[3];
-  double y[3];
-  for (int r = 0; r < 3; ++r)
+  if (this->CornerAnnotation)
   {
-    x[r] = sliceToRAS->GetElement(r, 0);
-    y[r] = sliceToRAS->GetElement(r, 1);
+    // The view's x axis points right, its y axis up (SliceToRAS columns 0 and 1). The corner
+    // annotation keeps a text that does not change as it is.
+    vtkMatrix4x4* sliceToRAS = logic->GetSliceNode()->GetSliceToRAS();
+    double x[3];
+    double y[3];
+    for (int r = 0; r < 3; ++r)
+    {
+      x[r] = sliceToRAS->GetElement(r, 0);
+      y[r] = sliceToRAS->GetElement(r, 1);
+    }
+    const double minusX[3] = { -x[0], -x[1], -x[2] };
+    const double minusY[3] = { -y[0], -y[1], -y[2] };
+    this->CornerAnnotation->SetText(vtkCornerAnnotation::RightEdge, DirectionLetters(x).c_str());
+    this->CornerAnnotation->SetText(
+      vtkCornerAnnotation::LeftEdge, DirectionLetters(minusX).c_str());
+    this->CornerAnnotation->SetText(vtkCornerAnnotation::UpperEdge, DirectionLetters(y).c_str());
+    this->CornerAnnotation->SetText(
+      vtkCornerAnnotation::LowerEdge, DirectionLetters(minusY).c_str());
   }
-  const double minusX[3] = { -x[0], -x[1], -x[2] };
-  const double minusY[3] = { -y[0], -y[1], -y[2] };
-  annotation->SetText(vtkCornerAnnotation::RightEdge, DirectionLetters(x).c_str());
-  annotation->SetText(vtkCornerAnnotation::LeftEdge, DirectionLetters(minusX).c_str());
-  annotation->SetText(vtkCornerAnnotation::UpperEdge, DirectionLetters(y).c_str());
-  annotation->SetText(vtkCornerAnnotation::LowerEdge, DirectionLetters(minusY).c_str());
-  annotation->SetText(vtkCornerAnnotation::UpperLeft, SlicePosition(logic).c_str());
+  SetInput(this->SlicePositionActor, SlicePosition(logic));
 
   auto* volume = vtkSCNXScalarVolumeNode::SafeDownCast(logic->GetBackgroundVolumeNode());
   vtkSCNXScalarVolumeDisplayNode* display =
     volume ? volume->GetScalarVolumeDisplayNode() : nullptr;
-  const std::string windowLevel = display ? "W " + Number(display->GetWindow(), 0) + "  L " +
+  SetInput(this->WindowLevelActor, display ? "W " + Number(display->GetWindow(), 0) + "  L " +
       Number(display->GetLevel(), 0)
-                                          : "";
-  annotation->SetText(vtkCornerAnnotation::LowerLeft, windowLevel.c_str());
+                                           : "");
 }
 
 void vtkLumoraSliceAnnotation::PrintSelf(ostream& os, vtkIndent indent)

@@ -13,6 +13,8 @@
 #include <vtkCallbackCommand.h>
 #include <vtkObjectFactory.h>
 #include <vtkRenderWindowInteractor.h>
+#include <vtkRenderer.h>
+#include <vtkTextActor.h>
 
 #include <cmath>
 
@@ -22,12 +24,17 @@ vtkLumoraSliceGUI::vtkLumoraSliceGUI()
   : SliceViewer(vtkSmartPointer<vtkLumoraSliceViewer>::New())
   , InteractorStyle(vtkSmartPointer<vtkLumoraInteractorStyle>::New())
   , FiducialDisplay(vtkSmartPointer<vtkLumoraSliceFiducialDisplay>::New())
+  , SliceAnnotation(vtkSmartPointer<vtkLumoraSliceAnnotation>::New())
   , Command(vtkSmartPointer<vtkCallbackCommand>::New())
 {
   this->Command->SetClientData(this);
   this->Command->SetCallback(&vtkLumoraSliceGUI::Callback);
   this->SliceViewer->AddObserver(vtkCommand::WindowResizeEvent, this->Command);
-  this->FiducialDisplay->SetRenderer(this->SliceViewer->GetRenderWidget()->GetRenderer());
+  vtkLumoraRenderWidget* widget = this->SliceViewer->GetRenderWidget();
+  this->FiducialDisplay->SetRenderer(widget->GetRenderer());
+  this->SliceAnnotation->SetCornerAnnotation(widget->GetCornerAnnotation());
+  widget->GetRenderer()->AddViewProp(this->SliceAnnotation->GetSlicePositionActor());
+  widget->GetRenderer()->AddViewProp(this->SliceAnnotation->GetWindowLevelActor());
   this->FiducialDisplay->AddObserver(vtkCommand::ModifiedEvent, this->Command);
   this->SliceViewer->GetSliceSlider()->AddObserver(
     vtkKWScaleWithEntry::ScaleValueChangedEvent, this->Command);
@@ -56,6 +63,11 @@ vtkLumoraInteractorStyle* vtkLumoraSliceGUI::GetInteractorStyle()
 vtkLumoraSliceFiducialDisplay* vtkLumoraSliceGUI::GetFiducialDisplay()
 {
   return this->FiducialDisplay;
+}
+
+vtkLumoraSliceAnnotation* vtkLumoraSliceGUI::GetSliceAnnotation()
+{
+  return this->SliceAnnotation;
 }
 
 void vtkLumoraSliceGUI::SetName(const char* name)
@@ -140,8 +152,7 @@ void vtkLumoraSliceGUI::FollowViewSize(const int size[2])
 
 void vtkLumoraSliceGUI::ShowLogicState()
 {
-  vtkLumoraSliceAnnotation::Update(
-    this->SliceViewer->GetRenderWidget()->GetCornerAnnotation(), this->Logic);
+  this->SliceAnnotation->Update(this->Logic);
   vtkKWScaleWithEntry* slider = this->SliceViewer->GetSliceSlider();
   double range[2] = { 0.0, 0.0 };
   if (!this->Logic || !slider->IsCreated())

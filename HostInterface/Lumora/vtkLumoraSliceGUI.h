@@ -10,7 +10,7 @@
 ///   stay as they were.
 /// - The style scrolls, zooms, pans and sets window and level in this logic's view and raises
 ///   the interaction events.
-/// - The corner annotation (vtkLumoraSliceAnnotation) and the slice slider follow the logic;
+/// - The annotation (vtkLumoraSliceAnnotation) and the slice slider follow the logic;
 ///   moving the slider puts the plane on the volume's slice nearest to it.
 /// - The fiducial display draws the scene's fiducial lists near the plane in the viewer.
 #ifndef vtkLumoraSliceGUI_h
@@ -26,6 +26,7 @@
 class vtkCallbackCommand;
 class vtkKWWidget;
 class vtkLumoraInteractorStyle;
+class vtkLumoraSliceAnnotation;
 class vtkLumoraSliceFiducialDisplay;
 class vtkLumoraSliceLogic;
 class vtkLumoraSliceViewer;
@@ -58,6 +59,7 @@ public:
   vtkLumoraSliceViewer* GetSliceViewer();
   vtkLumoraInteractorStyle* GetInteractorStyle();
   vtkLumoraSliceFiducialDisplay* GetFiducialDisplay();
+  vtkLumoraSliceAnnotation* GetSliceAnnotation();
   ///@}
 
   /// Creates the viewer inside `parent` (not placed: the caller packs or grids it).
@@ -85,6 +87,7 @@ private:
   vtkSmartPointer<vtkLumoraSliceViewer> SliceViewer;
   vtkSmartPointer<vtkLumoraInteractorStyle> InteractorStyle;
   vtkSmartPointer<vtkLumoraSliceFiducialDisplay> FiducialDisplay;
+  vtkSmartPointer<vtkLumoraSliceAnnotation> SliceAnnotation;
   vtkSmartPointer<vtkCallbackCommand> Command;
   double SliderRange[2] = { 0.0, 0.0 };
 };

@@ -6,6 +6,7 @@
 #include "vtkKWScaleWithEntry.h"
 #include "vtkLumoraInteractorStyle.h"
 #include "vtkLumoraScreenshot.h"
+#include "vtkLumoraSliceAnnotation.h"
 #include "vtkLumoraSliceFiducialDisplay.h"
 #include "vtkLumoraSliceLogic.h"
 #include "vtkSCNXScalarVolumeDisplayNode.h"
@@ -16,6 +17,7 @@
 
 #include <vtkCallbackCommand.h>
 #include <vtkCornerAnnotation.h>
+#include <vtkTextActor.h>
 #include <vtkImageData.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
@@ -327,11 +329,20 @@ protected:
     vtkNew<vtkImageData> shot;
     std::string error;
     PixelBox box;
-    // The annotation's letters are as bright as the body: the body alone is measured.
-    widget->GetCornerAnnotation()->VisibilityOff();
+    // The annotation's texts are as bright as the body: the body alone is measured.
+    vtkProp* texts[] = { widget->GetCornerAnnotation(),
+      view->GetSliceAnnotation()->GetSlicePositionActor(),
+      view->GetSliceAnnotation()->GetWindowLevelActor() };
+    for (vtkProp* text : texts)
+    {
+      text->VisibilityOff();
+    }
     EXPECT_TRUE(vtkLumoraScreenshot::GrabRenderWindow(widget->GetRenderWindow(), shot, error))
       << error;
-    widget->GetCornerAnnotation()->VisibilityOn();
+    for (vtkProp* text : texts)
+    {
+      text->VisibilityOn();
+    }
     int dims[3];
     shot->GetDimensions(dims);
     const int* node = view->GetSliceNode()->GetDimensions();
@@ -666,8 +677,8 @@ TEST_F(LumoraSliceViewTest, RightDragSetsWindowAndLevelAndTheGreysFollow)
     const double grey = std::clamp(
       (value - (expectedLevel - expectedWindow / 2.0)) / expectedWindow * 255.0, 0.0, 255.0);
     EXPECT_NEAR(AcuvanePicture(shot).At(x, y).Grey(), grey, 2.0) << "at " << x << ", " << y;
-    const std::string corner = this->Red()->GetSliceViewer()->GetRenderWidget()
-                                 ->GetCornerAnnotation()->GetText(vtkCornerAnnotation::LowerLeft);
+    const std::string corner =
+      this->Red()->GetSliceAnnotation()->GetWindowLevelActor()->GetInput();
     EXPECT_EQ(corner, "W " + std::to_string(std::lround(expectedWindow)) + "  L " +
         std::to_string(std::lround(expectedLevel)));
   }
@@ -787,7 +798,7 @@ TEST_F(LumoraSliceViewTest, OrientationLettersAndSlicePositionFollowTheAnatomy)
     EXPECT_STREQ(annotation->GetText(vtkCornerAnnotation::UpperEdge), c.Top);
     EXPECT_STREQ(annotation->GetText(vtkCornerAnnotation::LowerEdge), c.Bottom);
     view->GetLogic()->SetSliceOffset(12.25);
-    const std::string position = annotation->GetText(vtkCornerAnnotation::UpperLeft);
+    const std::string position = view->GetSliceAnnotation()->GetSlicePositionActor()->GetInput();
     EXPECT_EQ(position.rfind(std::string(c.Normal) + " 12.2 mm", 0), 0u) << position;
   }
   // A view turned upside down about its normal says so at once.
