@@ -685,6 +685,17 @@ TEST_F(LumoraSliceViewTest, RightDragSetsWindowAndLevelAndTheGreysFollow)
   // The right button is the view's own: the module hears no click, only the pointer moving.
   EXPECT_EQ(std::count(log.Events.begin(), log.Events.end(), vtkCommand::LeftButtonPressEvent), 0);
   EXPECT_EQ(std::count(log.Events.begin(), log.Events.end(), vtkCommand::MouseMoveEvent), 2);
+
+  // Scripts drag the same way.
+  const double window = display->GetWindow();
+  const double level = display->GetLevel();
+  Tcl_Interp* interp = this->Host->GetMainInterp();
+  ASSERT_EQ(Tcl_Eval(interp, "lumora interact Red drag right 10 10 30 5"), TCL_OK);
+  EXPECT_NEAR(display->GetWindow(), window + 20 * step, 1e-9);
+  EXPECT_NEAR(display->GetLevel(), level - 5 * step, 1e-9);
+  EXPECT_EQ(Tcl_Eval(interp, "lumora interact Red drag left 10 10 30 5"), TCL_ERROR);
+  EXPECT_EQ(Tcl_Eval(interp, "lumora interact Red drag right 10 10 30"), TCL_ERROR);
+  EXPECT_EQ(Tcl_Eval(interp, "lumora interact Red drag right 10 x 30 5"), TCL_ERROR);
 }
 
 TEST_F(LumoraSliceViewTest, PresetsFromTheViewsKeysAndTheMainWindow)
