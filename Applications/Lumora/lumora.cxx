@@ -1,12 +1,18 @@
-// lumora [--modules DIR] [--load FILE]... [--script FILE.tcl [ARGS...]]: the host application.
+// lumora [--modules DIR] [--load FILE]... [--script FILE.tcl [ARGS...]] | --help: the host
+// application.
 // It opens the main window, starts the loadable modules of DIR (default: $ACUVANE_MODULE_PATH,
 // else "modules" beside this program's "bin" folder), loads each volume with a progress bar and
 // then runs Tk's event loop until the main window closes. With --script it runs the script
 // after start-up instead of the loop (argv holds ARGS) and exits with 0 only when the script
 // completes: the script has Tk, the host's objects, the `lumora` command and every module of
-// the folder started. `./acuvane script` and the Tcl tests run scripts this way.
+// the folder started. `./acuvane script` and the Tcl tests run scripts this way. VTK's and ITK's
+// own reports become the host's messages.
+#include "vtkLumoraITKOutputWindow.h" // ITK before X11's headers, which tk.h brings
+
+#include "vtkFilePath.h"
 #include "vtkLumoraApplication.h"
 #include "vtkLumoraHost.h"
+#include "vtkLumoraOutputWindow.h"
 #include "vtkLumoraReadableFile.h"
 
 #include <vtkNew.h>
@@ -29,17 +35,18 @@ struct Options
   std::vector<std::string> Volumes;
   std::string Script;
   std::vector<std::string> ScriptArguments;
+  bool Help = false;
 };
 
-const char* const Usage = "usage: lumora [--modules DIR] [--load FILE]... [--script FILE.tcl "
-                          "[ARGS...]]\n";
-
-// Only '/' separates: vtksys would also split at the backslashes a Linux folder name may hold.
-std::string FolderOf(const std::string& path)
-{
-  const std::string::size_type slash = path.rfind('/');
-  return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-}
+const char* const Usage =
+  "usage: lumora [--modules DIR] [--load FILE]... [--script FILE.tcl [ARGS...]]\n"
+  "       lumora --help\n"
+  "  --modules DIR    start the modules of DIR (default: $ACUVANE_MODULE_PATH, else the\n"
+  "                   \"modules\" folder beside the program's \"bin\" folder)\n"
+  "  --load FILE      load a volume file or DICOM folder (the largest series) at start-up\n"
+  "  --script FILE    run a Tcl script after start-up instead of the event loop; ARGS are\n"
+  "                   its argv; exit status 0 only when it completes\n"
+  "  --help           print this and exit\n";
 
 std::string DefaultModuleFolder()
 {
@@ -48,7 +55,7 @@ std::string DefaultModuleFolder()
     return folder;
   }
   const std::string program = vtksys::SystemTools::GetRealPath("/proc/self/exe");
-  return FolderOf(FolderOf(program)) + "/modules";
+  return vtkFilePath::Folder(vtkFilePath::Folder(program)) + "/modules";
 }
 
 bool Parse(int argc, char** argv, Options& options)
@@ -58,7 +65,11 @@ bool Parse(int argc, char** argv, Options& options)
   {
     const std::string arg = argv[i];
     const bool hasValue = i + 1 < argc;
-    if (arg == "--modules" && hasValue)
+    if (arg == "--help" || arg == "-h")
+    {
+      options.Help = true;
+    }
+    else if (arg == "--modules" && hasValue)
     {
       options.Modules = argv[++i];
     }
@@ -132,6 +143,13 @@ int main(int argc, char** argv)
     std::cerr << Usage;
     return 2;
   }
+  if (options.Help)
+  {
+    std::cout << Usage;
+    return 0;
+  }
+  vtkLumoraOutputWindow::Install();
+  vtkLumoraITKOutputWindow::Install();
   Tcl_FindExecutable(argv[0]);
   Tcl_Interp* interp = Tcl_CreateInterp();
   SetScriptArguments(interp, options);

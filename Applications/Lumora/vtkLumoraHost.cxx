@@ -5,6 +5,7 @@
 #include "vtkLumoraApplicationGUI.h"
 #include "vtkLumoraApplicationLogic.h"
 #include "vtkLumoraHostCommand.h"
+#include "vtkLumoraMainMenu.h"
 #include "vtkLumoraModuleGUI.h"
 #include "vtkLumoraModuleLoader.h"
 #include "vtkSCNXScalarVolumeNode.h"
@@ -20,12 +21,15 @@ vtkLumoraHost::vtkLumoraHost()
   , SCNXScene(vtkSmartPointer<vtkSCNXScene>::New())
   , ApplicationLogic(vtkSmartPointer<vtkLumoraApplicationLogic>::New())
   , ApplicationGUI(vtkSmartPointer<vtkLumoraApplicationGUI>::New())
+  , MainMenu(vtkSmartPointer<vtkLumoraMainMenu>::New())
   , ModuleLoader(vtkSmartPointer<vtkLumoraModuleLoader>::New())
   , Command(vtkSmartPointer<vtkLumoraHostCommand>::New())
 {
   this->ApplicationLogic->SetSCNXScene(this->SCNXScene);
   this->ApplicationGUI->SetApplication(this->Application);
   this->ApplicationGUI->SetApplicationLogic(this->ApplicationLogic);
+  this->MainMenu->SetApplication(this->Application);
+  this->MainMenu->SetHost(this);
   this->Command->SetHost(this);
 }
 
@@ -52,6 +56,7 @@ int vtkLumoraHost::Initialize()
   }
   this->Initialized = true;
   this->ApplicationGUI->BuildGUI();
+  this->MainMenu->Create();
   this->Command->Register(this->Application->GetMainInterp());
   return 1;
 }
@@ -112,6 +117,11 @@ vtkLumoraApplicationLogic* vtkLumoraHost::GetApplicationLogic()
 vtkLumoraApplicationGUI* vtkLumoraHost::GetApplicationGUI()
 {
   return this->ApplicationGUI;
+}
+
+vtkLumoraMainMenu* vtkLumoraHost::GetMainMenu()
+{
+  return this->MainMenu;
 }
 
 vtkLumoraModuleLoader* vtkLumoraHost::GetModuleLoader()

@@ -1,7 +1,8 @@
 /// vtkLumoraHost is the whole host application in one object, as the `lumora` executable and the
 /// tests that drive the host use it: the widget-kit application with its Tcl interpreter and Tk,
-/// the scene, the application logic, the main window, the module loader with the modules started,
-/// and the `lumora` script command (vtkLumoraHostCommand).
+/// the scene, the application logic, the main window with its menu bar (vtkLumoraMainMenu), the
+/// module loader with the modules started, and the `lumora` script command
+/// (vtkLumoraHostCommand).
 ///
 /// Order of use: (SetMainInterp,) Initialize, LoadModules, LoadVolume ..., then the caller runs
 /// Tk's loop or a script; ShutDown (also run by the destructor) stops the modules.
@@ -15,6 +16,7 @@ class vtkKWApplication;
 class vtkLumoraApplicationGUI;
 class vtkLumoraApplicationLogic;
 class vtkLumoraHostCommand;
+class vtkLumoraMainMenu;
 class vtkLumoraModuleLoader;
 class vtkSCNXScalarVolumeNode;
 class vtkSCNXScene;
@@ -50,6 +52,7 @@ public:
   vtkSCNXScene* GetSCNXScene();
   vtkLumoraApplicationLogic* GetApplicationLogic();
   vtkLumoraApplicationGUI* GetApplicationGUI();
+  vtkLumoraMainMenu* GetMainMenu();
   vtkLumoraModuleLoader* GetModuleLoader();
   Tcl_Interp* GetMainInterp();
   ///@}
@@ -66,6 +69,7 @@ private:
   vtkSmartPointer<vtkSCNXScene> SCNXScene;
   vtkSmartPointer<vtkLumoraApplicationLogic> ApplicationLogic;
   vtkSmartPointer<vtkLumoraApplicationGUI> ApplicationGUI;
+  vtkSmartPointer<vtkLumoraMainMenu> MainMenu;
   vtkSmartPointer<vtkLumoraModuleLoader> ModuleLoader;
   vtkSmartPointer<vtkLumoraHostCommand> Command;
   bool Initialized = false;

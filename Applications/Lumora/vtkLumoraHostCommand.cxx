@@ -5,12 +5,12 @@
 #include "vtkLumoraApplication.h"
 #include "vtkLumoraApplicationGUI.h"
 #include "vtkLumoraHost.h"
+#include "vtkLumoraMainMenu.h"
 #include "vtkLumoraModuleGUI.h"
 #include "vtkLumoraModuleLoader.h"
 #include "vtkLumoraModuleLogic.h"
 #include "vtkLumoraNodeSelectorWidget.h"
 #include "vtkLumoraRenderWidget.h"
-#include "vtkKWWindowImage.h"
 #include "vtkLumoraScreenshot.h"
 #include "vtkLumoraSliceGUI.h"
 #include "vtkLumoraSliceLogic.h"
@@ -36,7 +36,7 @@ vtkObjectFactoryNewMacro(vtkLumoraHostCommand);
 
 namespace
 {
-const char* const Usage = "lumora load|node|slice|interact|select|widget|find|module|arrange|"
+const char* const Usage = "lumora load|node|slice|interact|select|widget|find|module|arrange|menu|"
                           "snapshot|messages|update ?arg ...?";
 
 bool ToInt(const std::string& text, int& value)
@@ -150,6 +150,10 @@ int vtkLumoraHostCommand::Run(const std::vector<std::string>& words)
   if (what == "arrange")
   {
     return this->Arrange(words);
+  }
+  if (what == "menu")
+  {
+    return this->Menu(words);
   }
   if (what == "snapshot")
   {
@@ -449,6 +453,21 @@ int vtkLumoraHostCommand::Arrange(const std::vector<std::string>& words)
   return TCL_OK;
 }
 
+int vtkLumoraHostCommand::Menu(const std::vector<std::string>& words)
+{
+  if (words.size() < 3)
+  {
+    return this->Fail("usage: lumora menu MENU ?CASCADE...? ENTRY ?ANSWER...?");
+  }
+  std::string error;
+  if (!this->Host->GetMainMenu()->Choose(
+        std::vector<std::string>(words.begin() + 1, words.end()), error))
+  {
+    return this->Fail("lumora menu: " + error);
+  }
+  return TCL_OK;
+}
+
 int vtkLumoraHostCommand::Snapshot(const std::vector<std::string>& words)
 {
   if (words.size() != 3)
@@ -463,12 +482,7 @@ int vtkLumoraHostCommand::Snapshot(const std::vector<std::string>& words)
   bool grabbed = false;
   if (which == "main")
   {
-    for (int i = 0; i < gui->GetNumberOfSliceGUIs(); ++i)
-    {
-      gui->GetNthSliceGUI(i)->GetSliceViewer()->Render();
-    }
-    grabbed = vtkKWWindowImage::Grab(this->Interp, gui->GetMainWindowName(), image,
-      error);
+    grabbed = vtkLumoraScreenshot::GrabMainWindow(gui, image, error);
   }
   else if (which == "overlay")
   {
@@ -504,9 +518,8 @@ int vtkLumoraHostCommand::Messages()
   for (int i = 0; i < app->GetNumberOfMessages(); ++i)
   {
     const vtkLumoraApplication::Message message = app->GetNthMessage(i);
-    Tcl_Obj* pair[2] = { Tcl_NewStringObj(
-                           message.Kind == vtkLumoraApplication::Error ? "error" : "information",
-                           -1),
+    const char* const kinds[] = { "error", "information", "warning" };
+    Tcl_Obj* pair[2] = { Tcl_NewStringObj(kinds[message.Kind], -1),
       Tcl_NewStringObj(message.Text.c_str(), -1) };
     Tcl_ListObjAppendElement(nullptr, result, Tcl_NewListObj(2, pair));
   }

@@ -19,8 +19,11 @@
 ///   lumora find CAPTION                    Tk paths of the widgets with that text or label
 ///   lumora module NAME                     {panel command} {logic command} of a module
 ///   lumora arrange CODE VIEW               vtkLumoraApplicationGUI::ArrangeSliceViews
+///   lumora menu MENU ?CASCADE...? ENTRY ?ANSWER...?
+///                                          pick a menu bar entry; its dialogs take the answers
+///                                          (a file, a folder, a series) instead of showing
 ///   lumora snapshot main|VIEW|overlay FILE.png
-///   lumora messages                        the message log: {error|information TEXT} ...
+///   lumora messages                        the message log: {error|information|warning TEXT} ...
 ///   lumora update                          handle pending events and renders
 ///
 /// WIDGET is a Tk path or a kit widget's script command; the actions go through the widgets' own
@@ -84,6 +87,7 @@ private:
   int SetListResult(const std::vector<std::string>& items);
   int Module(const std::vector<std::string>& words);
   int Arrange(const std::vector<std::string>& words);
+  int Menu(const std::vector<std::string>& words);
   int Snapshot(const std::vector<std::string>& words);
   int Messages();
   int Update();

@@ -1,6 +1,11 @@
 #include "vtkLumoraScreenshot.h"
 
 #include "vtkAtomicFileWriter.h"
+#include "vtkKWApplication.h"
+#include "vtkKWWindowImage.h"
+#include "vtkLumoraApplicationGUI.h"
+#include "vtkLumoraSliceGUI.h"
+#include "vtkLumoraSliceViewer.h"
 
 #include <vtkImageData.h>
 #include <vtkNew.h>
@@ -29,6 +34,22 @@ bool vtkLumoraScreenshot::GrabRenderWindow(vtkRenderWindow* window, vtkImageData
   grab->Update();
   image->DeepCopy(grab->GetOutput());
   return true;
+}
+
+bool vtkLumoraScreenshot::GrabMainWindow(
+  vtkLumoraApplicationGUI* gui, vtkImageData* image, std::string& error)
+{
+  vtkKWApplication* app = gui ? gui->GetApplication() : nullptr;
+  if (!app || !app->GetMainInterp())
+  {
+    error = "the main window is not open";
+    return false;
+  }
+  for (int i = 0; i < gui->GetNumberOfSliceGUIs(); ++i)
+  {
+    gui->GetNthSliceGUI(i)->GetSliceViewer()->Render();
+  }
+  return vtkKWWindowImage::Grab(app->GetMainInterp(), gui->GetMainWindowName(), image, error);
 }
 
 bool vtkLumoraScreenshot::WritePNG(vtkImageData* image, const char* fileName, std::string& error)

@@ -9,6 +9,7 @@
 #include <string>
 
 class vtkImageData;
+class vtkLumoraApplicationGUI;
 class vtkRenderWindow;
 
 class vtkLumoraScreenshot : public vtkObject
@@ -20,6 +21,8 @@ public:
 
   /// Renders the window and reads its pixels into `image`.
   static bool GrabRenderWindow(vtkRenderWindow* window, vtkImageData* image, std::string& error);
+  /// Renders the slice views and reads the whole main window, as the screen shows it.
+  static bool GrabMainWindow(vtkLumoraApplicationGUI* gui, vtkImageData* image, std::string& error);
   /// Saves `image` as a PNG file through vtkAtomicFileWriter: the file is the previous one or
   /// the whole new picture. False with `error` set for an empty image or when the file cannot
   /// be written; a symbolic link at the name is replaced, not written through.

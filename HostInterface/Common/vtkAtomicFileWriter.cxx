@@ -1,5 +1,7 @@
 #include "vtkAtomicFileWriter.h"
 
+#include "vtkFilePath.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -20,16 +22,6 @@ mode_t CurrentUmask()
   const mode_t mask = umask(S_IRWXG | S_IRWXO);
   umask(mask);
   return mask;
-}
-
-std::string FolderOf(const std::string& fileName)
-{
-  const std::string::size_type slash = fileName.rfind('/');
-  if (slash == std::string::npos)
-  {
-    return ".";
-  }
-  return slash == 0 ? "/" : fileName.substr(0, slash);
 }
 
 bool WriteAll(int descriptor, const char* data, std::size_t size)
@@ -103,8 +95,8 @@ bool vtkAtomicFileWriter::Open()
   const std::string::size_type slash = this->FileName.rfind('/');
   const std::string baseName =
     slash == std::string::npos ? this->FileName : this->FileName.substr(slash + 1);
-  std::string pattern =
-    FolderOf(this->FileName) + "/." + baseName.substr(0, MaximumTemporaryStem) + ".XXXXXX";
+  std::string pattern = vtkFilePath::Folder(this->FileName) + "/." +
+    baseName.substr(0, MaximumTemporaryStem) + ".XXXXXX";
   this->Descriptor = mkostemp(&pattern[0], O_CLOEXEC);
   if (this->Descriptor < 0)
   {
@@ -155,7 +147,7 @@ bool vtkAtomicFileWriter::Commit()
     return this->FailedTo("replace", errno);
   }
   this->TemporaryName.clear();
-  SyncFolder(FolderOf(this->FileName));
+  SyncFolder(vtkFilePath::Folder(this->FileName));
   return true;
 }
 

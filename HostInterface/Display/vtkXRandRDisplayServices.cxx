@@ -6,6 +6,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
 
+#include <algorithm>
 #include <memory>
 
 vtkObjectFactoryNewMacro(vtkXRandRDisplayServices);
@@ -108,6 +109,16 @@ std::vector<MonitorRecord> ReadMonitors(const char* displayName)
   if (monitors)
   {
     XRRFreeMonitors(monitors);
+  }
+  // Nothing obliges an X server to mark a primary monitor (Xvfb never does, nor does a desktop
+  // set up without one), while the overlay needs one, as every Windows desktop has: take the
+  // monitor at the origin, else the first.
+  const auto isPrimary = [](const MonitorRecord& record) { return record.Primary; };
+  if (!records.empty() && std::none_of(records.begin(), records.end(), isPrimary))
+  {
+    const auto atOrigin = std::find_if(records.begin(), records.end(),
+      [](const MonitorRecord& record) { return record.X == 0 && record.Y == 0; });
+    (atOrigin != records.end() ? *atOrigin : records.front()).Primary = true;
   }
   return records;
 }

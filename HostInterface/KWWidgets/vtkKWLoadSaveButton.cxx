@@ -1,5 +1,6 @@
 #include "vtkKWLoadSaveButton.h"
 
+#include "vtkFilePath.h"
 #include "vtkKWLoadSaveDialog.h"
 
 #include <vtkObjectFactory.h>
@@ -56,7 +57,7 @@ void vtkKWLoadSaveButton::DialogClosed(vtkObject*, unsigned long, void*)
   const char* chosen = this->LoadSaveDialog->GetFileName();
   if (chosen && *chosen)
   {
-    this->SetText(vtksys::SystemTools::GetFilenameName(chosen).c_str());
+    this->SetText(vtkFilePath::Name(chosen).c_str());
   }
 }
 

@@ -1,5 +1,6 @@
 #include "vtkKWLoadSaveDialog.h"
 
+#include "vtkFilePath.h"
 #include "vtkKWApplication.h"
 
 #include <vtkObjectFactory.h>
@@ -18,21 +19,23 @@ int vtkKWLoadSaveDialog::Invoke()
   }
   std::string toplevel;
   this->EvalWords({ "winfo", "toplevel", this->GetWidgetName() }, &toplevel);
-  std::vector<std::string> words = { this->SaveDialog ? "tk_getSaveFile" : "tk_getOpenFile",
-    "-parent", toplevel.empty() ? "." : toplevel };
+  const char* command = this->ChooseDirectory ? "tk_chooseDirectory"
+    : this->SaveDialog                        ? "tk_getSaveFile"
+                                              : "tk_getOpenFile";
+  std::vector<std::string> words = { command, "-parent", toplevel.empty() ? "." : toplevel };
   if (!this->Title.empty())
   {
     words.insert(words.end(), { "-title", this->Title });
   }
-  if (!this->FileTypes.empty())
+  if (!this->FileTypes.empty() && !this->ChooseDirectory)
   {
     words.insert(words.end(), { "-filetypes", this->FileTypes });
   }
-  if (!this->DefaultExtension.empty())
+  if (!this->DefaultExtension.empty() && !this->ChooseDirectory)
   {
     words.insert(words.end(), { "-defaultextension", this->DefaultExtension });
   }
-  if (!this->LastPath.empty() && vtksys::SystemTools::FileIsDirectory(this->LastPath))
+  if (!this->LastPath.empty() && vtkFilePath::IsFolder(this->LastPath))
   {
     words.insert(words.end(), { "-initialdir", this->LastPath });
   }
@@ -56,10 +59,10 @@ int vtkKWLoadSaveDialog::Invoke()
 
 void vtkKWLoadSaveDialog::GenerateLastPath(const char* fileName)
 {
-  std::string folder = vtksys::SystemTools::GetFilenamePath(fileName ? fileName : "");
-  if (!folder.empty())
+  const std::string name = fileName ? fileName : "";
+  if (name.find('/') != std::string::npos)
   {
-    this->SetLastPath(folder.c_str());
+    this->SetLastPath(vtkFilePath::Folder(name).c_str());
   }
 }
 
@@ -87,6 +90,7 @@ void vtkKWLoadSaveDialog::PrintSelf(ostream& os, vtkIndent indent)
 {
   this->Superclass::PrintSelf(os, indent);
   os << indent << "SaveDialog: " << this->SaveDialog << "\n";
+  os << indent << "ChooseDirectory: " << this->ChooseDirectory << "\n";
   os << indent << "FileTypes: " << this->FileTypes << "\n";
   os << indent << "LastPath: " << this->LastPath << "\n";
   os << indent << "FileName: " << this->FileName << "\n";

@@ -36,6 +36,14 @@ public:
   ///@}
 
   ///@{
+  /// 1: the dialog asks for a folder (Tk's directory chooser) and FileName holds it; LastPath
+  /// is then the folder's parent. Default 0. FileTypes and DefaultExtension do not apply.
+  vtkSetMacro(ChooseDirectory, int);
+  vtkGetMacro(ChooseDirectory, int);
+  vtkBooleanMacro(ChooseDirectory, int);
+  ///@}
+
+  ///@{
   /// Title of the dialog window; default empty (Tk's own title).
   vtkSetStdStringFromCharMacro(Title);
   vtkGetCharFromStdStringMacro(Title);
@@ -86,6 +94,7 @@ private:
   void operator=(const vtkKWLoadSaveDialog&) = delete;
 
   int SaveDialog = 0;
+  int ChooseDirectory = 0;
   std::string Title;
   std::string FileTypes;
   std::string DefaultExtension;

@@ -43,24 +43,78 @@ int vtkKWMenu::HandleCallback(int objc, Tcl_Obj* const objv[])
 
 bool vtkKWMenu::AddTkEntry(int index)
 {
-  std::string command = std::string(this->GetCallbackCommandName()) + " Selected " +
+  const std::string command = std::string(this->GetCallbackCommandName()) + " Selected " +
     std::to_string(index);
-  return this->EvalWords({ this->GetWidgetName(), "add", "radiobutton", "-label",
-           this->Labels[index], "-variable", this->VariableName, "-value",
-           std::to_string(index), "-command", command }) == TCL_OK;
+  const std::string& label = this->Labels[index];
+  switch (this->Kinds[index])
+  {
+    case RadioItem:
+      return this->EvalWords({ this->GetWidgetName(), "add", "radiobutton", "-label", label,
+               "-variable", this->VariableName, "-value", std::to_string(index), "-command",
+               command }) == TCL_OK;
+    case CommandItem:
+      return this->EvalWords({ this->GetWidgetName(), "add", "command", "-label", label,
+               "-command", command }) == TCL_OK;
+    case CascadeItem:
+    {
+      vtkKWMenu* submenu = this->Cascades[index];
+      submenu->Create();
+      return submenu->IsCreated() &&
+        this->EvalWords({ this->GetWidgetName(), "add", "cascade", "-label", label, "-menu",
+          submenu->GetWidgetName() }) == TCL_OK;
+    }
+    case SeparatorItem:
+      return this->EvalWords({ this->GetWidgetName(), "add", "separator" }) == TCL_OK;
+  }
+  return false;
 }
 
-int vtkKWMenu::AddRadioButton(const char* label)
+int vtkKWMenu::AddItem(ItemKind kind, const char* label, vtkKWMenu* submenu)
 {
   int index = this->GetNumberOfItems();
   this->Labels.emplace_back(label ? label : "");
+  this->Kinds.push_back(kind);
+  this->Cascades.emplace_back(submenu);
   if (this->IsCreated() && !this->AddTkEntry(index))
   {
     this->Labels.pop_back();
+    this->Kinds.pop_back();
+    this->Cascades.pop_back();
     return -1;
   }
   this->Modified();
   return index;
+}
+
+int vtkKWMenu::AddRadioButton(const char* label)
+{
+  return this->AddItem(RadioItem, label, nullptr);
+}
+
+int vtkKWMenu::AddCommand(const char* label)
+{
+  return this->AddItem(CommandItem, label, nullptr);
+}
+
+int vtkKWMenu::AddCascade(const char* label, vtkKWMenu* submenu)
+{
+  if (!submenu || submenu->GetParent() != this)
+  {
+    vtkErrorMacro("AddCascade: the submenu must be a menu whose parent is this menu");
+    return -1;
+  }
+  return this->AddItem(CascadeItem, label, submenu);
+}
+
+int vtkKWMenu::AddSeparator()
+{
+  return this->AddItem(SeparatorItem, "", nullptr);
+}
+
+vtkKWMenu* vtkKWMenu::GetItemCascade(int index)
+{
+  return index >= 0 && index < this->GetNumberOfItems() ? this->Cascades[index].GetPointer()
+                                                        : nullptr;
 }
 
 void vtkKWMenu::DeleteAllItems()
@@ -71,6 +125,8 @@ void vtkKWMenu::DeleteAllItems()
     this->EvalWords({ "set", this->VariableName, "-1" });
   }
   this->Labels.clear();
+  this->Kinds.clear();
+  this->Cascades.clear();
   this->SelectionBeforeCreate = -1;
   this->Modified();
 }
@@ -114,7 +170,8 @@ void vtkKWMenu::SelectItem(int index)
 
 int vtkKWMenu::InvokeItem(int index)
 {
-  if (!this->IsCreated() || index < 0 || index >= this->GetNumberOfItems())
+  if (!this->IsCreated() || index < 0 || index >= this->GetNumberOfItems() ||
+    this->Kinds[index] == CascadeItem || this->Kinds[index] == SeparatorItem)
   {
     return 0;
   }

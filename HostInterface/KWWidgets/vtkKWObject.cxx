@@ -117,6 +117,11 @@ const char* vtkKWObject::GetTclName()
   return this->TclName.empty() ? nullptr : this->TclName.c_str();
 }
 
+void vtkKWObject::CollectRevisions(ostream& os)
+{
+  os << "vtkKWObject $Revision: 1.0 $\n";
+}
+
 int vtkKWObject::HandleCallback(int, Tcl_Obj* const[])
 {
   return 0;

@@ -36,6 +36,10 @@ public:
   /// Null without an application.
   const char* GetTclName();
 
+  /// Writes one line for each class from vtkKWObject down to this object's class: the class
+  /// name and its revision text. A subclass that overrides it writes its base's lines first.
+  virtual void CollectRevisions(ostream& os);
+
 protected:
   vtkKWObject();
   ~vtkKWObject() override;

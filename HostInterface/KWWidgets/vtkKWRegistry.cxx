@@ -1,6 +1,7 @@
 #include "vtkKWRegistry.h"
 
 #include "vtkAtomicFileWriter.h"
+#include "vtkFilePath.h"
 
 #include <vtkObjectFactory.h>
 #include <vtksys/SystemTools.hxx>
@@ -111,7 +112,7 @@ vtkKWRegistry::Entries vtkKWRegistry::Read()
 int vtkKWRegistry::Write(const Entries& entries)
 {
   std::string file = this->GetFile();
-  std::string folder = vtksys::SystemTools::GetFilenamePath(file);
+  std::string folder = vtkFilePath::Folder(file);
   if (!vtksys::SystemTools::MakeDirectory(folder).IsSuccess())
   {
     vtkErrorMacro("Cannot create the registry folder " << folder);

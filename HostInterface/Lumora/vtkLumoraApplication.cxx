@@ -2,7 +2,9 @@
 
 #include <vtkObjectFactory.h>
 #include <vtkSmartPointer.h>
+#include <vtkTimerLog.h>
 
+#include <algorithm>
 #include <iostream>
 
 vtkObjectFactoryNewMacro(vtkLumoraApplication);
@@ -30,27 +32,79 @@ void vtkLumoraApplication::InformationMessage(const char* message)
   this->AddMessage(Information, message);
 }
 
+void vtkLumoraApplication::WarningMessage(const char* message)
+{
+  this->AddMessage(Warning, message);
+}
+
+void vtkLumoraApplication::DetailMessage(const char* message)
+{
+  this->AddMessage(Detail, message);
+}
+
+std::string vtkLumoraApplication::LibraryMessageText(const char* report)
+{
+  std::string text = report ? report : "";
+  // "KIND: In FILE, line N" first; then, for an object's report, "CLASS (ADDRESS): ".
+  const std::string::size_type lineEnd = text.find('\n');
+  if (lineEnd != std::string::npos && text.find(": In ") < lineEnd &&
+    text.find(", line ") < lineEnd)
+  {
+    text = text.substr(lineEnd + 1);
+    const std::string::size_type head = text.find("): ");
+    if (head != std::string::npos && head < text.find('\n'))
+    {
+      text = text.substr(head + 3);
+    }
+  }
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  std::replace(text.begin(), text.end(), '\r', ' ');
+  const std::string::size_type first = text.find_first_not_of(' ');
+  if (first == std::string::npos)
+  {
+    return std::string();
+  }
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+void vtkLumoraApplication::LibraryMessage(MessageKind kind, const char* report)
+{
+  this->AddMessage(kind, LibraryMessageText(report).c_str());
+}
+
+const char* vtkLumoraApplication::GetKindName(MessageKind kind)
+{
+  switch (kind)
+  {
+    case Error: return "Error";
+    case Warning: return "Warning";
+    case Detail: return "Detail";
+    default: return "Information";
+  }
+}
+
 void vtkLumoraApplication::AddMessage(MessageKind kind, const char* message)
 {
   const std::string text = message ? message : "";
-  this->Messages.push_back(Message{ kind, text });
+  this->Messages.push_back(Message{ kind, text, vtkTimerLog::GetUniversalTime() });
   while (static_cast<int>(this->Messages.size()) > this->MaximumNumberOfMessages)
   {
     this->Messages.pop_front();
   }
   if (this->PrintToStandardError)
   {
-    std::cerr << (kind == Error ? "Error: " : "Information: ") << text << std::endl;
+    std::cerr << GetKindName(kind) << ": " << text << std::endl;
   }
-  this->InvokeEvent(kind == Error ? ErrorMessageEvent : InformationMessageEvent,
-    const_cast<char*>(text.c_str()));
+  const unsigned long events[] = { ErrorMessageEvent, InformationMessageEvent,
+    WarningMessageEvent, DetailMessageEvent };
+  this->InvokeEvent(events[kind], const_cast<char*>(text.c_str()));
 }
 
 vtkLumoraApplication::Message vtkLumoraApplication::GetNthMessage(int n) const
 {
   if (n < 0 || n >= this->GetNumberOfMessages())
   {
-    return Message{ Information, std::string() };
+    return Message{ Information, std::string(), 0.0 };
   }
   return this->Messages[n];
 }

@@ -6,8 +6,11 @@
 /// Contracts:
 /// - GetInstance returns the same object to the host executable and to every module opened with
 ///   dlopen: it lives in the shared library Lumora. It is destroyed at process exit.
-/// - ErrorMessageEvent and InformationMessageEvent carry the message text (const char*) as call
-///   data, raised after the message is in the log.
+/// - ErrorMessageEvent, InformationMessageEvent, WarningMessageEvent and DetailMessageEvent carry
+///   the message text (const char*) as call data, raised after the message is in the log.
+/// - VTK's and ITK's own warnings and errors reach it through vtkLumoraOutputWindow and
+///   vtkLumoraITKOutputWindow once the program installs them; LibraryMessageText makes one
+///   plain line of such a text.
 /// - The log keeps the newest MaximumNumberOfMessages entries; older ones are dropped.
 #ifndef vtkLumoraApplication_h
 #define vtkLumoraApplication_h
@@ -30,26 +33,47 @@ public:
   enum MessageEvents
   {
     ErrorMessageEvent = vtkCommand::UserEvent + 7000,
-    InformationMessageEvent
+    InformationMessageEvent,
+    WarningMessageEvent,
+    DetailMessageEvent
   };
 
   enum MessageKind
   {
     Error = 0,
-    Information
+    Information,
+    Warning,
+    /// For the log and the message window only, never the status line: state dumps and other
+    /// texts the operator may look up but need not read.
+    Detail
   };
 
   struct Message
   {
     MessageKind Kind;
     std::string Text;
+    /// When it was told: seconds since 1970 (UTC).
+    double Time = 0.0;
   };
 
   ///@{
   /// Logs the text (null counts as empty), writes it to standard error and raises the event.
   void ErrorMessage(const char* message);
   void InformationMessage(const char* message);
+  void WarningMessage(const char* message);
+  void DetailMessage(const char* message);
   ///@}
+
+  /// The message of a library's report ("ERROR: In FILE, line N\nCLASS (ADDRESS): message\n",
+  /// the class part absent for a report of no object): the text after that head, its lines
+  /// joined by spaces and trimmed; a text without the head is only joined and trimmed.
+  static std::string LibraryMessageText(const char* report);
+
+  /// Tells a library's report as a message of that kind, its text LibraryMessageText's.
+  void LibraryMessage(MessageKind kind, const char* report);
+
+  /// The kind's word for the operator: "Error", "Information", "Warning" or "Detail".
+  static const char* GetKindName(MessageKind kind);
 
   int GetNumberOfMessages() const { return static_cast<int>(this->Messages.size()); }
   /// The n-th message, oldest first; n outside the log gives an empty information message.

@@ -8,6 +8,7 @@
 #include "vtkKWMenu.h"
 #include "vtkKWMenuButton.h"
 #include "vtkKWMenuButtonWithLabel.h"
+#include "vtkKWPushButton.h"
 #include "vtkKWScrolledFrame.h"
 #include "vtkLumoraApplication.h"
 #include "vtkLumoraApplicationLogic.h"
@@ -27,6 +28,7 @@
 #include <vtkImageData.h>
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
+#include <vtkTimerLog.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -51,6 +53,7 @@ vtkLumoraApplicationGUI::vtkLumoraApplicationGUI()
   , StatusFrame(vtkSmartPointer<vtkKWFrame>::New())
   , StatusLabel(vtkSmartPointer<vtkKWLabel>::New())
   , CursorLabel(vtkSmartPointer<vtkKWLabel>::New())
+  , CancelLoadButton(vtkSmartPointer<vtkKWPushButton>::New())
   , Command(vtkSmartPointer<vtkCallbackCommand>::New())
 {
   for (const char* name : ViewNames)
@@ -72,8 +75,10 @@ vtkLumoraApplicationGUI::vtkLumoraApplicationGUI()
   this->ErrorTag = app->AddObserver(vtkLumoraApplication::ErrorMessageEvent, this->Command);
   this->InformationTag =
     app->AddObserver(vtkLumoraApplication::InformationMessageEvent, this->Command);
+  this->WarningTag = app->AddObserver(vtkLumoraApplication::WarningMessageEvent, this->Command);
   this->ModuleChooser->GetWidget()->GetMenu()->AddObserver(
     vtkKWMenu::MenuItemInvokedEvent, this->Command);
+  this->CancelLoadButton->AddObserver(vtkKWPushButton::InvokedEvent, this->Command);
 }
 
 vtkLumoraApplicationGUI::~vtkLumoraApplicationGUI()
@@ -81,7 +86,9 @@ vtkLumoraApplicationGUI::~vtkLumoraApplicationGUI()
   vtkLumoraApplication* app = vtkLumoraApplication::GetInstance();
   app->RemoveObserver(this->ErrorTag);
   app->RemoveObserver(this->InformationTag);
+  app->RemoveObserver(this->WarningTag);
   this->ModuleChooser->GetWidget()->GetMenu()->RemoveObserver(this->Command);
+  this->CancelLoadButton->RemoveObserver(this->Command);
   if (this->ApplicationLogic)
   {
     this->ApplicationLogic->RemoveObserver(this->Command);
@@ -163,6 +170,9 @@ void vtkLumoraApplicationGUI::BuildGUI()
   this->ProgressBarName = std::string(this->StatusFrame->GetWidgetName()) + ".progress";
   app->Script("ttk::progressbar %s -maximum 1.0 -length 200 -mode determinate",
     this->ProgressBarName.c_str());
+  this->CancelLoadButton->SetParent(this->StatusFrame);
+  this->CancelLoadButton->Create();
+  this->CancelLoadButton->SetText("Cancel");
 
   this->ModuleFrame->SetParent(this->MainFrame);
   this->ModuleFrame->Create();
@@ -382,7 +392,8 @@ void vtkLumoraApplicationGUI::UpdateModuleChooser()
     this->ShownModule ? this->ShownModule->GetModuleName() : "");
 }
 
-vtkSCNXScalarVolumeNode* vtkLumoraApplicationGUI::LoadVolume(const char* fileName)
+vtkSCNXScalarVolumeNode* vtkLumoraApplicationGUI::LoadVolume(
+  const char* fileName, const char* seriesUID)
 {
   if (!this->ApplicationLogic)
   {
@@ -390,7 +401,7 @@ vtkSCNXScalarVolumeNode* vtkLumoraApplicationGUI::LoadVolume(const char* fileNam
     return nullptr;
   }
   // The logic reports and raises the progress the bar shows; the views are the GUI's.
-  vtkSCNXScalarVolumeNode* volume = this->ApplicationLogic->LoadVolume(fileName);
+  vtkSCNXScalarVolumeNode* volume = this->ApplicationLogic->LoadVolume(fileName, seriesUID);
   if (volume)
   {
     this->CentreSlices(volume);
@@ -455,14 +466,25 @@ void vtkLumoraApplicationGUI::ShowLoadProgress(unsigned long event, void* callDa
   {
     const char* name = static_cast<const char*>(callData);
     this->ProgressCaption = std::string("Loading ") + (name ? name : "");
-    this->SetProgress(0.0, this->ProgressCaption.c_str());
+    this->LoadStartTime = vtkTimerLog::GetUniversalTime();
   }
   else if (event == vtkCommand::ProgressEvent && callData)
   {
-    this->SetProgress(*static_cast<double*>(callData), this->ProgressCaption.c_str());
+    if (!this->ProgressShown &&
+      vtkTimerLog::GetUniversalTime() - this->LoadStartTime >= this->ProgressDelay)
+    {
+      this->ShowProgressBar(true);
+    }
+    if (this->ProgressShown)
+    {
+      this->SetProgress(*static_cast<double*>(callData), this->ProgressCaption.c_str());
+      // Handles the press of Cancel, the only window that takes input now.
+      this->Script("update");
+    }
   }
   else if (event == vtkCommand::EndEvent)
   {
+    this->ShowProgressBar(false);
     this->SetProgress(-1.0, nullptr);
   }
 }
@@ -493,6 +515,42 @@ void vtkLumoraApplicationGUI::ShowCursor(vtkLumoraSliceGUI* view, const int posi
 const char* vtkLumoraApplicationGUI::GetCursorText()
 {
   return this->CursorLabel->GetText();
+}
+
+void vtkLumoraApplicationGUI::ShowProgressBar(bool show)
+{
+  if (!this->Built || show == this->ProgressShown)
+  {
+    return;
+  }
+  this->ProgressShown = show;
+  const char* button = this->CancelLoadButton->GetWidgetName();
+  if (show)
+  {
+    this->Script("pack %s -side right -padx 4", button);
+    // Anything else the operator did now could start another read or change the scene under it.
+    this->Script("grab set %s", button);
+    // The window that has the keyboard whenever the main window has it.
+    this->EvalWords({ "focus", "-lastfor", "." }, &this->FocusBeforeProgress);
+    this->Script("focus %s", button);
+  }
+  else
+  {
+    this->Script("grab release %s", button);
+    this->Script("pack forget %s", button);
+    std::string exists;
+    const std::string& before = this->FocusBeforeProgress;
+    if (!before.empty())
+    {
+      this->EvalWords({ "winfo", "exists", before }, &exists);
+    }
+    this->EvalWords({ "focus", exists == "1" ? before : std::string(".") });
+  }
+}
+
+vtkKWPushButton* vtkLumoraApplicationGUI::GetCancelLoadButton()
+{
+  return this->CancelLoadButton;
 }
 
 const char* vtkLumoraApplicationGUI::GetStatusText()
@@ -526,6 +584,14 @@ void vtkLumoraApplicationGUI::Callback(vtkObject* caller, unsigned long event,
     }
     return;
   }
+  if (caller == self->CancelLoadButton)
+  {
+    if (self->ApplicationLogic)
+    {
+      self->ApplicationLogic->CancelLoad();
+    }
+    return;
+  }
   if (caller == self->ApplicationLogic)
   {
     self->ShowLoadProgress(event, callData);
@@ -536,8 +602,13 @@ void vtkLumoraApplicationGUI::Callback(vtkObject* caller, unsigned long event,
     // One line in the status area; the whole text is in the message log and on stderr.
     std::string text = static_cast<const char*>(callData);
     text = text.substr(0, text.find('\n'));
-    self->StatusLabel->SetText(
-      (event == vtkLumoraApplication::ErrorMessageEvent ? "Error: " + text : text).c_str());
+    if (event != vtkLumoraApplication::InformationMessageEvent)
+    {
+      text = std::string(event == vtkLumoraApplication::ErrorMessageEvent ? "Error: "
+                                                                          : "Warning: ") +
+        text;
+    }
+    self->StatusLabel->SetText(text.c_str());
   }
 }
 

@@ -15,6 +15,8 @@
 ///   shows its RAS position and the voxel value under it at the right of the status line.
 /// - Operator messages (vtkLumoraApplication) appear in the status line as they come; the
 ///   application logic's start, progress and end events of a volume read drive the progress bar.
+///   A read shows the bar, the volume's name and a Cancel button once it has run for
+///   ProgressDelay; while they show, input goes to the Cancel button only, which cancels it.
 #ifndef vtkLumoraApplicationGUI_h
 #define vtkLumoraApplicationGUI_h
 
@@ -30,6 +32,7 @@ class vtkCallbackCommand;
 class vtkKWFrame;
 class vtkKWLabel;
 class vtkKWMenuButtonWithLabel;
+class vtkKWPushButton;
 class vtkKWScrolledFrame;
 class vtkLumoraApplicationLogic;
 class vtkLumoraModuleGUI;
@@ -89,7 +92,8 @@ public:
   /// Reads a volume file (or DICOM folder) through the application logic's LoadVolume, which
   /// reports, and puts every view's plane through the volume's middle. Returns the volume, or
   /// null when it cannot be read.
-  vtkSCNXScalarVolumeNode* LoadVolume(const char* fileName);
+  /// `seriesUID` as for vtkLumoraApplicationLogic::LoadVolume.
+  vtkSCNXScalarVolumeNode* LoadVolume(const char* fileName, const char* seriesUID = nullptr);
 
   /// Applies a window/level preset (vtkLumoraWindowLevelPresets: "Abdomen", "Lung", "Bone",
   /// "Brain", "Auto") to the background volume of every view. Returns 0 when the name is unknown
@@ -103,6 +107,17 @@ public:
   void SetProgress(double fraction, const char* caption);
   /// The status line's text.
   const char* GetStatusText();
+  /// The button that cancels the volume read in progress (owned); shown with the progress bar.
+  vtkKWPushButton* GetCancelLoadButton();
+  /// 1 while the progress bar shows.
+  int GetProgressShown() { return this->ProgressShown ? 1 : 0; }
+
+  ///@{
+  /// Seconds a volume read runs before the bar shows; default 0.25 (a shorter read would only
+  /// make it flicker).
+  vtkSetClampMacro(ProgressDelay, double, 0.0, VTK_DOUBLE_MAX);
+  vtkGetMacro(ProgressDelay, double);
+  ///@}
 
   /// The Tk path of the main window (".").
   const char* GetMainWindowName() { return "."; }
@@ -117,6 +132,8 @@ private:
 
   static void Callback(vtkObject* caller, unsigned long event, void* clientData, void* callData);
   void ShowLoadProgress(unsigned long event, void* callData);
+  /// Shows the bar and the Cancel button and gives the button every input; or undoes that.
+  void ShowProgressBar(bool show);
   void PlaceSliceViews();
   /// Puts every view's plane through the middle of the volume.
   void CentreSlices(vtkSCNXScalarVolumeNode* volume);
@@ -135,14 +152,21 @@ private:
   vtkSmartPointer<vtkKWFrame> StatusFrame;
   vtkSmartPointer<vtkKWLabel> StatusLabel;
   vtkSmartPointer<vtkKWLabel> CursorLabel;
+  vtkSmartPointer<vtkKWPushButton> CancelLoadButton;
   vtkSmartPointer<vtkCallbackCommand> Command;
   std::string ProgressBarName;
   std::string ProgressCaption;
+  double LoadStartTime = 0.0;
+  double ProgressDelay = 0.25;
+  bool ProgressShown = false;
+  /// The window that had the keyboard before Cancel took it; it gets it back.
+  std::string FocusBeforeProgress;
   int Arrangement = ThreeViews;
   std::string SingleViewName;
   bool Built = false;
   unsigned long ErrorTag = 0;
   unsigned long InformationTag = 0;
+  unsigned long WarningTag = 0;
 };
 
 #endif

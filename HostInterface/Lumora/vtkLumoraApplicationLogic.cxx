@@ -1,6 +1,8 @@
 #include "vtkLumoraApplicationLogic.h"
 
+#include "vtkFilePath.h"
 #include "vtkLumoraApplication.h"
+#include "vtkLumoraReadableFile.h"
 #include "vtkLumoraSliceLogic.h"
 #include "vtkLumoraVolumeLoader.h"
 #include "vtkObserverManager.h"
@@ -9,6 +11,7 @@
 #include "vtkSCNXScene.h"
 #include "vtkSCNXSelectionNode.h"
 #include "vtkSCNXSliceNode.h"
+#include "vtkSCNXVolumeArchetypeStorageNode.h"
 #include "vtkSCNXVolumeNode.h"
 
 #include <vtkIntArray.h>
@@ -22,18 +25,17 @@ vtkObjectFactoryNewMacro(vtkLumoraApplicationLogic);
 
 namespace
 {
-// "/data/ct/" and "/data/ct" both name the volume "ct". Only '/' separates: a backslash is
-// part of a Linux file name ("a\b.nrrd" is one name).
-std::string VolumeName(const char* fileName)
+// The scene's own error while it reads or writes a file, as the operator reads it.
+class SceneErrorObserver : public vtkCommand
 {
-  std::string path = fileName;
-  while (path.size() > 1 && path.back() == '/')
+public:
+  static SceneErrorObserver* New() { return new SceneErrorObserver; }
+  void Execute(vtkObject*, unsigned long, void* callData) override
   {
-    path.pop_back();
+    this->Error = vtkLumoraApplication::LibraryMessageText(static_cast<const char*>(callData));
   }
-  const std::string::size_type slash = path.find_last_of('/');
-  return slash == std::string::npos || path.size() == 1 ? path : path.substr(slash + 1);
-}
+  std::string Error;
+};
 }
 
 vtkLumoraApplicationLogic::vtkLumoraApplicationLogic()
@@ -140,7 +142,8 @@ void vtkLumoraApplicationLogic::PropagateVolumeSelection(int fit)
   }
 }
 
-vtkSCNXScalarVolumeNode* vtkLumoraApplicationLogic::LoadVolume(const char* fileName)
+vtkSCNXScalarVolumeNode* vtkLumoraApplicationLogic::LoadVolume(
+  const char* fileName, const char* seriesUID)
 {
   vtkLumoraApplication* messages = vtkLumoraApplication::GetInstance();
   vtkSCNXScene* scene = this->SCNXScene;
@@ -149,15 +152,29 @@ vtkSCNXScalarVolumeNode* vtkLumoraApplicationLogic::LoadVolume(const char* fileN
     messages->ErrorMessage(scene ? "Load volume: no file name" : "Load volume: no scene");
     return nullptr;
   }
-  const std::string name = VolumeName(fileName);
+  if (this->Loader)
+  {
+    messages->ErrorMessage(
+      (std::string("Cannot load ") + fileName + ": another volume is loading").c_str());
+    return nullptr;
+  }
+  const std::string name = vtkFilePath::Name(fileName);
   vtkNew<vtkLumoraVolumeLoader> loader;
+  loader->SetSeriesUID(seriesUID ? seriesUID : "");
   for (unsigned long event :
     { vtkCommand::StartEvent, vtkCommand::ProgressEvent, vtkCommand::EndEvent })
   {
     loader->AddObserver(event, this->GetLogicCallbackCommand());
   }
+  this->Loader = loader;
   const vtkLumoraVolumeLoader::Result result = loader->Load(scene, fileName, name.c_str());
+  this->Loader = nullptr;
   vtkSCNXScalarVolumeNode* volume = loader->GetVolumeNode();
+  if (result == vtkLumoraVolumeLoader::Cancelled)
+  {
+    messages->InformationMessage(
+      (std::string("Loading of ") + fileName + " cancelled").c_str());
+  }
   if (result != vtkLumoraVolumeLoader::Loaded)
   {
     if (volume)
@@ -178,6 +195,93 @@ vtkSCNXScalarVolumeNode* vtkLumoraApplicationLogic::LoadVolume(const char* fileN
   this->PropagateVolumeSelection(1);
   messages->InformationMessage(("Loaded " + name).c_str());
   return volume;
+}
+
+int vtkLumoraApplicationLogic::SaveScene(const char* fileName)
+{
+  vtkLumoraApplication* messages = vtkLumoraApplication::GetInstance();
+  const std::string name = fileName ? fileName : "";
+  if (name.empty() || !this->SCNXScene)
+  {
+    messages->ErrorMessage(name.empty() ? "Save scene: no file name" : "Save scene: no scene");
+    return 0;
+  }
+  vtkNew<SceneErrorObserver> observer;
+  const unsigned long tag = this->SCNXScene->AddObserver(vtkCommand::ErrorEvent, observer);
+  const int written = this->SCNXScene->WriteToFile(name.c_str());
+  this->SCNXScene->RemoveObserver(tag);
+  if (!written)
+  {
+    messages->ErrorMessage(("Cannot save the scene to " + name +
+      (observer->Error.empty() ? "" : ": " + observer->Error)).c_str());
+    return 0;
+  }
+  messages->InformationMessage(("Saved scene " + name).c_str());
+  return 1;
+}
+
+int vtkLumoraApplicationLogic::LoadScene(const char* fileName)
+{
+  vtkLumoraApplication* messages = vtkLumoraApplication::GetInstance();
+  const std::string name = fileName ? fileName : "";
+  vtkSCNXScene* scene = this->SCNXScene;
+  if (name.empty() || !scene)
+  {
+    messages->ErrorMessage(name.empty() ? "Load scene: no file name" : "Load scene: no scene");
+    return 0;
+  }
+  const std::string unreadable =
+    vtkLumoraReadableFile::WhyUnreadable(name.c_str(), vtkLumoraReadableFile::FoldersRefused);
+  if (!unreadable.empty())
+  {
+    messages->ErrorMessage(("Cannot load the scene " + name + ": " + unreadable).c_str());
+    return 0;
+  }
+  vtkNew<SceneErrorObserver> observer;
+  const unsigned long tag = scene->AddObserver(vtkCommand::ErrorEvent, observer);
+  const int read = scene->ReadFromFile(name.c_str());
+  scene->RemoveObserver(tag);
+  if (!read)
+  {
+    messages->ErrorMessage(("Cannot load the scene " + name +
+      (observer->Error.empty() ? "" : ": " + observer->Error)).c_str());
+    return 0;
+  }
+  // The scene file holds where each volume's data is, not the data.
+  std::string shown;
+  for (vtkSCNXNode* node : scene->GetNodesByClass("vtkSCNXScalarVolumeNode"))
+  {
+    auto* volume = static_cast<vtkSCNXScalarVolumeNode*>(node);
+    auto* storage = vtkSCNXVolumeArchetypeStorageNode::SafeDownCast(volume->GetStorageNode());
+    const unsigned long storageTag =
+      storage ? storage->AddObserver(vtkCommand::ErrorEvent, observer) : 0;
+    if (!storage || !storage->ReadData(volume))
+    {
+      messages->ErrorMessage((std::string("Cannot read the volume ") +
+        (volume->GetName() ? volume->GetName() : "") + " of the scene" +
+        (storage ? ": " + observer->Error : ": it names no file")).c_str());
+    }
+    if (storage)
+    {
+      storage->RemoveObserver(storageTag);
+    }
+    if (volume->GetImageData() && shown.empty())
+    {
+      shown = volume->GetID();
+    }
+  }
+  this->SelectionNode->SetActiveVolumeID(shown.empty() ? nullptr : shown.c_str());
+  this->PropagateVolumeSelection(1);
+  messages->InformationMessage(("Loaded scene " + name).c_str());
+  return 1;
+}
+
+void vtkLumoraApplicationLogic::CancelLoad()
+{
+  if (this->Loader)
+  {
+    this->Loader->Cancel();
+  }
 }
 
 void vtkLumoraApplicationLogic::ProcessSCNXEvents(

@@ -13,6 +13,10 @@
 ///   (vtkLumoraApplication messages: an error on failure, "Loaded NAME" on success). A volume it
 ///   cannot read leaves nothing in the scene. While it reads, the logic raises StartEvent (call
 ///   data: the volume's name), ProgressEvent (double in [0, 1]) and EndEvent.
+/// - CancelLoad, while a load runs (from a progress observer or a button it lets the operator
+///   press), stops it: LoadVolume returns null, the scene keeps nothing of the volume and the
+///   operator is told "Loading of FILE cancelled". A LoadVolume asked for while another runs is
+///   refused (reported).
 #ifndef vtkLumoraApplicationLogic_h
 #define vtkLumoraApplicationLogic_h
 
@@ -25,6 +29,7 @@
 #include "vtkSCNXSelectionNode.h" // returned by the inline getter
 
 class vtkLumoraSliceLogic;
+class vtkLumoraVolumeLoader;
 class vtkSCNXScalarVolumeNode;
 
 class vtkLumoraApplicationLogic : public vtkLumoraLogic
@@ -50,7 +55,24 @@ public:
   /// Reads a volume file or DICOM folder into the scene, named after the file or folder, with
   /// automatic window and level, makes it the selected volume and shows it in every view,
   /// fitted. Returns the volume (owned by the scene), or null (reported); see the class comment.
-  vtkSCNXScalarVolumeNode* LoadVolume(const char* fileName);
+  /// `seriesUID` picks a DICOM folder's series (vtkSCNXITKImageReader::ListDICOMSeries); null
+  /// or empty reads the largest.
+  vtkSCNXScalarVolumeNode* LoadVolume(const char* fileName, const char* seriesUID = nullptr);
+
+  /// See the class comment.
+  void CancelLoad();
+
+  ///@{
+  /// Writes the scene to a scene file / replaces the scene with a scene file's nodes, then
+  /// reads every volume's data through its storage node and shows the first volume read,
+  /// fitted; a volume that cannot be read is reported and stays without data. Each tells the
+  /// operator what
+  /// happened ("Saved scene FILE", "Loaded scene FILE", or why not). Returns 1 on success.
+  int SaveScene(const char* fileName);
+  int LoadScene(const char* fileName);
+  ///@}
+  /// 1 while LoadVolume reads.
+  int GetLoading() { return this->Loader ? 1 : 0; }
 
   void ProcessSCNXEvents(vtkObject* caller, unsigned long event, void* callData) override;
 
@@ -66,6 +88,8 @@ private:
   void AddNodesToScene();
 
   std::vector<vtkSmartPointer<vtkLumoraSliceLogic>> SliceLogics;
+  /// The loader while LoadVolume reads; LoadVolume owns it.
+  vtkLumoraVolumeLoader* Loader = nullptr;
   vtkSmartPointer<vtkSCNXSelectionNode> SelectionNode;
 };
 

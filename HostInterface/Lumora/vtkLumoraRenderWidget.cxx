@@ -12,6 +12,8 @@
 #include <tcl.h>
 #include <tk.h>
 
+#include <X11/Xproto.h> // X_SetInputFocus
+
 #include <string>
 
 vtkObjectFactoryNewMacro(vtkLumoraRenderWidget);
@@ -207,7 +209,13 @@ int vtkLumoraRenderWidget::GenericHandler(void* clientData, XEvent* event)
   }
   // Observers may release the widget while the event runs.
   vtkSmartPointer<vtkLumoraRenderWidget> hold = self;
+  // VTK's interactor takes the keyboard when the pointer enters its window; a window hidden
+  // meanwhile (views arranged under the pointer) makes the server refuse, and an X error that
+  // Tk does not expect ends the program. Tk ignores the refusal, as for its own focus requests.
+  Tk_ErrorHandler focusRefused =
+    Tk_CreateErrorHandler(event->xany.display, BadMatch, X_SetInputFocus, -1, nullptr, nullptr);
   static_cast<vtkXRenderWindowInteractor*>(self->Interactor.GetPointer())->DispatchEvent(event);
+  Tk_DeleteErrorHandler(focusRefused);
   return 1;
 }
 

@@ -67,6 +67,7 @@ vtkLumoraVolumeLoader::Result vtkLumoraVolumeLoader::Load(
   storageNode->SetCenterImage(0);
   storageNode->SetSingleFile(0);
   storageNode->SetUseOrientationFromFile(1);
+  storageNode->SetSeriesUID(this->SeriesUID.empty() ? nullptr : this->SeriesUID.c_str());
 
   vtkNew<vtkSCNXScalarVolumeNode> volumeNode;
   volumeNode->SetName(volumeName);
@@ -97,10 +98,16 @@ vtkLumoraVolumeLoader::Result vtkLumoraVolumeLoader::Load(
   storageNode->AddObserver(vtkCommand::ProgressEvent, observer);
   storageNode->AddObserver(vtkCommand::ErrorEvent, observer);
   storageNode->SetDebug(this->GetDebug());
+  this->Reading = storageNode.GetPointer();
   this->InvokeEvent(vtkCommand::StartEvent, const_cast<char*>(volumeName));
   const int read = storageNode->ReadData(volumeNode);
   this->InvokeEvent(vtkCommand::EndEvent);
+  this->Reading = nullptr;
   storageNode->RemoveObserver(observer);
+  if (storageNode->GetReadAborted())
+  {
+    return Cancelled;
+  }
   if (!read || !volumeNode->GetImageData())
   {
     this->ErrorText = observer->Error;
@@ -117,6 +124,14 @@ void vtkLumoraVolumeLoader::TellOperator(const char* fileName, const std::string
   vtkLumoraApplication::GetInstance()->ErrorMessage(text.c_str());
 }
 
+void vtkLumoraVolumeLoader::Cancel()
+{
+  if (this->Reading)
+  {
+    this->Reading->SetAbortRead(1);
+  }
+}
+
 vtkSCNXScalarVolumeNode* vtkLumoraVolumeLoader::GetVolumeNode()
 {
   return this->VolumeNode;
@@ -126,5 +141,6 @@ void vtkLumoraVolumeLoader::PrintSelf(ostream& os, vtkIndent indent)
 {
   this->Superclass::PrintSelf(os, indent);
   os << indent << "VolumeNode: " << this->VolumeNode.GetPointer() << "\n";
+  os << indent << "SeriesUID: " << this->SeriesUID << "\n";
   os << indent << "ErrorText: " << this->ErrorText << "\n";
 }

@@ -17,6 +17,9 @@
 ///   (vtkLumoraApplication error message "Cannot load FILE: why").
 /// - Around the read it raises StartEvent (call data: the volume's name, const char*), then the
 ///   storage node's ProgressEvents (call data: double in [0, 1]) as its own, then EndEvent.
+/// - Cancel, from a progress observer, stops the read: Load returns Cancelled with the three
+///   nodes in the scene as for ReadFailed, and tells the operator nothing (the caller does).
+/// - SeriesUID picks the DICOM series of a folder; empty reads the largest.
 #ifndef vtkLumoraVolumeLoader_h
 #define vtkLumoraVolumeLoader_h
 
@@ -27,6 +30,7 @@
 
 class vtkSCNXScalarVolumeNode;
 class vtkSCNXScene;
+class vtkSCNXVolumeArchetypeStorageNode;
 
 class vtkLumoraVolumeLoader : public vtkObject
 {
@@ -40,8 +44,19 @@ public:
     Loaded = 0,
     NotAVolumeFile,
     NoScene,
-    ReadFailed
+    ReadFailed,
+    Cancelled
   };
+
+  ///@{
+  /// The series a DICOM folder's Load reads (vtkSCNXITKImageReader::ListDICOMSeries' UID);
+  /// default empty: the largest.
+  vtkSetStdStringFromCharMacro(SeriesUID);
+  vtkGetCharFromStdStringMacro(SeriesUID);
+  ///@}
+
+  /// Asks the read in progress to stop at its next progress step; nothing when none runs.
+  void Cancel();
 
   /// Reads `fileName` into new nodes of `scene`, the volume named `volumeName`; see the class
   /// comment. With debugging on, the storage node debugs too.
@@ -63,6 +78,9 @@ private:
   void TellOperator(const char* fileName, const std::string& why);
 
   vtkWeakPointer<vtkSCNXScalarVolumeNode> VolumeNode;
+  /// The storage node while Load reads, for Cancel; the scene owns it.
+  vtkWeakPointer<vtkSCNXVolumeArchetypeStorageNode> Reading;
+  std::string SeriesUID;
   std::string ErrorText;
 };
 

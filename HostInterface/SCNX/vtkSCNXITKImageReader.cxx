@@ -14,6 +14,7 @@
 
 #include "vtkSCNXITKImageReader.h"
 
+#include "vtkFilePath.h"
 #include "vtkSCNXVolumeFileCheck.h"
 
 #include <vtkAOSDataArrayTemplate.h>
@@ -44,10 +45,10 @@ struct vtkSCNXITKImageReader::Result
 namespace
 {
 // The largest DICOM series in a directory (the first of equal ones); empty when there is none.
-// With `member` set, the series that holds that file instead. `all`, when given, gets the files
-// of every series.
-std::vector<std::string> DICOMSeriesIn(
-  const std::string& directory, const char* member, std::vector<std::string>* all = nullptr)
+// With `member` set, the series that holds that file instead; with `wanted` set, the series of that UID.
+// `all`, when given, gets the files of every series.
+std::vector<std::string> DICOMSeriesIn(const std::string& directory, const char* member,
+  std::vector<std::string>* all = nullptr, const std::string& wanted = std::string())
 {
   auto names = itk::GDCMSeriesFileNames::New();
   names->SetUseSeriesDetails(true);
@@ -65,7 +66,12 @@ std::vector<std::string> DICOMSeriesIn(
     {
       continue;
     }
-    if (member)
+    if (!wanted.empty())
+    {
+      found = uid == wanted;
+      chosen = found ? files : chosen;
+    }
+    else if (member)
     {
       found = std::any_of(files.begin(), files.end(),
         [member](const std::string& f) { return vtksys::SystemTools::SameFile(f, member); });
@@ -80,6 +86,16 @@ std::vector<std::string> DICOMSeriesIn(
     }
   }
   return chosen;
+}
+
+// A damaged DICOM file GDCM would abort on: any in the directory `name`, or the file `name`.
+std::string CheckMetaHeaders(const std::string& name, bool directory)
+{
+  if (directory)
+  {
+    return vtkSCNXVolumeFileCheck::CheckMetaHeaders(name);
+  }
+  return vtkSCNXVolumeFileCheck::CheckMetaHeaders(vtkFilePath::Folder(name), name.c_str());
 }
 
 std::string DICOMTag(const itk::MetaDataDictionary& dictionary, const char* key)
@@ -192,7 +208,12 @@ int vtkSCNXITKImageReader::CanReadFile(const char* fileName)
   }
   try
   {
-    if (vtksys::SystemTools::FileIsDirectory(fileName))
+    const bool directory = vtkFilePath::IsFolder(fileName);
+    if (!CheckMetaHeaders(fileName, directory).empty())
+    {
+      return 0;
+    }
+    if (directory)
     {
       return DICOMSeriesIn(fileName, nullptr).empty() ? 0 : 1;
     }
@@ -218,15 +239,23 @@ bool vtkSCNXITKImageReader::FindFiles(std::vector<std::string>& files, bool& ser
     this->ErrorText = "no such file or directory";
     return false;
   }
+  // Before GDCM sees any file, even to tell whether it is DICOM.
+  const bool isDirectory = vtkFilePath::IsFolder(name);
+  this->ErrorText = CheckMetaHeaders(name, isDirectory);
+  if (!this->ErrorText.empty())
+  {
+    return false;
+  }
   std::vector<std::string> inSomeSeries;
   std::string directory;
-  if (vtksys::SystemTools::FileIsDirectory(name))
+  if (isDirectory)
   {
     directory = name;
-    files = DICOMSeriesIn(name, nullptr, &inSomeSeries);
+    files = DICOMSeriesIn(name, nullptr, &inSomeSeries, this->SeriesUID);
     if (files.empty())
     {
-      this->ErrorText = "the directory holds no DICOM series";
+      this->ErrorText = this->SeriesUID.empty() ? "the directory holds no DICOM series"
+                                                : "the directory holds no such DICOM series";
       return false;
     }
     series = true;
@@ -236,8 +265,13 @@ bool vtkSCNXITKImageReader::FindFiles(std::vector<std::string>& files, bool& ser
     files.assign(1, name);
     if (!this->SingleFile && itk::GDCMImageIO::New()->CanReadFile(name.c_str()))
     {
-      directory =
-        vtksys::SystemTools::GetFilenamePath(vtksys::SystemTools::CollapseFullPath(name));
+      directory = vtkFilePath::Folder(name);
+      // One damaged slice refuses the series, as a slice with its pixels cut does.
+      this->ErrorText = vtkSCNXVolumeFileCheck::CheckMetaHeaders(directory);
+      if (!this->ErrorText.empty())
+      {
+        return false;
+      }
       const std::vector<std::string> others =
         DICOMSeriesIn(directory, name.c_str(), &inSomeSeries);
       if (!others.empty())
@@ -261,8 +295,11 @@ bool vtkSCNXITKImageReader::ReadAs(
   auto progress = itk::CStyleCommand::New();
   progress->SetClientData(this);
   progress->SetCallback([](itk::Object* caller, const itk::EventObject&, void* clientData) {
-    static_cast<vtkSCNXITKImageReader*>(clientData)->ReportProgress(
-      static_cast<itk::ProcessObject*>(caller)->GetProgress());
+    auto* self = static_cast<vtkSCNXITKImageReader*>(clientData);
+    auto* process = static_cast<itk::ProcessObject*>(caller);
+    self->ReportProgress(process->GetProgress());
+    // ITK throws ProcessAborted at its next progress step.
+    process->SetAbortGenerateData(self->AbortRead != 0);
   });
 
   typename ImageType::Pointer image;
@@ -344,6 +381,8 @@ bool vtkSCNXITKImageReader::ReadAs(
 int vtkSCNXITKImageReader::Read()
 {
   this->ErrorText.clear();
+  this->AbortRead = 0;
+  this->Aborted = false;
   std::vector<std::string> files;
   bool series = false;
   Result result;
@@ -360,8 +399,18 @@ int vtkSCNXITKImageReader::Read()
       return 0;
     }
     io->SetFileName(files[0]);
-    // A missing data file first: ITK's own report of it gives no reason.
-    this->ErrorText = vtkSCNXVolumeFileCheck::CheckData(io->GetNameOfClass(), files[0], 0);
+    // Counts and file patterns ITK would loop or overrun on, then a missing data file: ITK's
+    // own report of it gives no reason.
+    const char* ioClass = io->GetNameOfClass();
+    this->ErrorText = vtkSCNXVolumeFileCheck::CheckDimensions(ioClass, files[0]);
+    if (this->ErrorText.empty())
+    {
+      this->ErrorText = vtkSCNXVolumeFileCheck::CheckFilePattern(ioClass, files[0]);
+    }
+    if (this->ErrorText.empty())
+    {
+      this->ErrorText = vtkSCNXVolumeFileCheck::CheckData(ioClass, files[0], 0);
+    }
     if (!this->ErrorText.empty())
     {
       return 0;
@@ -384,6 +433,10 @@ int vtkSCNXITKImageReader::Read()
     }
 
     this->ReportProgress(0.0);
+    if (this->AbortRead)
+    {
+      return this->Abandon();
+    }
     bool read = false;
     using C = itk::IOComponentEnum;
     switch (io->GetComponentType())
@@ -408,6 +461,15 @@ int vtkSCNXITKImageReader::Read()
     {
       return 0;
     }
+    // A file read in one step reports no progress in between: a late abort still counts.
+    if (this->AbortRead)
+    {
+      return this->Abandon();
+    }
+  }
+  catch (const itk::ProcessAborted&)
+  {
+    return this->Abandon();
   }
   catch (const itk::ExceptionObject& e)
   {
@@ -427,6 +489,66 @@ int vtkSCNXITKImageReader::Read()
   this->ReportProgress(1.0);
   this->Modified();
   return 1;
+}
+
+int vtkSCNXITKImageReader::Abandon()
+{
+  this->Aborted = true;
+  this->ErrorText = "cancelled";
+  return 0;
+}
+
+std::vector<vtkSCNXITKImageReader::SeriesInfo> vtkSCNXITKImageReader::ListDICOMSeries(
+  const char* directory)
+{
+  RegisterIOFactories();
+  std::vector<SeriesInfo> series;
+  if (!directory || !vtksys::SystemTools::FileIsDirectory(directory))
+  {
+    return series;
+  }
+  try
+  {
+    auto names = itk::GDCMSeriesFileNames::New();
+    names->SetUseSeriesDetails(true);
+    names->SetDirectory(directory);
+    for (const std::string& uid : names->GetSeriesUIDs())
+    {
+      const std::vector<std::string>& files = names->GetFileNames(uid);
+      if (files.empty())
+      {
+        continue;
+      }
+      SeriesInfo info;
+      info.UID = uid;
+      info.NumberOfImages = static_cast<int>(files.size());
+      try
+      {
+        auto io = itk::GDCMImageIO::New();
+        io->SetFileName(files[0]);
+        io->ReadImageInformation();
+        const itk::MetaDataDictionary& tags = io->GetMetaDataDictionary();
+        info.Description = DICOMTag(tags, "0008|103e");
+        info.Description.erase(info.Description.find_last_not_of(' ') + 1);
+        info.SeriesNumber = std::atoi(DICOMTag(tags, "0020|0011").c_str());
+        info.Columns = static_cast<int>(io->GetDimensions(0));
+        info.Rows = static_cast<int>(io->GetDimensions(1));
+      }
+      catch (const std::exception&)
+      {
+        // Still offered: reading it tells the operator what is wrong with it.
+      }
+      series.push_back(info);
+    }
+  }
+  catch (const std::exception&)
+  {
+    // The folder cannot be scanned: no series to offer.
+  }
+  std::stable_sort(series.begin(), series.end(), [](const SeriesInfo& a, const SeriesInfo& b) {
+    return a.NumberOfImages > b.NumberOfImages;
+  });
+  return series;
 }
 
 void vtkSCNXITKImageReader::ReportProgress(double progress)

@@ -12,6 +12,10 @@
 /// - Read() raises vtkCommand::ProgressEvent (call data: a double in [0, 1]) while reading.
 /// - A failed Read() leaves the previous outputs as they were and GetErrorText() says why; it
 ///   throws nothing.
+/// - A directory with several DICOM series gives the largest unless SeriesUID names one of
+///   ListDICOMSeries' UIDs.
+/// - Setting AbortRead from a progress observer stops the read: Read() returns 0 and
+///   GetAborted() is 1.
 #ifndef vtkSCNXITKImageReader_h
 #define vtkSCNXITKImageReader_h
 
@@ -62,6 +66,35 @@ public:
   vtkGetMacro(CenterImage, int);
   ///@}
 
+  ///@{
+  /// The DICOM series to read from a directory (a UID of ListDICOMSeries); empty (the default)
+  /// reads the largest. Ignored for a file.
+  vtkSetStdStringFromCharMacro(SeriesUID);
+  vtkGetCharFromStdStringMacro(SeriesUID);
+  ///@}
+
+  ///@{
+  /// Set to 1 while reading (from a progress observer) to stop the read; Read() clears it.
+  vtkSetMacro(AbortRead, int);
+  vtkGetMacro(AbortRead, int);
+  ///@}
+  /// 1 when the last Read() stopped because AbortRead was set.
+  int GetAborted() { return this->Aborted ? 1 : 0; }
+
+  /// One DICOM series of a directory, as an operator tells series apart.
+  struct SeriesInfo
+  {
+    std::string UID;
+    std::string Description;
+    int SeriesNumber = 0;
+    int NumberOfImages = 0;
+    int Columns = 0;
+    int Rows = 0;
+  };
+  /// The DICOM series of a directory, largest first (reads one header of each); empty when
+  /// there is none or the name is no directory.
+  static std::vector<SeriesInfo> ListDICOMSeries(const char* directory);
+
   /// Non-zero when `fileName` is a directory holding a DICOM series or a file that one of the
   /// registered ITK readers accepts. Reads headers at most.
   static int CanReadFile(const char* fileName);
@@ -94,11 +127,16 @@ private:
   bool ReadAs(const std::vector<std::string>& files, bool series, Result& result);
   bool FindFiles(std::vector<std::string>& files, bool& series);
   void ReportProgress(double progress);
+  /// Marks the read as cancelled; returns Read's failure value.
+  int Abandon();
 
   char* FileName = nullptr;
   int SingleFile = 0;
   int UseOrientationFromFile = 1;
   int CenterImage = 0;
+  std::string SeriesUID;
+  int AbortRead = 0;
+  bool Aborted = false;
   std::string ErrorText;
   vtkSmartPointer<vtkImageData> Output;
   vtkNew<vtkMatrix4x4> IJKToRAS;

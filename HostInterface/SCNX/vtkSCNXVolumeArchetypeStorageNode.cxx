@@ -17,6 +17,7 @@ vtkSCNXVolumeArchetypeStorageNode::vtkSCNXVolumeArchetypeStorageNode() = default
 vtkSCNXVolumeArchetypeStorageNode::~vtkSCNXVolumeArchetypeStorageNode()
 {
   this->SetFileName(nullptr);
+  this->SetSeriesUID(nullptr);
 }
 
 vtkSCNXNode* vtkSCNXVolumeArchetypeStorageNode::CreateNodeInstance()
@@ -41,20 +42,32 @@ int vtkSCNXVolumeArchetypeStorageNode::ReadData(vtkSCNXNode* refNode)
     return 0;
   }
 
+  this->AbortRead = 0;
+  this->ReadAborted = 0;
   vtkNew<vtkSCNXITKImageReader> reader;
   reader->SetFileName(this->FileName);
+  reader->SetSeriesUID(this->SeriesUID ? this->SeriesUID : "");
   reader->SetCenterImage(this->CenterImage);
   reader->SetSingleFile(this->SingleFile);
   reader->SetUseOrientationFromFile(this->UseOrientationFromFile);
   vtkNew<vtkCallbackCommand> progress;
   progress->SetClientData(this);
-  progress->SetCallback([](vtkObject*, unsigned long event, void* clientData, void* callData) {
-    static_cast<vtkSCNXVolumeArchetypeStorageNode*>(clientData)->InvokeEvent(event, callData);
+  progress->SetCallback([](vtkObject* caller, unsigned long event, void* clientData,
+                          void* callData) {
+    auto* self = static_cast<vtkSCNXVolumeArchetypeStorageNode*>(clientData);
+    self->InvokeEvent(event, callData);
+    // An observer of this node may have asked to stop.
+    static_cast<vtkSCNXITKImageReader*>(caller)->SetAbortRead(self->AbortRead);
   });
   reader->AddObserver(vtkCommand::ProgressEvent, progress);
 
   if (!reader->Read())
   {
+    this->ReadAborted = reader->GetAborted();
+    if (this->ReadAborted)
+    {
+      return 0;
+    }
     vtkErrorMacro("ReadData: cannot read " << fileName << ": " << reader->GetErrorText());
     return 0;
   }
@@ -79,6 +92,10 @@ void vtkSCNXVolumeArchetypeStorageNode::WriteXML(ostream& of, int nIndent)
   WriteXMLAttribute(of, nIndent, "centerImage", this->CenterImage ? "1" : "0");
   WriteXMLAttribute(of, nIndent, "singleFile", this->SingleFile ? "1" : "0");
   WriteXMLAttribute(of, nIndent, "useOrientationFromFile", this->UseOrientationFromFile ? "1" : "0");
+  if (this->SeriesUID && *this->SeriesUID)
+  {
+    WriteXMLAttribute(of, nIndent, "seriesUID", this->SeriesUID);
+  }
 }
 
 void vtkSCNXVolumeArchetypeStorageNode::ReadXMLAttributes(const char** atts)
@@ -92,6 +109,10 @@ void vtkSCNXVolumeArchetypeStorageNode::ReadXMLAttributes(const char** atts)
     if (!strcmp(a[0], "fileName"))
     {
       this->SetFileName(a[1]);
+    }
+    else if (!strcmp(a[0], "seriesUID"))
+    {
+      this->SetSeriesUID(a[1]);
     }
     else if (number && !strcmp(a[0], "centerImage"))
     {
@@ -120,6 +141,7 @@ void vtkSCNXVolumeArchetypeStorageNode::Copy(vtkSCNXNode* anode)
     this->SetCenterImage(node->CenterImage);
     this->SetSingleFile(node->SingleFile);
     this->SetUseOrientationFromFile(node->UseOrientationFromFile);
+    this->SetSeriesUID(node->SeriesUID);
   }
   this->EndModify(wasModifying);
 }
@@ -131,4 +153,5 @@ void vtkSCNXVolumeArchetypeStorageNode::PrintSelf(ostream& os, vtkIndent indent)
   os << indent << "CenterImage: " << this->CenterImage << "\n";
   os << indent << "SingleFile: " << this->SingleFile << "\n";
   os << indent << "UseOrientationFromFile: " << this->UseOrientationFromFile << "\n";
+  os << indent << "SeriesUID: " << (this->SeriesUID ? this->SeriesUID : "(largest)") << "\n";
 }

@@ -8,6 +8,8 @@
 /// - While reading it raises vtkCommand::ProgressEvent (call data: a double in [0, 1]).
 /// - A file it cannot read: an error (ErrorEvent) naming the file and ITK's reason, result 0, and
 ///   the volume node is left untouched.
+/// - AbortRead set by a progress observer stops the read: result 0, GetReadAborted() 1, the
+///   volume node untouched and no error raised.
 #ifndef vtkSCNXVolumeArchetypeStorageNode_h
 #define vtkSCNXVolumeArchetypeStorageNode_h
 
@@ -50,6 +52,21 @@ public:
   vtkGetMacro(UseOrientationFromFile, int);
   ///@}
 
+  ///@{
+  /// The DICOM series read from a directory (a UID of vtkSCNXITKImageReader::ListDICOMSeries);
+  /// empty (the default): the largest. Saved with the scene.
+  vtkSetStringMacro(SeriesUID);
+  vtkGetStringMacro(SeriesUID);
+  ///@}
+
+  ///@{
+  /// Set to 1 while ReadData runs (from a progress observer) to stop it; ReadData clears it.
+  vtkSetMacro(AbortRead, int);
+  vtkGetMacro(AbortRead, int);
+  ///@}
+  /// 1 when the last ReadData stopped because AbortRead was set.
+  vtkGetMacro(ReadAborted, int);
+
   /// Non-zero when `fileName` (this node's FileName when null) is of a kind it reads: a
   /// directory with a DICOM series or a file an ITK reader accepts. Reads headers at most.
   int CanReadFile(const char* fileName = nullptr);
@@ -65,6 +82,9 @@ protected:
   int CenterImage = 0;
   int SingleFile = 0;
   int UseOrientationFromFile = 1;
+  char* SeriesUID = nullptr;
+  int AbortRead = 0;
+  int ReadAborted = 0;
 
 private:
   vtkSCNXVolumeArchetypeStorageNode(const vtkSCNXVolumeArchetypeStorageNode&) = delete;

@@ -1,11 +1,21 @@
 // The entry points through which the host loads this module: its description and the script
 // initialiser that registers a creation command for every module class.
+#include "vtkAcuvaneCalibrateStep.h"
+#include "vtkAcuvaneCalibrateStepTclBinding.h"
+#include "vtkAcuvaneInsertStep.h"
+#include "vtkAcuvaneInsertStepTclBinding.h"
 #include "vtkAcuvaneModuleGUI.h"
 #include "vtkAcuvaneModuleGUITclBinding.h"
 #include "vtkAcuvaneModuleLogic.h"
 #include "vtkAcuvaneModuleLogicTclBinding.h"
+#include "vtkAcuvanePlanStep.h"
+#include "vtkAcuvanePlanStepTclBinding.h"
 #include "vtkAcuvaneSecondaryMonitor.h"
 #include "vtkAcuvaneSecondaryMonitorTclBinding.h"
+#include "vtkAcuvaneStep.h"
+#include "vtkAcuvaneStepTclBinding.h"
+#include "vtkAcuvaneValidateStep.h"
+#include "vtkAcuvaneValidateStepTclBinding.h"
 #include "vtkSCNXAcuvaneModuleNode.h"
 #include "vtkSCNXAcuvaneModuleNodeTclBinding.h"
 #include "vtkTextActorFlippable.h"
@@ -54,6 +64,15 @@ ACUVANE_MODULE_EXPORT int Acuvanemodule_Init(Tcl_Interp* interp)
     vtkTclNewObject<vtkAcuvaneSecondaryMonitor>, vtkAcuvaneSecondaryMonitorCommand);
   vtkTclCreateNew(interp, "vtkTextActorFlippable", vtkTclNewObject<vtkTextActorFlippable>,
     vtkTextActorFlippableCommand);
+  vtkTclCreateNew(interp, "vtkAcuvaneStep", vtkTclNewObject<vtkAcuvaneStep>, vtkAcuvaneStepCommand);
+  vtkTclCreateNew(interp, "vtkAcuvaneCalibrateStep", vtkTclNewObject<vtkAcuvaneCalibrateStep>,
+    vtkAcuvaneCalibrateStepCommand);
+  vtkTclCreateNew(interp, "vtkAcuvanePlanStep", vtkTclNewObject<vtkAcuvanePlanStep>,
+    vtkAcuvanePlanStepCommand);
+  vtkTclCreateNew(interp, "vtkAcuvaneInsertStep", vtkTclNewObject<vtkAcuvaneInsertStep>,
+    vtkAcuvaneInsertStepCommand);
+  vtkTclCreateNew(interp, "vtkAcuvaneValidateStep", vtkTclNewObject<vtkAcuvaneValidateStep>,
+    vtkAcuvaneValidateStepCommand);
   Tcl_PkgProvide(interp, "AcuvaneModule", "5.6");
   return TCL_OK;
 }

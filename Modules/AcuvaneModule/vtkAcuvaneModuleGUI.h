@@ -1,21 +1,57 @@
-/// vtkAcuvaneModuleGUI is the module's panel: it owns the overlay display and holds the module
-/// logic and the parameter node that the overlay and the workflow steps reach through it.
+/// vtkAcuvaneModuleGUI is the module's panel and controller: it builds the module page (help,
+/// experiment with the volume selectors, timer row, workphase buttons and the four-step wizard),
+/// routes the "Red" view's clicks, key presses and mouse moves to the steps, keeps the volume
+/// roles, the workphase of the parameter node and the wizard's current step in step, and owns the
+/// overlay display that the steps and the node changes drive.
 ///
 /// Contracts:
 /// - The constructor creates the overlay display, hands it this panel and runs its monitor
 ///   detection (vtkAcuvaneSecondaryMonitor::Initialize) at once; its window is registered with
 ///   the host as the module's overlay window (for screenshots).
-/// - Logic and SCNXNode are referenced by their setters; SetSCNXNode does not observe the node.
+/// - The host calls SetModuleLogic, BuildGUI (once; later calls do nothing), AddGUIObservers,
+///   Enter, and at shut-down RemoveGUIObservers, TearDownGUI and Delete. The steps reference the
+///   panel from BuildGUI until TearDownGUI, which must run before the last Delete.
+/// - The first Enter creates the parameter node through the (hidden) parameter-node selector;
+///   without a node the panel stays without one and tries again at the next Enter.
+/// - Logic is referenced by its setter; the parameter node is held through the scene observer
+///   manager (SetSCNXNode references it, Enter also observes it).
+/// - Workphases are the node's steps (WORKPHASE_CALIBRATION 0 to WORKPHASE_VALIDATION 3); the
+///   workphase buttons and the wizard's steps use the same order.
 #ifndef vtkAcuvaneModuleGUI_h
 #define vtkAcuvaneModuleGUI_h
 
 #include "vtkLumoraModuleGUI.h"
 
-#include <vtkSmartPointer.h>
+#include <vtkSmartPointer.h> // for the owned widgets
+#include <vtkWeakPointer.h>  // for the observed slice node
 
+#include <string>
+
+class vtkAcuvaneCalibrateStep;
+class vtkAcuvaneInsertStep;
 class vtkAcuvaneModuleLogic;
+class vtkAcuvanePlanStep;
 class vtkAcuvaneSecondaryMonitor;
+class vtkAcuvaneValidateStep;
+class vtkCornerAnnotation;
+class vtkInteractorStyle;
+class vtkKWFrame;
+class vtkKWFrameWithLabel;
+class vtkKWLabel;
+class vtkKWLoadSaveButton;
+class vtkKWPushButton;
+class vtkKWPushButtonSet;
+class vtkKWScaleWithEntry;
+class vtkKWWizardWidget;
+class vtkLumoraModuleCollapsibleFrame;
+class vtkLumoraNodeSelectorWidget;
+class vtkLumoraSliceGUI;
+class vtkLumoraSliceLogic;
+class vtkRenderWindow;
 class vtkSCNXAcuvaneModuleNode;
+class vtkSCNXScalarVolumeDisplayNode;
+class vtkSCNXScalarVolumeNode;
+class vtkSCNXSliceNode;
 
 class vtkAcuvaneModuleGUI : public vtkLumoraModuleGUI
 {
@@ -23,6 +59,7 @@ public:
   static vtkAcuvaneModuleGUI* New();
   vtkTypeMacro(vtkAcuvaneModuleGUI, vtkLumoraModuleGUI);
   void PrintSelf(ostream& os, vtkIndent indent) override;
+  void CollectRevisions(ostream& os) override;
 
   ///@{
   /// The module logic; null by default.
@@ -31,7 +68,7 @@ public:
   ///@}
 
   ///@{
-  /// The parameter node; null by default.
+  /// The parameter node; null by default. Setting it does not observe it (Enter does).
   virtual vtkSCNXAcuvaneModuleNode* GetSCNXNode();
   virtual void SetSCNXNode(vtkSCNXAcuvaneModuleNode* node);
   ///@}
@@ -42,18 +79,138 @@ public:
 
   /// The overlay display, owned by the panel; never null.
   vtkAcuvaneSecondaryMonitor* GetSecondaryMonitor();
+  /// The wizard, owned by the panel; never null. Its workflow holds the four steps.
+  vtkKWWizardWidget* GetWizardWidget();
+
+  ///@{
+  /// The page "AcuvaneModule" and its three parts, built in this order by BuildGUI.
+  void BuildGUI() override;
+  virtual void BuildGUIForHelpFrame();
+  virtual void BuildGUIForExperimentFrame();
+  virtual void BuildGUIForWorkphases();
+  ///@}
+
+  /// Detaches the widgets and the steps (each step's GUI becomes null) before deletion.
+  void TearDownGUI() override;
+
+  ///@{
+  /// The observers of the selectors, buttons, scales, file dialogs, the wizard's workflow and
+  /// the "Red" view's interactor style, all through the GUI callback command. Adding removes
+  /// them first; removing leaves the "Red" slice node's observer of Enter.
+  void AddGUIObservers() override;
+  void RemoveGUIObservers() override;
+  ///@}
+
+  /// Arranges the "Red" view alone; the first time also creates and wires the parameter node.
+  void Enter() override;
+  void Exit() override {}
+
+  void ProcessGUIEvents(vtkObject* caller, unsigned long event, void* callData) override;
+  void ProcessSCNXEvents(vtkObject* caller, unsigned long event, void* callData) override;
+  void ProcessLogicEvents(vtkObject*, unsigned long, void*) override {}
+
+  /// Diagnostic: shows the test image, resliced to the overlay's pixels, in a borderless window
+  /// at the secondary monitor's place. Reports "No secondary monitor detected" without one.
+  virtual void RenderSecondaryMonitor();
+
+  ///@{
+  /// A DICOM file or folder read by RenderSecondaryMonitor; empty by default.
+  void SetTestImagePath(const char* path);
+  const char* GetTestImagePath() { return this->TestImagePath.c_str(); }
+  ///@}
+
+  /// Resets the four steps for a new experiment (times, timer and node unchanged).
+  virtual void ResetAndStartNewExperiment();
 
 protected:
   vtkAcuvaneModuleGUI();
   ~vtkAcuvaneModuleGUI() override;
 
+  ///@{
+  /// Apply the choice of the planning or validation volume selector.
+  virtual void PlanningVolumeChanged();
+  virtual void ValidationVolumeChanged();
+  ///@}
+
+  /// Takes the step times from the node into the timer row and refreshes the calibrate step.
+  void UpdateGUI();
+
 private:
   vtkAcuvaneModuleGUI(const vtkAcuvaneModuleGUI&) = delete;
   void operator=(const vtkAcuvaneModuleGUI&) = delete;
 
+  /// Writes the step times into the node and the four time labels (minutes:seconds).
+  void UpdateTimerDisplay();
+  /// Switches the node to `phase` and moves the wizard to its step; 0 when the node refuses.
+  int ChangeWorkphase(int phase);
+  /// Sinks the button of the node's workphase, the others grooved.
+  void UpdateWorkphaseButtons();
+  /// The node follows the wizard's current step; the step left is hidden.
+  void FollowWizardStep();
+  void FollowSliceOffset();
+  void UpdateWindowLevelLines();
+  void UpdatePatientPositionLine();
+  /// Level or window of the active volume's display from a scale.
+  void ApplyScaleToDisplay(vtkKWScaleWithEntry* scale);
+  /// Makes the volume the one the slice views show.
+  void ShowVolumeInSliceViews(vtkSCNXScalarVolumeNode* volume);
+  void ShowVolumeWindowLevel(vtkSCNXScalarVolumeNode* volume);
+
+  ///@{
+  /// The host's "Red" view and its parts; null for a panel outside the host.
+  vtkLumoraSliceGUI* GetRedSliceGUI();
+  vtkLumoraSliceLogic* GetRedSliceLogic();
+  vtkInteractorStyle* GetRedInteractorStyle();
+  vtkCornerAnnotation* GetRedCornerAnnotation();
+  ///@}
+  /// Sets a corner text to what comes before `marker` (and its preceding character) followed by
+  /// a line feed and `lines`.
+  void ReplaceCornerLines(int corner, char marker, const std::string& lines);
+
+  vtkSmartPointer<vtkLumoraModuleCollapsibleFrame> WizardFrame;
+  vtkSmartPointer<vtkLumoraNodeSelectorWidget> PlanningVolumeSelector;
+  vtkSmartPointer<vtkLumoraNodeSelectorWidget> ValidationVolumeSelector;
+  vtkSmartPointer<vtkLumoraNodeSelectorWidget> ParameterNodeSelector;
   vtkAcuvaneModuleLogic* Logic = nullptr;
-  vtkSCNXAcuvaneModuleNode* SCNXNode = nullptr;
+  vtkSCNXAcuvaneModuleNode* SCNXNode = nullptr; // held by the scene observer manager
   vtkSmartPointer<vtkAcuvaneSecondaryMonitor> SecondaryMonitor;
+  vtkSmartPointer<vtkKWLoadSaveButton> LoadExperimentButton;
+  vtkSmartPointer<vtkKWLoadSaveButton> SaveExperimentButton;
+  vtkSmartPointer<vtkKWScaleWithEntry> WindowScale;
+  vtkSmartPointer<vtkKWScaleWithEntry> LevelScale;
+  vtkSmartPointer<vtkKWLabel> CalibrateTimeLabel;
+  vtkSmartPointer<vtkKWLabel> PlanTimeLabel;
+  vtkSmartPointer<vtkKWLabel> InsertTimeLabel;
+  vtkSmartPointer<vtkKWLabel> ValidateTimeLabel;
+  vtkSmartPointer<vtkKWPushButton> TimerButton;
+  vtkSmartPointer<vtkKWPushButton> ResetTimerButton;
+  bool Built = false;
+  vtkSmartPointer<vtkKWWizardWidget> WizardWidget;
+  vtkSmartPointer<vtkAcuvaneCalibrateStep> CalibrateStep;
+  vtkSmartPointer<vtkAcuvanePlanStep> PlanStep;
+  vtkSmartPointer<vtkAcuvaneInsertStep> InsertStep;
+  vtkSmartPointer<vtkAcuvaneValidateStep> ValidateStep;
+  double SliceOffset = 0.0;
+  vtkSmartPointer<vtkKWFrame> WorkphaseButtonFrame;
+  vtkSmartPointer<vtkKWPushButtonSet> WorkphaseButtonSet;
+  /// Seconds spent in each workphase, as the node holds them.
+  double StepTimes[4] = { 0.0, 0.0, 0.0, 0.0 };
+
+  // Containers of the page: deleting a kit widget destroys its Tk widget and everything in it,
+  // so they live as long as the panel.
+  vtkSmartPointer<vtkLumoraModuleCollapsibleFrame> HelpFrame;
+  vtkSmartPointer<vtkKWFrameWithLabel> ExperimentFrame;
+  vtkSmartPointer<vtkKWFrame> SelectorFrame;
+  vtkSmartPointer<vtkKWFrameWithLabel> WindowLevelFrame;
+  vtkSmartPointer<vtkKWFrame> FileFrame;
+  vtkSmartPointer<vtkKWFrame> TimerFrame;
+
+  /// The planning volume's display node, observed through the scene observer manager.
+  vtkSCNXScalarVolumeDisplayNode* PlanningDisplayNode = nullptr;
+  /// The "Red" slice node that Enter observes.
+  vtkWeakPointer<vtkSCNXSliceNode> ObservedSliceNode;
+  std::string TestImagePath;
+  vtkSmartPointer<vtkRenderWindow> DiagnosticWindow;
 };
 
 #endif

@@ -3,6 +3,7 @@
 #include "vtkAcuvaneModuleGUI.h"
 #include "vtkAcuvaneModuleLogic.h"
 #include "vtkAcuvaneSecondaryMonitor.h"
+#include "vtkKWWizardWidget.h"
 #include "vtkSCNXAcuvaneModuleNode.h"
 
 #include "vtkTclClassBinding.h"
@@ -22,6 +23,24 @@ const std::vector<vtkTclMethodEntry> vtkAcuvaneModuleGUIMethods = {
     "SetSCNXNode", &GUI::SetSCNXNode, "void SetSCNXNode (vtkSCNXAcuvaneModuleNode *);"),
   vtkTclMethod<GUI>("GetSecondaryMonitor", &GUI::GetSecondaryMonitor,
     "vtkAcuvaneSecondaryMonitor *GetSecondaryMonitor ();"),
+  vtkTclMethod<GUI>(
+    "GetWizardWidget", &GUI::GetWizardWidget, "vtkKWWizardWidget *GetWizardWidget ();"),
+  vtkTclMethod<GUI>("BuildGUI", &GUI::BuildGUI, "virtual void BuildGUI ();"),
+  vtkTclMethod<GUI>("BuildGUIForHelpFrame", &GUI::BuildGUIForHelpFrame,
+    "virtual void BuildGUIForHelpFrame ();"),
+  vtkTclMethod<GUI>("BuildGUIForExperimentFrame", &GUI::BuildGUIForExperimentFrame,
+    "virtual void BuildGUIForExperimentFrame ();"),
+  vtkTclMethod<GUI>("BuildGUIForWorkphases", &GUI::BuildGUIForWorkphases,
+    "virtual void BuildGUIForWorkphases ();"),
+  vtkTclMethod<GUI>("TearDownGUI", &GUI::TearDownGUI, "virtual void TearDownGUI ();"),
+  vtkTclMethod<GUI>(
+    "AddGUIObservers", &GUI::AddGUIObservers, "virtual void AddGUIObservers ();"),
+  vtkTclMethod<GUI>(
+    "RemoveGUIObservers", &GUI::RemoveGUIObservers, "virtual void RemoveGUIObservers ();"),
+  vtkTclMethod<GUI>("RenderSecondaryMonitor", &GUI::RenderSecondaryMonitor,
+    "virtual void RenderSecondaryMonitor ();"),
+  vtkTclMethod<GUI>("ResetAndStartNewExperiment", &GUI::ResetAndStartNewExperiment,
+    "virtual void ResetAndStartNewExperiment ();"),
 };
 }
 

@@ -3,6 +3,7 @@
 #include "vtkAcuvaneInputFile.h"
 #include "vtkAcuvaneKeyValueFile.h"
 #include "vtkAcuvaneTrackerConfigurationFile.h"
+#include "vtkFilePath.h"
 #include "vtkLumoraApplication.h"
 #include "vtkLumoraApplicationLogic.h"
 #include "vtkLumoraSliceLogic.h"
@@ -63,7 +64,7 @@ vtkSCNXScalarVolumeNode* vtkAcuvaneModuleLogic::AddVolumeToScene(
     vtkErrorMacro("AddVolumeToScene: invalid filename");
     return nullptr;
   }
-  const std::string volumeName = vtksys::SystemTools::GetFilenameName(fileName);
+  const std::string volumeName = vtkFilePath::Name(fileName);
   vtkSCNXScalarVolumeNode* volumeNode = this->AddArchetypeVolume(app, fileName, volumeName.c_str());
   this->SetAutoScaleScalarVolume(volumeNode);
   this->SetSliceViewFromVolume(app, volumeNode);
@@ -306,7 +307,8 @@ void vtkAcuvaneModuleLogic::AdjustSliceView()
   }
   std::ostringstream printed;
   redNode->GetSliceToRAS()->Print(printed);
-  vtkLumoraApplication::GetInstance()->InformationMessage(printed.str().c_str());
+  // A state dump: for the message log, not the operator's status line.
+  vtkLumoraApplication::GetInstance()->DetailMessage(printed.str().c_str());
 
   // The in-plane block turns the view so that the patient lies as on the scanner table:
   // supine and prone swap up and down, head and feet first swap left and right, and the

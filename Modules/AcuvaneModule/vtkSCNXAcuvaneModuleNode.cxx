@@ -101,6 +101,7 @@ vtkSCNXAcuvaneModuleNode::vtkSCNXAcuvaneModuleNode()
   this->TiltAngle = 0.0;
 
   this->SliceToRAS = vtkSmartPointer<vtkMatrix4x4>::New();
+  this->SliceToRASUnsavedTime = this->SliceToRAS->GetMTime();
   this->TrackerToPhantomMatrix = vtkSmartPointer<vtkMatrix4x4>::New();
   this->PhantomToImageRASMatrix = vtkSmartPointer<vtkMatrix4x4>::New();
 
@@ -221,6 +222,11 @@ void vtkSCNXAcuvaneModuleNode::SetSliceToRAS(vtkMatrix4x4* matrix)
 vtkMatrix4x4* vtkSCNXAcuvaneModuleNode::GetSliceToRAS()
 {
   return this->SliceToRAS;
+}
+
+bool vtkSCNXAcuvaneModuleNode::HasSavedSliceToRAS()
+{
+  return this->SliceToRAS->GetMTime() > this->SliceToRASUnsavedTime;
 }
 
 void vtkSCNXAcuvaneModuleNode::SetTrackerToPhantomMatrix(vtkMatrix4x4* matrix)

@@ -169,6 +169,9 @@ public:
   /// a null matrix is refused with an error and changes nothing.
   void SetSliceToRAS(vtkMatrix4x4* matrix);
   vtkMatrix4x4* GetSliceToRAS();
+  /// True once SliceToRAS has been written (by SetSliceToRAS or in place); its identity default
+  /// is no orientation of the "Red" view to go back to.
+  bool HasSavedSliceToRAS();
   void SetTrackerToPhantomMatrix(vtkMatrix4x4* matrix);
   vtkMatrix4x4* GetTrackerToPhantomMatrix();
   void SetPhantomToImageRASMatrix(vtkMatrix4x4* matrix);
@@ -272,6 +275,7 @@ private:
   double PlanTargetPoint[3];
   double TiltAngle;
   vtkSmartPointer<vtkMatrix4x4> SliceToRAS;
+  vtkMTimeType SliceToRASUnsavedTime = 0;
   vtkSmartPointer<vtkMatrix4x4> TrackerToPhantomMatrix;
   vtkSmartPointer<vtkMatrix4x4> PhantomToImageRASMatrix;
   double ToolTipOffset[3];

@@ -4,6 +4,7 @@
 #define LumoraHostFixture_h
 
 #include "AcuvaneTestSupport.h"
+#include "vtkAcuvanePhantomGenerator.h"
 #include "vtkKWApplication.h"
 #include "vtkLumoraApplicationGUI.h"
 #include "vtkLumoraHost.h"
@@ -11,6 +12,7 @@
 #include "vtkLumoraSliceGUI.h"
 #include "vtkLumoraSliceViewer.h"
 
+#include <vtkNew.h>
 #include <vtkRenderWindow.h>
 #include <vtkSmartPointer.h>
 
@@ -38,6 +40,15 @@ protected:
   }
 
   void TearDown() override { this->Host = nullptr; }
+
+  // Writes the phantom into the test's folder; returns its folder, empty when writing failed.
+  std::string WritePhantom()
+  {
+    vtkNew<vtkAcuvanePhantomGenerator> phantom;
+    const std::string folder = this->TempDir.Path + "/phantom";
+    phantom->SetOutputDirectory(folder.c_str());
+    return phantom->Write() ? folder : std::string();
+  }
 
   vtkKWApplication* App() { return this->Host->GetApplication(); }
   vtkLumoraApplicationGUI* GUI() { return this->Host->GetApplicationGUI(); }

@@ -4,6 +4,7 @@
 #include "vtkAcuvanePhantomGenerator.h"
 #include "vtkKWFrame.h"
 #include "vtkKWLabel.h"
+#include "vtkKWPushButton.h"
 #include "vtkKWScrolledFrame.h"
 #include "vtkKWText.h"
 #include "vtkKWTextWithScrollbars.h"
@@ -23,6 +24,7 @@
 #include <vtkCallbackCommand.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
+#include <vtksys/SystemTools.hxx>
 
 #include <dlfcn.h>
 #include <functional>
@@ -324,6 +326,13 @@ TEST_F(LumoraHostTest, StatusLineShowsOneLineOfAMessageWithoutWideningTheWindow)
   this->Settle();
   EXPECT_EQ(std::string(this->GUI()->GetStatusText()), std::string(400, 'x'));
   EXPECT_EQ(std::stoi(this->App()->Script("winfo width .")), width);
+
+  // A state dump is kept in the log but never replaces what the operator reads.
+  vtkLumoraApplication::GetInstance()->DetailMessage("vtkMatrix4x4 (0x1234)\n  Elements:");
+  this->Settle();
+  EXPECT_EQ(std::string(this->GUI()->GetStatusText()), std::string(400, 'x'));
+  EXPECT_EQ(vtkLumoraApplication::GetInstance()->GetLastMessageText(),
+    "vtkMatrix4x4 (0x1234)\n  Elements:");
 }
 
 TEST_F(LumoraHostTest, TheProgressBarFollowsAVolumeRead)
@@ -354,6 +363,8 @@ TEST_F(LumoraHostTest, TheProgressBarFollowsAVolumeRead)
     s->BarShown += std::string(s->App->Script("winfo ismapped [progressBars .]")) == "1";
   });
   this->Host->GetApplicationLogic()->AddObserver(vtkCommand::ProgressEvent, watch, -1.0);
+  // From the first report on, however fast the read (the delay has a test of its own).
+  this->GUI()->SetProgressDelay(0.0);
 
   ASSERT_NE(this->GUI()->LoadVolume((folder + "/planning.nrrd").c_str()), nullptr);
   this->Settle();
@@ -365,4 +376,80 @@ TEST_F(LumoraHostTest, TheProgressBarFollowsAVolumeRead)
   EXPECT_EQ(seen.BarShown, static_cast<int>(seen.Captions.size()));
   EXPECT_STREQ(this->App()->Script("winfo ismapped [progressBars .]"), "0");
   EXPECT_STREQ(this->GUI()->GetStatusText(), "Loaded planning.nrrd");
+}
+
+TEST_F(LumoraHostTest, ALongReadShowsTheBarWithCancelWhichStopsIt)
+{
+  vtkNew<vtkAcuvanePhantomGenerator> phantom;
+  const std::string folder = this->TempDir.Path + "/phantom";
+  phantom->SetOutputDirectory(folder.c_str());
+  ASSERT_TRUE(phantom->Write());
+  const std::string file = folder + "/planning.nrrd";
+  AcuvaneOperatorMessages messages;
+  vtkLumoraApplicationLogic* logic = this->Host->GetApplicationLogic();
+  const int nodes = this->Host->GetSCNXScene()->GetNumberOfNodes();
+
+  // Before the window hears the first report, the read has taken `Pause` seconds; after, the
+  // test looks at the window and, when the bar shows, presses Cancel.
+  struct Read
+  {
+    vtkLumoraApplicationGUI* GUI;
+    vtkKWApplication* App;
+    double Pause = 0.0;
+    bool Paused = false;
+    int Reports = 0;
+    int Shown = 0;
+    std::string Grab;
+  } read{ this->GUI(), this->App(), 0.0, false, 0, 0, "" };
+  vtkNew<vtkCallbackCommand> slow;
+  slow->SetClientData(&read);
+  slow->SetCallback([](vtkObject*, unsigned long, void* clientData, void*) {
+    auto* r = static_cast<Read*>(clientData);
+    if (!r->Paused)
+    {
+      r->Paused = true;
+      vtksys::SystemTools::Delay(static_cast<unsigned int>(r->Pause * 1000));
+    }
+  });
+  vtkNew<vtkCallbackCommand> look;
+  look->SetClientData(&read);
+  look->SetCallback([](vtkObject*, unsigned long, void* clientData, void*) {
+    auto* r = static_cast<Read*>(clientData);
+    ++r->Reports;
+    if (r->GUI->GetProgressShown() && r->Shown++ == 0)
+    {
+      r->Grab = r->App->Script("grab current");
+      r->GUI->GetCancelLoadButton()->Invoke();
+    }
+  });
+  logic->AddObserver(vtkCommand::ProgressEvent, slow, 1.0);
+  logic->AddObserver(vtkCommand::ProgressEvent, look, -1.0);
+
+  // Well within the delay: no bar, the volume loads.
+  this->GUI()->SetProgressDelay(1000.0);
+  ASSERT_NE(this->GUI()->LoadVolume(file.c_str()), nullptr);
+  EXPECT_GT(read.Reports, 0);
+  EXPECT_EQ(read.Shown, 0);
+  const int loaded = this->Host->GetSCNXScene()->GetNumberOfNodes();
+  EXPECT_EQ(loaded, nodes + 3);
+
+  // Past the default delay: the bar, the name and Cancel show, Cancel alone takes input, and
+  // pressing it stops the read with nothing added.
+  this->GUI()->SetProgressDelay(0.25);
+  read.Pause = 0.3;
+  read.Paused = false;
+  const char* area = this->GUI()->GetModulePanelArea()->GetWidgetName();
+  this->App()->Script("focus %s", area);
+  EXPECT_EQ(this->GUI()->LoadVolume(file.c_str()), nullptr);
+  EXPECT_EQ(read.Shown, 1);
+  EXPECT_EQ(read.Grab, this->GUI()->GetCancelLoadButton()->GetWidgetName());
+  EXPECT_EQ(this->Host->GetSCNXScene()->GetNumberOfNodes(), loaded);
+  EXPECT_EQ(messages.Last(vtkLumoraApplication::Information),
+    "Loading of " + file + " cancelled");
+  EXPECT_EQ(this->GUI()->GetProgressShown(), 0);
+  EXPECT_STREQ(this->App()->Script("grab current"), "");
+  // Asked of the main window: the display's focus may be another test's window meanwhile.
+  EXPECT_STREQ(this->App()->Script("focus -lastfor ."), area) << "the keyboard goes back";
+  EXPECT_STREQ(this->App()->Script("winfo ismapped %s",
+                 this->GUI()->GetCancelLoadButton()->GetWidgetName()), "0");
 }

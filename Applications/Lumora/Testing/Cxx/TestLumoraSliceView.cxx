@@ -68,10 +68,8 @@ protected:
   void SetUp() override
   {
     LumoraHostTest::SetUp();
-    vtkNew<vtkAcuvanePhantomGenerator> phantom;
-    const std::string folder = this->TempDir.Path + "/phantom";
-    phantom->SetOutputDirectory(folder.c_str());
-    ASSERT_TRUE(phantom->Write());
+    const std::string folder = this->WritePhantom();
+    ASSERT_FALSE(folder.empty());
     this->Volume = this->Host->LoadVolume((folder + "/planning.nrrd").c_str());
     ASSERT_NE(this->Volume, nullptr);
     this->Settle();

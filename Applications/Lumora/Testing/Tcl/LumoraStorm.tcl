@@ -122,9 +122,7 @@ proc stormCommand {} {
 set trace [expr {[info exists env(ACUVANE_STORM_TRACE)] && $env(ACUVANE_STORM_TRACE)}]
 # Faults the storm has found outside the host, each waiting for its mend: commands that match
 # are not run. Remove an entry with its mend.
-set knownFaults {
-    {lumora load *\\}
-}
+set knownFaults {}
 proc known {command} {
     foreach pattern $::knownFaults {
         if {[string match $pattern $command]} { return 1 }

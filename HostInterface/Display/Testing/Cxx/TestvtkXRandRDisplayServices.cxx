@@ -89,6 +89,39 @@ TEST(vtkXRandRDisplayServices, AServerWithoutMonitorsSetHasItsScreenOutput)
     << "one monitor is the one-screen mode";
 }
 
+// Xvfb, like a desktop set up without one, marks no monitor primary: the one at the origin is.
+TEST(vtkXRandRDisplayServices, WithoutAPrimaryMonitorTheOneAtTheOriginIsPrimary)
+{
+  XvfbServer server("3200x1200x24");
+  ASSERT_TRUE(server.IsRunning()) << server.GetError();
+  {
+    vtkNew<vtkXRandRDisplayServices> services;
+    services->SetDisplayName(server.GetDisplayName().c_str());
+    const auto monitors = services->GetMonitors();
+    ASSERT_EQ(monitors.size(), 1u);
+    EXPECT_TRUE(monitors[0].Primary) << "the server's own monitor";
+  }
+  RandRMonitorFixture fixture;
+  std::string error;
+  ASSERT_TRUE(fixture.Open(server.GetDisplayName(), error)) << error;
+  ASSERT_TRUE(fixture.SetMonitor(
+    "RIGHT-B", 1920, 0, 1280, 1024, SecondaryWidthMM, SecondaryHeightMM, false));
+  ASSERT_TRUE(
+    fixture.SetMonitor("LEFT-A", 0, 0, 1920, 1200, PrimaryWidthMM, PrimaryHeightMM, false));
+  vtkNew<vtkXRandRDisplayServices> services;
+  services->SetDisplayName(server.GetDisplayName().c_str());
+  int primaries = 0;
+  for (const auto& monitor : services->GetMonitors())
+  {
+    primaries += monitor.Primary ? 1 : 0;
+    EXPECT_EQ(monitor.Primary, monitor.Left == 0 && monitor.Top == 0) << monitor.Left;
+  }
+  EXPECT_EQ(primaries, 1);
+  const vtkSecondaryMonitorMeasurement found =
+    vtkDetectSecondaryMonitor(services, vtkSecondaryMonitorMeasurement());
+  EXPECT_EQ(found.VirtualScreenCoord[0], 1920) << "the overlay goes to the other monitor";
+}
+
 TEST(vtkXRandRDisplayServices, WithoutRandRTheScreenIsTheOnlyMonitor)
 {
   XvfbServer server("1600x900x24", { "-extension", "RANDR" });

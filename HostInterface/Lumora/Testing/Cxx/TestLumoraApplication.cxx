@@ -50,14 +50,17 @@ TEST_F(LumoraApplication, LogsMessagesInOrderWithTheirKind)
 {
   this->App->ErrorMessage("disk full");
   this->App->InformationMessage("loaded");
+  this->App->DetailMessage("slice matrix");
   this->App->InformationMessage(nullptr);
-  ASSERT_EQ(this->App->GetNumberOfMessages(), 3);
+  ASSERT_EQ(this->App->GetNumberOfMessages(), 4);
   EXPECT_EQ(this->App->GetNthMessage(0).Kind, vtkLumoraApplication::Error);
   EXPECT_EQ(this->App->GetNthMessage(0).Text, "disk full");
   EXPECT_EQ(this->App->GetNthMessage(1).Kind, vtkLumoraApplication::Information);
   EXPECT_EQ(this->App->GetNthMessage(1).Text, "loaded");
-  EXPECT_EQ(this->App->GetNthMessage(2).Text, "");
+  EXPECT_EQ(this->App->GetNthMessage(2).Kind, vtkLumoraApplication::Detail);
+  EXPECT_EQ(this->App->GetNthMessage(2).Text, "slice matrix");
   EXPECT_EQ(this->App->GetNthMessage(3).Text, "");
+  EXPECT_EQ(this->App->GetNthMessage(4).Text, "");
   EXPECT_EQ(this->App->GetNthMessage(-1).Text, "");
   EXPECT_EQ(this->App->GetLastMessageText(), "");
 

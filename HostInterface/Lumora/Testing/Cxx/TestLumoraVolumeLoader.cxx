@@ -303,3 +303,52 @@ TEST_F(VolumeLoading, TheApplicationLogicKeepsNothingOfAFailedLoad)
     EXPECT_EQ(logic->GetSelectionNode()->GetActiveVolumeID(), nullptr) << c.Told;
   }
 }
+
+TEST_F(VolumeLoading, TheApplicationLogicCancelsALoadAndKeepsTheSceneAsItWas)
+{
+  vtkNew<vtkSCNXScene> scene;
+  vtkNew<vtkLumoraApplicationLogic> logic;
+  logic->SetSCNXScene(scene);
+  const std::string first = AcuvaneWriteFile(this->Folder.Path + "/first.nrrd", SmallNrrd);
+  const std::string second = AcuvaneWriteFile(this->Folder.Path + "/second.nrrd", SmallNrrd);
+  vtkSCNXScalarVolumeNode* shown = logic->LoadVolume(first.c_str());
+  ASSERT_NE(shown, nullptr);
+  const int nodes = scene->GetNumberOfNodes();
+  this->App->ClearMessages();
+
+  // At its first progress, the load is asked for another volume (refused), then cancelled.
+  struct During
+  {
+    vtkLumoraApplicationLogic* Logic;
+    std::string Other;
+    vtkSCNXScalarVolumeNode* Nested = nullptr;
+    int Loading = 0;
+  } during{ logic, first };
+  vtkNew<vtkCallbackCommand> observer;
+  observer->SetClientData(&during);
+  observer->SetCallback([](vtkObject*, unsigned long, void* clientData, void*) {
+    auto* d = static_cast<During*>(clientData);
+    d->Loading = d->Logic->GetLoading();
+    d->Nested = d->Logic->LoadVolume(d->Other.c_str());
+    d->Logic->CancelLoad();
+  });
+  logic->AddObserver(vtkCommand::ProgressEvent, observer);
+
+  EXPECT_EQ(logic->LoadVolume(second.c_str()), nullptr);
+  EXPECT_EQ(during.Loading, 1);
+  EXPECT_EQ(during.Nested, nullptr);
+  EXPECT_EQ(logic->GetLoading(), 0);
+  EXPECT_EQ(scene->GetNumberOfNodes(), nodes);
+  EXPECT_STREQ(logic->GetSelectionNode()->GetActiveVolumeID(), shown->GetID());
+  EXPECT_EQ(logic->GetSliceLogic("Red")->GetBackgroundVolumeNode(), shown);
+  ASSERT_EQ(this->App->GetNumberOfMessages(), 2);
+  EXPECT_EQ(this->App->GetNthMessage(0).Text,
+    "Cannot load " + first + ": another volume is loading");
+  EXPECT_EQ(this->Messages.Last(vtkLumoraApplication::Information),
+    "Loading of " + second + " cancelled");
+
+  // Cancelling when nothing loads changes nothing; the next load reads.
+  logic->RemoveObserver(observer);
+  logic->CancelLoad();
+  EXPECT_NE(logic->LoadVolume(second.c_str()), nullptr);
+}

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -100,8 +101,9 @@ std::string SharedData()
 }
 
 // A DICOM series of 3 x 2 x 4 int16 voxels in `folder`, one file a slice in name order, slice
-// `damaged` cut by `cut` bytes, or to its first 700 bytes (past the file meta header) when `cut` is 0. Returns its name.
-std::string WriteSeries(const std::string& folder, int damaged, size_t cut)
+// `damaged` replaced by what `damage` makes of its bytes. Returns its name.
+std::string WriteSeries(const std::string& folder, int damaged,
+  const std::function<std::string(const std::string&)>& damage)
 {
   vtksys::SystemTools::MakeDirectory(folder);
   vtkNew<vtkAcuvanePhantomImageWriter> writer;
@@ -120,9 +122,14 @@ std::string WriteSeries(const std::string& folder, int damaged, size_t cut)
   }
   std::sort(names.begin(), names.end());
   const std::string slice = names.at(damaged);
-  const std::string bytes = AcuvaneReadFile(slice);
-  AcuvaneWriteFile(slice, bytes.substr(0, cut ? bytes.size() - cut : 700));
+  AcuvaneWriteFile(slice, damage(AcuvaneReadFile(slice)));
   return slice;
+}
+
+// Damage for WriteSeries: the first `size` bytes kept.
+std::function<std::string(const std::string&)> CutTo(size_t size)
+{
+  return [size](const std::string& bytes) { return bytes.substr(0, size); };
 }
 
 std::string Trimmed(std::string s)
@@ -155,7 +162,8 @@ TEST(vtkSCNXVolumeArchetypeStorageNode, Defaults)
 TEST(vtkSCNXVolumeArchetypeStorageNode, ReadsEachFormatWithItsGeometryInRAS)
 {
   AcuvaneTempDir dir("acuvane-volume");
-  for (const char* name : { "small.nrrd", "small.nii.gz", "small.nii", "small.mha", "small.mhd" })
+  for (const char* name :
+    { "small.nrrd", "small.nii.gz", "small.nii", "small.mha", "small.mhd", "small one.mhd" })
   {
     SCOPED_TRACE(name);
     const std::string file = dir.Path + "/" + name;
@@ -211,6 +219,36 @@ TEST(vtkSCNXVolumeArchetypeStorageNode, ReadsEachFormatWithItsGeometryInRAS)
     volume->GetIJKToRASDirectionMatrix(directions);
     const double unit[16] = { 0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 };
     ExpectMatrixNear(directions, unit, "direction matrix");
+  }
+}
+
+TEST(vtkSCNXVolumeArchetypeStorageNode, ReadsAMetaImageWhoseSlicesAreNumberedFiles)
+{
+  AcuvaneTempDir dir("acuvane-volume");
+  // Slice k of 1 x 2 shorts holds k and 10 + k (little endian).
+  for (int k = 1; k <= 3; ++k)
+  {
+    AcuvaneWriteFile(dir.Path + "/s0" + std::to_string(k) + ".raw",
+      std::string{ static_cast<char>(k), 0, static_cast<char>(10 + k), 0 });
+  }
+  // Every number given, and all of them left out (1, 1 more each slice).
+  for (const char* pattern : { "s%02d.raw 1 3 1", "s%02d.raw" })
+  {
+    SCOPED_TRACE(pattern);
+    const std::string header = AcuvaneWriteFile(dir.Path + "/numbered.mhd",
+      std::string("ObjectType = Image\nNDims = 3\nDimSize = 1 2 3\nElementType = MET_SHORT\n"
+                  "BinaryDataByteOrderMSB = False\nElementDataFile = ") + pattern + "\n");
+    vtkNew<vtkSCNXVolumeArchetypeStorageNode> storage;
+    storage->SetFileName(header.c_str());
+    vtkNew<vtkSCNXScalarVolumeNode> volume;
+    AcuvaneErrorRecorder errors(storage);
+    ASSERT_EQ(storage->ReadData(volume), 1) << errors.All();
+    vtkImageData* image = volume->GetImageData();
+    for (int k = 0; k < 3; ++k)
+    {
+      EXPECT_EQ(image->GetScalarComponentAsDouble(0, 0, k, 0), k + 1);
+      EXPECT_EQ(image->GetScalarComponentAsDouble(0, 1, k, 0), k + 11);
+    }
   }
 }
 
@@ -285,6 +323,8 @@ TEST(vtkSCNXVolumeArchetypeStorageNode, BadFilesGiveAClearErrorAndLeaveTheVolume
   const std::string empty = AcuvaneWriteFile(dir.Path + "/empty.dcm", "");
   const std::string junk =
     AcuvaneWriteFile(dir.Path + "/junk.mha", std::string("\x00\xff\x13\x7f", 4));
+  // A file named "\": taking the backslash for a separator makes it its folder, a DICOM scan.
+  const std::string backslash = AcuvaneWriteFile(dir.Path + "/\\", "");
   const std::string emptyDir = dir.Path + "/no dicom here";
   vtksys::SystemTools::MakeDirectory(emptyDir);
   const std::string cutHeader =
@@ -294,20 +334,56 @@ TEST(vtkSCNXVolumeArchetypeStorageNode, BadFilesGiveAClearErrorAndLeaveTheVolume
     "NRRD0004\ntype: unsigned char\ndimension: 3\nsizes: 2200000000 1 1\nencoding: raw\n\n");
   const std::string huge = AcuvaneWriteFile(dir.Path + "/huge.nrrd",
     "NRRD0004\ntype: short\ndimension: 3\nsizes: 2000000000 2000000000 1\nendian: little\nencoding: raw\n\n");
+  // Dimension counts ITK's readers trust: MetaImage's loops on a huge or negative one (the
+  // first as fuzzing found it) or reads the next line for a missing one; NRRD's overruns a
+  // fixed array on 10 or more.
+  const std::string manyDims = AcuvaneWriteFile(dir.Path + "/many-dims.mha",
+    "ObjectType = Image\nNDims = 11111111111111111111111111111111113\nDimSize = 100000 100000 "
+    "100000\nElementType = MEUDOT_BLE\nElementDa\x8c\x9e\xb9\x96\x93\x9a\xdf\xcc LOCAL\n");
+  const auto shortsWithDims = [](const std::string& ndims) {
+    return "ObjectType = Image\nNDims =" + ndims +
+      "\nDimSize = 5 4 3\nElementType = MET_SHORT\nElementDataFile = LOCAL\n";
+  };
+  const std::string negativeDims =
+    AcuvaneWriteFile(dir.Path + "/negative-dims.mha", shortsWithDims(" -5"));
+  const std::string dimsNextLine =
+    AcuvaneWriteFile(dir.Path + "/dims-next-line.mha", shortsWithDims("\n2147483648"));
+  // Numbered data files ITK's reader divides by a zero step for (given or worked out), loops
+  // on counting down, hands to sprintf as a format or into a fixed buffer, or leaks on
+  // when they are missing.
+  const auto numberedSlices = [&dir](const char* name, const std::string& pattern) {
+    return AcuvaneWriteFile(dir.Path + "/" + name,
+      "ObjectType = Image\nNDims = 3\nDimSize = 1 2 3\nElementType = MET_SHORT\n"
+      "ElementDataFile = " + pattern + "\n");
+  };
+  const std::string zeroStep = numberedSlices("zero-step.mhd", "s%d.raw 1 3 0");
+  const std::string zeroStepWorkedOut = numberedSlices("zero-step-worked-out.mhd", "s%d.raw 1 3");
+  const std::string countsDown = numberedSlices("counts-down.mhd", "s%d.raw 3 1 -1");
+  const std::string formats = numberedSlices("formats.mhd", "%s%s%s%s 1 3 1");
+  const std::string wideNumber = numberedSlices("wide-number.mhd", "s%999d.raw 1 3 1");
+  const std::string unnumbered = numberedSlices("unnumbered.mhd", "s%d.raw 1 3 1");
+  const std::string nrrdDims = AcuvaneWriteFile(dir.Path + "/many-dims.nrrd",
+    "NRRD0004\ntype: short\ndimension: 10\nsizes: 1 1 1 1 1 1 1 1 1 1\nendian: little\n"
+    "encoding: raw\n\nxy");
   const std::string detached = AcuvaneWriteFile(dir.Path + "/detached.nhdr",
     "NRRD0004\ntype: short\ndimension: 3\nsizes: 5 4 3\nendian: little\nencoding: raw\n"
     "data file: gone.raw\n");
+  // A MetaImage data file named with a space is one file; ITK's reader leaks when it is gone.
+  const std::string spaced = AcuvaneWriteFile(dir.Path + "/spaced.mhd",
+    "ObjectType = Image\nNDims = 3\nDimSize = 5 4 3\nElementType = MET_SHORT\n"
+    "ElementDataFile = gone data.raw\n");
   // A MetaImage whose data file is 70 bytes short of its 5 x 4 x 3 shorts.
   const std::string meta = dir.Path + "/short.mhd";
   WriteSmallImage(meta);
   const std::string metaData = dir.Path + "/short.raw";
   AcuvaneWriteFile(metaData, AcuvaneReadFile(metaData).substr(0, 50));
-  // DICOM series of 4 slices: one with its last pixels cut, one cut so short that the series
-  // scanner passes over it.
+  // DICOM series of 4 slices: one with its last pixels cut, one cut past its file meta header
+  // so short that the series scanner passes over it.
   const std::string cutPixels = dir.Path + "/cut pixels";
-  const std::string cutSlice = WriteSeries(cutPixels, 2, 10);
+  const std::string cutSlice = WriteSeries(
+    cutPixels, 2, [](const std::string& bytes) { return bytes.substr(0, bytes.size() - 10); });
   const std::string cutShort = dir.Path + "/cut short";
-  const std::string droppedSlice = WriteSeries(cutShort, 1, 0);
+  const std::string droppedSlice = WriteSeries(cutShort, 1, CutTo(700));
 
   struct Case
   {
@@ -320,12 +396,24 @@ TEST(vtkSCNXVolumeArchetypeStorageNode, BadFilesGiveAClearErrorAndLeaveTheVolume
     { text, 0, "no reader" },
     { empty, 0, "no reader" },
     { junk, 0, "no reader" },
+    { backslash, 0, "no reader" },
     { emptyDir, 0, "holds no DICOM series" },
     { truncated, 1, "" },
     { cutHeader, 1, "" },
     { wide, 1, "the header gives 2200000000 x 1 x 1 voxels; each axis must have 1 to 2147483647" },
     { huge, 1, "of this machine's memory" },
+    { manyDims, 1, "its header gives NDims '111111111111111111111111...'; a volume has 1 to 4 dimensions" },
+    { negativeDims, 1, "its header gives NDims '-5'" },
+    { dimsNextLine, 1, "its header gives NDims ''" },
+    { nrrdDims, 1, "its header gives dimension '10'" },
+    { zeroStep, 1, "its data file pattern 's%d.raw 1 3 0' does not number one file for each of its 3 slices" },
+    { zeroStepWorkedOut, 1, "its data file pattern 's%d.raw 1 3' does not number" },
+    { countsDown, 1, "its data file pattern 's%d.raw 3 1 -1' does not number" },
+    { formats, 1, "its data file pattern '%s%s%s%s 1 3 1' does not number" },
+    { wideNumber, 1, "its data file pattern 's%999d.raw 1 3 1' does not number" },
+    { unnumbered, 1, "its data file '" + dir.Path + "/s1.raw' is missing" },
     { detached, 1, "its data file '" + dir.Path + "/gone.raw' is missing" },
+    { spaced, 1, "its data file '" + dir.Path + "/gone data.raw' is missing" },
     { meta, 1, "its data file '" + metaData + "' holds 50 bytes of voxels where the header gives 120" },
     { cutPixels, 1, "slice '" + cutSlice + "' is cut short: it holds 2 bytes of pixel data of 12" },
     { cutPixels + "/IM0001.dcm", 1, "slice '" + cutSlice + "' is cut short" },
@@ -364,6 +452,55 @@ TEST(vtkSCNXVolumeArchetypeStorageNode, BadFilesGiveAClearErrorAndLeaveTheVolume
   EXPECT_EQ(storage->ReadData(notAVolume), 0);
   EXPECT_EQ(errors.Count(), 1) << errors.All();
   EXPECT_EQ(storage->ReadData(nullptr), 0);
+}
+
+TEST(vtkSCNXVolumeArchetypeStorageNode, RefusesASeriesWithASliceDamagedInItsFileMetaHeader)
+{
+  // GDCM's series scan asserts on these. Cut in the preamble, just past "DICM", in the group
+  // length's group and near its end (the phantom's meta header ends at byte 386); the group
+  // length element given a value representation that does not exist (as fuzzing found it).
+  struct Damage
+  {
+    std::string Name;
+    std::function<std::string(const std::string&)> Make;
+    std::string Says;
+  };
+  const Damage damages[] = {
+    { "cut to 50 bytes", CutTo(50), "its header is cut short" },
+    { "cut to 140 bytes", CutTo(140), "its header is cut short" },
+    { "cut to 200 bytes", CutTo(200), "its header is cut short" },
+    { "cut to 300 bytes", CutTo(300), "its header is cut short" },
+    { "unknown VR",
+      [](std::string bytes) { return bytes.replace(136, 2, "U\xb6"); }, "its header is malformed" },
+  };
+  for (const Damage& damage : damages)
+  {
+    AcuvaneTempDir dir("acuvane-volume");
+    const std::string slice = WriteSeries(dir.Path, 1, damage.Make);
+    const std::string says = "'" + slice + "' is a damaged DICOM file: " + damage.Says;
+    struct Case
+    {
+      std::string File;
+      int SingleFile;
+      int Readable; // expected CanReadFile: an intact file is, its folder holds the damage
+    };
+    // The folder, an intact file of the series, the damaged file itself, alone.
+    const Case cases[] = { { dir.Path, 0, 0 }, { dir.Path + "/IM0001.dcm", 0, 1 },
+      { slice, 1, 0 } };
+    for (const Case& c : cases)
+    {
+      SCOPED_TRACE(c.File + " " + damage.Name);
+      vtkNew<vtkSCNXVolumeArchetypeStorageNode> storage;
+      storage->SetFileName(c.File.c_str());
+      storage->SetSingleFile(c.SingleFile);
+      EXPECT_EQ(storage->CanReadFile(), c.Readable);
+      AcuvaneErrorRecorder errors(storage);
+      vtkNew<vtkSCNXScalarVolumeNode> volume;
+      EXPECT_EQ(storage->ReadData(volume), 0);
+      ASSERT_EQ(errors.Count(), 1) << errors.All();
+      EXPECT_NE(errors.Last().find(says), std::string::npos) << errors.Last();
+    }
+  }
 }
 
 TEST(vtkSCNXVolumeArchetypeStorageNode, ReadsRealScannerDICOMFromAFolderWithANonImageFile)

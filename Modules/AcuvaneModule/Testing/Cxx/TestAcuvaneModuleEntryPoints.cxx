@@ -28,8 +28,10 @@ std::string ModuleLibrary()
 
 // Every class of the module, sorted: the initialiser registers a creation command for each of
 // them and for nothing else.
-const char* const ModuleClasses[] = { "vtkAcuvaneModuleGUI", "vtkAcuvaneModuleLogic",
-  "vtkAcuvaneSecondaryMonitor", "vtkSCNXAcuvaneModuleNode", "vtkTextActorFlippable" };
+const char* const ModuleClasses[] = { "vtkAcuvaneCalibrateStep", "vtkAcuvaneInsertStep",
+  "vtkAcuvaneModuleGUI", "vtkAcuvaneModuleLogic", "vtkAcuvanePlanStep",
+  "vtkAcuvaneSecondaryMonitor", "vtkAcuvaneStep", "vtkAcuvaneValidateStep",
+  "vtkSCNXAcuvaneModuleNode", "vtkTextActorFlippable" };
 
 // The classes as `lsort [info commands vtk*]` lists them.
 std::string ModuleClassList()

@@ -385,8 +385,9 @@ TEST_F(VolumeFixture, AdjustSliceViewTurnsTheRedViewToEachPatientPosition)
     EXPECT_EQ(m->GetElement(1, 3), 0.0) << c.Attribute;
     EXPECT_NEAR(red->GetSliceOffset(), ras[2], 1e-9);
 
+    // The printed matrix goes to the log, not to the operator's status line.
     ASSERT_EQ(this->App->GetNumberOfMessages(), 1) << c.Attribute;
-    EXPECT_EQ(this->App->GetNthMessage(0).Kind, vtkLumoraApplication::Information);
+    EXPECT_EQ(this->App->GetNthMessage(0).Kind, vtkLumoraApplication::Detail);
     EXPECT_NE(this->App->GetNthMessage(0).Text.find("123.25"), std::string::npos)
       << this->App->GetNthMessage(0).Text;
   }

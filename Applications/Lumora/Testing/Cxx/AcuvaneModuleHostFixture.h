@@ -1,0 +1,32 @@
+// The host of LumoraHostFixture.h with the phantom written to its folder and the module
+// started from the module folder: its panel and parameter node ready, the module shown.
+#ifndef AcuvaneModuleHostFixture_h
+#define AcuvaneModuleHostFixture_h
+
+#include "LumoraHostFixture.h"
+#include "vtkAcuvaneModuleGUI.h"
+#include "vtkLumoraModuleLoader.h"
+#include "vtkSCNXAcuvaneModuleNode.h"
+
+class AcuvaneModuleHostTest : public LumoraHostTest
+{
+protected:
+  void SetUp() override
+  {
+    LumoraHostTest::SetUp();
+    this->Phantom = this->WritePhantom();
+    ASSERT_FALSE(this->Phantom.empty());
+    ASSERT_TRUE(this->Host->LoadModules(std::getenv("ACUVANE_MODULE_PATH")));
+    this->Panel = vtkAcuvaneModuleGUI::SafeDownCast(
+      this->Host->GetModuleLoader()->GetModuleGUI("AcuvaneModule"));
+    ASSERT_NE(this->Panel, nullptr);
+    this->Node = this->Panel->GetSCNXNode();
+    ASSERT_NE(this->Node, nullptr) << "showing the module enters it";
+  }
+
+  std::string Phantom;
+  vtkAcuvaneModuleGUI* Panel = nullptr;
+  vtkSCNXAcuvaneModuleNode* Node = nullptr;
+};
+
+#endif

@@ -1,0 +1,627 @@
+// The calibrate step in the real host, driven as the operator drives it: keys typed into the
+// "Red" view through its interactor style, the page's widgets worked through `lumora widget`,
+// calibration files chosen through the load and save buttons' dialogs.
+#include "AcuvaneFileChecks.h"
+#include "AcuvaneOperatorMessages.h"
+#include "AcuvaneTestSupport.h"
+#include "AcuvaneModuleHostFixture.h"
+#include "vtkAcuvaneCalibrateStep.h"
+#include "vtkAcuvaneModuleGUI.h"
+#include "vtkAcuvanePhantomGenerator.h"
+#include "vtkAcuvaneSecondaryMonitor.h"
+#include "vtkKWLabel.h"
+#include "vtkKWMenu.h"
+#include "vtkKWMenuButton.h"
+#include "vtkKWWizardWidget.h"
+#include "vtkKWWizardWorkflow.h"
+#include "vtkLumoraModuleLoader.h"
+#include "vtkLumoraNodeSelectorWidget.h"
+#include "vtkSCNXAcuvaneModuleNode.h"
+#include "vtkSCNXScalarVolumeNode.h"
+
+#include <vtkMath.h>
+#include <vtkTransform.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+const char* const NotRead = "Could not read calibration from file.";
+const char* const Grey = "#d9d9d9";
+const char* const LightRed = "#ffcccc";
+
+std::string CalibrationText(vtkSCNXAcuvaneModuleNode* node)
+{
+  std::ostringstream text;
+  node->SaveClibration(text);
+  return text.str();
+}
+
+// Words of a Tcl list of plain words.
+std::vector<std::string> Words(const std::string& list)
+{
+  std::istringstream in(list);
+  std::vector<std::string> words;
+  for (std::string word; in >> word;)
+  {
+    words.push_back(word);
+  }
+  return words;
+}
+}
+
+class AcuvaneCalibrateStepInHostTest : public AcuvaneModuleHostTest
+{
+protected:
+  void SetUp() override
+  {
+    AcuvaneModuleHostTest::SetUp();
+    if (this->HasFatalFailure())
+    {
+      return;
+    }
+    this->Overlay = this->Panel->GetSecondaryMonitor();
+    this->Step = vtkAcuvaneCalibrateStep::SafeDownCast(
+      this->Panel->GetWizardWidget()->GetWizardWorkflow()->GetNthStep(0));
+    ASSERT_NE(this->Step, nullptr);
+    this->Settle();
+  }
+
+  std::string Tcl(const std::vector<std::string>& words)
+  {
+    std::string result;
+    EXPECT_EQ(this->App()->EvalWords(words, &result), 0) << words[1] << ": " << result;
+    return result;
+  }
+
+  void ChoosePlanningVolume()
+  {
+    vtkSCNXScalarVolumeNode* volume =
+      this->Host->LoadVolume((this->Phantom + "/planning.nrrd").c_str());
+    ASSERT_NE(volume, nullptr);
+    vtkLumoraNodeSelectorWidget::FindSelectorByLabel("Planning Volume")->PickNode(volume);
+    this->Settle();
+  }
+
+  void Key(const std::string& symbol) { this->Tcl({ "lumora", "interact", "Red", "key", symbol }); }
+
+  // The n-th (oldest first) widget with this caption: a button's text or a labelled widget's.
+  std::string Captioned(const std::string& caption, std::size_t n = 0)
+  {
+    const std::vector<std::string> found = Words(this->Tcl({ "lumora", "find", caption }));
+    EXPECT_GT(found.size(), n) << caption;
+    return found.size() > n ? found[n] : std::string();
+  }
+
+  // The entries that follow a plain label of the page: in its grid row, or in the entry set
+  // packed beside it.
+  std::vector<std::string> EntriesBeside(const std::string& caption)
+  {
+    for (vtkKWWidget* widget : vtkKWWidget::GetCreatedWidgets())
+    {
+      auto* label = vtkKWLabel::SafeDownCast(widget);
+      if (!label || caption != label->GetText())
+      {
+        continue;
+      }
+      const std::string path = label->GetWidgetName();
+      const std::string parent = this->Tcl({ "winfo", "parent", path });
+      if (this->Tcl({ "winfo", "manager", path }) == "grid")
+      {
+        const std::string info = this->Tcl({ "grid", "info", path });
+        const std::vector<std::string> words = Words(info);
+        std::string row;
+        for (std::size_t i = 0; i + 1 < words.size(); ++i)
+        {
+          row = words[i] == "-row" ? words[i + 1] : row;
+        }
+        return { this->Tcl({ "grid", "slaves", parent, "-row", row, "-column", "1" }) };
+      }
+      const std::vector<std::string> packed = Words(this->Tcl({ "pack", "slaves", parent }));
+      EXPECT_EQ(packed.size(), 2u) << caption;
+      return packed.size() == 2 ? Words(this->Tcl({ "winfo", "children", packed[1] }))
+                                : std::vector<std::string>{};
+    }
+    ADD_FAILURE() << "no label " << caption;
+    return {};
+  }
+
+  std::string Entry(const std::string& caption, std::size_t n = 0)
+  {
+    const std::vector<std::string> entries = this->EntriesBeside(caption);
+    return entries.size() > n ? entries[n] : std::string();
+  }
+
+  std::string HardwareMenu()
+  {
+    for (vtkKWWidget* widget : vtkKWWidget::GetCreatedWidgets())
+    {
+      auto* menu = vtkKWMenuButton::SafeDownCast(widget);
+      if (menu && menu->GetMenu()->GetIndexOfItem("Acer desktop") >= 0)
+      {
+        return menu->GetWidgetName();
+      }
+    }
+    ADD_FAILURE() << "no hardware menu";
+    return std::string();
+  }
+
+  std::string Widget(const std::string& path, const std::string& action,
+    const std::string& argument = std::string())
+  {
+    std::vector<std::string> words = { "lumora", "widget", path, action };
+    if (!argument.empty() || action == "type" || action == "file")
+    {
+      words.push_back(argument);
+    }
+    return this->Tcl(words);
+  }
+
+  std::string Background(const std::string& path)
+  {
+    return this->Tcl({ path, "cget", "-background" });
+  }
+
+  // Millimetres of the slice plane per overlay pixel along the overlay's x axis.
+  double OverlayScaleX()
+  {
+    auto transform = vtkSmartPointer<vtkTransform>::Take(this->Overlay->BuildOverlayToRASTransform());
+    double origin[3] = { 0, 0, 0 };
+    double step[3] = { 1, 0, 0 };
+    transform->TransformPoint(origin, origin);
+    transform->TransformPoint(step, step);
+    return std::sqrt(vtkMath::Distance2BetweenPoints(origin, step));
+  }
+
+  // What the operator sees of the calibration: the entries, the menu and the flips.
+  std::vector<std::string> ShownControls()
+  {
+    std::vector<std::string> shown;
+    for (const char* caption : { "Calibration at scanner laser (mm):",
+           "Calibration at overlay laser (mm):", "Patient at scanner laser (mm):" })
+    {
+      shown.push_back(this->Widget(this->Entry(caption), "value"));
+    }
+    for (const std::string& entry : this->EntriesBeside("Monitor physical size (mm):"))
+    {
+      shown.push_back(this->Widget(entry, "value"));
+    }
+    shown.push_back(this->Widget(this->HardwareMenu(), "value"));
+    shown.push_back(this->Widget(this->Captioned("Vertical Flip"), "value"));
+    shown.push_back(this->Widget(this->Captioned("Horizontal Flip"), "value"));
+    return shown;
+  }
+
+  std::vector<double> OverlayState()
+  {
+    auto transform = vtkSmartPointer<vtkTransform>::Take(this->Overlay->BuildOverlayToRASTransform());
+    std::vector<double> state(transform->GetMatrix()->GetData(),
+      transform->GetMatrix()->GetData() + 16);
+    state.push_back(this->Overlay->GetMonitorPhysicalSizeMM()[0]);
+    state.push_back(this->Overlay->GetMonitorPhysicalSizeMM()[1]);
+    return state;
+  }
+
+  // The host's messages from the start of the test, the module's start included.
+  AcuvaneOperatorMessages Messages;
+  vtkAcuvaneSecondaryMonitor* Overlay = nullptr;
+  vtkAcuvaneCalibrateStep* Step = nullptr;
+};
+
+TEST_F(AcuvaneCalibrateStepInHostTest, StartsOnItsPageWithoutComplaining)
+{
+  EXPECT_FALSE(this->Messages.Has("Acuvane SCNX Node or SecondaryMonitor not created."));
+  EXPECT_STREQ(this->Step->GetName(), "1/4. Calibrate");
+  // The first Enter made the node after the page was shown: the page shows the node now.
+  const double* size = this->Overlay->GetMonitorPixelResolution();
+  EXPECT_EQ(this->ShownControls(), (std::vector<std::string>{ "0", "0", "0", "360", "290",
+                                     "Siemens MR compatible", "0", "1" }));
+  const std::vector<std::string> resolution = this->EntriesBeside("Monitor pixel resolution:   ");
+  ASSERT_EQ(resolution.size(), 2u);
+  EXPECT_EQ(this->Widget(resolution[0], "value"), std::to_string(static_cast<int>(size[0])));
+  for (const char* button : { "Load calibration", "Save calibration", "Reset calibration" })
+  {
+    EXPECT_EQ(this->Background(this->Captioned(button)), Grey) << button;
+  }
+}
+
+TEST_F(AcuvaneCalibrateStepInHostTest, KeysNudgeTheOverlayAndTheOverlayFollowsEachAtOnce)
+{
+  this->ChoosePlanningVolume();
+  struct Case
+  {
+    const char* Key;
+    int Presses;
+    double X, Y, Rotation; // change expected after all presses
+  };
+  const Case cases[] = {
+    { "w", 10, 8.0, 0.0, 0.0 },
+    { "q", 1, -0.8, 0.0, 0.0 },
+    { "a", 1, 0.0, -0.8, 0.0 },
+    { "z", 2, 0.0, 1.6, 0.0 },
+    { "g", 15, 0.0, 0.0, 4.0 },
+    { "h", 1, 0.0, 0.0, -0.26666666666666666 },
+    // Upper case and other keys do nothing.
+    { "W", 1, 0.0, 0.0, 0.0 },
+    { "G", 1, 0.0, 0.0, 0.0 },
+    { "x", 1, 0.0, 0.0, 0.0 },
+    { "space", 1, 0.0, 0.0, 0.0 },
+  };
+  AcuvaneEventCounter renders(this->Overlay->GetRenderWindow(), vtkCommand::EndEvent);
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.Key);
+    const double* t = this->Node->GetSecondMonitorTranslation();
+    const double x = t[0], y = t[1], rotation = this->Node->GetSecondMonitorRotation();
+    for (int i = 0; i < c.Presses; ++i)
+    {
+      const int before = renders.Count;
+      this->Key(c.Key);
+      EXPECT_GT(renders.Count, before) << "press " << i;
+    }
+    EXPECT_NEAR(this->Node->GetSecondMonitorTranslation()[0] - x, c.X, 1e-9);
+    EXPECT_NEAR(this->Node->GetSecondMonitorTranslation()[1] - y, c.Y, 1e-9);
+    EXPECT_NEAR(this->Node->GetSecondMonitorRotation() - rotation, c.Rotation, 1e-9);
+  }
+}
+
+TEST_F(AcuvaneCalibrateStepInHostTest, KeysDoNothingInAnotherStepOrBeforeAPlanningVolume)
+{
+  const std::string before = CalibrationText(this->Node);
+  this->Key("w");
+  EXPECT_EQ(CalibrationText(this->Node), before) << "no planning volume yet";
+
+  this->ChoosePlanningVolume();
+  this->Tcl({ "lumora", "widget", this->Captioned("Plan"), "press" });
+  ASSERT_STREQ(
+    this->Panel->GetWizardWidget()->GetWizardWorkflow()->GetCurrentStep()->GetName(), "2/4. Plan");
+  for (const char* key : { "w", "a", "g" })
+  {
+    this->Key(key);
+  }
+  EXPECT_EQ(CalibrationText(this->Node), before);
+}
+
+TEST_F(AcuvaneCalibrateStepInHostTest, AHardwareModelSetsTheFlipsTheSizeAndTheOverlayScale)
+{
+  this->ChoosePlanningVolume();
+  const int width = this->Overlay->GetScreenDimensions()[0];
+  struct Model
+  {
+    const char* Name;
+    const char* Width;
+    const char* Height;
+    double SizeX;
+    const char* HorizontalFlip;
+  };
+  const Model models[] = {
+    { "Acer desktop", "433", "270.9", 433.0, "0" },
+    { "Acuvane ViewSonic", "305", "228", 305.0, "1" },
+  };
+  // The operator's own flips give way to the model's.
+  this->Widget(this->Captioned("Vertical Flip"), "check", "1");
+  ASSERT_TRUE(this->Node->GetSecondMonitorVerticalFlip());
+  for (const Model& model : models)
+  {
+    SCOPED_TRACE(model.Name);
+    AcuvaneEventCounter renders(this->Overlay->GetRenderWindow(), vtkCommand::EndEvent);
+    this->Widget(this->HardwareMenu(), "pick", model.Name);
+    EXPECT_EQ(this->Widget(this->HardwareMenu(), "value"), model.Name);
+    EXPECT_EQ(this->Widget(this->Captioned("Vertical Flip"), "value"), "0");
+    EXPECT_EQ(this->Widget(this->Captioned("Horizontal Flip"), "value"), model.HorizontalFlip);
+    EXPECT_FALSE(this->Node->GetSecondMonitorVerticalFlip());
+    EXPECT_EQ(this->Node->GetSecondMonitorHorizontalFlip(), model.HorizontalFlip[0] == '1');
+    const std::vector<std::string> size = this->EntriesBeside("Monitor physical size (mm):");
+    ASSERT_EQ(size.size(), 2u);
+    EXPECT_EQ(this->Widget(size[0], "value"), model.Width);
+    EXPECT_EQ(this->Widget(size[1], "value"), model.Height);
+    EXPECT_DOUBLE_EQ(this->Overlay->GetMonitorPhysicalSizeMM()[0], model.SizeX);
+    EXPECT_NEAR(this->OverlayScaleX(), model.SizeX / width, 1e-9);
+    EXPECT_GT(renders.Count, 0);
+  }
+}
+
+TEST_F(AcuvaneCalibrateStepInHostTest, ARowOutsideTheTableIsIgnoredAndShownAsNoModel)
+{
+  const std::string before = CalibrationText(this->Node);
+  for (const char* index : { "4", "-1", "100000" })
+  {
+    this->Tcl({ this->Step->GetTclName(), "HardwareSelected", index });
+  }
+  EXPECT_EQ(CalibrationText(this->Node), before);
+
+  // An experiment or a script may store such a row: the page shows no model and keeps going.
+  this->Node->SetHardwareIndex(9);
+  this->Tcl({ this->Step->GetTclName(), "UpdateGUI" });
+  EXPECT_EQ(this->Widget(this->HardwareMenu(), "value"), "");
+  EXPECT_EQ(this->Widget(this->Entry("Monitor physical size (mm):"), "value"), "360");
+}
+
+TEST_F(AcuvaneCalibrateStepInHostTest, UpdateButtonsTurnRedWhileTheEntriesDifferFromTheNode)
+{
+  struct Reading
+  {
+    const char* Caption;
+    std::size_t UpdateButton; // which "Update", oldest first
+    double (vtkSCNXAcuvaneModuleNode::*Stored)();
+  };
+  const Reading readings[] = {
+    { "Calibration at scanner laser (mm):", 0, &vtkSCNXAcuvaneModuleNode::GetTableAtScanner },
+    { "Calibration at overlay laser (mm):", 0, &vtkSCNXAcuvaneModuleNode::GetTableAtOverlay },
+    { "Patient at scanner laser (mm):", 1, &vtkSCNXAcuvaneModuleNode::GetPatientAtScanner },
+  };
+  vtkKWWizardWidget* wizard = this->Panel->GetWizardWidget();
+  for (const Reading& reading : readings)
+  {
+    SCOPED_TRACE(reading.Caption);
+    const std::string entry = this->Entry(reading.Caption);
+    const std::string update = this->Captioned("Update", reading.UpdateButton);
+    ASSERT_EQ(this->Background(update), Grey);
+
+    this->Widget(entry, "type", "12.5");
+    EXPECT_EQ(this->Background(update), LightRed);
+    EXPECT_DOUBLE_EQ((this->Node->*reading.Stored)(), 0.0) << "stored only by Update";
+    // Typing the stored value back does not turn it grey: only Update does.
+    this->Widget(entry, "type", "0");
+    EXPECT_EQ(this->Background(update), LightRed);
+    this->Widget(entry, "type", "12.5");
+    this->Widget(update, "press");
+    EXPECT_DOUBLE_EQ((this->Node->*reading.Stored)(), 12.5);
+    EXPECT_EQ(this->Background(update), Grey);
+
+    // A text that is no number is not stored as 0: the node keeps its value, the button stays
+    // red, and the message line says what was wrong.
+    this->Widget(entry, "type", "12,7");
+    this->Widget(update, "press");
+    EXPECT_DOUBLE_EQ((this->Node->*reading.Stored)(), 12.5);
+    EXPECT_EQ(this->Background(update), LightRed);
+    EXPECT_NE(std::string(wizard->GetMessageText()).find("\"12,7\" is not a number"),
+      std::string::npos)
+      << wizard->GetMessageText();
+    this->Widget(entry, "type", "12.5");
+    this->Widget(update, "press");
+    EXPECT_STREQ(wizard->GetMessageText(), "");
+  }
+}
+
+TEST_F(AcuvaneCalibrateStepInHostTest, AFlipIsTakenOnlyWithThePlanningVolumeInUse)
+{
+  const std::string vertical = this->Captioned("Vertical Flip");
+  this->Widget(vertical, "press");
+  EXPECT_FALSE(this->Node->GetSecondMonitorVerticalFlip());
+  EXPECT_EQ(this->Widget(vertical, "value"), "0") << "the button shows what the node holds";
+
+  this->ChoosePlanningVolume();
+  const double scale = this->OverlayScaleX();
+  AcuvaneEventCounter renders(this->Overlay->GetRenderWindow(), vtkCommand::EndEvent);
+  this->Widget(vertical, "press");
+  EXPECT_TRUE(this->Node->GetSecondMonitorVerticalFlip());
+  EXPECT_EQ(this->Widget(vertical, "value"), "1");
+  this->Widget(this->Captioned("Horizontal Flip"), "press");
+  EXPECT_FALSE(this->Node->GetSecondMonitorHorizontalFlip());
+  EXPECT_GT(renders.Count, 1);
+  EXPECT_DOUBLE_EQ(this->OverlayScaleX(), scale);
+}
+
+TEST_F(AcuvaneCalibrateStepInHostTest, ResetZeroesReadingsAndNudgesButKeepsFlipsAndModel)
+{
+  this->ChoosePlanningVolume();
+  this->Widget(this->HardwareMenu(), "pick", "Dell desktop");
+  this->Widget(this->Captioned("Vertical Flip"), "press");
+  this->Key("w");
+  this->Key("g");
+  this->Widget(this->Entry("Patient at scanner laser (mm):"), "type", "4");
+  this->Widget(this->Captioned("Update", 1), "press");
+  ASSERT_DOUBLE_EQ(this->Node->GetPatientAtScanner(), 4.0);
+
+  this->Widget(this->Captioned("Reset calibration"), "press");
+  EXPECT_DOUBLE_EQ(this->Node->GetSecondMonitorTranslation()[0], 0.0);
+  EXPECT_DOUBLE_EQ(this->Node->GetSecondMonitorRotation(), 0.0);
+  EXPECT_DOUBLE_EQ(this->Node->GetPatientAtScanner(), 0.0);
+  EXPECT_EQ(this->Node->GetHardwareIndex(), 3);
+  EXPECT_TRUE(this->Node->GetSecondMonitorVerticalFlip());
+  EXPECT_EQ(this->Widget(this->Entry("Patient at scanner laser (mm):"), "value"), "0");
+}
+
+TEST_F(AcuvaneCalibrateStepInHostTest, SavingThenLoadingRestoresEveryCalibrationValue)
+{
+  this->ChoosePlanningVolume();
+  vtkSCNXAcuvaneModuleNode* node = this->Node;
+  node->SetSecondMonitorRotation(1.5);
+  node->SetSecondMonitorRotationCenter(3.0, 4.0);
+  node->SetSecondMonitorTranslation(-2.4, 5.6);
+  node->SetSecondMonitorHorizontalFlip(false);
+  node->SetSecondMonitorVerticalFlip(true);
+  node->SetTableAtScanner(101.5);
+  node->SetTableAtOverlay(202.25);
+  node->SetPatientAtScanner(33.5);
+  node->SetCurrentSliceOffset(7.5);
+  node->SetHardwareIndex(3);
+  const std::string saved = CalibrationText(node);
+
+  // ".xml" is added to a name without it, in any case.
+  const std::string folder = this->TempDir.Path;
+  this->Widget(this->Captioned("Save calibration"), "file", folder + "/calibration");
+  this->Widget(this->Captioned("Save calibration"), "file", folder + "/Other.XML");
+  EXPECT_EQ(AcuvaneReadFile(folder + "/calibration.xml"), saved);
+  EXPECT_EQ(AcuvaneReadFile(folder + "/Other.XML"), saved);
+  for (const char* wrong : { "/calibration", "/Other.XML.xml" })
+  {
+    EXPECT_FALSE(vtksys::SystemTools::FileExists(folder + wrong)) << wrong;
+  }
+  EXPECT_FALSE(this->Captioned("Save calibration").empty()) << "the button shows its text again";
+
+  this->Widget(this->Captioned("Reset calibration"), "press");
+  this->Widget(this->HardwareMenu(), "pick", "Siemens MR compatible");
+  node->SetSecondMonitorRotationCenter(0.0, 0.0);
+  node->SetCurrentSliceOffset(0.0);
+  ASSERT_NE(CalibrationText(node), saved);
+
+  this->Widget(this->Captioned("Load calibration"), "file", folder + "/calibration.xml");
+  EXPECT_EQ(CalibrationText(node), saved);
+  EXPECT_EQ(this->ShownControls(), (std::vector<std::string>{ "101.5", "202.25", "33.5", "531",
+                                     "299", "Dell desktop", "1", "0" }));
+  EXPECT_DOUBLE_EQ(this->Overlay->GetMonitorPhysicalSizeMM()[0], 531.0);
+  EXPECT_FALSE(this->Captioned("Load calibration").empty()) << "the button shows its text again";
+}
+
+TEST_F(AcuvaneCalibrateStepInHostTest, ARejectedFileChangesNothingAndSaysSo)
+{
+  this->ChoosePlanningVolume();
+  this->Widget(this->HardwareMenu(), "pick", "Acer desktop");
+  this->Key("w");
+  this->Widget(this->Entry("Calibration at scanner laser (mm):"), "type", "55");
+  this->Widget(this->Captioned("Update", 0), "press");
+
+  // A good file, which the cases below spoil one way each.
+  vtkNew<vtkSCNXAcuvaneModuleNode> other;
+  other->SetSecondMonitorRotation(9.0);
+  other->SetTableAtScanner(77.0);
+  other->SetHardwareIndex(1);
+  const std::string good = CalibrationText(other);
+  auto replaced = [&good](const std::string& from, const std::string& to) {
+    std::string text = good;
+    text.replace(text.find(from), from.size(), to);
+    return text;
+  };
+  struct Case
+  {
+    const char* What;
+    std::string Contents; // empty: no such file
+  };
+  const Case cases[] = {
+    { "a missing key", replaced(" HardwareIndex=\"1\"\n", "") },
+    { "a row past the table", replaced("HardwareIndex=\"1\"", "HardwareIndex=\"4\"") },
+    { "a negative row", replaced("HardwareIndex=\"1\"", "HardwareIndex=\"-1\"") },
+    { "a word for a number", replaced("TableAtScanner=\"77\"", "TableAtScanner=\"abc\"") },
+    { "no such file", "" },
+  };
+  const std::string node = CalibrationText(this->Node);
+  const std::vector<std::string> controls = this->ShownControls();
+  const std::vector<double> overlay = this->OverlayState();
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.What);
+    const std::string file = this->TempDir.Path + "/rejected.xml";
+    std::remove(file.c_str());
+    if (!c.Contents.empty())
+    {
+      AcuvaneWriteFile(file, c.Contents);
+    }
+    this->Messages.App->ClearMessages();
+    this->Widget(this->Captioned("Load calibration"), "file", file);
+    EXPECT_EQ(this->Messages.Last(vtkLumoraApplication::Error), NotRead);
+    EXPECT_EQ(CalibrationText(this->Node), node);
+    EXPECT_EQ(this->ShownControls(), controls);
+    EXPECT_EQ(this->OverlayState(), overlay);
+  }
+  // The good file itself loads.
+  AcuvaneWriteFile(this->TempDir.Path + "/good.xml", good);
+  this->Widget(this->Captioned("Load calibration"), "file", this->TempDir.Path + "/good.xml");
+  EXPECT_EQ(CalibrationText(this->Node), good);
+}
+
+TEST_F(AcuvaneCalibrateStepInHostTest, AFailedSaveLeavesTheOldFileByteForByte)
+{
+  const std::string folder = this->TempDir.Path + "/saves";
+  ASSERT_TRUE(vtksys::SystemTools::MakeDirectory(folder));
+  const std::string file = AcuvaneWriteFile(folder + "/kept.xml", "the old calibration\n");
+  {
+    AcuvaneFileSizeLimit full(8);
+    this->Widget(this->Captioned("Save calibration"), "file", file);
+  }
+  EXPECT_EQ(this->Messages.Last(vtkLumoraApplication::Error),
+    "Could not write calibration file: " + file);
+  EXPECT_EQ(AcuvaneReadFile(file), "the old calibration\n");
+  EXPECT_EQ(AcuvaneFolderEntries(folder), std::vector<std::string>{ "kept.xml" });
+
+  // Without a parameter node the file is not even opened.
+  this->Panel->SetSCNXNode(nullptr);
+  this->Step->SetCalibrationFileName(file.c_str());
+  this->Step->SaveCalibrationButtonCallback();
+  this->Panel->SetSCNXNode(this->Node);
+  EXPECT_EQ(AcuvaneReadFile(file), "the old calibration\n");
+}
+
+TEST_F(AcuvaneCalibrateStepInHostTest, EveryCommandStaysQuietAfterTearDown)
+{
+  vtkSmartPointer<vtkAcuvaneCalibrateStep> step = this->Step;
+  const std::string command = step->GetTclName();
+  const std::string before = CalibrationText(this->Node);
+  this->Panel->TearDownGUI();
+  ASSERT_EQ(step->GetGUI(), nullptr);
+  this->Messages.App->ClearMessages();
+  const std::vector<std::vector<std::string>> calls = {
+    { "ShowUserInterface" }, { "UpdateAutoScaleCallback" }, { "VerticalFlipCallback", "1" },
+    { "HorizontalFlipCallback", "0" }, { "Reset" }, { "LoadCalibrationButtonCallback" },
+    { "SaveCalibrationButtonCallback" }, { "SuggestFileName" }, { "HardwareSelected", "2" },
+    { "UpdateGUI" }, { "Validate" }, { "RemoveGUIObservers" } };
+  for (std::vector<std::string> call : calls)
+  {
+    call.insert(call.begin(), command);
+    this->Tcl(call);
+  }
+  step->ProcessKeyboardEvents(nullptr, vtkCommand::KeyPressEvent, nullptr);
+  EXPECT_EQ(this->Messages.App->GetNumberOfMessages(), 0);
+  EXPECT_EQ(CalibrationText(this->Node), before);
+}
+
+TEST_F(AcuvaneCalibrateStepInHostTest, HardwareUpdateAppliesSizeAndResolutionThatAreNumbers)
+{
+  this->ChoosePlanningVolume();
+  const std::vector<std::string> size = this->EntriesBeside("Monitor physical size (mm):");
+  const std::vector<std::string> pixels = this->EntriesBeside("Monitor pixel resolution:   ");
+  ASSERT_EQ(size.size(), 2u);
+  ASSERT_EQ(pixels.size(), 2u);
+  const std::string update = this->Captioned("Update", 2);
+  const char* const typed[] = { "400", "300", "800", "600" };
+  for (int i = 0; i < 4; ++i)
+  {
+    this->Widget(i < 2 ? size[i] : pixels[i - 2], "type", typed[i]);
+  }
+  this->Widget(update, "press");
+  EXPECT_DOUBLE_EQ(this->Overlay->GetMonitorPhysicalSizeMM()[0], 400.0);
+  EXPECT_DOUBLE_EQ(this->Overlay->GetMonitorPhysicalSizeMM()[1], 300.0);
+  EXPECT_DOUBLE_EQ(this->Overlay->GetMonitorPixelResolution()[0], 800.0);
+  EXPECT_DOUBLE_EQ(this->Overlay->GetMonitorPixelResolution()[1], 600.0);
+
+  // A zero or a word would make the overlay's scale singular: nothing is applied.
+  for (const char* wrong : { "0", "wide" })
+  {
+    SCOPED_TRACE(wrong);
+    this->Widget(pixels[1], "type", wrong);
+    this->Widget(size[0], "type", "500");
+    this->Widget(update, "press");
+    EXPECT_DOUBLE_EQ(this->Overlay->GetMonitorPhysicalSizeMM()[0], 400.0);
+    EXPECT_DOUBLE_EQ(this->Overlay->GetMonitorPixelResolution()[1], 600.0);
+    EXPECT_NE(std::string(this->Panel->GetWizardWidget()->GetMessageText()).find(wrong),
+      std::string::npos);
+  }
+}
+
+TEST_F(AcuvaneCalibrateStepInHostTest, ShowingThePageAgainObservesItsWidgetsOnce)
+{
+  this->ChoosePlanningVolume();
+  this->Step->ShowUserInterface();
+  this->Step->ShowUserInterface();
+  // HardwareSelected redraws the overlay once.
+  AcuvaneEventCounter renders(this->Overlay->GetRenderWindow(), vtkCommand::EndEvent);
+  this->Widget(this->HardwareMenu(), "pick", "Dell desktop");
+  EXPECT_EQ(renders.Count, 1);
+  EXPECT_EQ(this->Node->GetHardwareIndex(), 3);
+}
+
+TEST_F(AcuvaneCalibrateStepInHostTest, RefreshingInAnotherStepLeavesThatStepsMessage)
+{
+  this->ChoosePlanningVolume();
+  this->Tcl({ "lumora", "widget", this->Captioned("Plan"), "press" });
+  vtkKWWizardWidget* wizard = this->Panel->GetWizardWidget();
+  wizard->SetMessageText("the plan step's message");
+  this->Node->SetTableAtScanner(3.0);
+  EXPECT_EQ(this->Widget(this->Entry("Calibration at scanner laser (mm):"), "value"), "3");
+  EXPECT_STREQ(wizard->GetMessageText(), "the plan step's message");
+}

@@ -1,0 +1,543 @@
+// The module panel in the real host: its page, the routing of the "Red" view's events to the
+// steps, the workphase buttons, the volume roles, tear-down and the parameter node in a scene file.
+#include "AcuvaneTestSupport.h"
+#include "AcuvaneModuleHostFixture.h"
+#include "vtkAcuvaneCalibrateStep.h"
+#include "vtkAcuvaneInsertStep.h"
+#include "vtkAcuvaneModuleGUI.h"
+#include "vtkAcuvanePhantomGenerator.h"
+#include "vtkAcuvanePlanStep.h"
+#include "vtkAcuvaneSecondaryMonitor.h"
+#include "vtkAcuvaneValidateStep.h"
+#include "vtkKWWizardWidget.h"
+#include "vtkKWWizardWorkflow.h"
+#include "vtkLumoraApplicationLogic.h"
+#include "vtkLumoraModuleLoader.h"
+#include "vtkLumoraModuleUIPanel.h"
+#include "vtkLumoraNodeSelectorWidget.h"
+#include "vtkLumoraSliceLogic.h"
+#include "vtkKWFrame.h"
+#include "vtkSCNXAcuvaneModuleNode.h"
+#include "vtkSCNXScalarVolumeDisplayNode.h"
+#include "vtkSCNXScalarVolumeNode.h"
+#include "vtkSCNXScene.h"
+#include "vtkSCNXSceneFile.h"
+#include "vtkSCNXSelectionNode.h"
+
+#include <vtkCornerAnnotation.h>
+#include <vtkObjectFactory.h>
+#include <vtkVersionMacros.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace
+{
+// What the panel handed to the steps, in order ("Plan click", "Calibrate key", "Insert reset").
+std::vector<std::string> StepLog;
+
+// Steps that record the entry points the panel calls, put in by an object-factory override.
+class RecordingCalibrateStep : public vtkAcuvaneCalibrateStep
+{
+public:
+  static RecordingCalibrateStep* New();
+  void ProcessKeyboardEvents(vtkObject*, unsigned long, void*) override
+  {
+    StepLog.push_back("Calibrate key");
+  }
+  void Reset() override { StepLog.push_back("Calibrate reset"); }
+};
+vtkStandardNewMacro(RecordingCalibrateStep);
+
+class RecordingPlanStep : public vtkAcuvanePlanStep
+{
+public:
+  static RecordingPlanStep* New();
+  void ProcessImageClickEvents(vtkObject*, unsigned long event, void*) override
+  {
+    StepLog.push_back(event == vtkCommand::LeftButtonPressEvent ? "Plan click" : "Plan ?");
+  }
+  void ProcessMouseMoveEvent(vtkObject*, unsigned long, void*) override
+  {
+    StepLog.push_back("Plan move");
+  }
+  void Reset() override { StepLog.push_back("Plan reset"); }
+};
+vtkStandardNewMacro(RecordingPlanStep);
+
+class RecordingInsertStep : public vtkAcuvaneInsertStep
+{
+public:
+  static RecordingInsertStep* New();
+  void Reset() override { StepLog.push_back("Insert reset"); }
+};
+vtkStandardNewMacro(RecordingInsertStep);
+
+class RecordingValidateStep : public vtkAcuvaneValidateStep
+{
+public:
+  static RecordingValidateStep* New();
+  void ProcessImageClickEvents(vtkObject*, unsigned long event, void*) override
+  {
+    StepLog.push_back(event == vtkCommand::LeftButtonPressEvent ? "Validate click" : "Validate ?");
+  }
+  void Reset() override { StepLog.push_back("Validate reset"); }
+};
+vtkStandardNewMacro(RecordingValidateStep);
+
+class RecordingStepFactory : public vtkObjectFactory
+{
+public:
+  static RecordingStepFactory* New();
+  vtkTypeMacro(RecordingStepFactory, vtkObjectFactory);
+  const char* GetVTKSourceVersion() override { return VTK_SOURCE_VERSION; }
+  const char* GetDescription() override { return "steps that record what reaches them"; }
+
+protected:
+  RecordingStepFactory()
+  {
+    this->RegisterOverride("vtkAcuvaneCalibrateStep", "RecordingCalibrateStep", "test", 1,
+      []() -> vtkObject* { return RecordingCalibrateStep::New(); });
+    this->RegisterOverride("vtkAcuvanePlanStep", "RecordingPlanStep", "test", 1,
+      []() -> vtkObject* { return RecordingPlanStep::New(); });
+    this->RegisterOverride("vtkAcuvaneInsertStep", "RecordingInsertStep", "test", 1,
+      []() -> vtkObject* { return RecordingInsertStep::New(); });
+    this->RegisterOverride("vtkAcuvaneValidateStep", "RecordingValidateStep", "test", 1,
+      []() -> vtkObject* { return RecordingValidateStep::New(); });
+  }
+};
+vtkStandardNewMacro(RecordingStepFactory);
+
+// Tcl helpers over the Tk widget tree: the texts shown under a widget (mapped ones), in tree
+// order, and the first widget under it that has a text, mapped or not.
+const char* const WidgetTreeProcs = R"(
+proc acuvaneTexts {w} {
+  set out {}
+  if {![winfo ismapped $w]} { return $out }
+  if {![catch {$w cget -text} text] && $text ne ""} { lappend out $text }
+  foreach c [winfo children $w] { set out [concat $out [acuvaneTexts $c]] }
+  return $out
+}
+proc acuvaneFind {w text} {
+  if {![catch {$w cget -text} t] && $t eq $text} { return $w }
+  foreach c [winfo children $w] {
+    set found [acuvaneFind $c $text]
+    if {$found ne ""} { return $found }
+  }
+  return ""
+}
+)";
+
+std::string CornerText(vtkLumoraSliceGUI* red, int corner)
+{
+  const char* text =
+    red->GetSliceViewer()->GetRenderWidget()->GetCornerAnnotation()->GetText(corner);
+  return text ? text : "";
+}
+
+std::string OneDecimal(double value)
+{
+  char text[64];
+  std::snprintf(text, sizeof(text), "%.1f", value);
+  return text;
+}
+}
+
+class AcuvaneModuleGUITest : public AcuvaneModuleHostTest
+{
+protected:
+  void SetUp() override
+  {
+    StepLog.clear();
+    vtkObjectFactory::RegisterFactory(this->Factory);
+    AcuvaneModuleHostTest::SetUp();
+    if (this->HasFatalFailure())
+    {
+      return;
+    }
+    this->App()->EvalScript(WidgetTreeProcs);
+    this->Settle();
+  }
+
+  void TearDown() override
+  {
+    AcuvaneModuleHostTest::TearDown();
+    vtkObjectFactory::UnRegisterFactory(this->Factory);
+  }
+
+  const char* Page()
+  {
+    return this->Panel->GetUIPanel()->GetPageWidget("AcuvaneModule")->GetWidgetName();
+  }
+
+  std::string Tcl(const std::vector<std::string>& words)
+  {
+    std::string result;
+    EXPECT_EQ(this->App()->EvalWords(words, &result), 0) << words[0] << ": " << result;
+    return result;
+  }
+
+  void PressWorkphaseButton(const char* text)
+  {
+    const std::string button = this->Tcl({ "acuvaneFind", this->Page(), text });
+    ASSERT_FALSE(button.empty()) << text;
+    this->Tcl({ button, "invoke" });
+  }
+
+  std::string Relief(const char* text)
+  {
+    return this->Tcl({ this->Tcl({ "acuvaneFind", this->Page(), text }), "cget", "-relief" });
+  }
+
+  vtkSCNXScalarVolumeNode* Choose(const char* selectorLabel, const std::string& file)
+  {
+    vtkSCNXScalarVolumeNode* volume = this->Host->LoadVolume((this->Phantom + file).c_str());
+    EXPECT_NE(volume, nullptr) << file;
+    vtkLumoraNodeSelectorWidget::FindSelectorByLabel(selectorLabel)->PickNode(volume);
+    this->Settle();
+    return volume;
+  }
+
+  vtkKWWizardStep* CurrentStep()
+  {
+    return this->Panel->GetWizardWidget()->GetWizardWorkflow()->GetCurrentStep();
+  }
+
+  vtkSCNXNode* ShownVolume() { return this->Red()->GetLogic()->GetBackgroundVolumeNode(); }
+
+  vtkNew<RecordingStepFactory> Factory;
+};
+
+TEST_F(AcuvaneModuleGUITest, ThePageShowsItsFramesInOrderAndHidesTheRest)
+{
+  const std::vector<std::vector<std::string>> expected = {
+    { "- Help" },
+    { "Experiment", "Planning Volume:", "None", "Validation volume:", "None", "Load experiment",
+      "Save experiment" },
+    { "00:00", "00:00", "00:00", "00:00", "Timer", "Reset Timer" },
+    { "Calibrate", "Plan", "Insert", "Validate" },
+  };
+  // Built again, whole or in parts: still one set of frames.
+  for (int build = 0; build < 2; ++build)
+  {
+    SCOPED_TRACE(build == 0 ? "built by the host" : "built again");
+    const std::string slaves = this->Tcl({ "pack", "slaves", this->Page() });
+    const std::vector<std::string> frames = [&] {
+      std::vector<std::string> list;
+      std::string word;
+      for (char c : slaves + " ")
+      {
+        if (c == ' ' && !word.empty())
+        {
+          list.push_back(word);
+          word.clear();
+        }
+        else if (c != ' ')
+        {
+          word += c;
+        }
+      }
+      return list;
+    }();
+    ASSERT_EQ(frames.size(), 5u) << slaves;
+    for (std::size_t i = 0; i < expected.size(); ++i)
+    {
+      std::string want;
+      for (const std::string& text : expected[i])
+      {
+        const bool braced = text.find(' ') != std::string::npos;
+        want += (want.empty() ? "" : " ") + (braced ? "{" + text + "}" : text);
+      }
+      EXPECT_EQ(this->Tcl({ "acuvaneTexts", frames[i] }), want) << "frame " << i;
+    }
+    const std::string wizard = this->Tcl({ "acuvaneTexts", frames[4] });
+    const std::string shownStep =
+      "{- Wizard} {1/4. Calibrate} {Do image overlay system calibration}";
+    EXPECT_EQ(wizard.rfind(shownStep, 0), 0u) << wizard;
+
+    for (const char* hidden : { "ACUVANE Parameters", "Window/Level", "Window", "Level" })
+    {
+      const std::string widget = this->Tcl({ "acuvaneFind", this->Page(), hidden });
+      ASSERT_FALSE(widget.empty()) << hidden << " is built";
+      EXPECT_EQ(this->Tcl({ "winfo", "ismapped", widget }), "0") << hidden;
+    }
+    EXPECT_EQ(this->Relief("Calibrate"), "sunken");
+    EXPECT_EQ(this->Relief("Plan"), "groove");
+
+    this->Panel->BuildGUI();
+    this->Panel->BuildGUIForHelpFrame();
+    this->Panel->BuildGUIForExperimentFrame();
+    this->Panel->BuildGUIForWorkphases();
+    this->Settle();
+  }
+}
+
+TEST_F(AcuvaneModuleGUITest, ClicksReachThePlanThenTheValidateStepInEveryWorkphase)
+{
+  this->Choose("Planning Volume", "/planning.nrrd");
+  this->Choose("Validation volume", "/validation.nrrd");
+  for (const char* phase : { "Calibrate", "Plan", "Insert", "Validate" })
+  {
+    SCOPED_TRACE(phase);
+    this->PressWorkphaseButton(phase);
+    StepLog.clear();
+    this->PressButton(this->Red(), 1, 120, 80);
+    EXPECT_EQ(StepLog, (std::vector<std::string>{ "Plan click", "Validate click" }));
+  }
+}
+
+TEST_F(AcuvaneModuleGUITest, KeyPressesReachTheCalibrateStepAndRefreshTheOverlayInEveryWorkphase)
+{
+  this->Choose("Planning Volume", "/planning.nrrd");
+  this->Choose("Validation volume", "/validation.nrrd");
+  AcuvaneEventCounter renders(
+    this->Panel->GetSecondaryMonitor()->GetRenderWindow(), vtkCommand::EndEvent);
+  for (const char* phase : { "Calibrate", "Plan", "Insert", "Validate" })
+  {
+    SCOPED_TRACE(phase);
+    this->PressWorkphaseButton(phase);
+    StepLog.clear();
+    const int before = renders.Count;
+    this->Tcl({ "lumora", "interact", "Red", "key", "a" });
+    EXPECT_EQ(StepLog, std::vector<std::string>{ "Calibrate key" });
+    EXPECT_GT(renders.Count, before) << "the overlay follows the key at once";
+  }
+}
+
+TEST_F(AcuvaneModuleGUITest, MouseMovesWriteAndThenReplaceTheCornerLines)
+{
+  // The DICOM series carries Patient Position HFS.
+  vtkSCNXScalarVolumeNode* planning = this->Choose("Planning Volume", "/planning/dicom");
+  ASSERT_NE(planning, nullptr);
+  vtkSCNXScalarVolumeDisplayNode* display = planning->GetScalarVolumeDisplayNode();
+  const std::string windowLevel = "W: " + OneDecimal(display->GetWindow()) + "\nL: " +
+    OneDecimal(display->GetLevel());
+  vtkCornerAnnotation* corners =
+    this->Red()->GetSliceViewer()->GetRenderWidget()->GetCornerAnnotation();
+  corners->SetText(1, "abc");
+  corners->SetText(2, "x");
+  for (int move = 0; move < 2; ++move)
+  {
+    this->Tcl({ "lumora", "interact", "Red", "move", std::to_string(40 + move), "50" });
+    EXPECT_EQ(CornerText(this->Red(), 1), "abc\n" + windowLevel) << "move " << move;
+    EXPECT_EQ(CornerText(this->Red(), 2), "x\nPP: HFS") << "move " << move;
+  }
+  // A moved window is shown at the next move, in place of the old lines.
+  display->SetWindow(123.0);
+  this->Tcl({ "lumora", "interact", "Red", "move", "60", "50" });
+  EXPECT_EQ(CornerText(this->Red(), 1), "abc\nW: 123.0\nL: " + OneDecimal(display->GetLevel()));
+}
+
+TEST_F(AcuvaneModuleGUITest, NodeAndDisplayChangesReachTheTimerRowAndTheOverlay)
+{
+  vtkSCNXScalarVolumeNode* planning = this->Choose("Planning Volume", "/planning.nrrd");
+  // The node's step times show in the timer row as minutes and seconds.
+  this->Node->SetTimeOnPlanStep(65.7);
+  this->Node->SetTimeOnValidateStep(6000.0);
+  const std::string texts = this->Tcl({ "acuvaneTexts", this->Page() });
+  EXPECT_NE(texts.find("00:00 01:05 00:00 100:00 Timer {Reset Timer}"), std::string::npos) << texts;
+
+  // A new window of the planning volume's display is drawn on the overlay at once.
+  AcuvaneEventCounter renders(
+    this->Panel->GetSecondaryMonitor()->GetRenderWindow(), vtkCommand::EndEvent);
+  planning->GetScalarVolumeDisplayNode()->SetWindow(200.0);
+  EXPECT_GT(renders.Count, 0);
+}
+
+TEST_F(AcuvaneModuleGUITest, TheOverlayFollowsTheSliceOffsetBeyondTheTolerance)
+{
+  this->Choose("Planning Volume", "/planning.nrrd");
+  vtkLumoraSliceLogic* red = this->Red()->GetLogic();
+  vtkAcuvaneSecondaryMonitor* overlay = this->Panel->GetSecondaryMonitor();
+  const double start = red->GetSliceOffset();
+  ASSERT_DOUBLE_EQ(this->Node->GetCurrentSliceOffset(), start);
+
+  red->SetSliceOffset(start + 0.00005);
+  EXPECT_DOUBLE_EQ(this->Node->GetCurrentSliceOffset(), start);
+  EXPECT_DOUBLE_EQ(overlay->GetCurrentSliceOffset(), start);
+
+  red->SetSliceOffset(start + 1.5);
+  EXPECT_DOUBLE_EQ(this->Node->GetCurrentSliceOffset(), start + 1.5);
+  EXPECT_DOUBLE_EQ(overlay->GetCurrentSliceOffset(), start + 1.5);
+}
+
+TEST_F(AcuvaneModuleGUITest, WorkphaseButtonsSwitchTheNodeMoveTheWizardAndShowTheVolume)
+{
+  vtkSCNXScalarVolumeNode* planning = this->Choose("Planning Volume", "/planning.nrrd");
+
+  // Refused: the node has no validation volume.
+  testing::internal::CaptureStderr();
+  this->PressWorkphaseButton("Validate");
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("ChangeWorkphase: Cannot transition!\n"),
+    std::string::npos);
+  EXPECT_EQ(this->Node->GetCurrentStep(), vtkSCNXAcuvaneModuleNode::WORKPHASE_CALIBRATION);
+  EXPECT_STREQ(this->CurrentStep()->GetName(), "1/4. Calibrate");
+  EXPECT_EQ(this->Relief("Calibrate"), "sunken");
+  EXPECT_EQ(this->Relief("Validate"), "groove");
+
+  // Loading shows the new volume; choosing it as the validation volume changes no view.
+  vtkSCNXScalarVolumeNode* validation =
+    this->Host->LoadVolume((this->Phantom + "/validation.nrrd").c_str());
+  ASSERT_EQ(this->ShownVolume(), validation);
+  vtkLumoraNodeSelectorWidget::FindSelectorByLabel("Validation volume")->PickNode(validation);
+  EXPECT_EQ(this->ShownVolume(), validation);
+  EXPECT_EQ(this->Node->GetValidationVolumeNode(), validation);
+  // The views show the planning volume again, as after choosing it.
+  this->Host->GetApplicationLogic()->GetSelectionNode()->SetActiveVolumeID(planning->GetID());
+  this->Host->GetApplicationLogic()->PropagateVolumeSelection(1);
+  ASSERT_EQ(this->ShownVolume(), planning);
+  // Before they are shown the later steps carry the names they were made with.
+  EXPECT_STREQ(this->Panel->GetWizardWidget()->GetWizardWorkflow()->GetNthStep(3)->GetName(),
+    "4/5. Validate");
+
+  struct Press
+  {
+    const char* Button;
+    int Phase;
+    const char* StepName;
+    vtkSCNXScalarVolumeNode* Shown;
+  };
+  const Press presses[] = {
+    { "Validate", vtkSCNXAcuvaneModuleNode::WORKPHASE_VALIDATION, "4/4. Validate", validation },
+    { "Plan", vtkSCNXAcuvaneModuleNode::WORKPHASE_PLANNING, "2/4. Plan", planning },
+    { "Plan", vtkSCNXAcuvaneModuleNode::WORKPHASE_PLANNING, "2/4. Plan", planning },
+    { "Insert", vtkSCNXAcuvaneModuleNode::WORKPHASE_INSERTION, "3/4. Insert", planning },
+    { "Calibrate", vtkSCNXAcuvaneModuleNode::WORKPHASE_CALIBRATION, "1/4. Calibrate", planning },
+  };
+  for (const Press& press : presses)
+  {
+    SCOPED_TRACE(press.Button);
+    this->PressWorkphaseButton(press.Button);
+    EXPECT_EQ(this->Node->GetCurrentStep(), press.Phase);
+    EXPECT_STREQ(this->CurrentStep()->GetName(), press.StepName);
+    EXPECT_EQ(this->ShownVolume(), press.Shown);
+    for (const char* button : { "Calibrate", "Plan", "Insert", "Validate" })
+    {
+      EXPECT_EQ(this->Relief(button), button == std::string(press.Button) ? "sunken" : "groove")
+        << button;
+    }
+  }
+  // Every step has been shown and now carries its four-step name.
+  vtkKWWizardWorkflow* workflow = this->Panel->GetWizardWidget()->GetWizardWorkflow();
+  const char* names[] = { "1/4. Calibrate", "2/4. Plan", "3/4. Insert", "4/4. Validate" };
+  for (int i = 0; i < 4; ++i)
+  {
+    EXPECT_STREQ(workflow->GetNthStep(i)->GetName(), names[i]);
+  }
+}
+
+TEST_F(AcuvaneModuleGUITest, TheWizardsOwnNavigationSwitchesTheNode)
+{
+  this->Choose("Planning Volume", "/planning.nrrd");
+  vtkKWWizardWorkflow* workflow = this->Panel->GetWizardWidget()->GetWizardWorkflow();
+  ASSERT_TRUE(workflow->AttemptToGoToNextStep());
+  EXPECT_EQ(this->Node->GetCurrentStep(), vtkSCNXAcuvaneModuleNode::WORKPHASE_PLANNING);
+  EXPECT_EQ(this->Node->GetPreviousStep(), vtkSCNXAcuvaneModuleNode::WORKPHASE_CALIBRATION);
+  EXPECT_EQ(this->Relief("Plan"), "sunken");
+  ASSERT_TRUE(workflow->AttemptToGoToPreviousStep());
+  EXPECT_EQ(this->Node->GetCurrentStep(), vtkSCNXAcuvaneModuleNode::WORKPHASE_CALIBRATION);
+  EXPECT_EQ(this->Relief("Calibrate"), "sunken");
+}
+
+TEST_F(AcuvaneModuleGUITest, ANewPlanningVolumeRewindsTheWizardAndResetsTheSteps)
+{
+  vtkSCNXScalarVolumeNode* first = this->Choose("Planning Volume", "/planning.nrrd");
+  this->PressWorkphaseButton("Insert");
+  ASSERT_STREQ(this->CurrentStep()->GetName(), "3/4. Insert");
+  this->Red()->GetLogic()->SetSliceOffset(12.0);
+  StepLog.clear();
+
+  vtkSCNXScalarVolumeNode* second = this->Choose("Planning Volume", "/validation.nrrd");
+  EXPECT_EQ(this->Node->GetPlanningVolumeNode(), second);
+  EXPECT_NE(second, first);
+  EXPECT_STREQ(this->CurrentStep()->GetName(), "1/4. Calibrate");
+  EXPECT_EQ(this->Node->GetCurrentStep(), vtkSCNXAcuvaneModuleNode::WORKPHASE_CALIBRATION);
+  EXPECT_EQ(StepLog, (std::vector<std::string>{ "Calibrate reset", "Plan reset", "Insert reset",
+                       "Validate reset" }));
+  EXPECT_STREQ(this->Node->GetVolumeInUse(), "Planning");
+  EXPECT_DOUBLE_EQ(this->Node->GetCurrentSliceOffset(), 0.0);
+  EXPECT_DOUBLE_EQ(this->Red()->GetLogic()->GetSliceOffset(), 0.0);
+  EXPECT_EQ(this->ShownVolume(), second);
+
+  // The same volume again changes nothing.
+  StepLog.clear();
+  vtkLumoraNodeSelectorWidget::FindSelectorByLabel("Planning Volume")->PickNode(second);
+  EXPECT_TRUE(StepLog.empty());
+}
+
+TEST_F(AcuvaneModuleGUITest, AfterRemoveGUIObserversNoEventReachesThePanel)
+{
+  vtkSCNXScalarVolumeNode* planning = this->Choose("Planning Volume", "/planning.nrrd");
+  this->Panel->RemoveGUIObservers();
+  vtkCornerAnnotation* corners =
+    this->Red()->GetSliceViewer()->GetRenderWidget()->GetCornerAnnotation();
+  corners->SetText(1, "untouched");
+  StepLog.clear();
+
+  this->PressButton(this->Red(), 1, 120, 80);
+  this->Tcl({ "lumora", "interact", "Red", "key", "a" });
+  this->Tcl({ "lumora", "interact", "Red", "move", "40", "50" });
+  this->PressWorkphaseButton("Plan");
+  vtkSCNXScalarVolumeNode* other =
+    this->Host->LoadVolume((this->Phantom + "/validation.nrrd").c_str());
+  vtkLumoraNodeSelectorWidget::FindSelectorByLabel("Planning Volume")->PickNode(other);
+  vtkLumoraNodeSelectorWidget::FindSelectorByLabel("Validation volume")->PickNode(other);
+
+  EXPECT_TRUE(StepLog.empty());
+  EXPECT_EQ(CornerText(this->Red(), 1), "untouched");
+  EXPECT_EQ(this->Node->GetCurrentStep(), vtkSCNXAcuvaneModuleNode::WORKPHASE_CALIBRATION);
+  EXPECT_EQ(this->Node->GetPlanningVolumeNode(), planning);
+  EXPECT_EQ(this->Node->GetValidationVolumeNode(), nullptr);
+
+  // The slice node's observer stays: the overlay still follows the slice.
+  this->Red()->GetLogic()->SetSliceOffset(7.0);
+  EXPECT_DOUBLE_EQ(this->Node->GetCurrentSliceOffset(), 7.0);
+}
+
+TEST_F(AcuvaneModuleGUITest, ShutDownLeavesEveryStepWithoutItsPanel)
+{
+  vtkKWWizardWorkflow* workflow = this->Panel->GetWizardWidget()->GetWizardWorkflow();
+  ASSERT_EQ(workflow->GetNumberOfSteps(), 4);
+  std::vector<vtkSmartPointer<vtkAcuvaneStep>> steps;
+  for (int i = 0; i < 4; ++i)
+  {
+    steps.emplace_back(vtkAcuvaneStep::SafeDownCast(workflow->GetNthStep(i)));
+    ASSERT_NE(steps.back(), nullptr);
+    EXPECT_EQ(steps.back()->GetGUI(), this->Panel);
+  }
+  vtkWeakPointer<vtkAcuvaneModuleGUI> panel = this->Panel;
+  this->Host->GetModuleLoader()->ShutDownModules();
+  EXPECT_EQ(panel, nullptr) << "tear-down breaks the references between panel and steps";
+  for (const auto& step : steps)
+  {
+    EXPECT_EQ(step->GetGUI(), nullptr) << step->GetClassName();
+  }
+}
+
+TEST_F(AcuvaneModuleGUITest, ASavedSceneBringsTheParameterNodeBack)
+{
+  this->Node->SetSecondMonitorRotation(12.5);
+  const std::string file = this->TempDir.Path + "/scene.scnx";
+  vtkNew<vtkSCNXSceneFile> sceneFile;
+  sceneFile->SetScene(this->Host->GetSCNXScene());
+  ASSERT_TRUE(sceneFile->WriteToFile(file.c_str()));
+
+  // The host's scene, where the panel registered the node's class, gets it back from the file.
+  vtkNew<vtkSCNXSceneFile> reader;
+  reader->SetScene(this->Host->GetSCNXScene());
+  ASSERT_TRUE(reader->ReadFromFile(file.c_str()));
+  vtkSCNXScene* scene = this->Host->GetSCNXScene();
+  ASSERT_EQ(scene->GetNumberOfNodesByClass("vtkSCNXAcuvaneModuleNode"), 1);
+  auto* node = vtkSCNXAcuvaneModuleNode::SafeDownCast(
+    scene->GetNthNodeByClass(0, "vtkSCNXAcuvaneModuleNode"));
+  EXPECT_NE(node, this->Node) << "read anew";
+  EXPECT_DOUBLE_EQ(node->GetSecondMonitorRotation(), 12.5);
+
+  // A scene that does not know the class skips the element.
+  vtkNew<vtkSCNXScene> unknowing;
+  reader->SetScene(unknowing);
+  reader->ReadFromFile(file.c_str());
+  EXPECT_EQ(unknowing->GetNumberOfNodesByClass("vtkSCNXAcuvaneModuleNode"), 0);
+}

@@ -1,0 +1,537 @@
+#include "vtkLumoraMainMenu.h"
+
+#include "vtkKWApplication.h"
+#include "vtkKWListDialog.h"
+#include "vtkKWLoadSaveDialog.h"
+#include "vtkKWMenu.h"
+#include "vtkKWText.h"
+#include "vtkKWTextWindow.h"
+#include "vtkKWTextWithScrollbars.h"
+#include "vtkLumoraApplication.h"
+#include "vtkLumoraApplicationGUI.h"
+#include "vtkLumoraApplicationLogic.h"
+#include "vtkLumoraHost.h"
+#include "vtkLumoraMessageLogWindow.h"
+#include "vtkLumoraModuleGUI.h"
+#include "vtkLumoraModuleLoader.h"
+#include "vtkLumoraScreenshot.h"
+#include "vtkSCNXITKImageReader.h"
+
+#include <vtkCallbackCommand.h>
+#include <vtkImageData.h>
+#include <vtkNew.h>
+#include <vtkObjectFactory.h>
+#include <vtksys/SystemTools.hxx>
+
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+
+vtkObjectFactoryNewMacro(vtkLumoraMainMenu);
+
+namespace
+{
+const char* const RecentFilesKey = "RecentFiles";
+const char* const ViewNames[] = { "Red", "Yellow", "Green" };
+
+const char* const KeysHelp =
+  "**Slice views**\n"
+  "Mouse wheel, Up and Down: the next or previous slice, one voxel of the volume apart.\n"
+  "Left click: what the shown module does with a point (a target, an entry point, ...).\n\n"
+  "**Dialogs**\n"
+  "Return or a double click picks the line or file under the cursor; Escape cancels.\n"
+  "While a volume loads, only Cancel beside the progress bar takes input.\n";
+
+// "Axial 2 mm: 120 images, 512 x 512 (series 3)"
+std::string SeriesLine(const vtkSCNXITKImageReader::SeriesInfo& series)
+{
+  std::ostringstream line;
+  line << (series.Description.empty() ? "(no description)" : series.Description) << ": "
+       << series.NumberOfImages << (series.NumberOfImages == 1 ? " image, " : " images, ")
+       << series.Columns << " x " << series.Rows;
+  if (series.SeriesNumber > 0)
+  {
+    line << " (series " << series.SeriesNumber << ")";
+  }
+  return line.str();
+}
+}
+
+vtkLumoraMainMenu::vtkLumoraMainMenu()
+  : MenuBar(vtkSmartPointer<vtkKWMenu>::New())
+  , OpenVolumeDialog(vtkSmartPointer<vtkKWLoadSaveDialog>::New())
+  , OpenDICOMDialog(vtkSmartPointer<vtkKWLoadSaveDialog>::New())
+  , SaveSceneDialog(vtkSmartPointer<vtkKWLoadSaveDialog>::New())
+  , LoadSceneDialog(vtkSmartPointer<vtkKWLoadSaveDialog>::New())
+  , SnapshotDialog(vtkSmartPointer<vtkKWLoadSaveDialog>::New())
+  , SeriesDialog(vtkSmartPointer<vtkKWListDialog>::New())
+  , MessageLog(vtkSmartPointer<vtkLumoraMessageLogWindow>::New())
+  , HelpWindow(vtkSmartPointer<vtkKWTextWindow>::New())
+  , Command(vtkSmartPointer<vtkCallbackCommand>::New())
+{
+  this->Command->SetClientData(this);
+  this->Command->SetCallback(&vtkLumoraMainMenu::Callback);
+
+  this->OpenVolumeDialog->SetTitle("Open volume");
+  this->OpenVolumeDialog->SetFileTypes("{{Volumes} {.nrrd .nhdr .nii .gz .mha .mhd .dcm}} "
+                                       "{{All files} {*}}");
+  this->OpenDICOMDialog->SetTitle("Open DICOM folder");
+  this->OpenDICOMDialog->ChooseDirectoryOn();
+  this->SaveSceneDialog->SetTitle("Save scene");
+  this->SaveSceneDialog->SaveDialogOn();
+  this->SaveSceneDialog->SetFileTypes("{{Scenes} {.scnx}} {{All files} {*}}");
+  this->SaveSceneDialog->SetDefaultExtension(".scnx");
+  this->LoadSceneDialog->SetTitle("Load scene");
+  this->LoadSceneDialog->SetFileTypes("{{Scenes} {.scnx}} {{All files} {*}}");
+  this->SnapshotDialog->SetTitle("Snapshot of the main window");
+  this->SnapshotDialog->SaveDialogOn();
+  this->SnapshotDialog->SetFileTypes("{{PNG images} {.png}}");
+  this->SnapshotDialog->SetDefaultExtension(".png");
+  this->SeriesDialog->SetTitle("Choose a DICOM series");
+  this->RegistryKeys = { { this->OpenVolumeDialog, "OpenPath" },
+    { this->OpenDICOMDialog, "OpenDICOMPath" }, { this->SaveSceneDialog, "ScenePath" },
+    { this->LoadSceneDialog, "ScenePath" }, { this->SnapshotDialog, "SnapshotPath" } };
+  for (auto& dialog : this->RegistryKeys)
+  {
+    dialog.first->AddObserver(vtkKWLoadSaveDialog::DialogClosedEvent, this->Command);
+  }
+  this->SeriesDialog->AddObserver(vtkKWListDialog::DialogClosedEvent, this->Command);
+}
+
+vtkLumoraMainMenu::~vtkLumoraMainMenu()
+{
+  for (auto& dialog : this->RegistryKeys)
+  {
+    dialog.first->RemoveObserver(this->Command);
+  }
+  this->SeriesDialog->RemoveObserver(this->Command);
+  for (auto& menu : this->Menus)
+  {
+    menu->RemoveObserver(this->Command);
+  }
+}
+
+void vtkLumoraMainMenu::SetHost(vtkLumoraHost* host)
+{
+  this->Host = host;
+}
+
+void vtkLumoraMainMenu::Create()
+{
+  vtkKWApplication* app = this->GetApplication();
+  if (this->Created || !app || !this->Host)
+  {
+    if (!this->Created)
+    {
+      vtkErrorMacro("Create: no application or no host");
+    }
+    return;
+  }
+  this->Created = true;
+  this->MenuBar->SetApplication(app);
+  this->BuildFileMenu();
+  this->BuildViewMenu();
+  this->BuildHelpMenu();
+  this->MenuBar->Create();
+  this->Script(". configure -menu %s", this->MenuBar->GetWidgetName());
+  // The dialogs belong to the main window.
+  for (auto& dialog : this->RegistryKeys)
+  {
+    dialog.first->SetApplication(app);
+    dialog.first->Create();
+  }
+  this->SeriesDialog->SetApplication(app);
+  this->MessageLog->SetApplication(app);
+  this->HelpWindow->SetApplication(app);
+  this->UpdateRecentMenu();
+}
+
+vtkKWMenu* vtkLumoraMainMenu::AddMenu(vtkKWMenu* parent, const char* label)
+{
+  auto menu = vtkSmartPointer<vtkKWMenu>::New();
+  menu->SetParent(parent);
+  menu->AddObserver(vtkKWMenu::MenuItemInvokedEvent, this->Command);
+  parent->AddCascade(label, menu);
+  this->Actions[parent].emplace_back();
+  this->Menus.push_back(menu);
+  return menu;
+}
+
+void vtkLumoraMainMenu::AddEntry(vtkKWMenu* menu, const char* label, Action action)
+{
+  if (label)
+  {
+    menu->AddCommand(label);
+  }
+  else
+  {
+    menu->AddSeparator();
+  }
+  this->Actions[menu].push_back(std::move(action));
+}
+
+void vtkLumoraMainMenu::BuildFileMenu()
+{
+  vtkKWMenu* file = this->AddMenu(this->MenuBar, "File");
+  this->AddEntry(file, "Open volume...", [this] { this->Ask(this->OpenVolumeDialog); });
+  this->AddEntry(file, "Open DICOM folder...",
+    [this] { this->Ask(this->OpenDICOMDialog); });
+  this->RecentMenu = this->AddMenu(file, "Recent files");
+  this->AddEntry(file, nullptr, nullptr);
+  this->AddEntry(file, "Save scene...", [this] { this->Ask(this->SaveSceneDialog); });
+  this->AddEntry(file, "Load scene...", [this] { this->Ask(this->LoadSceneDialog); });
+  this->AddEntry(file, nullptr, nullptr);
+  this->AddEntry(
+    file, "Snapshot...", [this] { this->Ask(this->SnapshotDialog); });
+  this->AddEntry(file, nullptr, nullptr);
+  // As the window manager's close button: the program's event loop ends.
+  this->AddEntry(file, "Quit", [this] { this->Script("destroy ."); });
+}
+
+void vtkLumoraMainMenu::BuildViewMenu()
+{
+  vtkKWMenu* view = this->AddMenu(this->MenuBar, "View");
+  this->AddEntry(view, "Three views", [this] {
+    this->Host->GetApplicationGUI()->ArrangeSliceViews(vtkLumoraApplicationGUI::ThreeViews, "");
+  });
+  const struct
+  {
+    const char* Label;
+    int Code;
+  } singles[] = { { "One view", vtkLumoraApplicationGUI::OneView },
+    { "One view, fitted", vtkLumoraApplicationGUI::OneViewFitted } };
+  for (const auto& single : singles)
+  {
+    vtkKWMenu* views = this->AddMenu(view, single.Label);
+    for (const char* name : ViewNames)
+    {
+      const int code = single.Code;
+      this->AddEntry(views, name, [this, code, name] {
+        this->Host->GetApplicationGUI()->ArrangeSliceViews(code, name);
+      });
+    }
+  }
+  this->AddEntry(view, nullptr, nullptr);
+  this->AddEntry(view, "Messages", [this] { this->MessageLog->Display(); });
+}
+
+void vtkLumoraMainMenu::BuildHelpMenu()
+{
+  vtkKWMenu* help = this->AddMenu(this->MenuBar, "Help");
+  this->AddEntry(help, "Module help", [this] {
+    vtkLumoraModuleGUI* module = this->Host->GetApplicationGUI()->GetShownModuleGUI();
+    const std::string text = module ? module->GetHelpText()->GetWidget()->GetText() : "";
+    this->ShowHelp(module ? (std::string("Help: ") + module->GetModuleName()).c_str() : "Help",
+      text.empty() ? std::string(module ? "This module has no help." : "No module is shown.")
+                   : text);
+  });
+  this->AddEntry(help, "Keys", [this] { this->ShowHelp("Keys", KeysHelp); });
+  this->AddEntry(help, "About Lumora", [this] {
+    std::string text = "**Lumora**\nThe imaging host of Acuvane: volumes in three slice views, "
+                       "and the modules that guide a procedure on them.\n\n**Modules**\n";
+    vtkLumoraModuleLoader* loader = this->Host->GetModuleLoader();
+    for (int i = 0; i < loader->GetNumberOfModules(); ++i)
+    {
+      text += loader->GetModule(i).Name + "\n";
+    }
+    this->ShowHelp("About Lumora", loader->GetNumberOfModules() ? text : text + "(none)\n");
+  });
+}
+
+void vtkLumoraMainMenu::ShowHelp(const char* title, const std::string& text)
+{
+  this->HelpWindow->SetTitle(title);
+  this->HelpWindow->GetTextWidget()->GetWidget()->SetText(text.c_str());
+  this->HelpWindow->Display();
+}
+
+vtkKWMenu* vtkLumoraMainMenu::GetMenuBar()
+{
+  return this->MenuBar;
+}
+
+int vtkLumoraMainMenu::Choose(const std::vector<std::string>& words, std::string& error)
+{
+  vtkKWMenu* menu = this->MenuBar;
+  for (size_t i = 0; i < words.size(); ++i)
+  {
+    const int index = menu->GetIndexOfItem(words[i].c_str());
+    if (index < 0 || words[i].empty())
+    {
+      error = "no menu entry \"" + words[i] + "\"";
+      return 0;
+    }
+    if (vtkKWMenu* cascade = menu->GetItemCascade(index))
+    {
+      menu = cascade;
+      continue;
+    }
+    this->Answers.assign(words.begin() + i + 1, words.end());
+    const int invoked = menu->InvokeItem(index);
+    // Answers left over belong to no dialog of this entry; the next one must not take them.
+    this->Answers.clear();
+    if (!invoked)
+    {
+      error = "the entry \"" + words[i] + "\" cannot be picked";
+    }
+    return invoked;
+  }
+  error = words.empty() ? "no menu named" : "\"" + words.back() + "\" is a menu, not an entry";
+  return 0;
+}
+
+void vtkLumoraMainMenu::Ask(vtkKWLoadSaveDialog* dialog)
+{
+  if (this->Answers.empty())
+  {
+    dialog->RetrieveLastPathFromRegistry(this->RegistryKeys[dialog].c_str());
+    dialog->Invoke();
+    return;
+  }
+  const std::string answer = this->Answers.front();
+  this->Answers.pop_front();
+  dialog->SetFileName(answer.c_str());
+  dialog->GenerateLastPath(answer.c_str());
+  dialog->InvokeEvent(
+    vtkKWLoadSaveDialog::DialogClosedEvent, const_cast<char*>(dialog->GetFileName()));
+}
+
+void vtkLumoraMainMenu::AskSeries()
+{
+  if (this->Answers.empty())
+  {
+    this->SeriesDialog->Invoke();
+    return;
+  }
+  // A script names the series by its description, its whole line or its place in the list.
+  const std::string answer = this->Answers.front();
+  this->Answers.pop_front();
+  const std::vector<std::string>& lines = this->SeriesDialog->GetItems();
+  int index = -1;
+  for (int n = 0; n < static_cast<int>(lines.size()) && index < 0; ++n)
+  {
+    if (answer == this->SeriesDescriptions[n] || answer == lines[n])
+    {
+      index = n;
+    }
+  }
+  char* end = nullptr;
+  const long place = std::strtol(answer.c_str(), &end, 10);
+  if (index < 0 && !answer.empty() && *end == '\0')
+  {
+    index = static_cast<int>(place);
+  }
+  this->SeriesDialog->SetSelectedIndex(index);
+  if (this->SeriesDialog->GetSelectedIndex() < 0)
+  {
+    vtkLumoraApplication::GetInstance()->ErrorMessage(
+      ("Cannot load " + this->SeriesFolder + ": it holds no series " + answer).c_str());
+    return;
+  }
+  this->SeriesDialog->InvokeEvent(vtkKWListDialog::DialogClosedEvent, &index);
+}
+
+int vtkLumoraMainMenu::Open(const char* fileName)
+{
+  const std::string name = fileName ? fileName : "";
+  if (!name.empty() && vtksys::SystemTools::FileIsDirectory(name))
+  {
+    const auto series = vtkSCNXITKImageReader::ListDICOMSeries(name.c_str());
+    if (series.size() > 1)
+    {
+      std::vector<std::string> lines;
+      this->SeriesFolder = name;
+      this->SeriesUIDs.clear();
+      this->SeriesDescriptions.clear();
+      for (const auto& one : series)
+      {
+        lines.push_back(SeriesLine(one));
+        this->SeriesUIDs.push_back(one.UID);
+        this->SeriesDescriptions.push_back(one.Description);
+      }
+      this->SeriesDialog->SetItems(lines);
+      this->SeriesDialog->SetMessage(
+        (name + " holds " + std::to_string(series.size()) + " series. Which one?").c_str());
+      this->AskSeries();
+      return 1;
+    }
+  }
+  return this->LoadVolume(name, "");
+}
+
+int vtkLumoraMainMenu::LoadVolume(const std::string& fileName, const std::string& seriesUID)
+{
+  if (!this->Host ||
+    !this->Host->GetApplicationGUI()->LoadVolume(fileName.c_str(), seriesUID.c_str()))
+  {
+    return 0;
+  }
+  this->AddRecentFile(fileName);
+  return 1;
+}
+
+void vtkLumoraMainMenu::DialogClosed(vtkObject* dialog)
+{
+  if (dialog == this->SeriesDialog)
+  {
+    const int index = this->SeriesDialog->GetSelectedIndex();
+    if (index >= 0 && index < static_cast<int>(this->SeriesUIDs.size()))
+    {
+      this->LoadVolume(this->SeriesFolder, this->SeriesUIDs[index]);
+    }
+    return;
+  }
+  auto* fileDialog = static_cast<vtkKWLoadSaveDialog*>(dialog);
+  const std::string name = fileDialog->GetFileName();
+  if (name.empty())
+  {
+    return;
+  }
+  fileDialog->SaveLastPathToRegistry(this->RegistryKeys[fileDialog].c_str());
+  vtkLumoraApplicationLogic* logic = this->Host->GetApplicationLogic();
+  if (dialog == this->OpenVolumeDialog || dialog == this->OpenDICOMDialog)
+  {
+    this->Open(name.c_str());
+  }
+  else if (dialog == this->SaveSceneDialog)
+  {
+    logic->SaveScene(name.c_str());
+  }
+  else if (dialog == this->LoadSceneDialog)
+  {
+    logic->LoadScene(name.c_str());
+  }
+  else if (dialog == this->SnapshotDialog)
+  {
+    this->SaveSnapshot(name.c_str());
+  }
+}
+
+void vtkLumoraMainMenu::SaveSnapshot(const char* fileName)
+{
+  vtkNew<vtkImageData> image;
+  std::string error;
+  vtkLumoraApplication* messages = vtkLumoraApplication::GetInstance();
+  if (!vtkLumoraScreenshot::GrabMainWindow(this->Host->GetApplicationGUI(), image, error) ||
+    !vtkLumoraScreenshot::WritePNG(image, fileName, error))
+  {
+    messages->ErrorMessage((std::string("Cannot save the snapshot: ") + error).c_str());
+    return;
+  }
+  messages->InformationMessage((std::string("Saved snapshot ") + fileName).c_str());
+}
+
+std::vector<std::string> vtkLumoraMainMenu::GetRecentFiles()
+{
+  std::vector<std::string> files;
+  vtkKWApplication* app = this->GetApplication();
+  std::istringstream lines(app ? app->GetRegistryValue(RecentFilesKey) : std::string());
+  std::string line;
+  while (std::getline(lines, line))
+  {
+    if (!line.empty())
+    {
+      files.push_back(line);
+    }
+  }
+  return files;
+}
+
+void vtkLumoraMainMenu::AddRecentFile(const std::string& fileName)
+{
+  std::vector<std::string> files = this->GetRecentFiles();
+  files.erase(std::remove(files.begin(), files.end(), fileName), files.end());
+  files.insert(files.begin(), fileName);
+  files.resize(std::min<size_t>(files.size(), this->MaximumNumberOfRecentFiles));
+  std::string value;
+  for (const std::string& file : files)
+  {
+    value += file + "\n";
+  }
+  this->GetApplication()->SetRegistryValue(RecentFilesKey, value.c_str());
+  this->UpdateRecentMenu();
+}
+
+void vtkLumoraMainMenu::UpdateRecentMenu()
+{
+  if (!this->RecentMenu)
+  {
+    return;
+  }
+  this->RecentMenu->DeleteAllItems();
+  this->Actions[this->RecentMenu].clear();
+  for (const std::string& file : this->GetRecentFiles())
+  {
+    this->AddEntry(this->RecentMenu, file.c_str(), [this, file] { this->Open(file.c_str()); });
+  }
+}
+
+vtkKWLoadSaveDialog* vtkLumoraMainMenu::GetOpenVolumeDialog()
+{
+  return this->OpenVolumeDialog;
+}
+
+vtkKWLoadSaveDialog* vtkLumoraMainMenu::GetOpenDICOMDialog()
+{
+  return this->OpenDICOMDialog;
+}
+
+vtkKWLoadSaveDialog* vtkLumoraMainMenu::GetSaveSceneDialog()
+{
+  return this->SaveSceneDialog;
+}
+
+vtkKWLoadSaveDialog* vtkLumoraMainMenu::GetLoadSceneDialog()
+{
+  return this->LoadSceneDialog;
+}
+
+vtkKWLoadSaveDialog* vtkLumoraMainMenu::GetSnapshotDialog()
+{
+  return this->SnapshotDialog;
+}
+
+vtkKWListDialog* vtkLumoraMainMenu::GetSeriesDialog()
+{
+  return this->SeriesDialog;
+}
+
+vtkLumoraMessageLogWindow* vtkLumoraMainMenu::GetMessageLog()
+{
+  return this->MessageLog;
+}
+
+vtkKWTextWindow* vtkLumoraMainMenu::GetHelpWindow()
+{
+  return this->HelpWindow;
+}
+
+void vtkLumoraMainMenu::Callback(
+  vtkObject* caller, unsigned long event, void* clientData, void* callData)
+{
+  auto* self = static_cast<vtkLumoraMainMenu*>(clientData);
+  if (!self->Host)
+  {
+    return;
+  }
+  if (event == vtkKWMenu::MenuItemInvokedEvent && callData)
+  {
+    const std::vector<Action>& actions = self->Actions[static_cast<vtkKWMenu*>(caller)];
+    const int index = *static_cast<int*>(callData);
+    if (index >= 0 && index < static_cast<int>(actions.size()) && actions[index])
+    {
+      // A copy: the action may rebuild the menu it came from (the recent files).
+      Action action = actions[index];
+      action();
+    }
+    return;
+  }
+  self->DialogClosed(caller);
+}
+
+void vtkLumoraMainMenu::PrintSelf(ostream& os, vtkIndent indent)
+{
+  this->Superclass::PrintSelf(os, indent);
+  os << indent << "Created: " << this->Created << "\n";
+  os << indent << "MaximumNumberOfRecentFiles: " << this->MaximumNumberOfRecentFiles << "\n";
+}

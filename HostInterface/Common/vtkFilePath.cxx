@@ -1,0 +1,30 @@
+#include "vtkFilePath.h"
+
+#include <sys/stat.h>
+
+std::string vtkFilePath::Name(const std::string& path)
+{
+  std::string trimmed = path;
+  while (trimmed.size() > 1 && trimmed.back() == '/')
+  {
+    trimmed.pop_back();
+  }
+  const std::string::size_type slash = trimmed.rfind('/');
+  return slash == std::string::npos || trimmed.size() == 1 ? trimmed : trimmed.substr(slash + 1);
+}
+
+std::string vtkFilePath::Folder(const std::string& path)
+{
+  const std::string::size_type slash = path.rfind('/');
+  if (slash == std::string::npos)
+  {
+    return ".";
+  }
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool vtkFilePath::IsFolder(const std::string& path)
+{
+  struct stat status;
+  return !path.empty() && stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}

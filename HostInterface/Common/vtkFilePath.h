@@ -1,0 +1,25 @@
+/// vtkFilePath splits and tests the file names operators give, with '/' as the only separator:
+/// on Linux a backslash is part of a name ("a\b.nrrd" is one file), which vtksys's file-name
+/// functions would split or drop.
+#ifndef vtkFilePath_h
+#define vtkFilePath_h
+
+#include <string>
+
+class vtkFilePath
+{
+public:
+  /// The last part of `path`, trailing slashes ignored: "/data/ct/" and "/data/ct" give "ct",
+  /// "/" gives "/".
+  static std::string Name(const std::string& path);
+
+  /// The folder that holds `path`: "." for a bare name, "/" for a name at the root.
+  static std::string Folder(const std::string& path);
+
+  /// Whether `path` names a folder (following links), as the system sees the name.
+  static bool IsFolder(const std::string& path);
+
+  vtkFilePath() = delete;
+};
+
+#endif

@@ -1,0 +1,179 @@
+/// vtkAcuvaneCalibrateStep is the first step: the operator matches the overlay to the patient by
+/// choosing the monitor model, setting the mirror flips, nudging the overlay image with the
+/// keyboard and recording the table and patient laser readings; calibrations are saved to and
+/// loaded from files.
+///
+/// Contracts:
+/// - Every value shown is read from the panel's parameter node by PopulateControls; every change
+///   goes back into the node. Only the monitor's physical size and pixel resolution live in the
+///   overlay display instead.
+/// - Translation nudges are millimetres of the slice plane (0.8 mm per key), rotation nudges
+///   degrees (4/15 per key); the panel redraws the overlay after each forwarded key.
+/// - A calibration file is applied whole or not at all: it is read into a scratch node first,
+///   and its hardware row must be one of the node's table. Saves replace the file only once the
+///   whole new one is written.
+/// - Every operation returns quietly without a panel (before BuildGUI, after TearDownGUI).
+/// - Its name is "1/4. Calibrate", also while it is shown.
+#ifndef vtkAcuvaneCalibrateStep_h
+#define vtkAcuvaneCalibrateStep_h
+
+#include "vtkAcuvaneStep.h"
+
+#include <vtkSmartPointer.h> // for the owned widgets
+
+#include <string>
+#include <utility>
+#include <vector>
+
+class vtkKWCheckButtonWithLabel;
+class vtkKWEntry;
+class vtkKWEntrySet;
+class vtkKWFrame;
+class vtkKWFrameWithLabel;
+class vtkKWLabel;
+class vtkKWLoadSaveButton;
+class vtkKWMenuButtonWithLabel;
+class vtkKWPushButton;
+class vtkSCNXAcuvaneModuleNode;
+
+class vtkAcuvaneCalibrateStep : public vtkAcuvaneStep
+{
+public:
+  static vtkAcuvaneCalibrateStep* New();
+  vtkTypeMacro(vtkAcuvaneCalibrateStep, vtkAcuvaneStep);
+  void PrintSelf(ostream& os, vtkIndent indent) override;
+  void CollectRevisions(ostream& os) override;
+
+  /// Builds the page the first time, places it, refreshes it from the node, observes its
+  /// widgets and gives the keyboard focus to the "Red" view.
+  void ShowUserInterface() override;
+  /// The base step's Validate: the wizard always moves on.
+  void Validate() override;
+
+  /// Events of the page's widgets (caller, event id, call data).
+  void ProcessGUIEvents(vtkObject* caller, unsigned long event, void* callData) override;
+  void AddGUIObservers();
+  void RemoveGUIObservers() override;
+  /// Only AddGUIObservers.
+  void InstallCallbacks();
+
+  /// Key presses of the "Red" view's interactor style (the caller), forwarded by the panel in
+  /// every workphase: "a"/"z" change the translation's y by -/+0.8 mm, "q"/"w" its x by
+  /// -/+0.8 mm, "g"/"h" the rotation by +/-4/15 degree; other keys (upper case too) do nothing.
+  /// Acts only while this step is current and the planning volume is in use.
+  virtual void ProcessKeyboardEvents(vtkObject* caller, unsigned long event, void* callData);
+
+  /// Applies the physical-size and pixel-resolution entries to the overlay; needs the node
+  /// with a planning volume. Entries that are not positive numbers change nothing and are
+  /// named on the wizard's message line.
+  virtual void UpdateAutoScaleCallback();
+
+  ///@{
+  /// Set one flip of the node and redraw the overlay.
+  virtual void VerticalFlipCallback(bool value);
+  virtual void HorizontalFlipCallback(bool value);
+  ///@}
+
+  /// Table and patient readings, translation and rotation back to 0; flips and hardware row
+  /// stay.
+  virtual void Reset();
+
+  /// Writes the node's calibration to the stream.
+  virtual void SaveCalibration(ostream& os);
+  /// Reads a calibration from the stream and applies it when every entry was read and its
+  /// hardware row exists; otherwise reports "Could not read calibration from file." and
+  /// changes nothing.
+  virtual void LoadCalibration(istream& is);
+  /// Does nothing.
+  virtual void SuggestFileName() {}
+
+  /// Selects row `index` of the node's hardware list: its flips and physical size, then a
+  /// redraw. An index outside the list is ignored.
+  void HardwareSelected(int index);
+  /// Fills the hardware menu from the node's list and refreshes the controls.
+  void UpdateGUI();
+
+  ///@{
+  /// Load or save CalibrationFileName. A file that cannot be read or written is reported
+  /// through the host's error messages; a failed save leaves the old file as it was.
+  void LoadCalibrationButtonCallback();
+  void SaveCalibrationButtonCallback();
+  ///@}
+
+  ///@{
+  /// The file the last load or save dialog chose; empty by default.
+  void SetCalibrationFileName(const char* name) { this->CalibrationFileName = name ? name : ""; }
+  const char* GetCalibrationFileName() { return this->CalibrationFileName.c_str(); }
+  ///@}
+
+protected:
+  vtkAcuvaneCalibrateStep();
+  ~vtkAcuvaneCalibrateStep() override;
+
+  void ShowHardwareCalibration();
+  void ShowLoadResetControls();
+  /// Shows the node's values in the controls; the Update buttons turn grey since the entries
+  /// then match the node. A hardware row outside the table leaves the menu without a value and
+  /// the size entries as they were.
+  void PopulateControls();
+  void PopulateControlsOnLoadCalibration();
+
+private:
+  vtkAcuvaneCalibrateStep(const vtkAcuvaneCalibrateStep&) = delete;
+  void operator=(const vtkAcuvaneCalibrateStep&) = delete;
+
+  /// The panel's parameter node, or null (also without a panel).
+  vtkSCNXAcuvaneModuleNode* GetNode();
+  void BuildTableCalibration();
+  void BuildPatientCalibration();
+  void BuildOverlayHardware();
+  void BuildHardwareCalibration();
+  /// Stores both table readings when both entries hold numbers.
+  void UpdateTableReadings();
+  void UpdatePatientReading();
+  /// A calibration read whole into `scratch`, taken over when its hardware row exists.
+  bool ApplyCalibration(vtkSCNXAcuvaneModuleNode* scratch);
+  void ShowMessage(const char* text);
+  /// The text that is not a number, on the message line, named by its entry's caption.
+  void ReportNotANumber(const char* caption, vtkKWEntry* entry);
+  /// Every widget the step observes, with its event.
+  std::vector<std::pair<vtkObject*, unsigned long>> ObservedWidgets();
+
+  vtkSmartPointer<vtkKWFrame> LoadResetFrame;
+  vtkSmartPointer<vtkKWLoadSaveButton> LoadCalibrationButton;
+  vtkSmartPointer<vtkKWLoadSaveButton> SaveCalibrationButton;
+  vtkSmartPointer<vtkKWPushButton> ResetCalibrationButton;
+
+  vtkSmartPointer<vtkKWFrameWithLabel> TableCalibrationFrame;
+  vtkSmartPointer<vtkKWLabel> TableAtScannerLabel;
+  vtkSmartPointer<vtkKWEntry> TableAtScannerEntry;
+  vtkSmartPointer<vtkKWLabel> TableAtOverlayLabel;
+  vtkSmartPointer<vtkKWEntry> TableAtOverlayEntry;
+  vtkSmartPointer<vtkKWPushButton> TableUpdateButton;
+
+  vtkSmartPointer<vtkKWFrameWithLabel> PatientCalibrationFrame;
+  vtkSmartPointer<vtkKWLabel> PatientAtScannerLabel;
+  vtkSmartPointer<vtkKWEntry> PatientAtScannerEntry;
+  vtkSmartPointer<vtkKWPushButton> PatientUpdateButton;
+
+  vtkSmartPointer<vtkKWFrameWithLabel> OverlayHardwareFrame;
+  vtkSmartPointer<vtkKWMenuButtonWithLabel> HardwareMenuButton;
+
+  vtkSmartPointer<vtkKWFrameWithLabel> HardwareCalibrationFrame;
+  vtkSmartPointer<vtkKWFrame> FlipFrame;
+  vtkSmartPointer<vtkKWCheckButtonWithLabel> VerticalFlipCheckButton;
+  vtkSmartPointer<vtkKWCheckButtonWithLabel> HorizontalFlipCheckButton;
+  vtkSmartPointer<vtkKWFrame> PhysicalSizeFrame;
+  vtkSmartPointer<vtkKWLabel> PhysicalSizeLabel;
+  vtkSmartPointer<vtkKWEntrySet> PhysicalSizeEntrySet;
+  vtkSmartPointer<vtkKWFrame> PixelResolutionFrame;
+  vtkSmartPointer<vtkKWLabel> PixelResolutionLabel;
+  vtkSmartPointer<vtkKWEntrySet> PixelResolutionEntrySet;
+  vtkSmartPointer<vtkKWPushButton> HardwareUpdateButton;
+
+  /// Keeps the two event handlers from re-entering themselves or each other.
+  bool ProcessingGUIEvent = false;
+  std::string CalibrationFileName;
+};
+
+#endif

@@ -1,0 +1,9 @@
+/// Script binding of vtkAcuvaneCalibrateStep (superclass vtkAcuvaneStep).
+#ifndef vtkAcuvaneCalibrateStepTclBinding_h
+#define vtkAcuvaneCalibrateStepTclBinding_h
+
+#include "vtkAcuvaneStepTclBinding.h"
+
+vtkTclBindingDeclareMacro(vtkAcuvaneCalibrateStep);
+
+#endif

@@ -1,0 +1,9 @@
+/// Script binding of vtkAcuvanePlanStep (superclass vtkAcuvaneStep).
+#ifndef vtkAcuvanePlanStepTclBinding_h
+#define vtkAcuvanePlanStepTclBinding_h
+
+#include "vtkAcuvaneStepTclBinding.h"
+
+vtkTclBindingDeclareMacro(vtkAcuvanePlanStep);
+
+#endif

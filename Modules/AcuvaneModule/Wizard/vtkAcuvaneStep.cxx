@@ -1,0 +1,130 @@
+#include "vtkAcuvaneStep.h"
+
+#include "vtkAcuvaneModuleGUI.h"
+#include "vtkKWEntry.h"
+#include "vtkKWEntrySet.h"
+#include "vtkKWPushButton.h"
+#include "vtkKWWizardWidget.h"
+#include "vtkKWWizardWorkflow.h"
+
+#include <vtkCallbackCommand.h>
+#include <vtkObjectFactory.h>
+#include <vtkTimerLog.h>
+
+vtkObjectFactoryNewMacro(vtkAcuvaneStep);
+
+vtkAcuvaneStep::vtkAcuvaneStep()
+  : WizardGUICallbackCommand(vtkSmartPointer<vtkCallbackCommand>::New())
+  , TimerLog(vtkSmartPointer<vtkTimerLog>::New())
+{
+  this->WizardGUICallbackCommand->SetClientData(this);
+}
+
+vtkAcuvaneStep::~vtkAcuvaneStep()
+{
+  this->SetGUI(nullptr);
+  // A widget that outlives the step must not call into it.
+  this->WizardGUICallbackCommand->SetClientData(nullptr);
+}
+
+vtkAcuvaneModuleGUI* vtkAcuvaneStep::GetGUI()
+{
+  vtkDebugMacro(<< " returning GUI address " << this->GUI);
+  return this->GUI;
+}
+
+vtkSetObjectImplementationMacro(vtkAcuvaneStep, GUI, vtkAcuvaneModuleGUI);
+
+void vtkAcuvaneStep::ProcessGUIEvents(vtkObject*, unsigned long, void*) {}
+
+void vtkAcuvaneStep::WizardGUICallback(vtkObject* caller, unsigned long event, void* clientData,
+  void* callData)
+{
+  if (clientData)
+  {
+    static_cast<vtkAcuvaneStep*>(clientData)->ProcessGUIEvents(caller, event, callData);
+  }
+}
+
+void vtkAcuvaneStep::HideUserInterface()
+{
+  this->Superclass::HideUserInterface();
+  if (this->GUI && this->GUI->GetWizardWidget())
+  {
+    this->GUI->GetWizardWidget()->ClearPage();
+  }
+}
+
+void vtkAcuvaneStep::Validate()
+{
+  this->Superclass::Validate();
+  // Without a panel there is no workflow to answer; the workflow then returns to the step.
+  vtkKWWizardWidget* wizard = this->GUI ? this->GUI->GetWizardWidget() : nullptr;
+  if (!wizard)
+  {
+    return;
+  }
+  vtkKWWizardWorkflow* workflow = wizard->GetWizardWorkflow();
+  workflow->PushInput(vtkKWWizardStep::GetValidationSucceededInput());
+  workflow->ProcessInputs();
+}
+
+int vtkAcuvaneStep::CanGoToSelf()
+{
+  this->Superclass::CanGoToSelf();
+  return 1;
+}
+
+void vtkAcuvaneStep::ReleaseReferencesForKWEntrySet(vtkKWEntrySet* entrySet)
+{
+  if (!entrySet || !entrySet->IsCreated())
+  {
+    return;
+  }
+  for (int i = 0; i < entrySet->GetNumberOfWidgets(); ++i)
+  {
+    entrySet->GetNthWidget(i)->SetParent(nullptr);
+  }
+}
+
+vtkSmartPointer<vtkKWEntrySet> vtkAcuvaneStep::CreateCoordinateEntries(vtkKWWidget* parent)
+{
+  auto entries = CreateWidgetIn<vtkKWEntrySet>(parent);
+  entries->PackHorizontallyOn();
+  for (int axis = 0; axis < 3; ++axis)
+  {
+    entries->AddWidget(axis)->SetWidth(7);
+  }
+  return entries;
+}
+
+void vtkAcuvaneStep::ShowCoordinates(vtkKWEntrySet* entries, const double ras[3])
+{
+  for (int axis = 0; axis < 3; ++axis)
+  {
+    entries->GetWidget(axis)->SetValueAsDouble(ras[axis]);
+  }
+}
+
+void vtkAcuvaneStep::ShowUserInterfaceNamed(const char* shownName)
+{
+  this->Superclass::ShowUserInterface();
+  this->SetName(shownName);
+  vtkKWWizardWidget* wizard = this->GUI ? this->GUI->GetWizardWidget() : nullptr;
+  if (wizard)
+  {
+    wizard->Update();
+    wizard->GetCancelButton()->SetEnabled(0);
+  }
+}
+
+void vtkAcuvaneStep::CollectRevisions(ostream& os)
+{
+  this->Superclass::CollectRevisions(os);
+  os << "vtkAcuvaneStep $Revision: 1.0 $\n";
+}
+
+void vtkAcuvaneStep::PrintSelf(ostream& os, vtkIndent indent)
+{
+  this->Superclass::PrintSelf(os, indent);
+}
