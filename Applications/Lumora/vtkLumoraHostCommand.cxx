@@ -223,9 +223,12 @@ int vtkLumoraHostCommand::Interact(const std::vector<std::string>& words)
 {
   const bool pointer = words.size() == 5 && (words[2] == "click" || words[2] == "move");
   const bool key = words.size() == 4 && words[2] == "key";
-  if (!pointer && !key)
+  const bool drag =
+    words.size() == 8 && words[2] == "drag" && (words[3] == "right" || words[3] == "middle");
+  if (!pointer && !key && !drag)
   {
-    return this->Fail("usage: lumora interact VIEW click|move X Y, or VIEW key SYMBOL");
+    return this->Fail("usage: lumora interact VIEW click|move X Y, VIEW key SYMBOL, or VIEW "
+                      "drag right|middle X0 Y0 X1 Y1");
   }
   vtkLumoraSliceGUI* view = this->View(words[1]);
   if (!view)
@@ -245,6 +248,10 @@ int vtkLumoraHostCommand::Interact(const std::vector<std::string>& words)
     interactor->KeyReleaseEvent();
     return TCL_OK;
   }
+  if (drag)
+  {
+    return this->Drag(interactor, words);
+  }
   int x = 0;
   int y = 0;
   if (!ToInt(words[3], x) || !ToInt(words[4], y))
@@ -262,6 +269,25 @@ int vtkLumoraHostCommand::Interact(const std::vector<std::string>& words)
   {
     interactor->MouseMoveEvent();
   }
+  return TCL_OK;
+}
+
+int vtkLumoraHostCommand::Drag(
+  vtkRenderWindowInteractor* interactor, const std::vector<std::string>& words)
+{
+  int from[2];
+  int to[2];
+  if (!ToInt(words[4], from[0]) || !ToInt(words[5], from[1]) || !ToInt(words[6], to[0]) ||
+    !ToInt(words[7], to[1]))
+  {
+    return this->Fail("lumora interact: X and Y must be whole pixels");
+  }
+  const bool right = words[3] == "right";
+  interactor->SetEventInformation(from[0], from[1], 0, 0, 0, 0, nullptr);
+  right ? interactor->RightButtonPressEvent() : interactor->MiddleButtonPressEvent();
+  interactor->SetEventInformation(to[0], to[1], 0, 0, 0, 0, nullptr);
+  interactor->MouseMoveEvent();
+  right ? interactor->RightButtonReleaseEvent() : interactor->MiddleButtonReleaseEvent();
   return TCL_OK;
 }
 

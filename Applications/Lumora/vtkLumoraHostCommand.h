@@ -5,6 +5,8 @@
 ///   lumora slice VIEW offset ?VALUE?       the view's slice offset (mm), set when VALUE is given
 ///   lumora interact VIEW click|move X Y    a left click or a mouse move at view pixel (X, Y)
 ///   lumora interact VIEW key SYMBOL        a key press ("Up", "a", ...)
+///   lumora interact VIEW drag right|middle X0 Y0 X1 Y1
+///                                          a drag with that button (window/level, pan)
 ///   lumora select SELECTOR NODEID          pick a node in the node selector with that caption
 ///                                          (or Tk path, or script command)
 ///   lumora widget WIDGET                   the script command of the kit widget
@@ -39,6 +41,7 @@
 #include <vector>
 
 class vtkLumoraHost;
+class vtkRenderWindowInteractor;
 class vtkLumoraSliceGUI;
 struct Tcl_Interp;
 struct Tcl_Obj;
@@ -77,6 +80,7 @@ private:
   int Load(const std::vector<std::string>& words);
   int Slice(const std::vector<std::string>& words);
   int Interact(const std::vector<std::string>& words);
+  int Drag(vtkRenderWindowInteractor* interactor, const std::vector<std::string>& words);
   int Select(const std::vector<std::string>& words);
   int Widget(const std::vector<std::string>& words);
   int Node(const std::vector<std::string>& words);

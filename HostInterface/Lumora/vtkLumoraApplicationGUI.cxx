@@ -14,10 +14,13 @@
 #include "vtkLumoraApplicationLogic.h"
 #include "vtkLumoraModuleGUI.h"
 #include "vtkLumoraModuleUIPanel.h"
+#include "vtkLumoraInteractorStyle.h"
 #include "vtkLumoraRenderWidget.h"
+#include "vtkLumoraSliceAnnotation.h"
 #include "vtkLumoraSliceGUI.h"
 #include "vtkLumoraSliceLogic.h"
 #include "vtkLumoraSliceViewer.h"
+#include "vtkLumoraWindowLevelPresets.h"
 #include "vtkSCNXScalarVolumeNode.h"
 #include "vtkSCNXSliceNode.h"
 
@@ -49,6 +52,7 @@ vtkLumoraApplicationGUI::vtkLumoraApplicationGUI()
   , ViewFrame(vtkSmartPointer<vtkKWFrame>::New())
   , StatusFrame(vtkSmartPointer<vtkKWFrame>::New())
   , StatusLabel(vtkSmartPointer<vtkKWLabel>::New())
+  , CursorLabel(vtkSmartPointer<vtkKWLabel>::New())
   , CancelLoadButton(vtkSmartPointer<vtkKWPushButton>::New())
   , Command(vtkSmartPointer<vtkCallbackCommand>::New())
 {
@@ -63,6 +67,10 @@ vtkLumoraApplicationGUI::vtkLumoraApplicationGUI()
   }
   this->Command->SetClientData(this);
   this->Command->SetCallback(&vtkLumoraApplicationGUI::Callback);
+  for (auto& gui : this->SliceGUIs)
+  {
+    gui->GetInteractorStyle()->AddObserver(vtkCommand::MouseMoveEvent, this->Command);
+  }
   vtkLumoraApplication* app = vtkLumoraApplication::GetInstance();
   this->ErrorTag = app->AddObserver(vtkLumoraApplication::ErrorMessageEvent, this->Command);
   this->InformationTag =
@@ -87,6 +95,7 @@ vtkLumoraApplicationGUI::~vtkLumoraApplicationGUI()
   }
   for (auto& gui : this->SliceGUIs)
   {
+    gui->GetInteractorStyle()->RemoveObserver(this->Command);
     gui->SetLogic(nullptr);
   }
 }
@@ -134,6 +143,10 @@ void vtkLumoraApplicationGUI::BuildGUI()
   }
   this->Built = true;
   app->Script("wm title . Lumora");
+  // Big enough to work in, and leaving room for the desktop's own panels.
+  const int screen[2] = { atoi(app->Script("winfo screenwidth .")),
+    atoi(app->Script("winfo screenheight ."))};
+  app->Script("wm geometry . %dx%d", screen[0] * 9 / 10, screen[1] * 9 / 10);
 
   this->MainFrame->SetApplication(app);
   this->MainFrame->Create();
@@ -151,6 +164,9 @@ void vtkLumoraApplicationGUI::BuildGUI()
   // shows what fits.
   this->StatusLabel->SetWidth(1);
   app->Script("pack %s -side left -fill x -expand y -padx 4", this->StatusLabel->GetWidgetName());
+  this->CursorLabel->SetParent(this->StatusFrame);
+  this->CursorLabel->Create();
+  app->Script("pack %s -side right -padx 4", this->CursorLabel->GetWidgetName());
   this->ProgressBarName = std::string(this->StatusFrame->GetWidgetName()) + ".progress";
   app->Script("ttk::progressbar %s -maximum 1.0 -length 200 -mode determinate",
     this->ProgressBarName.c_str());
@@ -473,6 +489,34 @@ void vtkLumoraApplicationGUI::ShowLoadProgress(unsigned long event, void* callDa
   }
 }
 
+int vtkLumoraApplicationGUI::ApplyWindowLevelPreset(const char* name)
+{
+  int applied = 0;
+  for (auto& gui : this->SliceGUIs)
+  {
+    vtkLumoraSliceLogic* logic = gui->GetLogic();
+    auto* volume = logic
+      ? vtkSCNXScalarVolumeNode::SafeDownCast(logic->GetBackgroundVolumeNode())
+      : nullptr;
+    applied |= vtkLumoraWindowLevelPresets::Apply(name, volume);
+  }
+  return applied;
+}
+
+void vtkLumoraApplicationGUI::ShowCursor(vtkLumoraSliceGUI* view, const int position[2])
+{
+  if (this->Built && view->GetLogic())
+  {
+    this->CursorLabel->SetText(
+      vtkLumoraSliceAnnotation::CursorReadout(view->GetLogic(), position).c_str());
+  }
+}
+
+const char* vtkLumoraApplicationGUI::GetCursorText()
+{
+  return this->CursorLabel->GetText();
+}
+
 void vtkLumoraApplicationGUI::ShowProgressBar(bool show)
 {
   if (!this->Built || show == this->ProgressShown)
@@ -526,6 +570,17 @@ void vtkLumoraApplicationGUI::Callback(vtkObject* caller, unsigned long event,
     {
       const std::string name = label;
       self->ShowModule(name.c_str());
+    }
+    return;
+  }
+  if (event == vtkCommand::MouseMoveEvent && callData)
+  {
+    for (auto& gui : self->SliceGUIs)
+    {
+      if (caller == gui->GetInteractorStyle())
+      {
+        self->ShowCursor(gui, static_cast<int*>(callData));
+      }
     }
     return;
   }

@@ -11,6 +11,8 @@
 /// - ArrangeSliceViews(code, name): ThreeViews (1) shows all three; OneView (5) shows the named
 ///   view alone, large; OneViewFitted (6) does the same and fits the view to its volume. Other
 ///   codes or names are reported and change nothing.
+/// - The main window opens at nine tenths of the screen. Moving the pointer over a slice view
+///   shows its RAS position and the voxel value under it at the right of the status line.
 /// - Operator messages (vtkLumoraApplication) appear in the status line as they come; the
 ///   application logic's start, progress and end events of a volume read drive the progress bar.
 ///   A read shows the bar, the volume's name and a Cancel button once it has run for
@@ -93,6 +95,14 @@ public:
   /// `seriesUID` as for vtkLumoraApplicationLogic::LoadVolume.
   vtkSCNXScalarVolumeNode* LoadVolume(const char* fileName, const char* seriesUID = nullptr);
 
+  /// Applies a window/level preset (vtkLumoraWindowLevelPresets: "Abdomen", "Lung", "Bone",
+  /// "Brain", "Auto") to the background volume of every view. Returns 0 when the name is unknown
+  /// or no view shows a volume.
+  int ApplyWindowLevelPreset(const char* name);
+  /// The pointer's read-out at the right of the status line; "" until the pointer moves over
+  /// a view.
+  const char* GetCursorText();
+
   /// Progress in [0, 1] with a caption; a negative fraction hides the bar.
   void SetProgress(double fraction, const char* caption);
   /// The status line's text.
@@ -128,6 +138,7 @@ private:
   /// Puts every view's plane through the middle of the volume.
   void CentreSlices(vtkSCNXScalarVolumeNode* volume);
   void UpdateModuleChooser();
+  void ShowCursor(vtkLumoraSliceGUI* view, const int position[2]);
 
   vtkSmartPointer<vtkLumoraApplicationLogic> ApplicationLogic;
   std::vector<vtkSmartPointer<vtkLumoraSliceGUI>> SliceGUIs;
@@ -140,6 +151,7 @@ private:
   vtkSmartPointer<vtkKWFrame> ViewFrame;
   vtkSmartPointer<vtkKWFrame> StatusFrame;
   vtkSmartPointer<vtkKWLabel> StatusLabel;
+  vtkSmartPointer<vtkKWLabel> CursorLabel;
   vtkSmartPointer<vtkKWPushButton> CancelLoadButton;
   vtkSmartPointer<vtkCallbackCommand> Command;
   std::string ProgressBarName;

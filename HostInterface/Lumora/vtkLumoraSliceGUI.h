@@ -4,9 +4,14 @@
 /// Contracts:
 /// - The slice logic belongs to the application logic and is held weakly; the GUI observes it
 ///   and asks the viewer for a render (once, when idle) whenever it changes.
-/// - The slice node's Dimensions follow the viewer's size in pixels; the millimetres per pixel
-///   stay as they were, so a resize shows more or less of the plane at the same scale.
-/// - The style moves this logic's slice (wheel, Up/Down) and raises the interaction events.
+/// - The slice node's Dimensions follow the viewer's size in pixels. With a background volume
+///   the view then refits (vtkLumoraSliceLogic::RefitSliceToBackground): the image stays centred
+///   and fills the view at the operator's zoom and pan. Without one the millimetres per pixel
+///   stay as they were.
+/// - The style scrolls, zooms, pans and sets window and level in this logic's view and raises
+///   the interaction events.
+/// - The annotation (vtkLumoraSliceAnnotation) and the slice slider follow the logic;
+///   moving the slider puts the plane on the volume's slice nearest to it.
 /// - The fiducial display draws the scene's fiducial lists near the plane in the viewer.
 #ifndef vtkLumoraSliceGUI_h
 #define vtkLumoraSliceGUI_h
@@ -21,6 +26,7 @@
 class vtkCallbackCommand;
 class vtkKWWidget;
 class vtkLumoraInteractorStyle;
+class vtkLumoraSliceAnnotation;
 class vtkLumoraSliceFiducialDisplay;
 class vtkLumoraSliceLogic;
 class vtkLumoraSliceViewer;
@@ -53,6 +59,7 @@ public:
   vtkLumoraSliceViewer* GetSliceViewer();
   vtkLumoraInteractorStyle* GetInteractorStyle();
   vtkLumoraSliceFiducialDisplay* GetFiducialDisplay();
+  vtkLumoraSliceAnnotation* GetSliceAnnotation();
   ///@}
 
   /// Creates the viewer inside `parent` (not placed: the caller packs or grids it).
@@ -71,13 +78,18 @@ private:
 
   static void Callback(vtkObject* caller, unsigned long event, void* clientData, void* callData);
   void FollowViewSize(const int size[2]);
+  /// Brings the annotation and the slider in line with the logic.
+  void ShowLogicState();
+  void SliderMoved(double offset);
 
   std::string Name;
   vtkWeakPointer<vtkLumoraSliceLogic> Logic;
   vtkSmartPointer<vtkLumoraSliceViewer> SliceViewer;
   vtkSmartPointer<vtkLumoraInteractorStyle> InteractorStyle;
   vtkSmartPointer<vtkLumoraSliceFiducialDisplay> FiducialDisplay;
+  vtkSmartPointer<vtkLumoraSliceAnnotation> SliceAnnotation;
   vtkSmartPointer<vtkCallbackCommand> Command;
+  double SliderRange[2] = { 0.0, 0.0 };
 };
 
 #endif

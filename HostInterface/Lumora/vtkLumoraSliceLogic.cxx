@@ -11,6 +11,7 @@
 #include <vtkImageMapToWindowLevelColors.h>
 #include <vtkImageReslice.h>
 #include <vtkIntArray.h>
+#include <vtkMath.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
@@ -219,13 +220,72 @@ void vtkLumoraSliceLogic::UpdatePipeline()
   this->WindowLevel->SetLevel(level);
 }
 
+int vtkLumoraSliceLogic::GetSliceOffsetRange(double range[2])
+{
+  vtkImageData* image = this->BackgroundVolumeNode ? this->BackgroundVolumeNode->GetImageData()
+                                                   : nullptr;
+  vtkMatrix4x4* sliceToRAS = this->SliceNode->GetSliceToRAS();
+  double normal[3] = { sliceToRAS->GetElement(0, 2), sliceToRAS->GetElement(1, 2),
+    sliceToRAS->GetElement(2, 2) };
+  if (!image || vtkMath::Normalize(normal) == 0.0)
+  {
+    return 0;
+  }
+  int dims[3];
+  image->GetDimensions(dims);
+  vtkNew<vtkMatrix4x4> ijkToRAS;
+  this->BackgroundVolumeNode->GetIJKToRASMatrix(ijkToRAS);
+  range[0] = std::numeric_limits<double>::max();
+  range[1] = std::numeric_limits<double>::lowest();
+  for (int corner = 0; corner < 8; ++corner)
+  {
+    const double ijk[4] = { (corner & 1) ? dims[0] - 1.0 : 0.0, (corner & 2) ? dims[1] - 1.0 : 0.0,
+      (corner & 4) ? dims[2] - 1.0 : 0.0, 1.0 };
+    double ras[4];
+    ijkToRAS->MultiplyPoint(ijk, ras);
+    const double offset = vtkMath::Dot(normal, ras);
+    range[0] = std::min(range[0], offset);
+    range[1] = std::max(range[1], offset);
+  }
+  return 1;
+}
+
 void vtkLumoraSliceLogic::FitSliceToBackground()
+{
+  this->Zoom = 1.0;
+  this->Pan[0] = this->Pan[1] = 0.0;
+  this->ApplyFit();
+}
+
+int vtkLumoraSliceLogic::RefitSliceToBackground()
+{
+  return this->ApplyFit();
+}
+
+void vtkLumoraSliceLogic::ZoomBy(double factor)
+{
+  if (!(factor > 0.0))
+  {
+    return;
+  }
+  this->Zoom = std::clamp(this->Zoom * factor, 1.0 / 20.0, 50.0);
+  this->ApplyFit();
+}
+
+void vtkLumoraSliceLogic::PanBy(double dx, double dy)
+{
+  this->Pan[0] += dx;
+  this->Pan[1] += dy;
+  this->ApplyFit();
+}
+
+int vtkLumoraSliceLogic::ApplyFit()
 {
   vtkImageData* image = this->BackgroundVolumeNode ? this->BackgroundVolumeNode->GetImageData()
                                                    : nullptr;
   if (!image)
   {
-    return;
+    return 0;
   }
   int dims[3];
   image->GetDimensions(dims);
@@ -256,16 +316,20 @@ void vtkLumoraSliceLogic::FitSliceToBackground()
 
   const int* viewDims = this->SliceNode->GetDimensions();
   const double mmPerPixel =
-    std::max((high[0] - low[0]) / viewDims[0], (high[1] - low[1]) / viewDims[1]);
+    std::max((high[0] - low[0]) / viewDims[0], (high[1] - low[1]) / viewDims[1]) / this->Zoom;
   if (!(mmPerPixel > 0.0))
   {
-    return;
+    return 0;
   }
-  const double centre[4] = { (low[0] + high[0]) / 2.0, (low[1] + high[1]) / 2.0, 0.0, 1.0 };
+  // The pan is along the view's own axes, which are the slice frame's x and y.
+  const double centre[4] = { (low[0] + high[0]) / 2.0 + this->Pan[0],
+    (low[1] + high[1]) / 2.0 + this->Pan[1], 0.0, 1.0 };
   double newOrigin[4];
   sliceToRAS->MultiplyPoint(centre, newOrigin);
 
-  // Moving within the plane leaves the offset along the normal as it was.
+  // Moving within the plane leaves the offset along the normal as it was; one ModifiedEvent
+  // for the field of view and the centre together.
+  const int wasModifying = this->SliceNode->StartModify();
   const double* fov = this->SliceNode->GetFieldOfView();
   this->SliceNode->SetFieldOfView(mmPerPixel * viewDims[0], mmPerPixel * viewDims[1], fov[2]);
   double elements[16];
@@ -275,6 +339,39 @@ void vtkLumoraSliceLogic::FitSliceToBackground()
     elements[i * 4 + 3] = newOrigin[i];
   }
   sliceToRAS->DeepCopy(elements);
+  this->SliceNode->EndModify(wasModifying);
+  return 1;
+}
+
+int vtkLumoraSliceLogic::GetBackgroundValueAtXY(double x, double y, double ras[3], double& value)
+{
+  const double xy[4] = { x, y, 0.0, 1.0 };
+  double point[4];
+  this->SliceNode->GetXYToRAS()->MultiplyPoint(xy, point);
+  std::copy(point, point + 3, ras);
+  vtkImageData* image = this->BackgroundVolumeNode ? this->BackgroundVolumeNode->GetImageData()
+                                                   : nullptr;
+  if (!image)
+  {
+    return 0;
+  }
+  vtkNew<vtkMatrix4x4> rasToIJK;
+  this->BackgroundVolumeNode->GetRASToIJKMatrix(rasToIJK);
+  double ijk[4];
+  rasToIJK->MultiplyPoint(point, ijk);
+  int dims[3];
+  image->GetDimensions(dims);
+  int index[3];
+  for (int a = 0; a < 3; ++a)
+  {
+    index[a] = static_cast<int>(std::lround(ijk[a]));
+    if (index[a] < 0 || index[a] >= dims[a])
+    {
+      return 0;
+    }
+  }
+  value = image->GetScalarComponentAsDouble(index[0], index[1], index[2], 0);
+  return 1;
 }
 
 vtkAlgorithmOutput* vtkLumoraSliceLogic::GetOutputPort()

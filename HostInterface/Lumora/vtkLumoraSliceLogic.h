@@ -11,6 +11,10 @@
 /// - The logic follows its slice node, its volume, the volume's image data and display node by
 ///   their events; the output is brought up to date when the pipeline updates (GetImageData does).
 /// - Without a background volume the output is black.
+/// - View geometry: FitSliceToBackground shows the whole volume, centred; ZoomBy and PanBy
+///   change the view from there and RefitSliceToBackground fits again to the view's current
+///   Dimensions keeping that zoom and pan, so a view that changes size still shows the same part
+///   of the volume, centred and filling the view.
 #ifndef vtkLumoraSliceLogic_h
 #define vtkLumoraSliceLogic_h
 
@@ -63,10 +67,33 @@ public:
   /// normal, in mm (the voxel axis most along the normal); 1 without a volume.
   double GetSliceSpacing();
 
+  /// The offsets of the background volume's first and last slice along the plane's normal (the
+  /// voxel centres nearest and farthest along it), lowest first. Returns 0 without a volume with
+  /// image data.
+  int GetSliceOffsetRange(double range[2]);
+
   /// Sets the field of view so that the whole background volume fits into the view (square
-  /// pixels) and centres the plane on the volume in-plane; the slice offset stays. Does nothing
-  /// without a volume with image data.
+  /// pixels) and centres the plane on the volume in-plane, forgetting zoom and pan; the slice
+  /// offset stays. Does nothing without a volume with image data.
   void FitSliceToBackground();
+  /// Fits as FitSliceToBackground does, then applies the zoom and pan; returns 0 (changing
+  /// nothing) without a volume with image data.
+  int RefitSliceToBackground();
+
+  /// Magnification against the fitted view (2: things look twice as large); 1 after a fit.
+  double GetZoom() { return this->Zoom; }
+  /// Multiplies the zoom by `factor` (kept within 1/20 to 50) and refits.
+  void ZoomBy(double factor);
+  /// Moves the shown part of the plane by (dx, dy) millimetres along the view's x and y axes
+  /// (positive dx: the image moves left) and refits.
+  void PanBy(double dx, double dy);
+  /// The pan, in millimetres from the fitted view's centre along the view's x and y axes.
+  const double* GetPan() { return this->Pan; }
+
+  /// The RAS position of view pixel (x, y) on the plane, and the background voxel nearest to it.
+  /// Returns 1 with the voxel's value (first component) when the point is inside the volume,
+  /// 0 outside it or without a volume (ras is still filled).
+  int GetBackgroundValueAtXY(double x, double y, double ras[3], double& value);
 
   /// The view image: unsigned char, one component. Up to date after Update().
   vtkAlgorithmOutput* GetOutputPort();
@@ -84,6 +111,8 @@ protected:
 
   /// Brings the reslice and the window/level in line with the nodes.
   void UpdatePipeline();
+  /// Sets the field of view and the in-plane centre from the volume's box, zoom and pan.
+  int ApplyFit();
 
 private:
   vtkLumoraSliceLogic(const vtkLumoraSliceLogic&) = delete;
@@ -96,6 +125,8 @@ private:
   vtkSmartPointer<vtkMatrix4x4> XYToIJK;
   vtkSmartPointer<vtkImageReslice> Reslice;
   vtkSmartPointer<vtkImageMapToWindowLevelColors> WindowLevel;
+  double Zoom = 1.0;
+  double Pan[2] = { 0.0, 0.0 };
 };
 
 #endif

@@ -1,5 +1,6 @@
 #include "vtkLumoraSliceViewer.h"
 
+#include "vtkKWScaleWithEntry.h"
 #include "vtkLumoraRenderWidget.h"
 
 #include <vtkCallbackCommand.h>
@@ -15,6 +16,7 @@ vtkObjectFactoryNewMacro(vtkLumoraSliceViewer);
 vtkLumoraSliceViewer::vtkLumoraSliceViewer()
   : RenderWidget(vtkSmartPointer<vtkLumoraRenderWidget>::New())
   , ImageActor(vtkSmartPointer<vtkImageActor>::New())
+  , SliceSlider(vtkSmartPointer<vtkKWScaleWithEntry>::New())
   , ResizeCommand(vtkSmartPointer<vtkCallbackCommand>::New())
 {
   // The view image is already window/levelled to 0..255: show it as it is, no smoothing.
@@ -47,12 +49,21 @@ vtkImageActor* vtkLumoraSliceViewer::GetImageActor()
   return this->ImageActor;
 }
 
+vtkKWScaleWithEntry* vtkLumoraSliceViewer::GetSliceSlider()
+{
+  return this->SliceSlider;
+}
+
 void vtkLumoraSliceViewer::CreateWidget()
 {
   if (!this->CreateTkWidget("frame", { "-background", "black" }))
   {
     return;
   }
+  // Packed first so that a shrinking view keeps its slider and gives up picture rows.
+  this->SliceSlider->SetParent(this);
+  this->SliceSlider->Create();
+  this->Script("pack %s -side bottom -fill x", this->SliceSlider->GetWidgetName());
   this->RenderWidget->SetParent(this);
   this->RenderWidget->Create();
   this->Script("pack %s -side top -fill both -expand y", this->RenderWidget->GetWidgetName());

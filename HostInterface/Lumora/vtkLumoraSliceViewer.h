@@ -3,6 +3,9 @@
 /// the renderer are view pixels too (x, y, z = 0 on the image), so props added to the renderer
 /// are placed in the slice node's XY frame.
 ///
+/// Under the picture, a slider with an entry shows the slice position in millimetres; the
+/// viewer only shows it, vtkLumoraSliceGUI gives it its range and listens to it.
+///
 /// The camera is parallel; it is set for the render window's actual size when the viewer is
 /// created and again whenever the view's size changes. The viewer does not know the slice logic;
 /// vtkLumoraSliceGUI connects the two.
@@ -16,6 +19,7 @@
 class vtkAlgorithmOutput;
 class vtkCallbackCommand;
 class vtkImageActor;
+class vtkKWScaleWithEntry;
 class vtkLumoraRenderWidget;
 
 class vtkLumoraSliceViewer : public vtkKWWidget
@@ -29,6 +33,8 @@ public:
   vtkLumoraRenderWidget* GetRenderWidget();
   /// The prop showing the view image (owned).
   vtkImageActor* GetImageActor();
+  /// The slice position slider under the picture (owned; created with the viewer).
+  vtkKWScaleWithEntry* GetSliceSlider();
 
   /// The view image to show (a slice logic's output port); null shows nothing.
   void SetImageDataConnection(vtkAlgorithmOutput* port);
@@ -56,6 +62,7 @@ private:
 
   vtkSmartPointer<vtkLumoraRenderWidget> RenderWidget;
   vtkSmartPointer<vtkImageActor> ImageActor;
+  vtkSmartPointer<vtkKWScaleWithEntry> SliceSlider;
   vtkSmartPointer<vtkCallbackCommand> ResizeCommand;
 };
 

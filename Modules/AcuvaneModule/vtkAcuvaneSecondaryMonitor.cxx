@@ -94,6 +94,10 @@ vtkAcuvaneSecondaryMonitor::vtkAcuvaneSecondaryMonitor()
 vtkAcuvaneSecondaryMonitor::~vtkAcuvaneSecondaryMonitor()
 {
   this->GUI = nullptr;
+  if (this->VolumeNode && this->DisplayObserverTag)
+  {
+    this->VolumeNode->RemoveObserver(this->DisplayObserverTag);
+  }
   if (this->RenderWindow)
   {
     this->RenderWindow->RemoveRenderer(this->Renderer);
@@ -357,8 +361,16 @@ void vtkAcuvaneSecondaryMonitor::SetupImageData()
   {
     return;
   }
+  if (this->VolumeNode && this->DisplayObserverTag)
+  {
+    this->VolumeNode->RemoveObserver(this->DisplayObserverTag);
+  }
   this->VolumeNode = volume;
   this->ImageData = volume->GetImageData();
+  // The overlay shows the planning volume at the window and level the slice views show it at,
+  // as the operator changes them.
+  this->DisplayObserverTag = volume->AddObserver(vtkSCNXVolumeNode::DisplayModifiedEvent, this,
+    &vtkAcuvaneSecondaryMonitor::UpdateImageDisplay);
 
   if (this->NumberOfMonitors == 2)
   {

@@ -198,6 +198,7 @@ private:
   vtkSmartPointer<vtkAcuvaneOverlayAnnotations> Annotations;
   vtkSmartPointer<vtkImageMapToWindowLevelColors> WindowLevelColors;
   vtkWeakPointer<vtkSCNXScalarVolumeNode> VolumeNode; // owned by the scene
+  unsigned long DisplayObserverTag = 0; // on VolumeNode: its window and level
   vtkWeakPointer<vtkImageData> ImageData;             // owned by the volume
   bool DeviceActive = false;
   bool ImageDataSet = false;

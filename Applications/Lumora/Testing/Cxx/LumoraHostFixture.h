@@ -65,8 +65,10 @@ protected:
   }
 
   // Sends a button press (1 left, 4 wheel forward, 5 backward) at view pixel (x, y), y from
-  // the bottom as VTK counts, through the X server to the view's VTK window.
-  void PressButton(vtkLumoraSliceGUI* view, unsigned int button, int x, int y)
+  // the bottom as VTK counts, through the X server to the view's VTK window; `state` holds the
+  // modifiers (ControlMask, ...).
+  void PressButton(vtkLumoraSliceGUI* view, unsigned int button, int x, int y,
+    unsigned int state = 0)
   {
     vtkRenderWindow* window = view->GetSliceViewer()->GetRenderWidget()->GetRenderWindow();
     auto* display = static_cast<Display*>(window->GetGenericDisplayId());
@@ -81,12 +83,63 @@ protected:
       event.xbutton.x = x;
       event.xbutton.y = height - 1 - y;
       event.xbutton.button = button;
+      event.xbutton.state = state;
       event.xbutton.same_screen = True;
       XSendEvent(display, id, False,
         type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &event);
     }
     XFlush(display);
     this->Settle();
+  }
+
+  // Moves the pointer to view pixel (x, y) with `state` (e.g. Button3Mask while a button is
+  // held), through the X server. VTK reads a motion's position from the pointer itself, so the
+  // pointer is warped there and the motion event follows.
+  void MovePointer(vtkLumoraSliceGUI* view, int x, int y, unsigned int state = 0)
+  {
+    vtkRenderWindow* window = view->GetSliceViewer()->GetRenderWidget()->GetRenderWindow();
+    auto* display = static_cast<Display*>(window->GetGenericDisplayId());
+    const Window id = reinterpret_cast<Window>(window->GetGenericWindowId());
+    XWarpPointer(display, None, id, 0, 0, 0, 0, x, window->GetSize()[1] - 1 - y);
+    XEvent event{};
+    event.xmotion.type = MotionNotify;
+    event.xmotion.display = display;
+    event.xmotion.window = id;
+    event.xmotion.x = x;
+    event.xmotion.y = window->GetSize()[1] - 1 - y;
+    event.xmotion.state = state;
+    event.xmotion.same_screen = True;
+    XSendEvent(display, id, False, PointerMotionMask, &event);
+    XFlush(display);
+    this->Settle();
+  }
+
+  // Presses `button` (1 left, 2 middle, 3 right) at `from`, moves to `to` holding it, releases.
+  void DragButton(vtkLumoraSliceGUI* view, unsigned int button, const int from[2], const int to[2])
+  {
+    vtkRenderWindow* window = view->GetSliceViewer()->GetRenderWidget()->GetRenderWindow();
+    auto* display = static_cast<Display*>(window->GetGenericDisplayId());
+    const Window id = reinterpret_cast<Window>(window->GetGenericWindowId());
+    const int height = window->GetSize()[1];
+    const unsigned int held = button == 1 ? Button1Mask : button == 2 ? Button2Mask : Button3Mask;
+    auto send = [&](int type, const int at[2]) {
+      XEvent event{};
+      event.xbutton.type = type;
+      event.xbutton.display = display;
+      event.xbutton.window = id;
+      event.xbutton.x = at[0];
+      event.xbutton.y = height - 1 - at[1];
+      event.xbutton.button = button;
+      event.xbutton.state = type == ButtonPress ? 0 : held;
+      event.xbutton.same_screen = True;
+      XSendEvent(display, id, False, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask,
+        &event);
+      XFlush(display);
+      this->Settle();
+    };
+    send(ButtonPress, from);
+    this->MovePointer(view, to[0], to[1], held);
+    send(ButtonRelease, to);
   }
 
   AcuvaneTempDir TempDir{ "lumora-host" };

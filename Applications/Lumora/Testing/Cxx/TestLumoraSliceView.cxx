@@ -2,8 +2,11 @@
 #include "LumoraHostFixture.h"
 
 #include "vtkAcuvanePhantomGenerator.h"
+#include "vtkKWEntry.h"
+#include "vtkKWScaleWithEntry.h"
 #include "vtkLumoraInteractorStyle.h"
 #include "vtkLumoraScreenshot.h"
+#include "vtkLumoraSliceAnnotation.h"
 #include "vtkLumoraSliceFiducialDisplay.h"
 #include "vtkLumoraSliceLogic.h"
 #include "vtkSCNXScalarVolumeDisplayNode.h"
@@ -13,11 +16,14 @@
 #include "vtkSCNXSliceNode.h"
 
 #include <vtkCallbackCommand.h>
+#include <vtkCornerAnnotation.h>
+#include <vtkTextActor.h>
 #include <vtkImageData.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -68,24 +74,38 @@ protected:
     ASSERT_NE(this->Volume, nullptr);
     this->Settle();
   }
+
+  // Puts the Red plane through the first target (the axial plane's offset is its S) and
+  // returns where the slice node puts the target's centre: view pixel x, y and z (0 on the plane).
+  std::array<double, 3> ShowTarget()
+  {
+    vtkLumoraSliceLogic* logic = this->Red()->GetLogic();
+    double target[3];
+    vtkAcuvanePhantomGenerator::GetTargetRAS(0, target);
+    logic->SetSliceOffset(target[2]);
+    this->Settle();
+    vtkNew<vtkMatrix4x4> rasToXY;
+    vtkMatrix4x4::Invert(logic->GetSliceNode()->GetXYToRAS(), rasToXY);
+    const double ras[4] = { target[0], target[1], target[2], 1.0 };
+    double xy[4];
+    rasToXY->MultiplyPoint(ras, xy);
+    return { xy[0], xy[1], xy[2] };
+  }
+
+  // The view pixel nearest to the target's centre.
+  std::pair<int, int> ShowTargetPixel()
+  {
+    const std::array<double, 3> xy = this->ShowTarget();
+    return { static_cast<int>(std::lround(xy[0])), static_cast<int>(std::lround(xy[1])) };
+  }
+
   vtkSCNXScalarVolumeNode* Volume = nullptr;
 };
 
 TEST_F(LumoraSliceViewTest, RedViewShowsThePhantomWhereTheSliceGeometryPutsIt)
 {
-  double target[3];
-  vtkAcuvanePhantomGenerator::GetTargetRAS(0, target);
   vtkLumoraSliceLogic* logic = this->Red()->GetLogic();
-  // The axial plane's normal is S: its offset is the S coordinate of the plane.
-  logic->SetSliceOffset(target[2]);
-  this->Settle();
-
-  // Where the slice node says the target is, in view pixels.
-  vtkNew<vtkMatrix4x4> rasToXY;
-  vtkMatrix4x4::Invert(logic->GetSliceNode()->GetXYToRAS(), rasToXY);
-  const double ras[4] = { target[0], target[1], target[2], 1.0 };
-  double xy[4];
-  rasToXY->MultiplyPoint(ras, xy);
+  const std::array<double, 3> xy = this->ShowTarget();
   EXPECT_NEAR(xy[2], 0.0, 1e-6);
 
   vtkNew<vtkImageData> shot;
@@ -307,8 +327,20 @@ protected:
     vtkNew<vtkImageData> shot;
     std::string error;
     PixelBox box;
+    // The annotation's texts are as bright as the body: the body alone is measured.
+    vtkProp* texts[] = { widget->GetCornerAnnotation(),
+      view->GetSliceAnnotation()->GetSlicePositionActor(),
+      view->GetSliceAnnotation()->GetWindowLevelActor() };
+    for (vtkProp* text : texts)
+    {
+      text->VisibilityOff();
+    }
     EXPECT_TRUE(vtkLumoraScreenshot::GrabRenderWindow(widget->GetRenderWindow(), shot, error))
       << error;
+    for (vtkProp* text : texts)
+    {
+      text->VisibilityOn();
+    }
     int dims[3];
     shot->GetDimensions(dims);
     const int* node = view->GetSliceNode()->GetDimensions();
@@ -390,27 +422,72 @@ TEST_F(LumoraSliceLayoutTest, EachOfTheThreeViewsShowsTheBodyFittedAndCentred)
   }
 }
 
-TEST_F(LumoraSliceLayoutTest, ResizingTheWindowKeepsEveryViewCentredAtItsScale)
+TEST_F(LumoraSliceLayoutTest, ResizingTheWindowRefitsAndRecentresEveryView)
 {
-  const char* const names[] = { "Red", "Yellow", "Green" };
-  std::vector<PixelBox> before;
-  std::vector<double> scale;
-  for (const char* name : names)
-  {
-    before.push_back(this->ExpectBodyCentred(name));
-    scale.push_back(this->MillimetresPerPixel(name));
-  }
-  const int redWidth = this->View("Red")->GetSliceNode()->GetDimensions()[0];
-  this->App()->Script("wm geometry . 1500x900");
+  // Red zoomed in twice: a resize keeps the zoom against the fitted view.
+  vtkLumoraSliceLogic* red = this->View("Red")->GetLogic();
+  red->ZoomBy(2.0);
   this->Settle();
-  EXPECT_GT(this->View("Red")->GetSliceNode()->GetDimensions()[0], redWidth);
-  for (size_t v = 0; v < before.size(); ++v)
+  for (const char* geometry : { "1100x700", "1600x1000" })
   {
-    const PixelBox after = this->ExpectBodyCentred(names[v]);
-    EXPECT_NEAR(this->MillimetresPerPixel(names[v]), scale[v], 1e-9) << names[v];
-    EXPECT_NEAR(after.Size(0), before[v].Size(0), 1.0) << names[v];
-    EXPECT_NEAR(after.Size(1), before[v].Size(1), 1.0) << names[v];
+    SCOPED_TRACE(geometry);
+    const int redWidth = this->View("Red")->GetSliceNode()->GetDimensions()[0];
+    this->App()->Script("wm geometry . %s", geometry);
+    this->Settle();
+    EXPECT_NE(this->View("Red")->GetSliceNode()->GetDimensions()[0], redWidth);
+    for (const char* name : { "Yellow", "Green" })
+    {
+      this->ExpectFitted(name);
+      this->ExpectBodyCentred(name);
+    }
+    const double zoomedScale = this->MillimetresPerPixel("Red");
+    this->ExpectBodyCentred("Red");
+    red->ZoomBy(0.5);
+    this->Settle();
+    this->ExpectFitted("Red");
+    EXPECT_NEAR(this->MillimetresPerPixel("Red"), 2.0 * zoomedScale, 1e-9);
+    red->ZoomBy(2.0);
+    this->Settle();
   }
+}
+
+TEST_F(LumoraSliceLayoutTest, CtrlWheelZoomsMiddleDragPansAndRResets)
+{
+  vtkLumoraSliceGUI* red = this->View("Red");
+  const double fitted = this->MillimetresPerPixel("Red");
+  const PixelBox before = this->ExpectBodyCentred("Red");
+  // Ctrl + wheel forward: one notch zooms in by 1.2.
+  this->PressButton(red, 4, 50, 50, ControlMask);
+  EXPECT_NEAR(this->MillimetresPerPixel("Red"), fitted / 1.2, 1e-9);
+  const PixelBox zoomed = this->ExpectBodyCentred("Red");
+  EXPECT_NEAR(zoomed.Size(0), std::min(1.2 * before.Size(0),
+    red->GetSliceNode()->GetDimensions()[0] - 1.0), 3.0);
+
+  // The image follows the pointer of a middle drag.
+  const int from[2] = { 200, 200 };
+  const int to[2] = { 240, 170 };
+  const PixelBox expected = [&] {
+    PixelBox box = ProjectVoxelBox(this->BodyLow, this->BodyHigh, red->GetSliceNode());
+    for (int a = 0; a < 2; ++a)
+    {
+      box.Low[a] += to[a] - from[a];
+      box.High[a] += to[a] - from[a];
+    }
+    return box;
+  }();
+  this->DragButton(red, 2, from, to);
+  const PixelBox panned = ProjectVoxelBox(this->BodyLow, this->BodyHigh, red->GetSliceNode());
+  for (int a = 0; a < 2; ++a)
+  {
+    EXPECT_NEAR(panned.Low[a], expected.Low[a], 1e-6) << panned << " " << expected;
+    EXPECT_NEAR(panned.High[a], expected.High[a], 1e-6) << panned << " " << expected;
+  }
+
+  ASSERT_EQ(Tcl_Eval(this->Host->GetMainInterp(), "lumora interact Red key r"), TCL_OK);
+  this->Settle();
+  EXPECT_NEAR(this->MillimetresPerPixel("Red"), fitted, 1e-9);
+  this->ExpectFitted("Red");
+  this->ExpectBodyCentred("Red");
 }
 
 TEST_F(LumoraSliceLayoutTest, EveryArrangementShowsItsViewsCentredAndFitsWhenAsked)
@@ -553,4 +630,237 @@ TEST_F(LumoraSliceViewTest, RedViewDrawsTheFiducialsNearItsPlaneWithTheirLabels)
   AcuvanePicture selected = grab();
   const AcuvaneRGB c = selected.At(x, y);
   EXPECT_TRUE(c.G > 100 && c.G < 230 && c.R < 160) << c;
+}
+
+TEST_F(LumoraSliceViewTest, RightDragSetsWindowAndLevelAndTheGreysFollow)
+{
+  vtkSCNXScalarVolumeDisplayNode* display = this->Volume->GetScalarVolumeDisplayNode();
+  display->SetWindowLevel(400.0, 40.0);
+  vtkLumoraSliceLogic* logic = this->Red()->GetLogic();
+  // A soft tissue pixel between the target and the body's edge.
+  const auto [targetX, y] = this->ShowTargetPixel();
+  const int x = targetX + 40;
+  double at[3];
+  double value = 0.0;
+  ASSERT_TRUE(logic->GetBackgroundValueAtXY(x, y, at, value));
+  ASSERT_NEAR(value, vtkAcuvanePhantomGenerator::SoftTissue, 20.0);
+
+  const double step = this->Red()->GetInteractorStyle()->GetWindowLevelStep();
+  double range[2];
+  this->Volume->GetImageData()->GetScalarRange(range);
+  EXPECT_DOUBLE_EQ(step, (range[1] - range[0]) / 1024.0);
+  StyleLog log(this->Red()->GetInteractorStyle());
+  struct Drag
+  {
+    int From[2];
+    int To[2];
+  } const drags[] = { { { 100, 100 }, { 150, 80 } }, { { 300, 300 }, { 280, 330 } } };
+  for (const Drag& drag : drags)
+  {
+    const double window = display->GetWindow();
+    const double level = display->GetLevel();
+    this->DragButton(this->Red(), 3, drag.From, drag.To);
+    // Right: wider window; up: higher level.
+    const double expectedWindow = window + (drag.To[0] - drag.From[0]) * step;
+    const double expectedLevel = level + (drag.To[1] - drag.From[1]) * step;
+    EXPECT_NEAR(display->GetWindow(), expectedWindow, 1e-9);
+    EXPECT_NEAR(display->GetLevel(), expectedLevel, 1e-9);
+    EXPECT_FALSE(display->GetAutoWindowLevel());
+
+    vtkNew<vtkImageData> shot;
+    std::string error;
+    ASSERT_TRUE(vtkLumoraScreenshot::GrabRenderWindow(
+      this->Red()->GetSliceViewer()->GetRenderWidget()->GetRenderWindow(), shot, error))
+      << error;
+    const double grey = std::clamp(
+      (value - (expectedLevel - expectedWindow / 2.0)) / expectedWindow * 255.0, 0.0, 255.0);
+    EXPECT_NEAR(AcuvanePicture(shot).At(x, y).Grey(), grey, 2.0) << "at " << x << ", " << y;
+    const std::string corner =
+      this->Red()->GetSliceAnnotation()->GetWindowLevelActor()->GetInput();
+    EXPECT_EQ(corner, "W " + std::to_string(std::lround(expectedWindow)) + "  L " +
+        std::to_string(std::lround(expectedLevel)));
+  }
+  // The right button is the view's own: the module hears no click, only the pointer moving.
+  EXPECT_EQ(std::count(log.Events.begin(), log.Events.end(), vtkCommand::LeftButtonPressEvent), 0);
+  EXPECT_EQ(std::count(log.Events.begin(), log.Events.end(), vtkCommand::MouseMoveEvent), 2);
+
+  // Scripts drag the same way.
+  const double window = display->GetWindow();
+  const double level = display->GetLevel();
+  Tcl_Interp* interp = this->Host->GetMainInterp();
+  ASSERT_EQ(Tcl_Eval(interp, "lumora interact Red drag right 10 10 30 5"), TCL_OK);
+  EXPECT_NEAR(display->GetWindow(), window + 20 * step, 1e-9);
+  EXPECT_NEAR(display->GetLevel(), level - 5 * step, 1e-9);
+  EXPECT_EQ(Tcl_Eval(interp, "lumora interact Red drag left 10 10 30 5"), TCL_ERROR);
+  EXPECT_EQ(Tcl_Eval(interp, "lumora interact Red drag right 10 10 30"), TCL_ERROR);
+  EXPECT_EQ(Tcl_Eval(interp, "lumora interact Red drag right 10 x 30 5"), TCL_ERROR);
+}
+
+TEST_F(LumoraSliceViewTest, PresetsFromTheViewsKeysAndTheMainWindow)
+{
+  vtkSCNXScalarVolumeDisplayNode* display = this->Volume->GetScalarVolumeDisplayNode();
+  const double autoLevels[2] = { display->GetWindow(), display->GetLevel() };
+  Tcl_Interp* interp = this->Host->GetMainInterp();
+  struct Case
+  {
+    const char* Key;    // typed in the Red view, or
+    const char* Preset; // applied through the main window
+    double Window;
+    double Level;
+  } const cases[] = {
+    { "1", nullptr, 400, 40 },
+    { "2", nullptr, 1500, -600 },
+    { nullptr, "bone", 2000, 400 },
+    { "4", nullptr, 80, 40 },
+    { nullptr, "Auto", autoLevels[0], autoLevels[1] },
+    { "3", nullptr, 2000, 400 },
+    { "5", nullptr, autoLevels[0], autoLevels[1] },
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.Key ? c.Key : c.Preset);
+    if (c.Key)
+    {
+      ASSERT_EQ(Tcl_Eval(interp, (std::string("lumora interact Red key ") + c.Key).c_str()),
+        TCL_OK);
+    }
+    else
+    {
+      EXPECT_TRUE(this->GUI()->ApplyWindowLevelPreset(c.Preset));
+    }
+    EXPECT_DOUBLE_EQ(display->GetWindow(), c.Window);
+    EXPECT_DOUBLE_EQ(display->GetLevel(), c.Level);
+    EXPECT_FALSE(display->GetAutoWindowLevel());
+  }
+  EXPECT_FALSE(this->GUI()->ApplyWindowLevelPreset("Liver"));
+  EXPECT_FALSE(this->GUI()->ApplyWindowLevelPreset(nullptr));
+  EXPECT_DOUBLE_EQ(display->GetWindow(), autoLevels[0]);
+}
+
+TEST_F(LumoraSliceViewTest, ScrollingStopsAtTheFirstAndLastSlice)
+{
+  vtkLumoraSliceLogic* logic = this->Red()->GetLogic();
+  int dims[3];
+  vtkAcuvanePhantomGenerator::GetDimensions(dims);
+  vtkNew<vtkMatrix4x4> ijkToRAS;
+  vtkAcuvanePhantomGenerator::GetIJKToRASMatrix(ijkToRAS);
+  // The axial offset is S: the first and last slices' S.
+  const double first = ijkToRAS->GetElement(2, 3);
+  const double last = first + (dims[2] - 1) * ijkToRAS->GetElement(2, 2);
+  const double spacing = logic->GetSliceSpacing();
+  Tcl_Interp* interp = this->Host->GetMainInterp();
+
+  logic->SetSliceOffset(last - spacing);
+  for (int notch = 0; notch < 3; ++notch)
+  {
+    this->PressButton(this->Red(), 4, 100, 100);
+  }
+  EXPECT_NEAR(logic->GetSliceOffset(), std::max(first, last), 1e-9);
+  ASSERT_EQ(Tcl_Eval(interp, "lumora interact Red key Next"), TCL_OK);
+  EXPECT_NEAR(logic->GetSliceOffset(), std::max(first, last) - 10 * spacing, 1e-9);
+  ASSERT_EQ(Tcl_Eval(interp, "lumora interact Red key Prior"), TCL_OK);
+  ASSERT_EQ(Tcl_Eval(interp, "lumora interact Red key Up"), TCL_OK);
+  EXPECT_NEAR(logic->GetSliceOffset(), std::max(first, last), 1e-9);
+  for (int page = 0; page < dims[2] / 10 + 2; ++page)
+  {
+    ASSERT_EQ(Tcl_Eval(interp, "lumora interact Red key Next"), TCL_OK);
+  }
+  EXPECT_NEAR(logic->GetSliceOffset(), std::min(first, last), 1e-9);
+  this->PressButton(this->Red(), 5, 100, 100);
+  EXPECT_NEAR(logic->GetSliceOffset(), std::min(first, last), 1e-9);
+
+  // The slider under the view spans the same slices and puts the plane on the nearest one.
+  vtkKWScaleWithEntry* slider = this->Red()->GetSliceViewer()->GetSliceSlider();
+  EXPECT_NEAR(slider->GetRange()[0], std::min(first, last), 1e-9);
+  EXPECT_NEAR(slider->GetRange()[1], std::max(first, last), 1e-9);
+  EXPECT_NEAR(slider->GetValue(), std::min(first, last), 0.005);
+  ASSERT_TRUE(slider->GetEntry()->CommitValue(
+    std::to_string(std::min(first, last) + 2.4 * spacing).c_str()));
+  EXPECT_NEAR(logic->GetSliceOffset(), std::min(first, last) + 2 * spacing, 1e-9);
+}
+
+TEST_F(LumoraSliceViewTest, OrientationLettersAndSlicePositionFollowTheAnatomy)
+{
+  struct Case
+  {
+    const char* View;
+    const char* Left;
+    const char* Right;
+    const char* Top;
+    const char* Bottom;
+    const char* Normal;
+  } const cases[] = {
+    // Axial, head first supine: the patient's right on the view's left, anterior up.
+    { "Red", "R", "L", "A", "P", "S" },
+    // Sagittal: anterior on the left, head up.
+    { "Yellow", "A", "P", "S", "I", "R" },
+    { "Green", "R", "L", "S", "I", "A" },
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.View);
+    vtkLumoraSliceGUI* view = this->GUI()->GetMainSliceGUI(c.View);
+    vtkCornerAnnotation* annotation =
+      view->GetSliceViewer()->GetRenderWidget()->GetCornerAnnotation();
+    EXPECT_STREQ(annotation->GetText(vtkCornerAnnotation::LeftEdge), c.Left);
+    EXPECT_STREQ(annotation->GetText(vtkCornerAnnotation::RightEdge), c.Right);
+    EXPECT_STREQ(annotation->GetText(vtkCornerAnnotation::UpperEdge), c.Top);
+    EXPECT_STREQ(annotation->GetText(vtkCornerAnnotation::LowerEdge), c.Bottom);
+    view->GetLogic()->SetSliceOffset(12.25);
+    const std::string position = view->GetSliceAnnotation()->GetSlicePositionActor()->GetInput();
+    EXPECT_EQ(position.rfind(std::string(c.Normal) + " 12.2 mm", 0), 0u) << position;
+  }
+  // A view turned upside down about its normal says so at once.
+  vtkMatrix4x4* sliceToRAS = this->Red()->GetSliceNode()->GetSliceToRAS();
+  for (int r = 0; r < 3; ++r)
+  {
+    for (int c = 0; c < 2; ++c)
+    {
+      sliceToRAS->SetElement(r, c, -sliceToRAS->GetElement(r, c));
+    }
+  }
+  vtkCornerAnnotation* red = this->Red()->GetSliceViewer()->GetRenderWidget()->GetCornerAnnotation();
+  EXPECT_STREQ(red->GetText(vtkCornerAnnotation::LeftEdge), "L");
+  EXPECT_STREQ(red->GetText(vtkCornerAnnotation::UpperEdge), "P");
+}
+
+TEST_F(LumoraSliceViewTest, StatusLineShowsThePositionAndValueUnderThePointer)
+{
+  vtkLumoraSliceLogic* logic = this->Red()->GetLogic();
+  const auto [x, y] = this->ShowTargetPixel();
+  double target[3];
+  vtkAcuvanePhantomGenerator::GetTargetRAS(0, target);
+  this->MovePointer(this->Red(), x, y);
+
+  // The pixel's own RAS position, which is within half a pixel of the target's centre.
+  const double pixel[4] = { double(x), double(y), 0.0, 1.0 };
+  double at[4];
+  logic->GetSliceNode()->GetXYToRAS()->MultiplyPoint(pixel, at);
+  const double mmPerPixel =
+    logic->GetSliceNode()->GetFieldOfView()[0] / logic->GetSliceNode()->GetDimensions()[0];
+  for (int a = 0; a < 3; ++a)
+  {
+    EXPECT_NEAR(at[a], target[a], mmPerPixel);
+  }
+  // The voxel nearest to that position, as the phantom writes it.
+  vtkNew<vtkMatrix4x4> rasToIJK;
+  vtkAcuvanePhantomGenerator::GetIJKToRASMatrix(rasToIJK);
+  rasToIJK->Invert();
+  double ijk[4];
+  rasToIJK->MultiplyPoint(at, ijk);
+  int dims[3];
+  vtkAcuvanePhantomGenerator::GetDimensions(dims);
+  const long voxel = std::lround(ijk[0]) + dims[0] * (std::lround(ijk[1]) + dims[1] * std::lround(ijk[2]));
+  const int known = vtkAcuvanePhantomGenerator::MakeVolume(false)[voxel];
+  EXPECT_NEAR(known, vtkAcuvanePhantomGenerator::Target, 20);
+  char expected[128];
+  std::snprintf(expected, sizeof(expected), "RAS %.1f, %.1f, %.1f mm  value %d", at[0], at[1],
+    at[2], known);
+  EXPECT_STREQ(this->GUI()->GetCursorText(), expected);
+
+  // Outside the volume: the position alone.
+  this->MovePointer(this->Red(), 0, 0);
+  const std::string outside = this->GUI()->GetCursorText();
+  EXPECT_EQ(outside.rfind("RAS ", 0), 0u) << outside;
+  EXPECT_EQ(outside.find("value"), std::string::npos) << outside;
 }

@@ -10,6 +10,7 @@
 #include <vtkActor.h>
 #include <vtkActor2DCollection.h>
 #include <vtkCommand.h>
+#include <vtkImageMapToWindowLevelColors.h>
 #include <vtkImageReslice.h>
 #include <vtkOutputWindow.h>
 #include <vtkRenderer.h>
@@ -245,6 +246,21 @@ TEST(AcuvaneSecondaryMonitor, OneRenderPerRefreshAndOnlyWhenActive)
     EXPECT_EQ(renders.Count, 1);
     EXPECT_FALSE(m->GetRealTimeNeedleLineActor()->GetVisibility());
   }
+}
+
+TEST(AcuvaneSecondaryMonitor, TheOverlayFollowsThePlanningVolumesWindowAndLevel)
+{
+  OverlayPanel panel;
+  ASSERT_TRUE(panel.LoadPhantom());
+  vtkAcuvaneSecondaryMonitor* m = panel.Monitor();
+  m->SetupImageData();
+  m->SetupImageData(); // set up again: still one refresh per change
+  AcuvaneEventCounter renders(m->GetRenderWindow(), vtkCommand::StartEvent);
+  vtkSCNXScalarVolumeDisplayNode* display = panel.Volume->GetScalarVolumeDisplayNode();
+  display->SetWindowLevel(1500.0, -600.0);
+  EXPECT_DOUBLE_EQ(m->GetWindowLevelColors()->GetWindow(), 1500.0);
+  EXPECT_DOUBLE_EQ(m->GetWindowLevelColors()->GetLevel(), -600.0);
+  EXPECT_EQ(renders.Count, m->IsSecondaryMonitorActive() ? 1 : 0);
 }
 
 // The one-screen overlay with the phantom, drawn once.
