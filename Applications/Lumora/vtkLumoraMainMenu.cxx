@@ -9,6 +9,7 @@
 #include "vtkKWTextWithScrollbars.h"
 #include "vtkLumoraApplication.h"
 #include "vtkLumoraApplicationGUI.h"
+#include "vtkLumoraWindowLevelPresets.h"
 #include "vtkLumoraApplicationLogic.h"
 #include "vtkLumoraHost.h"
 #include "vtkLumoraMessageLogWindow.h"
@@ -210,6 +211,14 @@ void vtkLumoraMainMenu::BuildViewMenu()
         this->Host->GetApplicationGUI()->ArrangeSliceViews(code, name);
       });
     }
+  }
+  vtkKWMenu* presets = this->AddMenu(view, "Window/level");
+  for (int i = 0; i < vtkLumoraWindowLevelPresets::GetNumberOfPresets(); ++i)
+  {
+    const std::string name = vtkLumoraWindowLevelPresets::GetPresetName(i);
+    this->AddEntry(presets, name.c_str(), [this, name] {
+      this->Host->GetApplicationGUI()->ApplyWindowLevelPreset(name.c_str());
+    });
   }
   this->AddEntry(view, nullptr, nullptr);
   this->AddEntry(view, "Messages", [this] { this->MessageLog->Display(); });

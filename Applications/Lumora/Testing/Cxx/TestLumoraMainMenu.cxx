@@ -12,6 +12,7 @@
 #include "vtkLumoraMainMenu.h"
 #include "vtkLumoraMessageLogWindow.h"
 #include "vtkLumoraSliceLogic.h"
+#include "vtkSCNXScalarVolumeDisplayNode.h"
 #include "vtkSCNXScalarVolumeNode.h"
 #include "vtkSCNXScene.h"
 #include "vtkSCNXSelectionNode.h"
@@ -81,7 +82,9 @@ TEST_F(LumoraMainMenuTest, TheMainWindowHasFileViewAndHelp)
     { {}, { "File", "View", "Help" } },
     { { "File" }, { "Open volume...", "Open DICOM folder...", "Recent files", "-",
                     "Save scene...", "Load scene...", "-", "Snapshot...", "-", "Quit" } },
-    { { "View" }, { "Three views", "One view", "One view, fitted", "-", "Messages" } },
+    { { "View" },
+      { "Three views", "One view", "One view, fitted", "Window/level", "-", "Messages" } },
+    { { "View", "Window/level" }, { "Abdomen", "Lung", "Bone", "Brain", "Auto" } },
     { { "View", "One view" }, { "Red", "Yellow", "Green" } },
     { { "View", "One view, fitted" }, { "Red", "Yellow", "Green" } },
     { { "Help" }, { "Module help", "Keys", "About Lumora" } },
@@ -111,6 +114,20 @@ TEST_F(LumoraMainMenuTest, TheMainWindowHasFileViewAndHelp)
     EXPECT_EQ(this->Menu()->Choose(w.Words, error), 0);
     EXPECT_EQ(error, w.Error);
   }
+}
+
+TEST_F(LumoraMainMenuTest, WindowLevelPresetsApplyToTheShownVolume)
+{
+  this->Choose({ "File", "Open volume...", WriteSmallVolume(this->TempDir.Path + "/ct.nrrd") });
+  ASSERT_NE(this->Shown(), nullptr);
+  vtkSCNXScalarVolumeDisplayNode* display = this->Shown()->GetScalarVolumeDisplayNode();
+  ASSERT_NE(display, nullptr);
+  this->Choose({ "View", "Window/level", "Lung" });
+  EXPECT_EQ(display->GetWindow(), 1500.0);
+  EXPECT_EQ(display->GetLevel(), -600.0);
+  this->Choose({ "View", "Window/level", "Brain" });
+  EXPECT_EQ(display->GetWindow(), 80.0);
+  EXPECT_EQ(display->GetLevel(), 40.0);
 }
 
 TEST_F(LumoraMainMenuTest, OpenVolumeLoadsRemembersTheFolderAndTheRecentFiles)
