@@ -518,7 +518,7 @@ int vtkLumoraHostCommand::Messages()
   for (int i = 0; i < app->GetNumberOfMessages(); ++i)
   {
     const vtkLumoraApplication::Message message = app->GetNthMessage(i);
-    const char* const kinds[] = { "error", "information", "warning" };
+    const char* const kinds[] = { "error", "information", "warning", "detail" };
     Tcl_Obj* pair[2] = { Tcl_NewStringObj(kinds[message.Kind], -1),
       Tcl_NewStringObj(message.Text.c_str(), -1) };
     Tcl_ListObjAppendElement(nullptr, result, Tcl_NewListObj(2, pair));

@@ -1105,9 +1105,13 @@ void vtkAcuvaneModuleGUI::FollowWizardStep()
   {
     if (current == steps[i])
     {
-      if (this->SCNXNode)
+      if (this->SCNXNode && this->SCNXNode->SwitchStep(i))
       {
-        this->SCNXNode->SwitchStep(i);
+        // What the overlay shows depends on the phase, as for the workphase buttons: the keys
+        // only while calibrating, the path as soon as the insertion starts.
+        this->SecondaryMonitor->ShowCalibrationControls(
+          i == vtkSCNXAcuvaneModuleNode::WORKPHASE_CALIBRATION);
+        this->SecondaryMonitor->UpdateImageDisplay();
       }
       break;
     }

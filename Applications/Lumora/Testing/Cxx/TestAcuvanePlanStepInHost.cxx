@@ -6,10 +6,12 @@
 #include "AcuvaneWindowGrab.h"
 #include "AcuvaneModuleHostFixture.h"
 #include "vtkAcuvaneModuleGUI.h"
+#include "vtkAcuvaneOverlayAnnotations.h"
 #include "vtkAcuvaneOverlayGuidance.h"
 #include "vtkAcuvanePhantomGenerator.h"
 #include "vtkAcuvanePlanStep.h"
 #include "vtkAcuvaneSecondaryMonitor.h"
+#include "vtkTextActorFlippable.h"
 #include "vtkKWFrame.h"
 #include "vtkKWWizardWidget.h"
 #include "vtkKWWizardWorkflow.h"
@@ -377,7 +379,10 @@ TEST_F(AcuvanePlanStepInHost, TheOverlayDrawsThePathAndDepthLinesAfterNext)
     "Please note that the order of the clicks on image is important.")
     << "the plan's hint leaves with the plan step";
   EXPECT_TRUE(guidance->GetDepthLinesShown());
-  // The path shows from the next refresh of the overlay on, here a slice moved within the path.
+  EXPECT_TRUE(guidance->GetOverlayNeedleActor()->GetVisibility()) << "shown as insertion starts";
+  EXPECT_FALSE(overlay->GetAnnotations()->GetCalibrationControlsText()->GetVisibility())
+    << "the calibration keys are for calibrating";
+  // And it stays through the refreshes that follow, here a slice moved within the path.
   this->Lumora({ "slice", "Red", "offset", "0.25" });
   this->Settle();
   EXPECT_TRUE(guidance->GetOverlayNeedleActor()->GetVisibility());
