@@ -24,6 +24,8 @@ set validation [lumora load [file join $data validation.nrrd]]
 lumora select "Planning Volume" $planning
 lumora update
 check {[lumora slice Red offset] == 0} "the Red view goes to the landmark plane"
+# The Red slice matrix the module prints is for the log: a detail, listed with the rest.
+check {[lsearch -index 0 [lumora messages] detail] >= 0} "the slice matrix is logged"
 set node [$gui GetSCNXNode]
 check {[$node GetPlanningVolumeNode] ne ""} "the planning volume is the node's"
 
