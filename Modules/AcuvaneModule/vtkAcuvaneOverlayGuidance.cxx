@@ -356,7 +356,19 @@ bool vtkAcuvaneOverlayGuidance::BuildDepthLines(vtkMatrix4x4* rasToOverlay,
   char length[64];
   std::snprintf(length, sizeof(length), "%.1f mm", inPlaneLength);
   this->DepthMeasureText->SetInput(length);
-  this->DepthMeasureText->SetDisplayPosition(barX + 10, barY + 80);
+  // Beside the bar on the screen's side: next to a bar near the right edge the text would run
+  // off the screen, so there it ends at the bar instead of starting there.
+  const bool barOnTheRight = barX > screen[0] / 2;
+  vtkTextProperty* lengthText = this->DepthMeasureText->GetTextProperty();
+  if (barOnTheRight)
+  {
+    lengthText->SetJustificationToRight();
+  }
+  else
+  {
+    lengthText->SetJustificationToLeft();
+  }
+  this->DepthMeasureText->SetDisplayPosition(barOnTheRight ? barX - 10 : barX + 10, barY + 80);
 
   this->DepthLinesShown = true;
   return true;

@@ -460,9 +460,18 @@ TEST_F(OverlayPictures, DepthLineCountsLabelsAndBarForPlanLengths)
       EXPECT_EQ(label->GetTextProperty()->GetFontSize(), 28);
     }
     EXPECT_STREQ(guidance->GetDepthMeasureText()->GetInput(), c.Length);
-    const double* textAt = guidance->GetDepthMeasureText()->GetPositionCoordinate()->GetValue();
-    EXPECT_EQ(textAt[0], c.BarX + 10);
+    // Beside the bar, on the screen: it ends at a bar near the right edge, starts at one near
+    // the left edge.
+    vtkTextActorFlippable* length = guidance->GetDepthMeasureText();
+    const double* textAt = length->GetPositionCoordinate()->GetValue();
+    EXPECT_EQ(textAt[0], c.BarX > W / 2 ? c.BarX - 10 : c.BarX + 10);
     EXPECT_EQ(textAt[1], H / 2 + 80);
+    this->Monitor()->GetRenderWindow()->Render();
+    // The box is measured from the text's anchor.
+    double box[4];
+    length->GetBoundingBox(this->Monitor()->GetRenderer(), box);
+    EXPECT_GE(textAt[0] + box[0], 0.0) << "the length text starts on the screen";
+    EXPECT_LE(textAt[0] + box[1], W) << "the length text ends on the screen";
   }
 }
 
