@@ -121,8 +121,10 @@ vtkLumoraSliceAnnotation::vtkLumoraSliceAnnotation()
     actor->GetTextProperty()->ShadowOn();
     actor->GetPositionCoordinate()->SetCoordinateSystemToNormalizedViewport();
   }
+  // Upper right: a module may write its own lines into the corner annotation's upper left.
   this->SlicePositionActor->GetTextProperty()->SetVerticalJustificationToTop();
-  this->SlicePositionActor->SetPosition(CornerMargin, 1.0 - CornerMargin);
+  this->SlicePositionActor->GetTextProperty()->SetJustificationToRight();
+  this->SlicePositionActor->SetPosition(1.0 - CornerMargin, 1.0 - CornerMargin);
   this->WindowLevelActor->GetTextProperty()->SetVerticalJustificationToBottom();
   this->WindowLevelActor->SetPosition(CornerMargin, CornerMargin);
 }

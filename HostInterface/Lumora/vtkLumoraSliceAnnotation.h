@@ -1,6 +1,6 @@
 /// vtkLumoraSliceAnnotation writes what a slice view tells the operator over its picture: at
 /// each edge the patient direction that edge points to (from the slice node's SliceToRAS, in the
-/// render widget's corner annotation), in the upper left corner the slice position in
+/// render widget's corner annotation), in the upper right corner the slice position in
 /// millimetres and which slice of the volume it is, in the lower left the window and level of
 /// the background volume.
 ///
@@ -46,7 +46,7 @@ public:
   void SetCornerAnnotation(vtkCornerAnnotation* annotation);
 
   ///@{
-  /// The upper left and lower left texts (owned; the caller adds them to the view's renderer).
+  /// The upper right and lower left texts (owned; the caller adds them to the view's renderer).
   vtkTextActor* GetSlicePositionActor();
   vtkTextActor* GetWindowLevelActor();
   ///@}

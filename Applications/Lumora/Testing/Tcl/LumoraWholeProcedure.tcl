@@ -19,7 +19,8 @@ proc near {a b} { expr {abs($a - $b) < 1e-6} }
 
 lassign [lumora module AcuvaneModule] gui logic
 check {$gui ne ""} "the module's panel is there"
-set planning [lumora load [file join $data planning.nrrd]]
+# The DICOM series carries the patient position (HFS), which orients the Red view.
+set planning [lumora load [file join $data planning dicom]]
 set validation [lumora load [file join $data validation.nrrd]]
 lumora select "Planning Volume" $planning
 lumora update
