@@ -1,4 +1,4 @@
-# The parameter node driven from a script: points, introspection and deletion.
+# The parameter node driven from a script: points, matrices, introspection and deletion.
 package require AcuvaneModule 5.6
 
 proc check {what got expected} {
@@ -13,6 +13,11 @@ check "entry point" [node GetPlanEntryPoint] " 1.0 2.0 3.0"
 node SetPlanTargetPoint 1 -3 3
 check "depth" [node GetActualPlanInsertionDepth] 5.0
 check "angle" [node GetActualPlanInsertionAngle] 90.0
+# The matrices the node hands out are read and set from scripts.
+set sliceToRAS [node GetSliceToRAS]
+$sliceToRAS SetElement 0 3 -12.5
+check "slice to RAS" [[node GetSliceToRAS] GetElement 0 3] -12.5
+check "an identity otherwise" [[node GetSliceToRAS] GetElement 2 2] 1.0
 check "class" [node GetClassName] vtkSCNXAcuvaneModuleNode
 check "superclass" [node GetSuperClassName] vtkSCNXNode
 check "IsA" [node IsA vtkSCNXNode] 1
