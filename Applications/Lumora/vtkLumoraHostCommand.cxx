@@ -30,7 +30,10 @@
 
 #include <tcl.h>
 
+#include <algorithm>
+#include <cctype>
 #include <exception>
+#include <string>
 
 vtkObjectFactoryNewMacro(vtkLumoraHostCommand);
 
@@ -518,8 +521,11 @@ int vtkLumoraHostCommand::Messages()
   for (int i = 0; i < app->GetNumberOfMessages(); ++i)
   {
     const vtkLumoraApplication::Message message = app->GetNthMessage(i);
-    const char* const kinds[] = { "error", "information", "warning", "detail" };
-    Tcl_Obj* pair[2] = { Tcl_NewStringObj(kinds[message.Kind], -1),
+    // The kind in lower case, from the one list of kinds: "error", "information", ...
+    std::string kind = vtkLumoraApplication::GetKindName(message.Kind);
+    std::transform(kind.begin(), kind.end(), kind.begin(),
+      [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    Tcl_Obj* pair[2] = { Tcl_NewStringObj(kind.c_str(), -1),
       Tcl_NewStringObj(message.Text.c_str(), -1) };
     Tcl_ListObjAppendElement(nullptr, result, Tcl_NewListObj(2, pair));
   }

@@ -38,6 +38,11 @@ ClientData vtkTclNewObject()
   return static_cast<ClientData>(static_cast<vtkObjectBase*>(T::New()));
 }
 
+/// The creation command of a bound class under its own name, its binding's command declared by
+/// vtkTclBindingDeclareMacro: vtkTclCreateNewMacro(interp, vtkFoo).
+#define vtkTclCreateNewMacro(interp, cls)                                                      \
+  vtkTclCreateNew(interp, #cls, vtkTclNewObject<cls>, cls##Command)
+
 /// Leaves the object's command name as the interpreter result, creating a "vtkTemp<N>" command on
 /// first use (held weakly, see above). `object` points at a vtkObjectBase (all VTK classes derive
 /// from it singly); `targetType` is the declared class, used for dispatch only when no class of

@@ -54,25 +54,16 @@ ACUVANE_MODULE_EXPORT void* GetLoadableModuleGUI()
 
 ACUVANE_MODULE_EXPORT int Acuvanemodule_Init(Tcl_Interp* interp)
 {
-  vtkTclCreateNew(interp, "vtkAcuvaneModuleLogic", vtkTclNewObject<vtkAcuvaneModuleLogic>,
-    vtkAcuvaneModuleLogicCommand);
-  vtkTclCreateNew(interp, "vtkAcuvaneModuleGUI", vtkTclNewObject<vtkAcuvaneModuleGUI>,
-    vtkAcuvaneModuleGUICommand);
-  vtkTclCreateNew(interp, "vtkSCNXAcuvaneModuleNode", vtkTclNewObject<vtkSCNXAcuvaneModuleNode>,
-    vtkSCNXAcuvaneModuleNodeCommand);
-  vtkTclCreateNew(interp, "vtkAcuvaneSecondaryMonitor",
-    vtkTclNewObject<vtkAcuvaneSecondaryMonitor>, vtkAcuvaneSecondaryMonitorCommand);
-  vtkTclCreateNew(interp, "vtkTextActorFlippable", vtkTclNewObject<vtkTextActorFlippable>,
-    vtkTextActorFlippableCommand);
-  vtkTclCreateNew(interp, "vtkAcuvaneStep", vtkTclNewObject<vtkAcuvaneStep>, vtkAcuvaneStepCommand);
-  vtkTclCreateNew(interp, "vtkAcuvaneCalibrateStep", vtkTclNewObject<vtkAcuvaneCalibrateStep>,
-    vtkAcuvaneCalibrateStepCommand);
-  vtkTclCreateNew(interp, "vtkAcuvanePlanStep", vtkTclNewObject<vtkAcuvanePlanStep>,
-    vtkAcuvanePlanStepCommand);
-  vtkTclCreateNew(interp, "vtkAcuvaneInsertStep", vtkTclNewObject<vtkAcuvaneInsertStep>,
-    vtkAcuvaneInsertStepCommand);
-  vtkTclCreateNew(interp, "vtkAcuvaneValidateStep", vtkTclNewObject<vtkAcuvaneValidateStep>,
-    vtkAcuvaneValidateStepCommand);
+  vtkTclCreateNewMacro(interp, vtkAcuvaneModuleLogic);
+  vtkTclCreateNewMacro(interp, vtkAcuvaneModuleGUI);
+  vtkTclCreateNewMacro(interp, vtkSCNXAcuvaneModuleNode);
+  vtkTclCreateNewMacro(interp, vtkAcuvaneSecondaryMonitor);
+  vtkTclCreateNewMacro(interp, vtkTextActorFlippable);
+  vtkTclCreateNewMacro(interp, vtkAcuvaneStep);
+  vtkTclCreateNewMacro(interp, vtkAcuvaneCalibrateStep);
+  vtkTclCreateNewMacro(interp, vtkAcuvanePlanStep);
+  vtkTclCreateNewMacro(interp, vtkAcuvaneInsertStep);
+  vtkTclCreateNewMacro(interp, vtkAcuvaneValidateStep);
   Tcl_PkgProvide(interp, "AcuvaneModule", "5.6");
   return TCL_OK;
 }
