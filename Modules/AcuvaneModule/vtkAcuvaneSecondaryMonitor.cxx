@@ -78,7 +78,9 @@ vtkAcuvaneSecondaryMonitor::vtkAcuvaneSecondaryMonitor()
   this->Guidance->SetRenderer(this->Renderer);
   this->RealTimeNeedleLineActor = vtkSmartPointer<vtkActor>::New();
   this->RealTimeNeedleTipActor = vtkSmartPointer<vtkActor>::New();
-  this->RealTimeNeedleTipText = vtkSmartPointer<vtkTextActor>::New();
+  this->RealTimeNeedleTipText = vtkSmartPointer<vtkTextActorFlippable>::New();
+  this->Guidance->SetRealTimeNeedleActors(
+    this->RealTimeNeedleLineActor, this->RealTimeNeedleTipActor, this->RealTimeNeedleTipText);
   this->Annotations = vtkSmartPointer<vtkAcuvaneOverlayAnnotations>::New();
   this->UpdateCornerPositions();
 
@@ -165,6 +167,11 @@ vtkActor* vtkAcuvaneSecondaryMonitor::GetRealTimeNeedleLineActor()
 vtkActor* vtkAcuvaneSecondaryMonitor::GetRealTimeNeedleTipActor()
 {
   return this->RealTimeNeedleTipActor;
+}
+
+vtkTextActorFlippable* vtkAcuvaneSecondaryMonitor::GetRealTimeNeedleTipText()
+{
+  return this->RealTimeNeedleTipText;
 }
 
 vtkSCNXAcuvaneModuleNode* vtkAcuvaneSecondaryMonitor::GetPanelNode()
@@ -613,6 +620,36 @@ void vtkAcuvaneSecondaryMonitor::SetRealTimeNeedleLineActorVisibility(bool v)
   this->RealTimeNeedleTipActor->SetVisibility(v);
   this->RealTimeNeedleLineActor->SetVisibility(v);
   this->RenderWindow->Render();
+}
+
+void vtkAcuvaneSecondaryMonitor::ShowRealTimeNeedle(
+  const double toolRAS[3], const double tipRAS[3], const char* text)
+{
+  if (!this->ImageDataSet)
+  {
+    return;
+  }
+  vtkNew<vtkMatrix4x4> rasToOverlay;
+  this->ComputeRASToOverlay(rasToOverlay);
+  const bool hFlip = this->AVNode && this->AVNode->GetSecondMonitorHorizontalFlip();
+  const bool vFlip = this->AVNode && this->AVNode->GetSecondMonitorVerticalFlip();
+  if (!this->Guidance->BuildRealTimeNeedle(rasToOverlay, toolRAS, tipRAS, text, hFlip, vFlip))
+  {
+    return;
+  }
+  for (vtkProp* prop : { static_cast<vtkProp*>(this->RealTimeNeedleLineActor),
+         static_cast<vtkProp*>(this->RealTimeNeedleTipActor),
+         static_cast<vtkProp*>(this->RealTimeNeedleTipText) })
+  {
+    if (!this->Renderer->HasViewProp(prop))
+    {
+      this->Renderer->AddViewProp(prop);
+    }
+  }
+  if (this->DeviceActive)
+  {
+    this->RenderWindow->Render();
+  }
 }
 
 void vtkAcuvaneSecondaryMonitor::ShowCalibrationControls(bool show)

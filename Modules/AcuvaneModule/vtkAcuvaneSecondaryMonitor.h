@@ -45,7 +45,7 @@ class vtkRenderWindowInteractor;
 class vtkRenderer;
 class vtkSCNXAcuvaneModuleNode;
 class vtkSCNXScalarVolumeNode;
-class vtkTextActor;
+class vtkTextActorFlippable;
 class vtkTransform;
 
 class vtkAcuvaneSecondaryMonitor : public vtkObject
@@ -145,6 +145,11 @@ public:
   void RemoveTextActors();
   void RemoveOverlayRealTimeNeedleTip();
   void SetRealTimeNeedleLineActorVisibility(bool v);
+  /// Draws the tracked needle from the tool origin to the tip (RAS, mm) with `text` beside the
+  /// tip (vtkAcuvaneOverlayGuidance::BuildRealTimeNeedle) and renders when DeviceActive. The line
+  /// and the tip keep the visibility SetRealTimeNeedleLineActorVisibility gave them. Does
+  /// nothing before SetupImageData.
+  void ShowRealTimeNeedle(const double toolRAS[3], const double tipRAS[3], const char* text);
   void ShowCalibrationControls(bool show);
   void ShowNeedleGuide(bool show);
   void ShowDepthPerceptionLines(bool show);
@@ -160,6 +165,7 @@ public:
   vtkAcuvaneOverlayAnnotations* GetAnnotations();
   vtkActor* GetRealTimeNeedleLineActor();
   vtkActor* GetRealTimeNeedleTipActor();
+  vtkTextActorFlippable* GetRealTimeNeedleTipText();
   ///@}
 
 protected:
@@ -194,7 +200,7 @@ private:
   vtkSmartPointer<vtkAcuvaneOverlayGuidance> Guidance;
   vtkSmartPointer<vtkActor> RealTimeNeedleLineActor;
   vtkSmartPointer<vtkActor> RealTimeNeedleTipActor;
-  vtkSmartPointer<vtkTextActor> RealTimeNeedleTipText;
+  vtkSmartPointer<vtkTextActorFlippable> RealTimeNeedleTipText;
   vtkSmartPointer<vtkAcuvaneOverlayAnnotations> Annotations;
   vtkSmartPointer<vtkImageMapToWindowLevelColors> WindowLevelColors;
   vtkWeakPointer<vtkSCNXScalarVolumeNode> VolumeNode; // owned by the scene
