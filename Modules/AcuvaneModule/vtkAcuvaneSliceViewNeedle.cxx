@@ -30,15 +30,27 @@ vtkRenderer* RendererOf(vtkLumoraSliceGUI* view)
   return view ? view->GetSliceViewer()->GetRenderWidget()->GetRenderer() : nullptr;
 }
 
-bool ToPixel(vtkMatrix4x4* rasToXY, const double ras[3], double xy[3])
+bool ToPixel(vtkMatrix4x4* rasToXY, const double ras[3], double xy[2])
 {
   const double in[4] = { ras[0], ras[1], ras[2], 1.0 };
   double out[4];
   rasToXY->MultiplyPoint(in, out);
   xy[0] = out[0];
   xy[1] = out[1];
-  xy[2] = MarkDepth;
   return std::isfinite(xy[0]) && std::isfinite(xy[1]);
+}
+
+// The view's camera frames its pixels in its world plane; asking the renderer keeps the marks on
+// their pixels whatever the camera's last fit.
+void PixelToWorld(vtkRenderer* renderer, const double xy[2], double world[3])
+{
+  renderer->SetDisplayPoint(xy[0], xy[1], 0.0);
+  renderer->DisplayToWorld();
+  const double* point = renderer->GetWorldPoint();
+  const double w = point[3] != 0.0 ? point[3] : 1.0;
+  world[0] = point[0] / w;
+  world[1] = point[1] / w;
+  world[2] = MarkDepth;
 }
 }
 
@@ -88,7 +100,7 @@ void vtkAcuvaneSliceViewNeedle::Show(
   }
   vtkNew<vtkMatrix4x4> rasToXY;
   vtkMatrix4x4::Invert(view->GetSliceNode()->GetXYToRAS(), rasToXY);
-  double toolXY[3], tipXY[3];
+  double toolXY[2], tipXY[2];
   if (!ToPixel(rasToXY, toolRAS, toolXY) || !ToPixel(rasToXY, tipRAS, tipXY))
   {
     return;
@@ -98,12 +110,15 @@ void vtkAcuvaneSliceViewNeedle::Show(
     this->Remove();
     this->View = view;
   }
-  this->LineSource->SetPoint1(toolXY);
-  this->LineSource->SetPoint2(tipXY);
-  this->TipSource->SetCenter(tipXY);
+  vtkRenderer* renderer = RendererOf(view);
+  double toolWorld[3], tipWorld[3];
+  PixelToWorld(renderer, toolXY, toolWorld);
+  PixelToWorld(renderer, tipXY, tipWorld);
+  this->LineSource->SetPoint1(toolWorld);
+  this->LineSource->SetPoint2(tipWorld);
+  this->TipSource->SetCenter(tipWorld);
   this->TipPixel[0] = tipXY[0];
   this->TipPixel[1] = tipXY[1];
-  vtkRenderer* renderer = RendererOf(view);
   for (vtkActor* actor : { this->LineActor.GetPointer(), this->TipActor.GetPointer() })
   {
     if (!renderer->HasViewProp(actor))

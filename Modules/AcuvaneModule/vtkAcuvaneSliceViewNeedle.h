@@ -3,8 +3,8 @@
 /// projected onto the view's plane, the way the view draws fiducials.
 ///
 /// Frames: points are RAS (mm); a point's view pixel is RAS-to-XY, the inverse of the slice
-/// node's XYToRAS (which carries the slice offset), and the view's renderer has view pixels as
-/// its world x and y. The slice view is referenced weakly (the host owns it); Show takes the
+/// node's XYToRAS (which carries the slice offset); the marks are placed at those pixels through
+/// the view renderer's display-to-world conversion, as the plan's path is. The slice view is referenced weakly (the host owns it); Show takes the
 /// view again each time, so a view rebuilt by the host is followed.
 #ifndef vtkAcuvaneSliceViewNeedle_h
 #define vtkAcuvaneSliceViewNeedle_h
