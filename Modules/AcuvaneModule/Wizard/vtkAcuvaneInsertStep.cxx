@@ -678,6 +678,7 @@ void vtkAcuvaneInsertStep::ConnectTrackerCallback(bool connect)
   }
   this->StopLogging();
   this->CancelTick();
+  this->ReportDrops();
   this->TrackerClient->Disconnect();
   this->ResetControls();
   this->SetTrackerStatus(NotConnectedText);
@@ -701,6 +702,26 @@ void vtkAcuvaneInsertStep::ConnectTrackerCallback(bool connect)
   this->PosesTaken = 0;
   this->SetTrackerStatus("Connecting to " + host + ":" + std::to_string(port));
   this->ScheduleTick();
+}
+
+void vtkAcuvaneInsertStep::ReportDrops()
+{
+  const auto drops = this->TrackerClient->GetDropCounts();
+  std::string counts;
+  for (int drop = 0; drop < vtkAcuvaneTrackerMessageReader::NumberOfDrops; ++drop)
+  {
+    if (drops[drop] > 0)
+    {
+      counts += (counts.empty() ? "" : ", ") + std::to_string(drops[drop]) + " " +
+        vtkAcuvaneTrackerMessageReader::GetDropName(drop);
+    }
+  }
+  if (!counts.empty())
+  {
+    const std::string message = "Tracker at " + this->TrackerClient->GetHost() + ":" +
+      std::to_string(this->TrackerClient->GetPort()) + ": messages dropped: " + counts;
+    vtkLumoraApplication::GetInstance()->InformationMessage(message.c_str());
+  }
 }
 
 void vtkAcuvaneInsertStep::EndConnection(const std::string& status)

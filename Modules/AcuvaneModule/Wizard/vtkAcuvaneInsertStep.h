@@ -172,6 +172,8 @@ private:
   /// Disconnects after a failure or a loss, unchecks the box and leaves `status` on the page.
   void EndConnection(const std::string& status);
   void SetTrackerStatus(const std::string& status);
+  /// Tells the host's messages how many messages of the connection ending were dropped, and why.
+  void ReportDrops();
   /// "Start logging" is usable while connected with a log file chosen.
   void UpdateLoggingButton();
   void StopLogging();

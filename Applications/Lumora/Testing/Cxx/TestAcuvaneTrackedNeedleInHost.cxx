@@ -6,6 +6,7 @@
 #include "AcuvaneOperatorMessages.h"
 #include "AcuvanePicture.h"
 #include "AcuvaneTestSupport.h"
+#include "AcuvaneTrackerMessages.h"
 #include "AcuvaneTrackerSimProcess.h"
 #include "AcuvaneWindowGrab.h"
 #include "vtkAcuvaneInsertStep.h"
@@ -37,6 +38,9 @@
 
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
 
 #include <chrono>
 #include <cmath>
@@ -489,4 +493,54 @@ TEST_F(AcuvaneTrackedNeedleTest, TheLogHoldsOneLinePerPoseOnTheTrajectory)
   this->Lumora({ "widget", logButton, "file", log });
   const std::uint64_t replaced = logSession(5);
   EXPECT_EQ(Lines(log).size(), replaced + 1);
+}
+
+TEST_F(AcuvaneTrackedNeedleTest, DamagedMessagesAreDroppedCountedAndTheNeedleFollowed)
+{
+  // A server of the test's own: each damaged kind once, then good needle poses until told.
+  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof(address);
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+  ::listen(listener, 1);
+  ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+  const double pose[16] = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 };
+  const std::string good = AcuvaneTransformMessage("NeedleToTracker", pose);
+  const std::string body = good.substr(58);
+  const std::uint64_t huge = 1ull << 40;
+  const std::string damaged = AcuvaneMessage(1, "TRANSFORM", "NeedleToTracker", body, 48, false) +
+    AcuvaneMessage(1, "IMAGE", "NeedleToTracker", "abc", 3) +
+    AcuvaneMessage(1, "TRANSFORM", "NeedleToTracker", body.substr(0, 44), 44);
+  std::atomic<bool> stop{ false };
+  std::thread server([&] {
+    const int client = ::accept(listener, nullptr, nullptr);
+    std::string stream = damaged;
+    while (!stop && ::send(client, stream.data(), stream.size(), MSG_NOSIGNAL) > 0)
+    {
+      stream = good;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    // Last, a body claimed beyond any limit: the rest of the stream is passed over.
+    const std::string header = AcuvaneMessage(1, "TRANSFORM", "NeedleToTracker", "", huge);
+    ::send(client, header.data(), header.size(), MSG_NOSIGNAL);
+    ::close(client);
+  });
+  AcuvaneOperatorMessages messages;
+  this->Connect("127.0.0.1:" + std::to_string(ntohs(address.sin_port)));
+  const bool followed = this->WaitForPoses(5);
+  stop = true;
+  server.join();
+  ::close(listener);
+  ASSERT_TRUE(followed) << this->TrackerStatus();
+  ASSERT_TRUE(this->WaitFor([&] { return this->TrackerStatus() == "Connection lost"; }));
+  const auto drops = this->Step->GetTrackerClient()->GetDropCounts();
+  EXPECT_EQ(drops[vtkAcuvaneTrackerMessageReader::BadCRC], 1u);
+  EXPECT_EQ(drops[vtkAcuvaneTrackerMessageReader::UnknownType], 1u);
+  EXPECT_EQ(drops[vtkAcuvaneTrackerMessageReader::MalformedBody], 1u);
+  EXPECT_EQ(drops[vtkAcuvaneTrackerMessageReader::OversizedBody], 1u);
+  EXPECT_TRUE(messages.Has("Tracker at 127.0.0.1:" + std::to_string(ntohs(address.sin_port)) +
+    ": messages dropped: 1 oversized body, 1 unknown type, 1 malformed body, 1 CRC mismatch"))
+    << messages.Last(vtkLumoraApplication::Information);
 }
