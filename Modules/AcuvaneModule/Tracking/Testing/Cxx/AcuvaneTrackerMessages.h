@@ -1,15 +1,16 @@
-// OpenIGTLink messages for the tracking tests and the fuzz target's seeds: well-formed ones
-// packed by the library itself, and the damaged kinds a receiver must survive, built byte by
+// OpenIGTLink messages for the tracking tests and the fuzz target's seeds: well-formed
+// transforms packed by the library itself, positions, and the damaged kinds a receiver must survive, built byte by
 // byte (58-byte header: version, type, device name, time stamp, body size, CRC of the body; all
 // big-endian).
 #ifndef AcuvaneTrackerMessages_h
 #define AcuvaneTrackerMessages_h
 
-#include <igtlPositionMessage.h>
 #include <igtlTransformMessage.h>
 #include <igtl_util.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 inline std::string AcuvaneTransformMessage(
@@ -24,19 +25,6 @@ inline std::string AcuvaneTransformMessage(
   message->SetDeviceName(name.c_str());
   message->SetMatrix(matrix);
   message->SetTimeStamp(seconds, fraction);
-  message->Pack();
-  return std::string(static_cast<const char*>(message->GetPackPointer()), message->GetPackSize());
-}
-
-// packType: igtl::PositionMessage::POSITION_ONLY (12-byte body), WITH_QUATERNION3 (24), ALL (28).
-inline std::string AcuvanePositionMessage(
-  const std::string& name, const float position[3], const float quaternion[4], int packType)
-{
-  auto message = igtl::PositionMessage::New();
-  message->SetDeviceName(name.c_str());
-  message->SetPackType(packType);
-  message->SetPosition(position);
-  message->SetQuaternion(quaternion);
   message->Pack();
   return std::string(static_cast<const char*>(message->GetPackPointer()), message->GetPackSize());
 }
@@ -63,6 +51,23 @@ inline std::string AcuvaneMessage(int version, const std::string& type, const st
     crc64(reinterpret_cast<unsigned char*>(&copy[0]), copy.size(), 0) ^ (goodCRC ? 0u : 1u);
   AcuvanePutBigEndian(bytes, 50, crc, 8);
   return bytes + body;
+}
+
+// A POSITION message of `floats` values: the position, then the quaternion (x, y, z, w) or its
+// first three. Built here: the library's own packing of the position-only form (1.11) writes
+// past its buffer.
+inline std::string AcuvanePositionMessage(
+  const std::string& name, const float position[3], const float quaternion[4], int floats)
+{
+  std::string body(4 * floats, '\0');
+  for (int i = 0; i < floats; ++i)
+  {
+    const float value = i < 3 ? position[i] : quaternion[i - 3];
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, 4);
+    AcuvanePutBigEndian(body, 4 * i, bits, 4);
+  }
+  return AcuvaneMessage(1, "POSITION", name, body, body.size());
 }
 
 #endif

@@ -68,19 +68,19 @@ TEST(TrackerMessageReader, PositionsGiveTheirRotationFromTheQuaternion)
   const double still[16] = { 1, 0, 0, 1, 0, 1, 0, 2, 0, 0, 1, 3, 0, 0, 0, 1 };
   const struct
   {
-    int PackType;
+    int Floats; // position, quaternion x, y, z (and w)
     const double* Expected;
   } cases[] = {
-    { igtl::PositionMessage::ALL, turned },
-    { igtl::PositionMessage::WITH_QUATERNION3, turned },
-    { igtl::PositionMessage::POSITION_ONLY, still },
+    { 7, turned },
+    { 6, turned },
+    { 3, still },
   };
   for (const auto& c : cases)
   {
-    SCOPED_TRACE(c.PackType);
+    SCOPED_TRACE(c.Floats);
     Reader reader;
     const auto poses =
-      FeedInPieces(reader, AcuvanePositionMessage("Needle", position, quaternion, c.PackType), 5);
+      FeedInPieces(reader, AcuvanePositionMessage("Needle", position, quaternion, c.Floats), 5);
     ASSERT_EQ(poses.size(), 1u);
     for (int i = 0; i < 16; ++i)
     {
