@@ -497,9 +497,29 @@ bool vtkAcuvaneOverlayGuidance::BuildRealTimeNeedle(vtkMatrix4x4* rasToOverlay,
   this->RealTimeTipSource->SetCenter(tipW);
   this->RealTimeTipSource->SetRadius(std::fabs(besideW[0] - tipW[0]));
 
+  // The text stands beside the tip, on the side it reads towards: a mirrored text is drawn in
+  // the same rectangle, so under a flip it is justified to the tip from the other side.
   this->RealTimeText->SetInput(text ? text : "");
-  this->RealTimeText->SetDisplayPosition(
-    static_cast<int>(tipD[0] + 2 * TipRadiusPixels), static_cast<int>(tipD[1] + 2 * TipRadiusPixels));
+  vtkTextProperty* style = this->RealTimeText->GetTextProperty();
+  const double gap = 2 * TipRadiusPixels;
+  if (horizontalFlip)
+  {
+    style->SetJustificationToRight();
+  }
+  else
+  {
+    style->SetJustificationToLeft();
+  }
+  if (verticalFlip)
+  {
+    style->SetVerticalJustificationToTop();
+  }
+  else
+  {
+    style->SetVerticalJustificationToBottom();
+  }
+  this->RealTimeText->SetDisplayPosition(static_cast<int>(tipD[0] + (horizontalFlip ? -gap : gap)),
+    static_cast<int>(tipD[1] + (verticalFlip ? -gap : gap)));
   if (this->RealTimeText->GetFlippedAroundY() != horizontalFlip)
   {
     this->RealTimeText->FlipAroundY(horizontalFlip);

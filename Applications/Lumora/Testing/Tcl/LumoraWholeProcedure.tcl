@@ -1,7 +1,9 @@
 # A whole procedure on the phantom with the real module, as an operator does it: choose the
-# volumes, calibrate with keys, plan by two clicks, load the tracker set-up, insert, validate by
-# two clicks; the overlay is kept as a picture during insertion.
-# argv: the phantom folder, the folder the pictures go into.
+# volumes, calibrate with keys, plan by two clicks, load the tracker set-up, insert following a
+# needle streamed by acuvane-tracker-sim, validate by two clicks; the overlay is kept as a
+# picture during insertion.
+# argv: the phantom folder, the folder the pictures go into; env ACUVANE_TRACKER_SIM: the
+# simulator.
 lassign $argv data out
 file mkdir $out
 
@@ -57,7 +59,44 @@ lumora update
 check {[$node GetNeedleToolPort] == 0 && [$node GetReferenceBodyToolPort] == 1} \
     "the tracker set-up is the node's"
 lumora snapshot overlay [file join $out overlay-insert.png]
-lumora snapshot main [file join $out main-insert.png]
+
+# The needle comes in along a path 4 mm to the right of the plan, with a little noise; the
+# simulator goes whatever happens, or the host would wait for it on exit.
+set simEntry [list [expr {[lindex $entry 0] + 4}] {*}[lrange $entry 1 2]]
+set simTarget [list [expr {[lindex $target 0] + 4}] {*}[lrange $target 1 2]]
+set sim [open |[list $env(ACUVANE_TRACKER_SIM) --port 0 --config [file join $data tracker.cfg] \
+    --entry {*}$simEntry --target {*}$simTarget --rate 30 --noise 0.3 --hold 0.7] r]
+# The tracker status: the label beside "Connect to tracker:" that tells the connection.
+proc trackerStatus {} {
+    foreach w [winfo children [winfo parent [widget "Connect to tracker:"]]] {
+        if {[winfo class $w] eq "Label" && [regexp {onnect|not seen} [$w cget -text]]} {
+            return [$w cget -text]
+        }
+    }
+    return ""
+}
+try {
+    gets $sim listening
+    check {[string match "listening on 127.0.0.1:*" $listening]} "the simulator listens ($listening)"
+    set address [lindex [split $listening " "] end]
+    check {[trackerStatus] eq "Not connected"} "not connected yet ([trackerStatus])"
+    lumora widget [widget "Tracker address:"] type $address
+    lumora widget [widget "Connect to tracker:"] check 1
+    for {set i 0} {$i < 250 && [trackerStatus] ne "Connected to $address"} {incr i} {
+        after 20
+        lumora update
+    }
+    check {[trackerStatus] eq "Connected to $address"} "tracking ([trackerStatus])"
+    after 300
+    lumora update
+    lumora snapshot overlay [file join $out overlay-tracked.png]
+    lumora snapshot main [file join $out main-insert.png]
+    lumora widget [widget "Connect to tracker:"] check 0
+    check {[trackerStatus] eq "Not connected"} "disconnected ([trackerStatus])"
+} finally {
+    exec kill [pid $sim]
+    catch {close $sim}
+}
 
 # Validate on the validation volume, chosen once the needle is in: its entry, then its tip.
 lumora select "Validation volume" $validation
