@@ -25,14 +25,11 @@
 #include "vtkSCNXSliceNode.h"
 #include "vtkScriptedDisplayServices.h"
 
-#include <vtkActor2D.h>
 #include <vtkCallbackCommand.h>
 #include <vtkCommand.h>
 #include <vtkImageData.h>
 #include <vtkImageMapToWindowLevelColors.h>
-#include <vtkImageMapper.h>
 #include <vtkImageResliceToColors.h>
-#include <vtkLookupTable.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkRenderWindow.h>
@@ -208,35 +205,10 @@ void BM_BarePipeline(benchmark::State& state, int w, int h, BenchSlice slice)
   vtkNew<vtkMatrix4x4> matrix;
   OverlayScene(w, h, slice).TakeOverlayToIJK(matrix);
 
-  vtkNew<vtkLookupTable> grey;
-  grey->SetTableRange(Level - Window / 2, Level + Window / 2);
-  grey->SetSaturationRange(0, 0);
-  grey->SetHueRange(0, 0);
-  grey->SetValueRange(0, 1);
-  grey->SetRampToLinear();
-  grey->Build();
-  vtkNew<vtkImageResliceToColors> reslice;
-  reslice->SetInputData(BenchVolumeImage());
-  reslice->SetResliceAxes(matrix);
-  reslice->SetOutputExtent(0, w - 1, 0, h - 1, 0, 0);
-  reslice->SetOutputSpacing(1, 1, 1);
-  reslice->SetOutputOrigin(0, 0, 0);
-  reslice->SetOutputDimensionality(2);
-  reslice->SetInterpolationModeToLinear();
-  reslice->SetLookupTable(grey);
-  reslice->SetOutputFormatToLuminance();
-  reslice->SetEnableSMP(true);
-  vtkNew<vtkImageMapper> mapper;
-  mapper->SetInputConnection(reslice->GetOutputPort());
-  mapper->SetColorWindow(255);
-  mapper->SetColorLevel(127.5);
-  vtkNew<vtkActor2D> actor;
-  actor->SetMapper(mapper);
-  vtkNew<vtkRenderer> renderer;
-  renderer->AddActor2D(actor);
-  vtkSmartPointer<vtkRenderWindow> window = BareWindow(renderer, w, h);
+  BenchBarePipeline bare(matrix, w, h);
+  vtkSmartPointer<vtkRenderWindow> window = BareWindow(bare.Renderer, w, h);
 
-  StageClock stage(reslice, reslice);
+  StageClock stage(bare.Reslice, bare.Reslice);
   IterationSamples samples;
   double sign = 1.0;
   for (auto _ : state)

@@ -2,10 +2,15 @@
 
 #include <itkMultiThreaderBase.h>
 
+#include <vtkActor2D.h>
 #include <vtkImageData.h>
+#include <vtkImageMapper.h>
+#include <vtkImageResliceToColors.h>
+#include <vtkLookupTable.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkSMPTools.h>
+#include <vtkRenderer.h>
 #include <vtkTransform.h>
 
 #include <dirent.h>
@@ -163,6 +168,47 @@ bool WriteBenchVolumeNRRD(const std::string& file, BenchSlice slice)
   }
   return static_cast<bool>(out);
 }
+
+std::string BenchDataFolder()
+{
+  const char* data = std::getenv("ACUVANE_DATA");
+  const char* tmp = std::getenv("TMPDIR");
+  return data ? data : (tmp ? tmp : "/tmp");
+}
+
+BenchBarePipeline::BenchBarePipeline(vtkMatrix4x4* axes, int w, int h)
+  : Reslice(vtkSmartPointer<vtkImageResliceToColors>::New())
+  , Mapper(vtkSmartPointer<vtkImageMapper>::New())
+  , Actor(vtkSmartPointer<vtkActor2D>::New())
+  , Renderer(vtkSmartPointer<vtkRenderer>::New())
+{
+  constexpr double window = 400.0;
+  constexpr double level = 40.0;
+  vtkNew<vtkLookupTable> grey;
+  grey->SetTableRange(level - window / 2, level + window / 2);
+  grey->SetSaturationRange(0, 0);
+  grey->SetHueRange(0, 0);
+  grey->SetValueRange(0, 1);
+  grey->SetRampToLinear();
+  grey->Build();
+  this->Reslice->SetInputData(BenchVolumeImage());
+  this->Reslice->SetResliceAxes(axes);
+  this->Reslice->SetOutputExtent(0, w - 1, 0, h - 1, 0, 0);
+  this->Reslice->SetOutputSpacing(1, 1, 1);
+  this->Reslice->SetOutputOrigin(0, 0, 0);
+  this->Reslice->SetOutputDimensionality(2);
+  this->Reslice->SetInterpolationModeToLinear();
+  this->Reslice->SetLookupTable(grey);
+  this->Reslice->SetOutputFormatToLuminance();
+  this->Reslice->SetEnableSMP(true);
+  this->Mapper->SetInputConnection(this->Reslice->GetOutputPort());
+  this->Mapper->SetColorWindow(255);
+  this->Mapper->SetColorLevel(127.5);
+  this->Actor->SetMapper(this->Mapper);
+  this->Renderer->AddActor2D(this->Actor);
+}
+
+BenchBarePipeline::~BenchBarePipeline() = default;
 
 double BenchSamples::Quantile(double q) const
 {

@@ -15,8 +15,12 @@
 #include <string>
 #include <vector>
 
+class vtkActor2D;
 class vtkImageData;
+class vtkImageMapper;
+class vtkImageResliceToColors;
 class vtkMatrix4x4;
+class vtkRenderer;
 
 constexpr int BenchThreads = 2;
 
@@ -47,6 +51,23 @@ void GetBenchSliceToRAS(BenchSlice slice, double offsetS, vtkMatrix4x4* sliceToR
 /// volume's axes are turned by the inverse of that slice's rotation instead, so that the host's
 /// axial Red view cuts it obliquely. False when the file cannot be written.
 bool WriteBenchVolumeNRRD(const std::string& file, BenchSlice slice);
+
+/// $ACUVANE_DATA, else $TMPDIR, else /tmp: where benchmarks keep the files they write.
+std::string BenchDataFolder();
+
+/// The least the overlay can do on its grid: one reslice of the test volume straight to 8-bit
+/// grey through a window/level table (window 400, level 40), drawn by an image mapper in a 2D
+/// actor of a renderer. `axes` (overlay pixel to voxel index) stays the caller's; moving it
+/// moves the slice.
+struct BenchBarePipeline
+{
+  BenchBarePipeline(vtkMatrix4x4* axes, int w, int h);
+  ~BenchBarePipeline();
+  vtkSmartPointer<vtkImageResliceToColors> Reslice;
+  vtkSmartPointer<vtkImageMapper> Mapper;
+  vtkSmartPointer<vtkActor2D> Actor;
+  vtkSmartPointer<vtkRenderer> Renderer;
+};
 
 /// Wall-clock samples in milliseconds.
 struct BenchSamples

@@ -1,0 +1,266 @@
+// Key press to overlay pixels, timed from outside as the operator sees it: a private Xvfb with
+// two RandR monitors (1920 x 1080 primary, the overlay's W x H at its right), the real host
+// (lumora with the module and its panel, the test volume cut obliquely as planning volume, the
+// wizard in its calibrate step), XTest key presses ("w" and "q", 0.8 mm right and left) into
+// the Red view, and the time until the overlay monitor's pixels change, read back through X
+// (XPixelWatcher). Beside it the same for acuvane-bare-overlay, the least a program can do on
+// that path. 100 presses each; each waits until the previous picture has been still for 50 ms.
+//
+// Cores: the program under test runs on the first BenchThreads CPUs of this process's
+// affinity, with VTK, ITK and llvmpipe on BenchThreads threads; Xvfb and the watcher run on the
+// remaining CPUs (counter SeparateWatcherCPUs; 0 when there are none and all share).
+// Counters: MedianMs, P90Ms, MaxMs, MinMs of the press-to-pixels times.
+#include "BenchSupport.h"
+#include "RandRMonitorFixture.h"
+#include "XPixelWatcher.h"
+#include "XvfbServer.h"
+
+#include <vtksys/SystemTools.hxx>
+
+#include <benchmark/benchmark.h>
+
+#include <poll.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+constexpr int Presses = 100;
+constexpr double StillMs = 50.0;
+constexpr double ChangeTimeoutMs = 5000.0;
+constexpr int ReadyTimeoutMs = 300000;
+constexpr int PrimaryWidth = 1920;
+constexpr int PrimaryHeight = 1080;
+
+std::string ProgramFolder()
+{
+  return vtksys::SystemTools::GetFilenamePath(vtksys::SystemTools::GetRealPath("/proc/self/exe"));
+}
+
+std::string VolumeFile()
+{
+  const std::string dir = BenchDataFolder();
+  const std::string file = dir + "/bench-512x512x300-int16-oblique.nrrd";
+  static bool written = false;
+  if (!written)
+  {
+    vtksys::SystemTools::MakeDirectory(dir);
+    written = WriteBenchVolumeNRRD(file, BenchSlice::Oblique);
+  }
+  return written ? file : std::string();
+}
+
+// The first BenchThreads CPUs of this process for the program under test, the others for
+// Xvfb and the watcher (this process keeps them).
+struct CoreSplit
+{
+  CoreSplit()
+  {
+    sched_getaffinity(0, sizeof(this->Before), &this->Before);
+    CPU_ZERO(&this->Tested);
+    CPU_ZERO(&this->Watcher);
+    int taken = 0;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+    {
+      if (CPU_ISSET(cpu, &this->Before))
+      {
+        CPU_SET(cpu, taken++ < BenchThreads ? &this->Tested : &this->Watcher);
+      }
+    }
+    this->Separate = CPU_COUNT(&this->Watcher) > 0;
+    sched_setaffinity(0, sizeof(cpu_set_t), this->Separate ? &this->Watcher : &this->Before);
+  }
+  ~CoreSplit() { sched_setaffinity(0, sizeof(this->Before), &this->Before); }
+  cpu_set_t Before, Tested, Watcher;
+  bool Separate = false;
+};
+
+// A child process on the tested CPUs with the display and thread counts set; its standard
+// output comes through a pipe. Only this child is ever signalled.
+class TestedProgram
+{
+public:
+  TestedProgram(const std::vector<std::string>& arguments, const std::string& display,
+    const cpu_set_t& cpus)
+  {
+    int out[2];
+    if (pipe(out) != 0)
+    {
+      return;
+    }
+    this->Pid = fork();
+    if (this->Pid == 0)
+    {
+      sched_setaffinity(0, sizeof(cpu_set_t), &cpus);
+      const std::string threads = std::to_string(BenchThreads);
+      setenv("DISPLAY", display.c_str(), 1);
+      setenv("LP_NUM_THREADS", threads.c_str(), 1);
+      setenv("VTK_SMP_MAX_THREADS", threads.c_str(), 1);
+      setenv("ITK_GLOBAL_DEFAULT_NUMBER_OF_THREADS", threads.c_str(), 1);
+      dup2(out[1], STDOUT_FILENO);
+      close(out[0]);
+      close(out[1]);
+      std::vector<char*> argv;
+      for (const std::string& argument : arguments)
+      {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+      }
+      argv.push_back(nullptr);
+      execv(argv[0], argv.data());
+      _exit(127);
+    }
+    close(out[1]);
+    this->Output = out[0];
+  }
+  ~TestedProgram()
+  {
+    if (this->Pid > 0)
+    {
+      kill(this->Pid, SIGTERM);
+      waitpid(this->Pid, nullptr, 0);
+    }
+    if (this->Output >= 0)
+    {
+      close(this->Output);
+    }
+  }
+  TestedProgram(const TestedProgram&) = delete;
+  TestedProgram& operator=(const TestedProgram&) = delete;
+
+  // The rectangle of "ready X Y W H"; false when the program ends or says nothing in time.
+  bool WaitUntilReady(int view[4])
+  {
+    std::string line;
+    while (this->Pid > 0 && this->Output >= 0)
+    {
+      pollfd waiting = { this->Output, POLLIN, 0 };
+      if (poll(&waiting, 1, ReadyTimeoutMs) <= 0)
+      {
+        return false;
+      }
+      char c = 0;
+      if (read(this->Output, &c, 1) != 1)
+      {
+        return false;
+      }
+      if (c != '\n')
+      {
+        line += c;
+        continue;
+      }
+      std::istringstream words(line);
+      std::string ready;
+      if (words >> ready >> view[0] >> view[1] >> view[2] >> view[3] && ready == "ready")
+      {
+        return true;
+      }
+      line.clear();
+    }
+    return false;
+  }
+
+private:
+  pid_t Pid = -1;
+  int Output = -1;
+};
+
+void BM_KeyToPixels(benchmark::State& state, int w, int h, bool host)
+{
+  UseBenchThreads(state);
+  CoreSplit cores;
+  state.counters["SeparateWatcherCPUs"] = cores.Separate ? CPU_COUNT(&cores.Watcher) : 0;
+  XvfbServer server(
+    std::to_string(PrimaryWidth + w) + "x" + std::to_string(std::max(PrimaryHeight, h)) + "x24");
+  RandRMonitorFixture monitors;
+  std::string error;
+  if (!server.IsRunning() || !monitors.Open(server.GetDisplayName(), error))
+  {
+    state.SkipWithError((server.IsRunning() ? error : server.GetError()).c_str());
+    return;
+  }
+  monitors.SetMonitor("PRIMARY", 0, 0, PrimaryWidth, PrimaryHeight, 520, 290, true);
+  monitors.SetMonitor("OVERLAY", PrimaryWidth, 0, w, h, 600, 340, false);
+
+  const std::string bin = ProgramFolder();
+  std::vector<std::string> arguments;
+  if (host)
+  {
+    const std::string volume = VolumeFile();
+    if (volume.empty())
+    {
+      state.SkipWithError("the test volume cannot be written");
+      return;
+    }
+    arguments = { bin + "/lumora", "--modules", bin + "/../modules", "--script",
+      bin + "/KeyToPixelsHost.tcl", volume };
+  }
+  else
+  {
+    arguments = { bin + "/acuvane-bare-overlay", std::to_string(w), std::to_string(h) };
+  }
+  TestedProgram program(arguments, server.GetDisplayName(), cores.Tested);
+  int view[4];
+  XPixelWatcher watcher;
+  if (!program.WaitUntilReady(view) || !watcher.Open(server.GetDisplayName(), error))
+  {
+    state.SkipWithError(error.empty() ? "the program under test did not get ready" : error.c_str());
+    return;
+  }
+  watcher.Watch(PrimaryWidth, 0, w, h);
+  // Into the view: its interactor takes the keyboard when the pointer enters.
+  watcher.MovePointer(view[0] + view[2] / 2, view[1] + view[3] / 2);
+  watcher.TakeReference();
+  while (watcher.WaitForChange(std::chrono::steady_clock::now(), StillMs) >= 0)
+  {
+  }
+
+  BenchSamples samples;
+  int press = 0;
+  for (auto _ : state)
+  {
+    bool sent = false;
+    const auto pressed = watcher.PressKey(press++ % 2 ? "q" : "w", sent);
+    const double ms = watcher.WaitForChange(pressed, ChangeTimeoutMs);
+    if (!sent || ms < 0.0)
+    {
+      state.SkipWithError("a key press did not change the overlay");
+      break;
+    }
+    state.SetIterationTime(ms / 1000.0);
+    samples.Add(ms);
+    // Still again before the next press: the whole reaction to this one is over.
+    while (watcher.WaitForChange(std::chrono::steady_clock::now(), StillMs) >= 0)
+    {
+    }
+  }
+  samples.Report(state, "");
+}
+
+const bool Registered = [] {
+  const int sizes[][2] = { { 1024, 768 }, { 1920, 1080 }, { 3840, 2160 } };
+  for (const auto& size : sizes)
+  {
+    const std::string grid = "Oblique/" + std::to_string(size[0]) + "x" + std::to_string(size[1]);
+    for (bool host : { true, false })
+    {
+      benchmark::RegisterBenchmark(
+        ((host ? "KeyToPixels/Host/" : "KeyToPixels/Bare/") + grid).c_str(), BM_KeyToPixels,
+        size[0], size[1], host)
+        ->Iterations(Presses)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    }
+  }
+  return true;
+}();
+}
