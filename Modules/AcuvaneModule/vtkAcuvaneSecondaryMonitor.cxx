@@ -59,8 +59,8 @@ vtkAcuvaneSecondaryMonitor::vtkAcuvaneSecondaryMonitor()
   camera->ParallelProjectionOn();
   this->Renderer->SetActiveCamera(camera);
 
+  // Attached to the window once the window is open (DrawWindow).
   this->Interactor = vtkSmartPointer<vtkRenderWindowInteractor>::New();
-  this->Interactor->SetRenderWindow(this->RenderWindow);
   vtkNew<vtkLumoraInteractorStyle> style;
   this->Interactor->SetInteractorStyle(style);
 
@@ -98,12 +98,11 @@ vtkAcuvaneSecondaryMonitor::~vtkAcuvaneSecondaryMonitor()
   {
     this->VolumeNode->RemoveObserver(this->DisplayObserverTag);
   }
-  if (this->RenderWindow)
-  {
-    this->RenderWindow->RemoveRenderer(this->Renderer);
-  }
   this->Renderer->RemoveAllViewProps();
+  this->RenderWindow->RemoveRenderer(this->Renderer);
+  // Each holds the other: both links go, or neither is ever freed.
   this->Interactor->SetRenderWindow(nullptr);
+  this->RenderWindow->SetInteractor(nullptr);
   this->ImageActor->SetMapper(nullptr);
 }
 
@@ -341,11 +340,24 @@ void vtkAcuvaneSecondaryMonitor::ComputeRASToOverlay(vtkMatrix4x4* rasToOverlay)
   vtkMatrix4x4::Invert(overlayToRAS->GetMatrix(), rasToOverlay);
 }
 
+// An interactor given a window that is not open yet opens a display connection of its own for
+// it and never closes it; the GL screen made on that connection (with software GL a thread pool
+// and tens of megabytes) would outlive the overlay. The window therefore opens on a connection
+// of its own, which it closes when it goes, and gets the interactor after its first frame.
+void vtkAcuvaneSecondaryMonitor::DrawWindow()
+{
+  this->RenderWindow->Render();
+  if (!this->Interactor->GetRenderWindow())
+  {
+    this->Interactor->SetRenderWindow(this->RenderWindow);
+  }
+}
+
 void vtkAcuvaneSecondaryMonitor::RenderIfReady()
 {
   if (this->DeviceActive && this->ImageDataSet && !this->RenderDeferred)
   {
-    this->RenderWindow->Render();
+    this->DrawWindow();
   }
 }
 
@@ -498,7 +510,7 @@ void vtkAcuvaneSecondaryMonitor::UpdateImageDisplay()
 
   if (this->DeviceActive)
   {
-    this->RenderWindow->Render();
+    this->DrawWindow();
   }
 }
 
@@ -547,7 +559,7 @@ void vtkAcuvaneSecondaryMonitor::RemoveOverlayNeedleGuide()
 {
   if (this->ImageDataSet && this->Guidance->RemoveNeedleGuide() && this->DeviceActive)
   {
-    this->RenderWindow->Render();
+    this->DrawWindow();
   }
 }
 
@@ -602,7 +614,7 @@ void vtkAcuvaneSecondaryMonitor::RemoveOverlayRealTimeNeedleTip()
       this->Renderer->RemoveViewProp(prop);
       if (this->DeviceActive)
       {
-        this->RenderWindow->Render();
+        this->DrawWindow();
       }
     }
   }
@@ -612,7 +624,7 @@ void vtkAcuvaneSecondaryMonitor::SetRealTimeNeedleLineActorVisibility(bool v)
 {
   this->RealTimeNeedleTipActor->SetVisibility(v);
   this->RealTimeNeedleLineActor->SetVisibility(v);
-  this->RenderWindow->Render();
+  this->DrawWindow();
 }
 
 void vtkAcuvaneSecondaryMonitor::ShowCalibrationControls(bool show)

@@ -179,6 +179,8 @@ protected:
   void ApplyWindowLevel();
   /// Renders when DeviceActive and ImageDataSet, unless a refresh will render at its end.
   void RenderIfReady();
+  /// Renders the window; attaches the interactor once the window is open.
+  void DrawWindow();
 
 private:
   vtkAcuvaneSecondaryMonitor(const vtkAcuvaneSecondaryMonitor&) = delete;

@@ -13,7 +13,12 @@
 #include <vtkImageMapToWindowLevelColors.h>
 #include <vtkImageReslice.h>
 #include <vtkOutputWindow.h>
+#include <vtkDataArray.h>
+#include <vtkPointData.h>
 #include <vtkRenderer.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "RandRMonitorFixture.h"
 #include "XvfbServer.h"
@@ -375,4 +380,65 @@ TEST(AcuvaneSecondaryMonitor, VolumeLeavingTheSceneIsNoLongerShown)
   EXPECT_TRUE(picture.IsAllBlack())
     << "lit: " << picture.Bounds([](const AcuvaneRGB& c) { return c.IsLit(); });
 }
+}
+
+namespace
+{
+long ResidentKB()
+{
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+  {
+    if (line.compare(0, 6, "VmRSS:") == 0)
+    {
+      return std::atol(line.c_str() + 6);
+    }
+  }
+  return -1;
+}
+
+int ThreadCount()
+{
+  int count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+  {
+    count += entry.is_directory();
+  }
+  return count;
+}
+
+// A panel whose overlay has drawn a small volume once, then is destroyed with everything.
+void ShowAndDestroyAnOverlay()
+{
+  OverlayPanel panel;
+  vtkNew<vtkImageData> image;
+  image->SetDimensions(32, 32, 8);
+  image->AllocateScalars(VTK_SHORT, 1);
+  image->GetPointData()->GetScalars()->Fill(100);
+  vtkNew<vtkSCNXScalarVolumeNode> volume;
+  panel.Scene->AddNode(volume);
+  volume->SetAndObserveImageData(image);
+  panel.Node->SetPlanningVolumeNode(volume);
+  panel.Monitor()->SetupImageData();
+  panel.Monitor()->UpdateImageDisplay();
+}
+}
+
+// Each overlay has a GL context (with software GL a thread pool and tens of megabytes):
+// destroying the overlay must give it all back, or every new planning session grows the host.
+TEST(AcuvaneSecondaryMonitor, DestroyingAnOverlayFreesItsWindowThreadsAndMemory)
+{
+  // The first ones load the GL libraries and fill the caches that stay.
+  ShowAndDestroyAnOverlay();
+  ShowAndDestroyAnOverlay();
+  const int threads = ThreadCount();
+  const long resident = ResidentKB();
+  for (int i = 0; i < 10; ++i)
+  {
+    ShowAndDestroyAnOverlay();
+  }
+  EXPECT_EQ(ThreadCount(), threads) << "threads left behind by ten overlays";
+  // Ten leaked contexts are hundreds of megabytes; allocator noise is far below 40 MB.
+  EXPECT_LT(ResidentKB() - resident, 40 * 1024) << "kB kept by ten overlays";
 }
