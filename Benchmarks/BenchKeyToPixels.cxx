@@ -25,6 +25,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -217,8 +218,11 @@ void BM_KeyToPixels(benchmark::State& state, int w, int h, bool host)
     return;
   }
   watcher.Watch(PrimaryWidth, 0, w, h);
-  // Into the view: its interactor takes the keyboard when the pointer enters.
-  watcher.MovePointer(view[0] + view[2] / 2, view[1] + view[3] / 2);
+  // Into the view, on the primary monitor (the host's main window may reach under the
+  // overlay): the view's interactor takes the keyboard when the pointer enters.
+  const int right = std::min(view[0] + view[2], PrimaryWidth);
+  const int bottom = std::min(view[1] + view[3], PrimaryHeight);
+  watcher.MovePointer((view[0] + right) / 2, (view[1] + bottom) / 2);
   watcher.TakeReference();
   while (watcher.WaitForChange(std::chrono::steady_clock::now(), StillMs) >= 0)
   {
@@ -233,7 +237,11 @@ void BM_KeyToPixels(benchmark::State& state, int w, int h, bool host)
     const double ms = watcher.WaitForChange(pressed, ChangeTimeoutMs);
     if (!sent || ms < 0.0)
     {
-      state.SkipWithError("a key press did not change the overlay");
+      const std::string failure = "press " + std::to_string(press) + " into the view at (" +
+        std::to_string(view[0]) + ", " + std::to_string(view[1]) + ") " +
+        std::to_string(view[2]) + " x " + std::to_string(view[3]) +
+        " did not change the overlay";
+      state.SkipWithError(failure.c_str());
       break;
     }
     state.SetIterationTime(ms / 1000.0);
