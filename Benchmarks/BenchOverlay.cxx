@@ -28,7 +28,6 @@
 #include <vtkCallbackCommand.h>
 #include <vtkCommand.h>
 #include <vtkImageData.h>
-#include <vtkImageMapToWindowLevelColors.h>
 #include <vtkImageResliceToColors.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
@@ -181,7 +180,7 @@ void BM_UpdateImageDisplay(benchmark::State& state, int w, int h, BenchSlice sli
   UseBenchThreads(state);
   OverlayScene scene(w, h, slice);
   vtkAcuvaneSecondaryMonitor* monitor = scene.Monitor();
-  StageClock stage(monitor->GetReslice(), monitor->GetWindowLevelColors());
+  StageClock stage(monitor->GetReslice(), monitor->GetReslice());
   IterationSamples samples;
   double sign = 1.0;
   for (auto _ : state)

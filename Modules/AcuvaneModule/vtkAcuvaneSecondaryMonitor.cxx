@@ -19,9 +19,9 @@
 #include <vtkActor2D.h>
 #include <vtkCamera.h>
 #include <vtkImageData.h>
-#include <vtkImageMapToWindowLevelColors.h>
 #include <vtkImageMapper.h>
-#include <vtkImageReslice.h>
+#include <vtkImageResliceToColors.h>
+#include <vtkLookupTable.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
@@ -42,6 +42,8 @@ namespace
 // Grey values of a slice without a display node, as the host's slice views show it.
 constexpr double DefaultWindow = 256.0;
 constexpr double DefaultLevel = 128.0;
+// Table entries per grey level: see ApplyWindowLevel.
+constexpr int EntriesPerGrey = 4;
 }
 
 vtkAcuvaneSecondaryMonitor::vtkAcuvaneSecondaryMonitor()
@@ -64,10 +66,9 @@ vtkAcuvaneSecondaryMonitor::vtkAcuvaneSecondaryMonitor()
   vtkNew<vtkLumoraInteractorStyle> style;
   this->Interactor->SetInteractorStyle(style);
 
-  this->WindowLevelColors = vtkSmartPointer<vtkImageMapToWindowLevelColors>::New();
-  this->WindowLevelColors->SetOutputFormatToLuminance();
+  this->WindowLevelTable = vtkSmartPointer<vtkLookupTable>::New();
   this->ImageMapper = vtkSmartPointer<vtkImageMapper>::New();
-  // The mapper receives 0..255 luminance already windowed: map it through unchanged.
+  // The mapper receives 0..255 grey already windowed: map it through unchanged.
   this->ImageMapper->SetColorWindow(255);
   this->ImageMapper->SetColorLevel(127.5);
   this->ImageActor = vtkSmartPointer<vtkActor2D>::New();
@@ -82,11 +83,17 @@ vtkAcuvaneSecondaryMonitor::vtkAcuvaneSecondaryMonitor()
   this->Annotations = vtkSmartPointer<vtkAcuvaneOverlayAnnotations>::New();
   this->UpdateCornerPositions();
 
-  this->Reslice = vtkSmartPointer<vtkImageReslice>::New();
+  // One pass from the volume to 8-bit grey: each row is interpolated and mapped through the
+  // window/level table at once. Outside the volume the background colour, black (see-through
+  // in the mirror) under any window.
+  this->Reslice = vtkSmartPointer<vtkImageResliceToColors>::New();
   this->Reslice->SetBackgroundColor(0, 0, 0, 0);
   this->Reslice->SetOutputDimensionality(2);
   this->Reslice->SetInterpolationModeToLinear();
   this->Reslice->SetEnableSMP(true);
+  this->Reslice->SetLookupTable(this->WindowLevelTable);
+  this->Reslice->SetOutputFormatToLuminance();
+  this->ImageMapper->SetInputConnection(this->Reslice->GetOutputPort());
   this->ResliceTransform = vtkSmartPointer<vtkTransform>::New();
   this->RASToIJKTransform = vtkSmartPointer<vtkTransform>::New();
 }
@@ -136,14 +143,14 @@ vtkRenderer* vtkAcuvaneSecondaryMonitor::GetRenderer()
   return this->Renderer;
 }
 
-vtkImageReslice* vtkAcuvaneSecondaryMonitor::GetReslice()
+vtkImageResliceToColors* vtkAcuvaneSecondaryMonitor::GetReslice()
 {
   return this->Reslice;
 }
 
-vtkImageMapToWindowLevelColors* vtkAcuvaneSecondaryMonitor::GetWindowLevelColors()
+vtkLookupTable* vtkAcuvaneSecondaryMonitor::GetWindowLevelTable()
 {
-  return this->WindowLevelColors;
+  return this->WindowLevelTable;
 }
 
 vtkAcuvaneOverlayGuidance* vtkAcuvaneSecondaryMonitor::GetGuidance()
@@ -395,8 +402,6 @@ void vtkAcuvaneSecondaryMonitor::SetupImageData()
   this->RenderWindow->SetSize(this->ScreenDimensions[0], this->ScreenDimensions[1]);
 
   this->ApplyWindowLevel();
-  this->WindowLevelColors->SetInputConnection(this->Reslice->GetOutputPort());
-  this->ImageMapper->SetInputConnection(this->WindowLevelColors->GetOutputPort());
 
   this->Renderer->RemoveAllViewProps();
   this->Renderer->AddActor2D(this->ImageActor);
@@ -417,6 +422,12 @@ void vtkAcuvaneSecondaryMonitor::SetupImageData()
   this->Renderer->AddActor2D(this->Guidance->GetDepthMeasureText());
 }
 
+// The slice views' grey values: a voxel value v in the window becomes
+// floor(255 * (v - lower) / window), lower = level - window / 2, everything below black and
+// from the top of the window on white; a negative window inverts. The table holds
+// EntriesPerGrey entries for each grey level, so that each entry's range of values falls within
+// one level and the table gives exactly that level; one more entry, from the top of the window,
+// is white.
 void vtkAcuvaneSecondaryMonitor::ApplyWindowLevel()
 {
   double window = DefaultWindow;
@@ -427,24 +438,22 @@ void vtkAcuvaneSecondaryMonitor::ApplyWindowLevel()
     window = display->GetWindow();
     level = display->GetLevel();
   }
-  this->WindowLevelColors->SetWindow(window);
-  this->WindowLevelColors->SetLevel(level);
-
-  // Outside the volume the reslice writes its background value, which then goes through the
-  // window like a voxel: it comes out black (see-through in the mirror) only at or below the
-  // window's lower end. The input type's minimum is, unless the window reaches below it; a
-  // float output then carries a background below any window.
-  const double lower = level - std::fabs(window) / 2.0;
-  const double typeMinimum = this->ImageData ? this->ImageData->GetScalarTypeMin() : 0.0;
-  if (typeMinimum <= lower)
+  if (window == this->Window && level == this->Level)
   {
-    this->Reslice->SetOutputScalarType(-1);
-    this->Reslice->SetBackgroundLevel(typeMinimum);
+    return;
   }
-  else
+  this->Window = window;
+  this->Level = level;
+  const double width = std::max(std::fabs(window), 1e-6);
+  constexpr int greyEntries = 255 * EntriesPerGrey;
+  const double lower = level - width / 2.0;
+  this->WindowLevelTable->SetNumberOfTableValues(greyEntries + 1);
+  this->WindowLevelTable->SetTableRange(lower, lower + width * (greyEntries + 1) / greyEntries);
+  for (int entry = 0; entry <= greyEntries; ++entry)
   {
-    this->Reslice->SetOutputScalarType(VTK_FLOAT);
-    this->Reslice->SetBackgroundLevel(-VTK_FLOAT_MAX);
+    const int grey = entry / EntriesPerGrey;
+    const double value = (window < 0 ? 255 - grey : grey) / 255.0;
+    this->WindowLevelTable->SetTableValue(entry, value, value, value, 1.0);
   }
 }
 
@@ -503,8 +512,7 @@ void vtkAcuvaneSecondaryMonitor::UpdateImageDisplay()
     this->Reslice->SetInputData(this->ImageData);
     this->Reslice->SetResliceTransform(this->ResliceTransform);
     this->ApplyWindowLevel();
-    this->WindowLevelColors->SetInputConnection(this->Reslice->GetOutputPort());
-    this->WindowLevelColors->Update();
+    this->Reslice->Update();
     this->ImageActor->SetVisibility(true);
   }
 
