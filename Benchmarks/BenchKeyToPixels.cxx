@@ -10,6 +10,7 @@
 // affinity, with VTK, ITK and llvmpipe on BenchThreads threads; Xvfb and the watcher run on the
 // remaining CPUs (counter SeparateWatcherCPUs; 0 when there are none and all share).
 // Counters: MedianMs, P90Ms, MaxMs, MinMs of the press-to-pixels times.
+#include "BenchProcess.h"
 #include "BenchSupport.h"
 #include "RandRMonitorFixture.h"
 #include "XPixelWatcher.h"
@@ -19,19 +20,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <poll.h>
-#include <sched.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace
@@ -42,11 +35,6 @@ constexpr double ChangeTimeoutMs = 5000.0;
 constexpr int ReadyTimeoutMs = 300000;
 constexpr int PrimaryWidth = 1920;
 constexpr int PrimaryHeight = 1080;
-
-std::string ProgramFolder()
-{
-  return vtksys::SystemTools::GetFilenamePath(vtksys::SystemTools::GetRealPath("/proc/self/exe"));
-}
 
 std::string VolumeFile()
 {
@@ -61,124 +49,10 @@ std::string VolumeFile()
   return written ? file : std::string();
 }
 
-// The first BenchThreads CPUs of this process for the program under test, the others for
-// Xvfb and the watcher (this process keeps them).
-struct CoreSplit
-{
-  CoreSplit()
-  {
-    sched_getaffinity(0, sizeof(this->Before), &this->Before);
-    CPU_ZERO(&this->Tested);
-    CPU_ZERO(&this->Watcher);
-    int taken = 0;
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
-    {
-      if (CPU_ISSET(cpu, &this->Before))
-      {
-        CPU_SET(cpu, taken++ < BenchThreads ? &this->Tested : &this->Watcher);
-      }
-    }
-    this->Separate = CPU_COUNT(&this->Watcher) > 0;
-    sched_setaffinity(0, sizeof(cpu_set_t), this->Separate ? &this->Watcher : &this->Before);
-  }
-  ~CoreSplit() { sched_setaffinity(0, sizeof(this->Before), &this->Before); }
-  cpu_set_t Before, Tested, Watcher;
-  bool Separate = false;
-};
-
-// A child process on the tested CPUs with the display and thread counts set; its standard
-// output comes through a pipe. Only this child is ever signalled.
-class TestedProgram
-{
-public:
-  TestedProgram(const std::vector<std::string>& arguments, const std::string& display,
-    const cpu_set_t& cpus)
-  {
-    int out[2];
-    if (pipe(out) != 0)
-    {
-      return;
-    }
-    this->Pid = fork();
-    if (this->Pid == 0)
-    {
-      sched_setaffinity(0, sizeof(cpu_set_t), &cpus);
-      const std::string threads = std::to_string(BenchThreads);
-      setenv("DISPLAY", display.c_str(), 1);
-      setenv("LP_NUM_THREADS", threads.c_str(), 1);
-      setenv("VTK_SMP_MAX_THREADS", threads.c_str(), 1);
-      setenv("ITK_GLOBAL_DEFAULT_NUMBER_OF_THREADS", threads.c_str(), 1);
-      dup2(out[1], STDOUT_FILENO);
-      close(out[0]);
-      close(out[1]);
-      std::vector<char*> argv;
-      for (const std::string& argument : arguments)
-      {
-        argv.push_back(const_cast<char*>(argument.c_str()));
-      }
-      argv.push_back(nullptr);
-      execv(argv[0], argv.data());
-      _exit(127);
-    }
-    close(out[1]);
-    this->Output = out[0];
-  }
-  ~TestedProgram()
-  {
-    if (this->Pid > 0)
-    {
-      kill(this->Pid, SIGTERM);
-      waitpid(this->Pid, nullptr, 0);
-    }
-    if (this->Output >= 0)
-    {
-      close(this->Output);
-    }
-  }
-  TestedProgram(const TestedProgram&) = delete;
-  TestedProgram& operator=(const TestedProgram&) = delete;
-
-  // The rectangle of "ready X Y W H"; false when the program ends or says nothing in time.
-  bool WaitUntilReady(int view[4])
-  {
-    std::string line;
-    while (this->Pid > 0 && this->Output >= 0)
-    {
-      pollfd waiting = { this->Output, POLLIN, 0 };
-      if (poll(&waiting, 1, ReadyTimeoutMs) <= 0)
-      {
-        return false;
-      }
-      char c = 0;
-      if (read(this->Output, &c, 1) != 1)
-      {
-        return false;
-      }
-      if (c != '\n')
-      {
-        line += c;
-        continue;
-      }
-      std::istringstream words(line);
-      std::string ready;
-      if (words >> ready >> view[0] >> view[1] >> view[2] >> view[3] && ready == "ready")
-      {
-        return true;
-      }
-      line.clear();
-    }
-    return false;
-  }
-
-private:
-  pid_t Pid = -1;
-  int Output = -1;
-};
-
 void BM_KeyToPixels(benchmark::State& state, int w, int h, bool host)
 {
   UseBenchThreads(state);
-  CoreSplit cores;
+  BenchCoreSplit cores;
   state.counters["SeparateWatcherCPUs"] = cores.Separate ? CPU_COUNT(&cores.Watcher) : 0;
   XvfbServer server(
     std::to_string(PrimaryWidth + w) + "x" + std::to_string(std::max(PrimaryHeight, h)) + "x24");
@@ -192,7 +66,7 @@ void BM_KeyToPixels(benchmark::State& state, int w, int h, bool host)
   monitors.SetMonitor("PRIMARY", 0, 0, PrimaryWidth, PrimaryHeight, 520, 290, true);
   monitors.SetMonitor("OVERLAY", PrimaryWidth, 0, w, h, 600, 340, false);
 
-  const std::string bin = ProgramFolder();
+  const std::string bin = BenchProgramFolder();
   std::vector<std::string> arguments;
   if (host)
   {
@@ -209,10 +83,10 @@ void BM_KeyToPixels(benchmark::State& state, int w, int h, bool host)
   {
     arguments = { bin + "/acuvane-bare-overlay", std::to_string(w), std::to_string(h) };
   }
-  TestedProgram program(arguments, server.GetDisplayName(), cores.Tested);
+  BenchTestedProgram program(arguments, server.GetDisplayName(), cores.Tested);
   int view[4];
   XPixelWatcher watcher;
-  if (!program.WaitUntilReady(view) || !watcher.Open(server.GetDisplayName(), error))
+  if (!program.WaitUntilReady(view, 4, ReadyTimeoutMs) || !watcher.Open(server.GetDisplayName(), error))
   {
     state.SkipWithError(error.empty() ? "the program under test did not get ready" : error.c_str());
     return;

@@ -125,8 +125,9 @@ void GetBenchSliceToRAS(BenchSlice slice, double offsetS, vtkMatrix4x4* sliceToR
   vtkMatrix4x4::Multiply4x4(rotation, axial, sliceToRAS);
 }
 
-bool WriteBenchVolumeNRRD(const std::string& file, BenchSlice slice)
+bool WriteBenchVolumeNRRD(const std::string& file, BenchSlice slice, int slices)
 {
+  const int dims[3] = { BenchVolumeDims[0], BenchVolumeDims[1], slices };
   // IJK to RAS: the inverse turn (its transpose) of 1 mm axes, centred on the RAS origin.
   vtkNew<vtkMatrix4x4> turn;
   if (slice == BenchSlice::Oblique)
@@ -134,16 +135,16 @@ bool WriteBenchVolumeNRRD(const std::string& file, BenchSlice slice)
     GetObliqueRotation(turn);
     turn->Transpose();
   }
-  double centre[4] = { 0.5 * (BenchVolumeDims[0] - 1), 0.5 * (BenchVolumeDims[1] - 1),
-    0.5 * (BenchVolumeDims[2] - 1), 0.0 };
+  double centre[4] = { 0.5 * (dims[0] - 1), 0.5 * (dims[1] - 1),
+    0.5 * (dims[2] - 1), 0.0 };
   double turnedCentre[4];
   turn->MultiplyPoint(centre, turnedCentre);
   // NRRD's space is LPS: R and A change sign.
   const double lps[3] = { -1.0, -1.0, 1.0 };
   std::ofstream out(file.c_str(), std::ios::binary | std::ios::trunc);
   out << "NRRD0004\ntype: short\ndimension: 3\nspace: left-posterior-superior\n"
-      << "sizes: " << BenchVolumeDims[0] << " " << BenchVolumeDims[1] << " "
-      << BenchVolumeDims[2] << "\nspace directions:";
+      << "sizes: " << dims[0] << " " << dims[1] << " "
+      << dims[2] << "\nspace directions:";
   out.precision(17);
   for (int c = 0; c < 3; ++c)
   {
@@ -153,13 +154,13 @@ bool WriteBenchVolumeNRRD(const std::string& file, BenchSlice slice)
   out << "\nkinds: domain domain domain\nendian: little\nencoding: raw\nspace origin: ("
       << -lps[0] * turnedCentre[0] << "," << -lps[1] * turnedCentre[1] << ","
       << -lps[2] * turnedCentre[2] << ")\n\n";
-  std::vector<int16_t> voxels(static_cast<size_t>(BenchVolumeDims[0]) * BenchVolumeDims[1]);
-  for (int k = 0; k < BenchVolumeDims[2] && out; ++k)
+  std::vector<int16_t> voxels(static_cast<size_t>(dims[0]) * dims[1]);
+  for (int k = 0; k < dims[2] && out; ++k)
   {
     size_t n = 0;
-    for (int j = 0; j < BenchVolumeDims[1]; ++j)
+    for (int j = 0; j < dims[1]; ++j)
     {
-      for (int i = 0; i < BenchVolumeDims[0]; ++i)
+      for (int i = 0; i < dims[0]; ++i)
       {
         voxels[n++] = BenchVoxel(i, j, k);
       }

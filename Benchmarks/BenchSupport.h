@@ -47,10 +47,11 @@ const char* BenchSliceName(BenchSlice slice);
 /// (x to the left), turned for Oblique by 30 degrees about R and then 20 about S.
 void GetBenchSliceToRAS(BenchSlice slice, double offsetS, vtkMatrix4x4* sliceToRAS);
 
-/// Writes the volume as raw little-endian NRRD, a slice at a time. With an oblique slice the
-/// volume's axes are turned by the inverse of that slice's rotation instead, so that the host's
-/// axial Red view cuts it obliquely. False when the file cannot be written.
-bool WriteBenchVolumeNRRD(const std::string& file, BenchSlice slice);
+/// Writes the volume (or one of `slices` slices of the same kind) as raw little-endian NRRD, a
+/// slice at a time. With an oblique slice the volume's axes are turned by the inverse of that
+/// slice's rotation instead, so that the host's axial Red view cuts it obliquely. False when
+/// the file cannot be written.
+bool WriteBenchVolumeNRRD(const std::string& file, BenchSlice slice, int slices = 300);
 
 /// $ACUVANE_DATA, else $TMPDIR, else /tmp: where benchmarks keep the files they write.
 std::string BenchDataFolder();
