@@ -1,19 +1,20 @@
-// The overlay's refresh after a calibration key nudge (UpdateImageDisplay) on the phantom with a
-// plan in the insert step, beside the bare pipeline of the same grid (reslice, window/level, one
-// render of an image mapper in a 2D actor of that size) and ITK's resample plus intensity
-// windowing of the same slice. All on 2 threads. Counters, as medians over the iterations:
-// MedianMs, the wall time of an iteration, and ResliceStageMedianMs, its reslice and
-// window/level part (for ITK the whole iteration is that stage).
+// The overlay's refresh after a calibration key nudge (UpdateImageDisplay) with a plan in the
+// insert step, on the 512 x 512 x 300 test volume (BenchSupport.h), axial and oblique, beside
+// its references on the same grid: the bare pipeline (one reslice to 8-bit grey through a
+// window/level table, one render of an image mapper in a 2D actor of that size), ITK's
+// resample plus intensity windowing of the same slice, and the empty window of that size
+// (clear and swap). All on BenchThreads threads (VTK, ITK, llvmpipe). Counters, in ms over the
+// iterations: Median/P90/Max/Min of the wall time of an iteration, and ResliceStage..., its
+// reslice and window/level part (for ITK the whole iteration is that stage).
 #include <itkAffineTransform.h>
 #include <itkImage.h>
 #include <itkIntensityWindowingImageFilter.h>
 #include <itkLinearInterpolateImageFunction.h>
-#include <itkMultiThreaderBase.h>
 #include <itkResampleImageFilter.h>
 
+#include "BenchSupport.h"
 #include "vtkAcuvaneModuleGUI.h"
 #include "vtkAcuvaneModuleLogic.h"
-#include "vtkAcuvanePhantomGenerator.h"
 #include "vtkAcuvaneSecondaryMonitor.h"
 #include "vtkLumoraApplicationLogic.h"
 #include "vtkLumoraSliceLogic.h"
@@ -24,58 +25,31 @@
 #include "vtkSCNXSliceNode.h"
 #include "vtkScriptedDisplayServices.h"
 
-#include <vtkActor2D.h>
 #include <vtkCallbackCommand.h>
 #include <vtkCommand.h>
 #include <vtkImageData.h>
-#include <vtkImageMapToWindowLevelColors.h>
-#include <vtkImageMapper.h>
-#include <vtkImageReslice.h>
+#include <vtkImageResliceToColors.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkRenderWindow.h>
 #include <vtkRenderer.h>
-#include <vtkSMPTools.h>
 #include <vtkSmartPointer.h>
 #include <vtkTransform.h>
 
-#include <benchmark/benchmark.h>
-
-#include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <string>
-#include <vector>
 
 namespace
 {
-constexpr int Threads = 2;
 constexpr double NudgeMM = 0.8;
 constexpr double Window = 400.0;
 constexpr double Level = 40.0;
 const int Sizes[][2] = { { 1024, 768 }, { 1920, 1080 }, { 3840, 2160 } };
 
-void UseTwoThreads()
+double MsSince(std::chrono::steady_clock::time_point begin)
 {
-  vtkSMPTools::Initialize(Threads);
-  itk::MultiThreaderBase::SetGlobalDefaultNumberOfThreads(Threads);
-}
-
-// The phantom's planning voxels, made once; read only by every benchmark.
-vtkImageData* PhantomImage()
-{
-  static vtkSmartPointer<vtkImageData> image;
-  if (!image)
-  {
-    int dims[3];
-    vtkAcuvanePhantomGenerator::GetDimensions(dims);
-    const std::vector<int16_t> voxels = vtkAcuvanePhantomGenerator::MakeVolume(false);
-    image = vtkSmartPointer<vtkImageData>::New();
-    image->SetDimensions(dims);
-    image->AllocateScalars(VTK_SHORT, 1);
-    std::memcpy(image->GetScalarPointer(), voxels.data(), voxels.size() * sizeof(int16_t));
-  }
-  return image;
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin)
+    .count();
 }
 
 // Wall time between a filter's StartEvent and the EndEvent of the last filter of the stage.
@@ -90,9 +64,7 @@ struct StageClock
     this->End->SetClientData(this);
     this->End->SetCallback([](vtkObject*, unsigned long, void* self, void*) {
       auto* clock = static_cast<StageClock*>(self);
-      clock->LastMs =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - clock->Began)
-          .count();
+      clock->LastMs = MsSince(clock->Began);
     });
     first->AddObserver(vtkCommand::StartEvent, this->Start);
     last->AddObserver(vtkCommand::EndEvent, this->End);
@@ -103,40 +75,30 @@ struct StageClock
   double LastMs = 0.0;
 };
 
-// Wall time of each iteration and of its reslice stage; medians are reported, as the goals
-// are stated for medians.
-struct Samples
+// Each iteration's wall time and its reslice stage.
+struct IterationSamples
 {
   void Add(std::chrono::steady_clock::time_point begin, double stageMs)
   {
-    this->Iteration.push_back(
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
-    this->Stage.push_back(stageMs);
-  }
-  static double Median(std::vector<double> values)
-  {
-    if (values.empty())
-    {
-      return 0.0;
-    }
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
+    this->Iteration.Add(MsSince(begin));
+    this->Stage.Add(stageMs);
   }
   void Report(benchmark::State& state) const
   {
-    state.counters["MedianMs"] = Median(this->Iteration);
-    state.counters["ResliceStageMedianMs"] = Median(this->Stage);
+    this->Iteration.Report(state, "");
+    this->Stage.Report(state, "ResliceStage");
+    state.counters["ProcessThreads"] = CountProcessThreads();
   }
-  std::vector<double> Iteration;
-  std::vector<double> Stage;
+  BenchSamples Iteration;
+  BenchSamples Stage;
 };
 
-// The module panel with its overlay on a W x H secondary monitor, the phantom as planning
-// volume in the "Red" view at target 0, and a plan through target 0 in the insert step.
+// The module panel with its overlay on a W x H secondary monitor, the test volume as planning
+// volume, the Red view axial or oblique through its centre, and a plan in the insert step
+// whose path crosses that slice.
 struct OverlayScene
 {
-  OverlayScene(int w, int h)
+  OverlayScene(int w, int h, BenchSlice slice)
   {
     this->AppLogic->SetSCNXScene(this->Scene);
     this->Logic->SetApplicationLogic(this->AppLogic);
@@ -159,17 +121,15 @@ struct OverlayScene
     this->Scene->AddNode(this->Volume);
     this->Volume->SetAndObserveDisplayNodeID(display->GetID());
     vtkNew<vtkMatrix4x4> ijkToRAS;
-    vtkAcuvanePhantomGenerator::GetIJKToRASMatrix(ijkToRAS);
+    GetBenchVolumeIJKToRAS(ijkToRAS);
     this->Volume->SetIJKToRASMatrix(ijkToRAS);
-    this->Volume->SetAndObserveImageData(PhantomImage());
+    this->Volume->SetAndObserveImageData(BenchVolumeImage());
     this->Node->SetPlanningVolumeNode(this->Volume);
 
-    double target[3], entry[3];
-    vtkAcuvanePhantomGenerator::GetTargetRAS(0, target);
-    vtkAcuvanePhantomGenerator::GetNeedleEntryRAS(entry);
+    const double target[3] = { 20.0, 10.0, 0.0 };
+    const double entry[3] = { 70.0, 90.0, 0.0 };
     vtkNew<vtkMatrix4x4> sliceToRAS;
-    sliceToRAS->SetElement(0, 0, -1.0);
-    sliceToRAS->SetElement(2, 3, target[2]);
+    GetBenchSliceToRAS(slice, target[2], sliceToRAS);
     this->AppLogic->GetSliceLogic("Red")->GetSliceNode()->SetSliceToRAS(sliceToRAS);
     this->Node->SetPlanTargetPoint(target);
     this->Node->SetPlanEntryPoint(entry);
@@ -184,6 +144,16 @@ struct OverlayScene
 
   vtkAcuvaneSecondaryMonitor* Monitor() { return this->GUI->GetSecondaryMonitor(); }
 
+  // The overlay's grid transform (overlay pixel to voxel index), for the references; the
+  // overlay's window is closed so that only theirs is drawn.
+  void TakeOverlayToIJK(vtkMatrix4x4* matrix)
+  {
+    vtkSmartPointer<vtkTransform> overlayToIJK =
+      vtkSmartPointer<vtkTransform>::Take(this->Monitor()->BuildOverlayToIJKTransform());
+    matrix->DeepCopy(overlayToIJK->GetMatrix());
+    this->Monitor()->GetRenderWindow()->Finalize();
+  }
+
   vtkNew<vtkSCNXScene> Scene;
   vtkNew<vtkLumoraApplicationLogic> AppLogic;
   vtkNew<vtkAcuvaneModuleLogic> Logic;
@@ -192,13 +162,26 @@ struct OverlayScene
   vtkSmartPointer<vtkAcuvaneModuleGUI> GUI;
 };
 
-void BM_UpdateImageDisplay(benchmark::State& state, int w, int h)
+// A borderless window of W x H at the virtual screen's origin, as the overlay's.
+vtkSmartPointer<vtkRenderWindow> BareWindow(vtkRenderer* renderer, int w, int h)
 {
-  UseTwoThreads();
-  OverlayScene scene(w, h);
+  auto window = vtkSmartPointer<vtkRenderWindow>::New();
+  window->SetBorders(0);
+  window->SetMultiSamples(0);
+  window->AddRenderer(renderer);
+  window->SetPosition(0, 0);
+  window->SetSize(w, h);
+  window->Render();
+  return window;
+}
+
+void BM_UpdateImageDisplay(benchmark::State& state, int w, int h, BenchSlice slice)
+{
+  UseBenchThreads(state);
+  OverlayScene scene(w, h, slice);
   vtkAcuvaneSecondaryMonitor* monitor = scene.Monitor();
-  StageClock stage(monitor->GetReslice(), monitor->GetWindowLevelColors());
-  Samples samples;
+  StageClock stage(monitor->GetReslice(), monitor->GetReslice());
+  IterationSamples samples;
   double sign = 1.0;
   for (auto _ : state)
   {
@@ -213,55 +196,25 @@ void BM_UpdateImageDisplay(benchmark::State& state, int w, int h)
   samples.Report(state);
 }
 
-void BM_BarePipeline(benchmark::State& state, int w, int h)
+// The least the overlay can do: one reslice straight to 8-bit grey through a window/level
+// table, drawn by an image mapper, in a window of the same size.
+void BM_BarePipeline(benchmark::State& state, int w, int h, BenchSlice slice)
 {
-  UseTwoThreads();
-  // The overlay's own grid transform, so that both resample the same slice.
-  OverlayScene scene(w, h);
-  vtkSmartPointer<vtkTransform> overlayToIJK =
-    vtkSmartPointer<vtkTransform>::Take(scene.Monitor()->BuildOverlayToIJKTransform());
+  UseBenchThreads(state);
   vtkNew<vtkMatrix4x4> matrix;
-  matrix->DeepCopy(overlayToIJK->GetMatrix());
-  scene.Monitor()->GetRenderWindow()->Finalize();
+  OverlayScene(w, h, slice).TakeOverlayToIJK(matrix);
 
-  vtkNew<vtkImageReslice> reslice;
-  reslice->SetInputData(PhantomImage());
-  reslice->SetResliceAxes(matrix);
-  reslice->SetOutputExtent(0, w - 1, 0, h - 1, 0, 0);
-  reslice->SetOutputSpacing(1, 1, 1);
-  reslice->SetOutputOrigin(0, 0, 0);
-  reslice->SetOutputDimensionality(2);
-  reslice->SetInterpolationModeToLinear();
-  reslice->SetEnableSMP(true);
-  vtkNew<vtkImageMapToWindowLevelColors> windowLevel;
-  windowLevel->SetInputConnection(reslice->GetOutputPort());
-  windowLevel->SetOutputFormatToLuminance();
-  windowLevel->SetWindow(Window);
-  windowLevel->SetLevel(Level);
-  vtkNew<vtkImageMapper> mapper;
-  mapper->SetInputConnection(windowLevel->GetOutputPort());
-  mapper->SetColorWindow(255);
-  mapper->SetColorLevel(127.5);
-  vtkNew<vtkActor2D> actor;
-  actor->SetMapper(mapper);
-  vtkNew<vtkRenderer> renderer;
-  renderer->AddActor2D(actor);
-  vtkNew<vtkRenderWindow> window;
-  window->SetBorders(0);
-  window->SetMultiSamples(0);
-  window->AddRenderer(renderer);
-  window->SetPosition(0, 0);
-  window->SetSize(w, h);
-  window->Render();
+  BenchBarePipeline bare(matrix, w, h);
+  vtkSmartPointer<vtkRenderWindow> window = BareWindow(bare.Renderer, w, h);
 
-  StageClock stage(reslice, windowLevel);
-  Samples samples;
+  StageClock stage(bare.Reslice, bare.Reslice);
+  IterationSamples samples;
   double sign = 1.0;
-  const double step = NudgeMM; // in voxels, about the same shift as the overlay's nudge
   for (auto _ : state)
   {
     const auto begin = std::chrono::steady_clock::now();
-    matrix->SetElement(0, 3, matrix->GetElement(0, 3) + sign * step);
+    // In voxels of 1 mm: the same shift as the overlay's nudge.
+    matrix->SetElement(0, 3, matrix->GetElement(0, 3) + sign * NudgeMM);
     sign = -sign;
     window->Render();
     samples.Add(begin, stage.LastMs);
@@ -269,27 +222,40 @@ void BM_BarePipeline(benchmark::State& state, int w, int h)
   samples.Report(state);
 }
 
-void BM_ITKResample(benchmark::State& state, int w, int h)
+// The floor: clearing and showing a window of that size.
+void BM_EmptyWindow(benchmark::State& state, int w, int h, BenchSlice)
 {
-  UseTwoThreads();
-  OverlayScene scene(w, h);
-  vtkSmartPointer<vtkTransform> overlayToIJK =
-    vtkSmartPointer<vtkTransform>::Take(scene.Monitor()->BuildOverlayToIJKTransform());
-  vtkMatrix4x4* m = overlayToIJK->GetMatrix();
-  scene.Monitor()->GetRenderWindow()->Finalize();
+  UseBenchThreads(state);
+  vtkNew<vtkRenderer> renderer;
+  vtkSmartPointer<vtkRenderWindow> window = BareWindow(renderer, w, h);
+  IterationSamples samples;
+  for (auto _ : state)
+  {
+    const auto begin = std::chrono::steady_clock::now();
+    // A render of an unchanged window is not skipped: each one clears and swaps.
+    window->Render();
+    samples.Add(begin, 0.0);
+  }
+  samples.Report(state);
+}
+
+void BM_ITKResample(benchmark::State& state, int w, int h, BenchSlice slice)
+{
+  UseBenchThreads(state);
+  vtkNew<vtkMatrix4x4> m;
+  OverlayScene(w, h, slice).TakeOverlayToIJK(m);
 
   // The volume in index space (origin 0, spacing 1), as the overlay reslices it.
   using InputImage = itk::Image<short, 3>;
   using OutputImage = itk::Image<unsigned char, 3>;
-  vtkImageData* phantom = PhantomImage();
-  int dims[3];
-  phantom->GetDimensions(dims);
+  vtkImageData* volume = BenchVolumeImage();
   auto input = InputImage::New();
   InputImage::RegionType region;
-  region.SetSize({ { static_cast<itk::SizeValueType>(dims[0]),
-    static_cast<itk::SizeValueType>(dims[1]), static_cast<itk::SizeValueType>(dims[2]) } });
+  region.SetSize({ { static_cast<itk::SizeValueType>(BenchVolumeDims[0]),
+    static_cast<itk::SizeValueType>(BenchVolumeDims[1]),
+    static_cast<itk::SizeValueType>(BenchVolumeDims[2]) } });
   input->SetRegions(region);
-  input->GetPixelContainer()->SetImportPointer(static_cast<short*>(phantom->GetScalarPointer()),
+  input->GetPixelContainer()->SetImportPointer(static_cast<short*>(volume->GetScalarPointer()),
     region.GetNumberOfPixels(), false);
 
   using Transform = itk::AffineTransform<double, 3>;
@@ -320,7 +286,7 @@ void BM_ITKResample(benchmark::State& state, int w, int h)
   windowing->SetOutputMinimum(0);
   windowing->SetOutputMaximum(255);
 
-  Samples samples;
+  IterationSamples samples;
   double sign = 1.0;
   for (auto _ : state)
   {
@@ -330,28 +296,32 @@ void BM_ITKResample(benchmark::State& state, int w, int h)
     transform->SetOffset(offset);
     windowing->Update();
     benchmark::DoNotOptimize(windowing->GetOutput()->GetBufferPointer());
-    const double ms =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
-    samples.Add(begin, ms);
+    samples.Add(begin, MsSince(begin));
   }
   samples.Report(state);
 }
 
-// Per size: the overlay, then its two references, so that the three run side by side.
+// Per slice and size: the overlay, then its references, so that they run side by side.
 const bool Registered = [] {
-  for (const auto& size : Sizes)
+  for (BenchSlice slice : { BenchSlice::Oblique, BenchSlice::Axial })
   {
-    const std::string grid = std::to_string(size[0]) + "x" + std::to_string(size[1]);
-    const struct
+    for (const auto& size : Sizes)
     {
-      const char* Name;
-      void (*Function)(benchmark::State&, int, int);
-    } benchmarks[] = { { "UpdateImageDisplay/", BM_UpdateImageDisplay },
-      { "BarePipeline/", BM_BarePipeline }, { "ITKResample/", BM_ITKResample } };
-    for (const auto& b : benchmarks)
-    {
-      benchmark::RegisterBenchmark((b.Name + grid).c_str(), b.Function, size[0], size[1])
-        ->Unit(benchmark::kMillisecond);
+      const std::string grid = std::string(BenchSliceName(slice)) + "/" +
+        std::to_string(size[0]) + "x" + std::to_string(size[1]);
+      const struct
+      {
+        const char* Name;
+        void (*Function)(benchmark::State&, int, int, BenchSlice);
+      } benchmarks[] = { { "UpdateImageDisplay/", BM_UpdateImageDisplay },
+        { "BarePipeline/", BM_BarePipeline }, { "EmptyWindow/", BM_EmptyWindow },
+        { "ITKResample/", BM_ITKResample } };
+      for (const auto& b : benchmarks)
+      {
+        benchmark::RegisterBenchmark(
+          (b.Name + grid).c_str(), b.Function, size[0], size[1], slice)
+          ->Unit(benchmark::kMillisecond);
+      }
     }
   }
   return true;

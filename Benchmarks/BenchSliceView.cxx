@@ -1,7 +1,10 @@
 // Rendering the Red view after its slice offset changed, at 512 x 512 view pixels, beside a bare
-// vtkImageReslice of the same grid rendered by an image actor in a plain render window. The
-// view's path adds the slice node and logic, the window/level to 8 bits and the Tk embedding;
-// the ratio of the two times is what it costs (target: at most 1.2).
+// pipeline doing the same work in a plain render window: the same reslice (linear, float out,
+// background at the window's lower end), the same window/level to 8-bit grey and the same image
+// actor (border on, no smoothing). The view's path adds the slice node and logic and the Tk
+// embedding; the ratio of the two times is what those cost (target: at most 1.2). On
+// BenchThreads threads (VTK and llvmpipe).
+#include "BenchSupport.h"
 #include "vtkAcuvanePhantomGenerator.h"
 #include "vtkKWApplication.h"
 #include "vtkKWFrame.h"
@@ -19,6 +22,7 @@
 #include <vtkCamera.h>
 #include <vtkImageActor.h>
 #include <vtkImageData.h>
+#include <vtkImageMapToWindowLevelColors.h>
 #include <vtkImageMapper3D.h>
 #include <vtkImageProperty.h>
 #include <vtkImageReslice.h>
@@ -90,6 +94,7 @@ struct RedView
 
 void BM_RedViewRenderAfterOffsetChange(benchmark::State& state)
 {
+  UseBenchThreads(state);
   RedView view;
   vtkLumoraSliceLogic* logic = view.GUI->GetLogic();
   const int* dims = logic->GetSliceNode()->GetDimensions();
@@ -108,11 +113,14 @@ void BM_RedViewRenderAfterOffsetChange(benchmark::State& state)
 }
 BENCHMARK(BM_RedViewRenderAfterOffsetChange)->Unit(benchmark::kMillisecond);
 
-// The reference: the same plane of the same volume through one vtkImageReslice, shown by an
-// image actor whose own window/level maps it to grey.
+// The reference: the same plane of the same volume through the view's own kind of pipeline,
+// without the slice node, logic and Tk.
 void BM_BareResliceRender(benchmark::State& state)
 {
+  UseBenchThreads(state);
   RedView view;
+  const double colorWindow = view.Display->GetWindow();
+  const double level = view.Display->GetLevel();
   vtkNew<vtkMatrix4x4> axes;
   axes->DeepCopy(view.GUI->GetLogic()->GetXYToIJK());
   vtkNew<vtkImageReslice> reslice;
@@ -123,11 +131,19 @@ void BM_BareResliceRender(benchmark::State& state)
   reslice->SetOutputOrigin(0.0, 0.0, 0.0);
   reslice->SetOutputExtent(0, ViewSize - 1, 0, ViewSize - 1, 0, 0);
   reslice->SetInterpolationModeToLinear();
+  reslice->SetOutputScalarType(VTK_FLOAT);
+  reslice->SetBackgroundLevel(level - colorWindow / 2.0);
+  vtkNew<vtkImageMapToWindowLevelColors> windowLevel;
+  windowLevel->SetOutputFormatToLuminance();
+  windowLevel->SetWindow(colorWindow);
+  windowLevel->SetLevel(level);
+  windowLevel->SetInputConnection(reslice->GetOutputPort());
   vtkNew<vtkImageActor> actor;
-  actor->GetMapper()->SetInputConnection(reslice->GetOutputPort());
+  actor->GetMapper()->SetInputConnection(windowLevel->GetOutputPort());
+  actor->GetMapper()->BorderOn();
   actor->InterpolateOff();
-  actor->GetProperty()->SetColorWindow(400.0);
-  actor->GetProperty()->SetColorLevel(40.0);
+  actor->GetProperty()->SetColorWindow(255.0);
+  actor->GetProperty()->SetColorLevel(127.5);
   vtkNew<vtkRenderer> renderer;
   renderer->AddViewProp(actor);
   vtkNew<vtkRenderWindow> window;

@@ -200,14 +200,21 @@ int vtkLumoraHostCommand::Load(const std::vector<std::string>& words)
 
 int vtkLumoraHostCommand::Slice(const std::vector<std::string>& words)
 {
-  if ((words.size() != 3 && words.size() != 4) || words[2] != "offset")
+  const bool widget = words.size() == 3 && words[2] == "widget";
+  if (!widget && ((words.size() != 3 && words.size() != 4) || words[2] != "offset"))
   {
-    return this->Fail("usage: lumora slice VIEW offset ?VALUE?");
+    return this->Fail("usage: lumora slice VIEW offset ?VALUE?, or VIEW widget");
   }
   vtkLumoraSliceGUI* view = this->View(words[1]);
   if (!view || !view->GetLogic())
   {
     return this->Fail("lumora slice: no slice view named " + words[1]);
+  }
+  if (widget)
+  {
+    Tcl_SetObjResult(this->Interp,
+      Tcl_NewStringObj(view->GetSliceViewer()->GetRenderWidget()->GetWidgetName(), -1));
+    return TCL_OK;
   }
   if (words.size() == 4)
   {

@@ -3,6 +3,7 @@
 ///   lumora load FILE                       read a volume; returns the new node's ID
 ///   lumora node ID                         the script command of the scene node with that ID
 ///   lumora slice VIEW offset ?VALUE?       the view's slice offset (mm), set when VALUE is given
+///   lumora slice VIEW widget               the Tk path of the view's drawing area
 ///   lumora interact VIEW click|move X Y    a left click or a mouse move at view pixel (X, Y)
 ///   lumora interact VIEW key SYMBOL        a key press ("Up", "a", ...)
 ///   lumora interact VIEW drag right|middle X0 Y0 X1 Y1

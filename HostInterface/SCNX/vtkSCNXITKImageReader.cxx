@@ -24,7 +24,10 @@
 #include <vtkObjectFactory.h>
 #include <vtkPointData.h>
 #include <vtkTypeTraits.h>
+#include <vtksys/Directory.hxx>
 #include <vtksys/SystemTools.hxx>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -44,20 +47,77 @@ struct vtkSCNXITKImageReader::Result
 
 namespace
 {
+// A folder as far as a scan of it can tell: every entry's name, size and modification time.
+std::string FolderSignature(const std::string& directory)
+{
+  std::ostringstream signature;
+  vtksys::Directory entries;
+  if (!entries.Load(directory))
+  {
+    return std::string();
+  }
+  for (unsigned long e = 0; e < entries.GetNumberOfFiles(); ++e)
+  {
+    const std::string name = directory + "/" + entries.GetFile(e);
+    struct stat status;
+    if (stat(name.c_str(), &status) == 0)
+    {
+      signature << entries.GetFile(e) << '\0' << status.st_size << '\0'
+                << status.st_mtim.tv_sec << '.' << status.st_mtim.tv_nsec << '\n';
+    }
+  }
+  return signature.str();
+}
+
+struct DICOMSeries
+{
+  std::string UID;
+  std::vector<std::string> Files;
+};
+
+// The DICOM series of a folder (UIDs and files in GDCM's order). The host asks whether it can
+// read a folder and then reads it: the folder is scanned once and the scan reused while the
+// folder's signature stays the same (a file added, removed or rewritten scans it again).
+std::vector<DICOMSeries> ScanDICOMFolder(const std::string& directory)
+{
+  static std::mutex guard;
+  static std::string lastFolder, lastSignature;
+  static std::vector<DICOMSeries> lastScan;
+  const std::string signature = FolderSignature(directory);
+  {
+    std::lock_guard<std::mutex> lock(guard);
+    if (!signature.empty() && directory == lastFolder && signature == lastSignature)
+    {
+      return lastScan;
+    }
+  }
+  auto names = itk::GDCMSeriesFileNames::New();
+  names->SetUseSeriesDetails(true);
+  names->SetDirectory(directory);
+  std::vector<DICOMSeries> scan;
+  for (const std::string& uid : names->GetSeriesUIDs())
+  {
+    scan.push_back({ uid, names->GetFileNames(uid) });
+  }
+  std::lock_guard<std::mutex> lock(guard);
+  lastFolder = directory;
+  lastSignature = signature;
+  lastScan = scan;
+  return scan;
+}
+
 // The largest DICOM series in a directory (the first of equal ones); empty when there is none.
 // With `member` set, the series that holds that file instead; with `wanted` set, the series of that UID.
 // `all`, when given, gets the files of every series.
 std::vector<std::string> DICOMSeriesIn(const std::string& directory, const char* member,
   std::vector<std::string>* all = nullptr, const std::string& wanted = std::string())
 {
-  auto names = itk::GDCMSeriesFileNames::New();
-  names->SetUseSeriesDetails(true);
-  names->SetDirectory(directory);
   std::vector<std::string> chosen;
   bool found = false;
-  for (const std::string& uid : names->GetSeriesUIDs())
+  for (const DICOMSeries& series : ScanDICOMFolder(directory))
   {
-    const std::vector<std::string>& files = names->GetFileNames(uid);
+    const std::string& uid = series.UID;
+    const std::vector<std::string>& files = series.Files;
     if (all)
     {
       all->insert(all->end(), files.begin(), files.end());
@@ -509,12 +569,10 @@ std::vector<vtkSCNXITKImageReader::SeriesInfo> vtkSCNXITKImageReader::ListDICOMS
   }
   try
   {
-    auto names = itk::GDCMSeriesFileNames::New();
-    names->SetUseSeriesDetails(true);
-    names->SetDirectory(directory);
-    for (const std::string& uid : names->GetSeriesUIDs())
+    for (const DICOMSeries& scanned : ScanDICOMFolder(directory))
     {
-      const std::vector<std::string>& files = names->GetFileNames(uid);
+      const std::string& uid = scanned.UID;
+      const std::vector<std::string>& files = scanned.Files;
       if (files.empty())
       {
         continue;

@@ -2,25 +2,56 @@
 
 #include <vtkDataArray.h>
 #include <vtkObjectFactory.h>
+#include <vtkSMPThreadLocal.h>
+#include <vtkSMPTools.h>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
+#include <vector>
 
 vtkObjectFactoryNewMacro(vtkSCNXVolumeHistogram);
 
 namespace
 {
+// The histogram runs on all cores (vtkSMPTools): each thread counts into its own bins, merged
+// at the end. Counts are whole numbers, so the result does not depend on the split.
 template <class T>
 void Range(const T* v, vtkIdType n, int stride, double& lo, double& hi)
 {
-  for (vtkIdType i = 0; i < n; ++i)
+  struct Extremes
   {
-    const double x = static_cast<double>(v[i * stride]);
-    if (std::isfinite(x))
+    double Lo = std::numeric_limits<double>::max();
+    double Hi = std::numeric_limits<double>::lowest();
+  };
+  vtkSMPThreadLocal<Extremes> local;
+  vtkSMPTools::For(0, n, [&](vtkIdType begin, vtkIdType end) {
+    Extremes& e = local.Local();
+    for (vtkIdType i = begin; i < end; ++i)
     {
-      lo = std::min(lo, x);
-      hi = std::max(hi, x);
+      const double x = static_cast<double>(v[i * stride]);
+      if (std::isfinite(x))
+      {
+        e.Lo = std::min(e.Lo, x);
+        e.Hi = std::max(e.Hi, x);
+      }
+    }
+  });
+  for (const Extremes& e : local)
+  {
+    lo = std::min(lo, e.Lo);
+    hi = std::max(hi, e.Hi);
+  }
+}
+
+void Merge(vtkSMPThreadLocal<std::vector<double>>& local, std::vector<double>& bins)
+{
+  for (const std::vector<double>& part : local)
+  {
+    for (size_t b = 0; b < part.size(); ++b)
+    {
+      bins[b] += part[b];
     }
   }
 }
@@ -29,13 +60,149 @@ template <class T>
 void Fill(const T* v, vtkIdType n, int stride, double lo, double scale, std::vector<double>& bins)
 {
   const int last = static_cast<int>(bins.size()) - 1;
-  for (vtkIdType i = 0; i < n; ++i)
-  {
-    const double x = static_cast<double>(v[i * stride]);
-    if (std::isfinite(x))
+  vtkSMPThreadLocal<std::vector<double>> local;
+  vtkSMPTools::For(0, n, [&](vtkIdType begin, vtkIdType end) {
+    std::vector<double>& counts = local.Local();
+    counts.resize(bins.size());
+    for (vtkIdType i = begin; i < end; ++i)
     {
-      bins[std::min(last, static_cast<int>((x - lo) * scale))] += 1.0;
+      const double x = static_cast<double>(v[i * stride]);
+      if (std::isfinite(x))
+      {
+        counts[std::min(last, static_cast<int>((x - lo) * scale))] += 1.0;
+      }
     }
+  });
+  Merge(local, bins);
+}
+
+// 8- and 16-bit integers (most scanner images): one pass that counts each possible value;
+// the range and the bins follow from those counts exactly as from the voxels.
+template <class T>
+constexpr bool CountsEachValue = std::is_integral<T>::value && sizeof(T) <= 2;
+
+template <class T>
+std::vector<double> CountValues(const T* v, vtkIdType n, int stride)
+{
+  constexpr size_t values = size_t(1) << (8 * sizeof(T));
+  constexpr double first = static_cast<double>(std::numeric_limits<T>::min());
+  vtkSMPThreadLocal<std::vector<double>> local;
+  vtkSMPTools::For(0, n, [&](vtkIdType begin, vtkIdType end) {
+    std::vector<double>& counts = local.Local();
+    counts.resize(values);
+    for (vtkIdType i = begin; i < end; ++i)
+    {
+      counts[static_cast<size_t>(static_cast<double>(v[i * stride]) - first)] += 1.0;
+    }
+  });
+  std::vector<double> counts(values, 0.0);
+  Merge(local, counts);
+  return counts;
+}
+
+template <class T>
+void CountedRange(const std::vector<double>& counts, double& lo, double& hi)
+{
+  const auto used = [](double c) { return c > 0.0; };
+  const auto firstUsed = std::find_if(counts.begin(), counts.end(), used);
+  if (firstUsed == counts.end())
+  {
+    return;
+  }
+  const auto lastUsed = std::find_if(counts.rbegin(), counts.rend(), used);
+  const double first = static_cast<double>(std::numeric_limits<T>::min());
+  lo = first + static_cast<double>(firstUsed - counts.begin());
+  hi = first + static_cast<double>(counts.rend() - lastUsed - 1);
+}
+
+template <class T>
+void CountedFill(const std::vector<double>& counts, double lo, double scale,
+  std::vector<double>& bins)
+{
+  const int last = static_cast<int>(bins.size()) - 1;
+  const double first = static_cast<double>(std::numeric_limits<T>::min());
+  for (size_t value = 0; value < counts.size(); ++value)
+  {
+    if (counts[value] > 0.0)
+    {
+      const double x = first + static_cast<double>(value);
+      bins[std::min(last, static_cast<int>((x - lo) * scale))] += counts[value];
+    }
+  }
+}
+
+// The two passes over the voxels, or over the counts of each value.
+template <class T>
+struct Voxels
+{
+  void Range(double& lo, double& hi)
+  {
+    if constexpr (CountsEachValue<T>)
+    {
+      this->Counts = CountValues(this->Values, this->Count, this->Stride);
+      CountedRange<T>(this->Counts, lo, hi);
+    }
+    else
+    {
+      ::Range(this->Values, this->Count, this->Stride, lo, hi);
+    }
+  }
+  void Fill(double lo, double scale, std::vector<double>& bins)
+  {
+    if constexpr (CountsEachValue<T>)
+    {
+      CountedFill<T>(this->Counts, lo, scale, bins);
+    }
+    else
+    {
+      ::Fill(this->Values, this->Count, this->Stride, lo, scale, bins);
+    }
+  }
+  const T* Values;
+  vtkIdType Count;
+  int Stride;
+  std::vector<double> Counts;
+};
+
+// Arrays without the standard layout, value by value through the array's interface.
+struct ComponentZero
+{
+  void Range(double& lo, double& hi)
+  {
+    for (vtkIdType i = 0; i < this->Scalars->GetNumberOfTuples(); ++i)
+    {
+      const double x = this->Scalars->GetComponent(i, 0);
+      if (std::isfinite(x))
+      {
+        lo = std::min(lo, x);
+        hi = std::max(hi, x);
+      }
+    }
+  }
+  void Fill(double lo, double scale, std::vector<double>& bins)
+  {
+    const int last = static_cast<int>(bins.size()) - 1;
+    for (vtkIdType i = 0; i < this->Scalars->GetNumberOfTuples(); ++i)
+    {
+      const double x = this->Scalars->GetComponent(i, 0);
+      if (std::isfinite(x))
+      {
+        bins[std::min(last, static_cast<int>((x - lo) * scale))] += 1.0;
+      }
+    }
+  }
+  vtkDataArray* Scalars;
+};
+
+// The range of the finite values, then (when it is not a single value) their histogram.
+template <class Source>
+void Histogram(Source&& source, double& lo, double& hi, std::vector<double>& bins)
+{
+  source.Range(lo, hi);
+  if (hi > lo)
+  {
+    const double width = (hi - lo) / static_cast<double>(bins.size());
+    source.Fill(lo, 1.0 / width, bins);
   }
 }
 
@@ -84,27 +251,14 @@ int vtkSCNXVolumeHistogram::Compute(vtkDataArray* scalars)
   const vtkIdType n = scalars->GetNumberOfTuples();
   const int stride = scalars->GetNumberOfComponents();
   double lo = std::numeric_limits<double>::max(), hi = std::numeric_limits<double>::lowest();
+  std::vector<double> bins(this->NumberOfBins, 0.0);
   void* data = scalars->HasStandardMemoryLayout() ? scalars->GetVoidPointer(0) : nullptr;
-  if (data)
+  switch (data ? scalars->GetDataType() : VTK_VOID)
   {
-    switch (scalars->GetDataType())
-    {
-      vtkTemplateMacro(Range(static_cast<const VTK_TT*>(data), n, stride, lo, hi));
-      default:
-        data = nullptr;
-    }
-  }
-  if (!data)
-  {
-    for (vtkIdType i = 0; i < n; ++i)
-    {
-      const double x = scalars->GetComponent(i, 0);
-      if (std::isfinite(x))
-      {
-        lo = std::min(lo, x);
-        hi = std::max(hi, x);
-      }
-    }
+    vtkTemplateMacro(Histogram(
+      Voxels<VTK_TT>{ static_cast<const VTK_TT*>(data), n, stride, {} }, lo, hi, bins));
+    default:
+      Histogram(ComponentZero{ scalars }, lo, hi, bins);
   }
   if (lo > hi)
   {
@@ -120,29 +274,7 @@ int vtkSCNXVolumeHistogram::Compute(vtkDataArray* scalars)
     this->Modified();
     return 1;
   }
-
-  std::vector<double> bins(this->NumberOfBins, 0.0);
   const double width = (hi - lo) / this->NumberOfBins;
-  const double scale = 1.0 / width;
-  if (data)
-  {
-    switch (scalars->GetDataType())
-    {
-      vtkTemplateMacro(Fill(static_cast<const VTK_TT*>(data), n, stride, lo, scale, bins));
-    }
-  }
-  else
-  {
-    const int last = this->NumberOfBins - 1;
-    for (vtkIdType i = 0; i < n; ++i)
-    {
-      const double x = scalars->GetComponent(i, 0);
-      if (std::isfinite(x))
-      {
-        bins[std::min(last, static_cast<int>((x - lo) * scale))] += 1.0;
-      }
-    }
-  }
 
   const int threshold = OtsuBin(bins);
   double object = 0.0;

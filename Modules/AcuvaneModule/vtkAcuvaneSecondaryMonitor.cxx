@@ -19,9 +19,9 @@
 #include <vtkActor2D.h>
 #include <vtkCamera.h>
 #include <vtkImageData.h>
-#include <vtkImageMapToWindowLevelColors.h>
 #include <vtkImageMapper.h>
-#include <vtkImageReslice.h>
+#include <vtkImageResliceToColors.h>
+#include <vtkLookupTable.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
@@ -42,6 +42,8 @@ namespace
 // Grey values of a slice without a display node, as the host's slice views show it.
 constexpr double DefaultWindow = 256.0;
 constexpr double DefaultLevel = 128.0;
+// Table entries per grey level: see ApplyWindowLevel.
+constexpr int EntriesPerGrey = 4;
 }
 
 vtkAcuvaneSecondaryMonitor::vtkAcuvaneSecondaryMonitor()
@@ -59,15 +61,14 @@ vtkAcuvaneSecondaryMonitor::vtkAcuvaneSecondaryMonitor()
   camera->ParallelProjectionOn();
   this->Renderer->SetActiveCamera(camera);
 
+  // Attached to the window once the window is open (DrawWindow).
   this->Interactor = vtkSmartPointer<vtkRenderWindowInteractor>::New();
-  this->Interactor->SetRenderWindow(this->RenderWindow);
   vtkNew<vtkLumoraInteractorStyle> style;
   this->Interactor->SetInteractorStyle(style);
 
-  this->WindowLevelColors = vtkSmartPointer<vtkImageMapToWindowLevelColors>::New();
-  this->WindowLevelColors->SetOutputFormatToLuminance();
+  this->WindowLevelTable = vtkSmartPointer<vtkLookupTable>::New();
   this->ImageMapper = vtkSmartPointer<vtkImageMapper>::New();
-  // The mapper receives 0..255 luminance already windowed: map it through unchanged.
+  // The mapper receives 0..255 grey already windowed: map it through unchanged.
   this->ImageMapper->SetColorWindow(255);
   this->ImageMapper->SetColorLevel(127.5);
   this->ImageActor = vtkSmartPointer<vtkActor2D>::New();
@@ -84,11 +85,17 @@ vtkAcuvaneSecondaryMonitor::vtkAcuvaneSecondaryMonitor()
   this->Annotations = vtkSmartPointer<vtkAcuvaneOverlayAnnotations>::New();
   this->UpdateCornerPositions();
 
-  this->Reslice = vtkSmartPointer<vtkImageReslice>::New();
+  // One pass from the volume to 8-bit grey: each row is interpolated and mapped through the
+  // window/level table at once. Outside the volume the background colour, black (see-through
+  // in the mirror) under any window.
+  this->Reslice = vtkSmartPointer<vtkImageResliceToColors>::New();
   this->Reslice->SetBackgroundColor(0, 0, 0, 0);
   this->Reslice->SetOutputDimensionality(2);
   this->Reslice->SetInterpolationModeToLinear();
   this->Reslice->SetEnableSMP(true);
+  this->Reslice->SetLookupTable(this->WindowLevelTable);
+  this->Reslice->SetOutputFormatToLuminance();
+  this->ImageMapper->SetInputConnection(this->Reslice->GetOutputPort());
   this->ResliceTransform = vtkSmartPointer<vtkTransform>::New();
   this->RASToIJKTransform = vtkSmartPointer<vtkTransform>::New();
 }
@@ -100,12 +107,11 @@ vtkAcuvaneSecondaryMonitor::~vtkAcuvaneSecondaryMonitor()
   {
     this->VolumeNode->RemoveObserver(this->DisplayObserverTag);
   }
-  if (this->RenderWindow)
-  {
-    this->RenderWindow->RemoveRenderer(this->Renderer);
-  }
   this->Renderer->RemoveAllViewProps();
+  this->RenderWindow->RemoveRenderer(this->Renderer);
+  // Each holds the other: both links go, or neither is ever freed.
   this->Interactor->SetRenderWindow(nullptr);
+  this->RenderWindow->SetInteractor(nullptr);
   this->ImageActor->SetMapper(nullptr);
 }
 
@@ -139,14 +145,14 @@ vtkRenderer* vtkAcuvaneSecondaryMonitor::GetRenderer()
   return this->Renderer;
 }
 
-vtkImageReslice* vtkAcuvaneSecondaryMonitor::GetReslice()
+vtkImageResliceToColors* vtkAcuvaneSecondaryMonitor::GetReslice()
 {
   return this->Reslice;
 }
 
-vtkImageMapToWindowLevelColors* vtkAcuvaneSecondaryMonitor::GetWindowLevelColors()
+vtkLookupTable* vtkAcuvaneSecondaryMonitor::GetWindowLevelTable()
 {
-  return this->WindowLevelColors;
+  return this->WindowLevelTable;
 }
 
 vtkAcuvaneOverlayGuidance* vtkAcuvaneSecondaryMonitor::GetGuidance()
@@ -348,11 +354,24 @@ void vtkAcuvaneSecondaryMonitor::ComputeRASToOverlay(vtkMatrix4x4* rasToOverlay)
   vtkMatrix4x4::Invert(overlayToRAS->GetMatrix(), rasToOverlay);
 }
 
+// An interactor given a window that is not open yet opens a display connection of its own for
+// it and never closes it; the GL screen made on that connection (with software GL a thread pool
+// and tens of megabytes) would outlive the overlay. The window therefore opens on a connection
+// of its own, which it closes when it goes, and gets the interactor after its first frame.
+void vtkAcuvaneSecondaryMonitor::DrawWindow()
+{
+  this->RenderWindow->Render();
+  if (!this->Interactor->GetRenderWindow())
+  {
+    this->Interactor->SetRenderWindow(this->RenderWindow);
+  }
+}
+
 void vtkAcuvaneSecondaryMonitor::RenderIfReady()
 {
   if (this->DeviceActive && this->ImageDataSet && !this->RenderDeferred)
   {
-    this->RenderWindow->Render();
+    this->DrawWindow();
   }
 }
 
@@ -390,8 +409,6 @@ void vtkAcuvaneSecondaryMonitor::SetupImageData()
   this->RenderWindow->SetSize(this->ScreenDimensions[0], this->ScreenDimensions[1]);
 
   this->ApplyWindowLevel();
-  this->WindowLevelColors->SetInputConnection(this->Reslice->GetOutputPort());
-  this->ImageMapper->SetInputConnection(this->WindowLevelColors->GetOutputPort());
 
   this->Renderer->RemoveAllViewProps();
   this->Renderer->AddActor2D(this->ImageActor);
@@ -412,6 +429,12 @@ void vtkAcuvaneSecondaryMonitor::SetupImageData()
   this->Renderer->AddActor2D(this->Guidance->GetDepthMeasureText());
 }
 
+// The slice views' grey values: a voxel value v in the window becomes
+// floor(255 * (v - lower) / window), lower = level - window / 2, everything below black and
+// from the top of the window on white; a negative window inverts. The table holds
+// EntriesPerGrey entries for each grey level, so that each entry's range of values falls within
+// one level and the table gives exactly that level; one more entry, from the top of the window,
+// is white.
 void vtkAcuvaneSecondaryMonitor::ApplyWindowLevel()
 {
   double window = DefaultWindow;
@@ -422,24 +445,22 @@ void vtkAcuvaneSecondaryMonitor::ApplyWindowLevel()
     window = display->GetWindow();
     level = display->GetLevel();
   }
-  this->WindowLevelColors->SetWindow(window);
-  this->WindowLevelColors->SetLevel(level);
-
-  // Outside the volume the reslice writes its background value, which then goes through the
-  // window like a voxel: it comes out black (see-through in the mirror) only at or below the
-  // window's lower end. The input type's minimum is, unless the window reaches below it; a
-  // float output then carries a background below any window.
-  const double lower = level - std::fabs(window) / 2.0;
-  const double typeMinimum = this->ImageData ? this->ImageData->GetScalarTypeMin() : 0.0;
-  if (typeMinimum <= lower)
+  if (window == this->Window && level == this->Level)
   {
-    this->Reslice->SetOutputScalarType(-1);
-    this->Reslice->SetBackgroundLevel(typeMinimum);
+    return;
   }
-  else
+  this->Window = window;
+  this->Level = level;
+  const double width = std::max(std::fabs(window), 1e-6);
+  constexpr int greyEntries = 255 * EntriesPerGrey;
+  const double lower = level - width / 2.0;
+  this->WindowLevelTable->SetNumberOfTableValues(greyEntries + 1);
+  this->WindowLevelTable->SetTableRange(lower, lower + width * (greyEntries + 1) / greyEntries);
+  for (int entry = 0; entry <= greyEntries; ++entry)
   {
-    this->Reslice->SetOutputScalarType(VTK_FLOAT);
-    this->Reslice->SetBackgroundLevel(-VTK_FLOAT_MAX);
+    const int grey = entry / EntriesPerGrey;
+    const double value = (window < 0 ? 255 - grey : grey) / 255.0;
+    this->WindowLevelTable->SetTableValue(entry, value, value, value, 1.0);
   }
 }
 
@@ -498,14 +519,13 @@ void vtkAcuvaneSecondaryMonitor::UpdateImageDisplay()
     this->Reslice->SetInputData(this->ImageData);
     this->Reslice->SetResliceTransform(this->ResliceTransform);
     this->ApplyWindowLevel();
-    this->WindowLevelColors->SetInputConnection(this->Reslice->GetOutputPort());
-    this->WindowLevelColors->Update();
+    this->Reslice->Update();
     this->ImageActor->SetVisibility(true);
   }
 
   if (this->DeviceActive)
   {
-    this->RenderWindow->Render();
+    this->DrawWindow();
   }
 }
 
@@ -554,7 +574,7 @@ void vtkAcuvaneSecondaryMonitor::RemoveOverlayNeedleGuide()
 {
   if (this->ImageDataSet && this->Guidance->RemoveNeedleGuide() && this->DeviceActive)
   {
-    this->RenderWindow->Render();
+    this->DrawWindow();
   }
 }
 
@@ -609,7 +629,7 @@ void vtkAcuvaneSecondaryMonitor::RemoveOverlayRealTimeNeedleTip()
       this->Renderer->RemoveViewProp(prop);
       if (this->DeviceActive)
       {
-        this->RenderWindow->Render();
+        this->DrawWindow();
       }
     }
   }
@@ -619,7 +639,7 @@ void vtkAcuvaneSecondaryMonitor::SetRealTimeNeedleLineActorVisibility(bool v)
 {
   this->RealTimeNeedleTipActor->SetVisibility(v);
   this->RealTimeNeedleLineActor->SetVisibility(v);
-  this->RenderWindow->Render();
+  this->DrawWindow();
 }
 
 void vtkAcuvaneSecondaryMonitor::ShowRealTimeNeedle(

@@ -36,9 +36,9 @@ class vtkActor;
 class vtkActor2D;
 class vtkDisplayServices;
 class vtkImageData;
-class vtkImageMapToWindowLevelColors;
 class vtkImageMapper;
-class vtkImageReslice;
+class vtkImageResliceToColors;
+class vtkLookupTable;
 class vtkMatrix4x4;
 class vtkRenderWindow;
 class vtkRenderWindowInteractor;
@@ -159,8 +159,11 @@ public:
   /// The owned pipeline and graphics, for the panel, tests and benchmarks.
   vtkRenderWindow* GetRenderWindow();
   vtkRenderer* GetRenderer();
-  vtkImageReslice* GetReslice();
-  vtkImageMapToWindowLevelColors* GetWindowLevelColors();
+  vtkImageResliceToColors* GetReslice();
+  /// The grey values of the window and level; GetWindow and GetLevel say which.
+  vtkLookupTable* GetWindowLevelTable();
+  double GetWindow() { return this->Window; }
+  double GetLevel() { return this->Level; }
   vtkAcuvaneOverlayGuidance* GetGuidance();
   vtkAcuvaneOverlayAnnotations* GetAnnotations();
   vtkActor* GetRealTimeNeedleLineActor();
@@ -180,11 +183,13 @@ protected:
   void ComposeOverlayToSlicePlane(vtkTransform* transform);
   /// RAS -> overlay pixel: the inverse of BuildOverlayToRASTransform.
   void ComputeRASToOverlay(vtkMatrix4x4* rasToOverlay);
-  /// Window and level of the volume's display node onto the grey-value mapping, and a reslice
-  /// background that the window maps to black.
+  /// Window and level of the volume's display node onto the grey-value table (rebuilt only
+  /// when they change).
   void ApplyWindowLevel();
   /// Renders when DeviceActive and ImageDataSet, unless a refresh will render at its end.
   void RenderIfReady();
+  /// Renders the window; attaches the interactor once the window is open.
+  void DrawWindow();
 
 private:
   vtkAcuvaneSecondaryMonitor(const vtkAcuvaneSecondaryMonitor&) = delete;
@@ -202,7 +207,9 @@ private:
   vtkSmartPointer<vtkActor> RealTimeNeedleTipActor;
   vtkSmartPointer<vtkTextActorFlippable> RealTimeNeedleTipText;
   vtkSmartPointer<vtkAcuvaneOverlayAnnotations> Annotations;
-  vtkSmartPointer<vtkImageMapToWindowLevelColors> WindowLevelColors;
+  vtkSmartPointer<vtkLookupTable> WindowLevelTable;
+  double Window = 0.0; // of WindowLevelTable; 0 before the first ApplyWindowLevel
+  double Level = 0.0;
   vtkWeakPointer<vtkSCNXScalarVolumeNode> VolumeNode; // owned by the scene
   unsigned long DisplayObserverTag = 0; // on VolumeNode: its window and level
   vtkWeakPointer<vtkImageData> ImageData;             // owned by the volume
@@ -214,7 +221,7 @@ private:
   int ScreenDimensions[2] = { 1024, 768 };
   int NumberOfMonitors = 0;
   vtkSmartPointer<vtkTransform> ResliceTransform;
-  vtkSmartPointer<vtkImageReslice> Reslice;
+  vtkSmartPointer<vtkImageResliceToColors> Reslice;
   vtkSmartPointer<vtkTransform> RASToIJKTransform;
   double CurrentSliceOffset = 0.0;
   vtkSmartPointer<vtkDisplayServices> DisplayServices;

@@ -18,6 +18,10 @@ check {[catch {lumora load [file join $out missing.nrrd]}]} "a missing file is a
 set before [lumora slice Red offset]
 lumora interact Red key Up
 check {abs([lumora slice Red offset] - $before - 1.5) < 1e-6} "Up moves one slice"
+# The drawing area of the Red view, where an outside client points to give it the keyboard.
+set view [lumora slice Red widget]
+check {[winfo exists $view] && [winfo width $view] > 100} "the Red view is drawn in $view"
+check {[catch {lumora slice Nowhere widget}]} "no view named Nowhere"
 
 set shot [lumora snapshot main [file join $out {main window.png}]]
 check {[file size $shot] > 10000} "the screenshot has content"

@@ -122,3 +122,27 @@ TEST(vtkSCNXVolumeArchetypeStorageNode, StopsWhenAProgressObserverAborts)
     EXPECT_EQ(storage->GetReadAborted(), 0) << stopAt;
   }
 }
+
+// Asking whether a folder can be read and then reading it scans it once; a folder that changes
+// in between (a larger series copied in) is read as it is then, not as it was scanned.
+TEST(vtkSCNXVolumeArchetypeStorageNode, ReadsAFolderAsItIsWhenRead)
+{
+  AcuvaneTempDir dir("acuvane-series");
+  const std::string folder = WriteTwoSeries(dir.Path);
+  const auto slicesRead = [&folder]() {
+    vtkNew<vtkSCNXVolumeArchetypeStorageNode> storage;
+    storage->SetFileName(folder.c_str());
+    vtkNew<vtkSCNXScalarVolumeNode> volume;
+    if (!storage->CanReadFile(nullptr) || storage->ReadData(volume) != 1)
+    {
+      return std::make_pair(-1, -1.0);
+    }
+    return std::make_pair(volume->GetImageData()->GetDimensions()[2],
+      volume->GetImageData()->GetScalarComponentAsDouble(0, 0, 0, 0));
+  };
+  EXPECT_EQ(slicesRead(), std::make_pair(9, 7.0));
+  std::string error;
+  ASSERT_TRUE(AcuvaneWriteDICOMSeries(folder, { { 11, "Axial 1 mm", { 6, 5, 12 } } }, error))
+    << error;
+  EXPECT_EQ(slicesRead(), std::make_pair(12, 11.0));
+}

@@ -5,13 +5,16 @@
 #include "vtkSCNXScalarVolumeNode.h"
 #include "vtkSCNXScene.h"
 #include "vtkSCNXVolumeArchetypeStorageNode.h"
+#include "vtkSCNXVolumeHistogram.h"
 
 #include <vtkImageData.h>
 #include <vtkMath.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkPointData.h>
+#include <vtkFloatArray.h>
 #include <vtkShortArray.h>
+#include <vtkUnsignedCharArray.h>
 
 #include <gtest/gtest.h>
 
@@ -269,4 +272,41 @@ TEST(vtkSCNXVolumeNode, SceneFileKeepsGeometryAndReferences)
   auto* readStorage = vtkSCNXVolumeArchetypeStorageNode::SafeDownCast(readVolume->GetStorageNode());
   ASSERT_NE(readStorage, nullptr);
   EXPECT_STREQ(readStorage->GetFileName(), "/data/ct series");
+}
+
+// Integer voxels of 8 and 16 bits are counted value by value, others voxel by voxel, and the
+// counting is split among threads: the same values give the same histogram either way, at
+// every size (a few voxels, or enough to keep every thread busy).
+TEST(vtkSCNXVolumeHistogram, EveryWayOfCountingGivesTheSameLevels)
+{
+  for (const vtkIdType n : { 7, 300000 })
+  {
+    vtkNew<vtkShortArray> shorts;
+    vtkNew<vtkUnsignedCharArray> bytes;
+    vtkNew<vtkFloatArray> floats;
+    for (vtkIdType i = 0; i < n; ++i)
+    {
+      // Background at 3 (the first 40 %), an object from 60 to 250, skewed to the bright end.
+      const int v = i < n * 2 / 5 ? 3 : 60 + static_cast<int>((i * 7919) % 191 * (i % 3 + 1) / 3);
+      shorts->InsertNextValue(static_cast<short>(v));
+      bytes->InsertNextValue(static_cast<unsigned char>(v));
+      floats->InsertNextValue(static_cast<float>(v));
+    }
+    vtkNew<vtkSCNXVolumeHistogram> reference;
+    ASSERT_EQ(reference->Compute(floats), 1);
+    for (vtkDataArray* scalars : { static_cast<vtkDataArray*>(shorts), static_cast<vtkDataArray*>(bytes) })
+    {
+      vtkNew<vtkSCNXVolumeHistogram> histogram;
+      ASSERT_EQ(histogram->Compute(scalars), 1);
+      EXPECT_EQ(histogram->GetMinimum(), reference->GetMinimum()) << scalars->GetClassName() << " " << n;
+      EXPECT_EQ(histogram->GetMaximum(), reference->GetMaximum()) << scalars->GetClassName() << " " << n;
+      EXPECT_EQ(histogram->GetBackgroundThreshold(), reference->GetBackgroundThreshold())
+        << scalars->GetClassName() << " " << n;
+      EXPECT_EQ(histogram->GetWindow(), reference->GetWindow()) << scalars->GetClassName() << " " << n;
+      EXPECT_EQ(histogram->GetLevel(), reference->GetLevel()) << scalars->GetClassName() << " " << n;
+    }
+    EXPECT_EQ(reference->GetMinimum(), 3.0);
+    EXPECT_GT(reference->GetBackgroundThreshold(), 3.0);
+    EXPECT_GT(reference->GetLevel(), 60.0);
+  }
 }

@@ -12,8 +12,15 @@
 #include <vtkCommand.h>
 #include <vtkImageMapToWindowLevelColors.h>
 #include <vtkImageReslice.h>
+#include <vtkImageResliceToColors.h>
+#include <vtkTransform.h>
 #include <vtkOutputWindow.h>
+#include <vtkDataArray.h>
+#include <vtkPointData.h>
 #include <vtkRenderer.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "RandRMonitorFixture.h"
 #include "XvfbServer.h"
@@ -258,9 +265,82 @@ TEST(AcuvaneSecondaryMonitor, TheOverlayFollowsThePlanningVolumesWindowAndLevel)
   AcuvaneEventCounter renders(m->GetRenderWindow(), vtkCommand::StartEvent);
   vtkSCNXScalarVolumeDisplayNode* display = panel.Volume->GetScalarVolumeDisplayNode();
   display->SetWindowLevel(1500.0, -600.0);
-  EXPECT_DOUBLE_EQ(m->GetWindowLevelColors()->GetWindow(), 1500.0);
-  EXPECT_DOUBLE_EQ(m->GetWindowLevelColors()->GetLevel(), -600.0);
+  EXPECT_DOUBLE_EQ(m->GetWindow(), 1500.0);
+  EXPECT_DOUBLE_EQ(m->GetLevel(), -600.0);
   EXPECT_EQ(renders.Count, m->IsSecondaryMonitorActive() ? 1 : 0);
+}
+
+// The overlay draws the slice through its calibration transform windowed as the slice views
+// window it. The reference takes the two steps apart on the same grid: the reslice (float, with
+// a background below any window), then the window/level to 8 bits. One grey level of
+// difference is rounding; more is a different picture.
+TEST(AcuvaneSecondaryMonitor, TheImageIsTheWindowedSliceWithinOneGreyLevel)
+{
+  OverlayPanel panel;
+  ASSERT_TRUE(panel.LoadPhantom());
+  vtkAcuvaneSecondaryMonitor* m = panel.Monitor();
+  m->SetupImageData();
+  const struct
+  {
+    double TurnAboutA; // degrees: an oblique Red slice
+    double Rotation;
+    bool HorizontalFlip;
+    double Window, Level;
+  } cases[] = {
+    { 0.0, 0.0, false, 400.0, 40.0 },
+    { 25.0, 17.0, true, 400.0, 40.0 },
+    { 10.0, -40.0, false, 1500.0, -600.0 },
+    { 0.0, 0.0, false, 80.0, 35.0 },
+  };
+  for (const auto& c : cases)
+  {
+    vtkNew<vtkTransform> slice;
+    slice->Translate(0.0, 0.0, -120.0);
+    slice->RotateY(c.TurnAboutA);
+    slice->Scale(-1.0, 1.0, 1.0);
+    panel.RedSliceNode()->SetSliceToRAS(slice->GetMatrix());
+    panel.Node->SetSecondMonitorRotation(c.Rotation);
+    panel.Node->SetSecondMonitorHorizontalFlip(c.HorizontalFlip);
+    panel.Volume->GetScalarVolumeDisplayNode()->SetWindowLevel(c.Window, c.Level);
+    m->UpdateImageDisplay();
+
+    vtkSmartPointer<vtkTransform> overlayToIJK =
+      vtkSmartPointer<vtkTransform>::Take(m->BuildOverlayToIJKTransform());
+    vtkNew<vtkImageReslice> reslice;
+    reslice->SetInputData(panel.Volume->GetImageData());
+    reslice->SetResliceTransform(overlayToIJK);
+    reslice->SetOutputExtent(0, 1023, 0, 767, 0, 0);
+    reslice->SetOutputSpacing(1, 1, 1);
+    reslice->SetOutputOrigin(0, 0, 0);
+    reslice->SetOutputDimensionality(2);
+    reslice->SetInterpolationModeToLinear();
+    reslice->SetOutputScalarType(VTK_FLOAT);
+    reslice->SetBackgroundLevel(-VTK_FLOAT_MAX);
+    vtkNew<vtkImageMapToWindowLevelColors> windowLevel;
+    windowLevel->SetInputConnection(reslice->GetOutputPort());
+    windowLevel->SetOutputFormatToLuminance();
+    windowLevel->SetWindow(c.Window);
+    windowLevel->SetLevel(c.Level);
+    windowLevel->Update();
+
+    vtkImageData* shown = m->GetReslice()->GetOutput();
+    vtkImageData* expected = windowLevel->GetOutput();
+    ASSERT_EQ(shown->GetNumberOfPoints(), expected->GetNumberOfPoints());
+    ASSERT_EQ(shown->GetNumberOfScalarComponents(), 1);
+    const auto* a = static_cast<const unsigned char*>(shown->GetScalarPointer());
+    const auto* b = static_cast<const unsigned char*>(expected->GetScalarPointer());
+    int worst = 0, differing = 0, lit = 0;
+    for (vtkIdType n = 0; n < shown->GetNumberOfPoints(); ++n)
+    {
+      const int difference = std::abs(int(a[n]) - int(b[n]));
+      worst = std::max(worst, difference);
+      differing += difference > 0;
+      lit += b[n] > 50;
+    }
+    EXPECT_LE(worst, 1) << "turn " << c.TurnAboutA << ", rotation " << c.Rotation << ", window "
+                        << c.Window << ": " << differing << " pixels differ";
+    EXPECT_GT(lit, 10000) << "the case shows too little of the phantom to compare";
+  }
 }
 
 // The one-screen overlay with the phantom, drawn once.
@@ -375,4 +455,69 @@ TEST(AcuvaneSecondaryMonitor, VolumeLeavingTheSceneIsNoLongerShown)
   EXPECT_TRUE(picture.IsAllBlack())
     << "lit: " << picture.Bounds([](const AcuvaneRGB& c) { return c.IsLit(); });
 }
+}
+
+namespace
+{
+long ResidentKB()
+{
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+  {
+    if (line.compare(0, 6, "VmRSS:") == 0)
+    {
+      return std::atol(line.c_str() + 6);
+    }
+  }
+  return -1;
+}
+
+// The software renderer's threads ("llvmpipe-N"), a pool for each GL screen; the SMP tools'
+// workers, which start as work needs them, are not counted.
+int RendererThreadCount()
+{
+  int count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+  {
+    std::ifstream comm(entry.path() / "comm");
+    std::string name;
+    count += std::getline(comm, name) && name.compare(0, 8, "llvmpipe") == 0;
+  }
+  return count;
+}
+
+// A panel whose overlay has drawn a small volume once, then is destroyed with everything.
+void ShowAndDestroyAnOverlay()
+{
+  OverlayPanel panel;
+  vtkNew<vtkImageData> image;
+  image->SetDimensions(32, 32, 8);
+  image->AllocateScalars(VTK_SHORT, 1);
+  image->GetPointData()->GetScalars()->Fill(100);
+  vtkNew<vtkSCNXScalarVolumeNode> volume;
+  panel.Scene->AddNode(volume);
+  volume->SetAndObserveImageData(image);
+  panel.Node->SetPlanningVolumeNode(volume);
+  panel.Monitor()->SetupImageData();
+  panel.Monitor()->UpdateImageDisplay();
+}
+}
+
+// Each overlay has a GL context (with software GL a thread pool and tens of megabytes):
+// destroying the overlay must give it all back, or every new planning session grows the host.
+TEST(AcuvaneSecondaryMonitor, DestroyingAnOverlayFreesItsWindowThreadsAndMemory)
+{
+  // The first ones load the GL libraries and fill the caches that stay.
+  ShowAndDestroyAnOverlay();
+  ShowAndDestroyAnOverlay();
+  const int threads = RendererThreadCount();
+  const long resident = ResidentKB();
+  for (int i = 0; i < 10; ++i)
+  {
+    ShowAndDestroyAnOverlay();
+  }
+  EXPECT_EQ(RendererThreadCount(), threads) << "renderer threads left behind by ten overlays";
+  // Ten leaked contexts are hundreds of megabytes; allocator noise is far below 40 MB.
+  EXPECT_LT(ResidentKB() - resident, 40 * 1024) << "kB kept by ten overlays";
 }

@@ -1,0 +1,148 @@
+// Key press to overlay pixels, timed from outside as the operator sees it: a private Xvfb with
+// two RandR monitors (1920 x 1080 primary, the overlay's W x H at its right), the real host
+// (lumora with the module and its panel, the test volume cut obliquely as planning volume, the
+// wizard in its calibrate step), XTest key presses ("w" and "q", 0.8 mm right and left) into
+// the Red view, and the time until the overlay monitor's pixels change, read back through X
+// (XPixelWatcher). Beside it the same for acuvane-bare-overlay, the least a program can do on
+// that path. 100 presses each; each waits until the previous picture has been still for 50 ms.
+//
+// Cores: the program under test runs on the first BenchThreads CPUs of this process's
+// affinity, with VTK, ITK and llvmpipe on BenchThreads threads; Xvfb and the watcher run on the
+// remaining CPUs (counter SeparateWatcherCPUs; 0 when there are none and all share).
+// Counters: MedianMs, P90Ms, MaxMs, MinMs of the press-to-pixels times.
+#include "BenchProcess.h"
+#include "BenchSupport.h"
+#include "RandRMonitorFixture.h"
+#include "XPixelWatcher.h"
+#include "XvfbServer.h"
+
+#include <vtksys/SystemTools.hxx>
+
+#include <benchmark/benchmark.h>
+
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr int Presses = 100;
+constexpr double StillMs = 50.0;
+constexpr double ChangeTimeoutMs = 5000.0;
+constexpr int ReadyTimeoutMs = 300000;
+constexpr int PrimaryWidth = 1920;
+constexpr int PrimaryHeight = 1080;
+
+std::string VolumeFile()
+{
+  const std::string dir = BenchDataFolder();
+  const std::string file = dir + "/bench-512x512x300-int16-oblique.nrrd";
+  static bool written = false;
+  if (!written)
+  {
+    vtksys::SystemTools::MakeDirectory(dir);
+    written = WriteBenchVolumeNRRD(file, BenchSlice::Oblique);
+  }
+  return written ? file : std::string();
+}
+
+void BM_KeyToPixels(benchmark::State& state, int w, int h, bool host)
+{
+  UseBenchThreads(state);
+  BenchCoreSplit cores;
+  state.counters["SeparateWatcherCPUs"] = cores.Separate ? CPU_COUNT(&cores.Watcher) : 0;
+  XvfbServer server(
+    std::to_string(PrimaryWidth + w) + "x" + std::to_string(std::max(PrimaryHeight, h)) + "x24");
+  RandRMonitorFixture monitors;
+  std::string error;
+  if (!server.IsRunning() || !monitors.Open(server.GetDisplayName(), error))
+  {
+    state.SkipWithError((server.IsRunning() ? error : server.GetError()).c_str());
+    return;
+  }
+  monitors.SetMonitor("PRIMARY", 0, 0, PrimaryWidth, PrimaryHeight, 520, 290, true);
+  monitors.SetMonitor("OVERLAY", PrimaryWidth, 0, w, h, 600, 340, false);
+
+  const std::string bin = BenchProgramFolder();
+  std::vector<std::string> arguments;
+  if (host)
+  {
+    const std::string volume = VolumeFile();
+    if (volume.empty())
+    {
+      state.SkipWithError("the test volume cannot be written");
+      return;
+    }
+    arguments = { bin + "/lumora", "--modules", bin + "/../modules", "--script",
+      bin + "/KeyToPixelsHost.tcl", volume };
+  }
+  else
+  {
+    arguments = { bin + "/acuvane-bare-overlay", std::to_string(w), std::to_string(h) };
+  }
+  BenchTestedProgram program(arguments, server.GetDisplayName(), cores.Tested);
+  int view[4];
+  XPixelWatcher watcher;
+  if (!program.WaitUntilReady(view, 4, ReadyTimeoutMs) || !watcher.Open(server.GetDisplayName(), error))
+  {
+    state.SkipWithError(error.empty() ? "the program under test did not get ready" : error.c_str());
+    return;
+  }
+  watcher.Watch(PrimaryWidth, 0, w, h);
+  // Into the view, on the primary monitor (the host's main window may reach under the
+  // overlay): the view's interactor takes the keyboard when the pointer enters.
+  const int right = std::min(view[0] + view[2], PrimaryWidth);
+  const int bottom = std::min(view[1] + view[3], PrimaryHeight);
+  watcher.MovePointer((view[0] + right) / 2, (view[1] + bottom) / 2);
+  watcher.TakeReference();
+  while (watcher.WaitForChange(std::chrono::steady_clock::now(), StillMs) >= 0)
+  {
+  }
+
+  BenchSamples samples;
+  int press = 0;
+  for (auto _ : state)
+  {
+    bool sent = false;
+    const auto pressed = watcher.PressKey(press++ % 2 ? "q" : "w", sent);
+    const double ms = watcher.WaitForChange(pressed, ChangeTimeoutMs);
+    if (!sent || ms < 0.0)
+    {
+      const std::string failure = "press " + std::to_string(press) + " into the view at (" +
+        std::to_string(view[0]) + ", " + std::to_string(view[1]) + ") " +
+        std::to_string(view[2]) + " x " + std::to_string(view[3]) +
+        " did not change the overlay";
+      state.SkipWithError(failure.c_str());
+      break;
+    }
+    state.SetIterationTime(ms / 1000.0);
+    samples.Add(ms);
+    // Still again before the next press: the whole reaction to this one is over.
+    while (watcher.WaitForChange(std::chrono::steady_clock::now(), StillMs) >= 0)
+    {
+    }
+  }
+  samples.Report(state, "");
+}
+
+const bool Registered = [] {
+  const int sizes[][2] = { { 1024, 768 }, { 1920, 1080 }, { 3840, 2160 } };
+  for (const auto& size : sizes)
+  {
+    const std::string grid = "Oblique/" + std::to_string(size[0]) + "x" + std::to_string(size[1]);
+    for (bool host : { true, false })
+    {
+      benchmark::RegisterBenchmark(
+        ((host ? "KeyToPixels/Host/" : "KeyToPixels/Bare/") + grid).c_str(), BM_KeyToPixels,
+        size[0], size[1], host)
+        ->Iterations(Presses)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    }
+  }
+  return true;
+}();
+}
