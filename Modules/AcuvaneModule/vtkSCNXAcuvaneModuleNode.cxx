@@ -467,15 +467,17 @@ bool vtkSCNXAcuvaneModuleNode::LoadExperiment(istream& file)
 
 bool vtkSCNXAcuvaneModuleNode::LoadCalibrationFile(const char* fileName)
 {
-  return this->LoadFile(fileName, false);
+  return this->LoadFile(fileName, false, nullptr);
 }
 
-bool vtkSCNXAcuvaneModuleNode::LoadExperimentFile(const char* fileName)
+bool vtkSCNXAcuvaneModuleNode::LoadExperimentFile(
+  const char* fileName, const std::function<void()>& beforeChange)
 {
-  return this->LoadFile(fileName, true);
+  return this->LoadFile(fileName, true, beforeChange);
 }
 
-bool vtkSCNXAcuvaneModuleNode::LoadFile(const char* fileName, bool experiment)
+bool vtkSCNXAcuvaneModuleNode::LoadFile(
+  const char* fileName, bool experiment, const std::function<void()>& beforeChange)
 {
   std::string message;
   const std::unique_ptr<vtkAcuvaneKeyValueFile> entries =
@@ -506,6 +508,10 @@ bool vtkSCNXAcuvaneModuleNode::LoadFile(const char* fileName, bool experiment)
       vtkErrorMacro(<< vtkAcuvaneInputFile::Refusal(fileName, reason));
       return false;
     }
+  }
+  if (beforeChange)
+  {
+    beforeChange();
   }
   for (const Part& part : parts)
   {
