@@ -1433,4 +1433,7 @@ void vtkAcuvaneModuleGUI::PrintSelf(ostream& os, vtkIndent indent)
   os << indent << "SecondaryMonitor: " << this->SecondaryMonitor.GetPointer() << "\n";
   os << indent << "Built: " << (this->Built ? "yes" : "no") << "\n";
   os << indent << "SliceOffset: " << this->SliceOffset << "\n";
+  os << indent << "TimerRunning: " << (this->TimerRunning ? "yes" : "no") << "\n";
+  os << indent << "PendingTick: " << (this->PendingTick.empty() ? "(none)" : this->PendingTick)
+     << "\n";
 }

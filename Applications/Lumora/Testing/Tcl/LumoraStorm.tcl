@@ -19,6 +19,8 @@ flush stdout
 expr {srand($seed)}
 
 proc pick {list} { lindex $list [expr {int(rand() * [llength $list])}] }
+# Questions to the operator ("Start over") are answered at random, without a window.
+proc tk_messageBox {args} { pick {yes no} }
 
 # Files to load: a small phantom of our own, the generator's, and bad ones of every kind.
 file delete -force $out
