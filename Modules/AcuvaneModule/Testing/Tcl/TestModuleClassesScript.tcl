@@ -163,6 +163,12 @@ foreach class {vtkAcuvaneCalibrateStep vtkAcuvanePlanStep vtkAcuvaneInsertStep
   check "$class IsA vtkAcuvaneStep" [s IsA vtkAcuvaneStep] 1
   s Delete
 }
+# The flippable actor's table marks where its standard subcommands go: no method is named so.
+vtkTextActorFlippable flip
+expectError "an empty description" {flip DescribeMethods ""} "Could not find method"
+expectError "an empty method" {flip ""} "Object named: flip, could not find requested method: *"
+flip Delete
+
 vtkAcuvanePlanStep plan
 expectError "Reset with an extra word" {plan Reset 1} \
   "Object named: plan, could not find requested method: Reset\n*"
