@@ -372,6 +372,24 @@ bool vtkAcuvaneAccuracyReport::WriteReport(const std::string& folder, std::strin
   return true;
 }
 
+std::string vtkAcuvaneAccuracyReport::WriteReportForOperator(const std::string& folder)
+{
+  std::string text;
+  const bool written = WriteReport(folder, text);
+  // The first line says why nothing was written; the last, where the files went.
+  const std::string trimmed = text.substr(0, text.find_last_not_of('\n') + 1);
+  vtkLumoraApplication* messages = vtkLumoraApplication::GetInstance();
+  if (written)
+  {
+    messages->InformationMessage(trimmed.substr(trimmed.rfind('\n') + 1).c_str());
+  }
+  else
+  {
+    messages->ErrorMessage(trimmed.substr(0, trimmed.find('\n')).c_str());
+  }
+  return text;
+}
+
 void vtkAcuvaneAccuracyReport::PrintSelf(ostream& os, vtkIndent indent)
 {
   this->Superclass::PrintSelf(os, indent);

@@ -109,6 +109,9 @@ public:
   /// where the files went in `text`; false, writing nothing, when the folder cannot be read or
   /// no experiment in it reads, with `text` saying why (and listing the files that did not read).
   static bool WriteReport(const std::string& folder, std::string& text);
+  /// WriteReport for the Help menu's "Accuracy report...": tells the outcome in one operator
+  /// message (vtkLumoraApplication) and returns the whole text, for the host to show.
+  static std::string WriteReportForOperator(const std::string& folder);
 
 protected:
   vtkAcuvaneAccuracyReport() = default;
