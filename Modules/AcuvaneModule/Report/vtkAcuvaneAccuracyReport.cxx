@@ -336,8 +336,9 @@ bool vtkAcuvaneAccuracyReport::WriteFiles(const std::string& folder)
     this->WriteCSV(out);
     return true;
   };
-  if (!vtkAtomicFileWriter::Save(csv, writeCSV, error) ||
-    !vtkLumoraScreenshot::WritePNG(picture, png.c_str(), error))
+  // The larger file first: when the disk fills, more likely both stay as they were.
+  if (!vtkLumoraScreenshot::WritePNG(picture, png.c_str(), error) ||
+    !vtkAtomicFileWriter::Save(csv, writeCSV, error))
   {
     this->ErrorText = "Cannot write the report: " + error;
     return false;
