@@ -297,7 +297,8 @@ void vtkLumoraMainMenu::RunModuleHelpEntry(const std::string& folder)
     catch (const std::exception& e)
     {
       // Module code must not throw through Tk.
-      vtkLumoraApplication::GetInstance()->ErrorMessage((entry.Label + " failed: " + e.what()).c_str());
+      vtkLumoraApplication::GetInstance()->ErrorMessage(
+        (entry.Label + " failed: " + e.what()).c_str());
       return;
     }
     if (!text.empty())

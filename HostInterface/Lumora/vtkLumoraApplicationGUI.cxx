@@ -323,9 +323,9 @@ void vtkLumoraApplicationGUI::RemoveModuleGUI(vtkLumoraModuleGUI* gui)
     this->ModuleGUIs.end());
   this->UpdateModuleChooser();
   const size_t entries = this->ModuleHelpEntries.size();
+  const auto ofThisModule = [gui](const ModuleHelpEntry& entry) { return entry.Module == gui; };
   this->ModuleHelpEntries.erase(std::remove_if(this->ModuleHelpEntries.begin(),
-                                  this->ModuleHelpEntries.end(),
-                                  [gui](const ModuleHelpEntry& entry) { return entry.Module == gui; }),
+                                  this->ModuleHelpEntries.end(), ofThisModule),
     this->ModuleHelpEntries.end());
   if (this->ModuleHelpEntries.size() != entries)
   {

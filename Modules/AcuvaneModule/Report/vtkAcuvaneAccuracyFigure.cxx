@@ -74,6 +74,8 @@ void StyleChart(vtkChartXY* chart, const char* title, const char* yTitle)
     chart->GetAxis(side)->GetTitleProperties()->SetFontSize(15);
     chart->GetAxis(side)->GetLabelProperties()->SetFontSize(13);
   }
+  // The title also without bars: it says that there is nothing to show.
+  chart->SetRenderEmpty(true);
   chart->SetShowLegend(true);
   chart->GetLegend()->SetHorizontalAlignment(vtkChartLegend::RIGHT);
   chart->GetLegend()->SetVerticalAlignment(vtkChartLegend::TOP);
@@ -160,7 +162,8 @@ void vtkAcuvaneAccuracyFigure::DrawErrors(vtkChartXY* chart)
   }
   const vtkIdType count = row->GetNumberOfTuples();
   StyleChart(chart,
-    count ? "Entry and target errors" : "Entry and target errors: no experiment has both",
+    count ? "Entry and target errors"
+          : "Entry and target errors: no experiment with both a plan and a validation",
     "Error (mm)");
   if (count)
   {

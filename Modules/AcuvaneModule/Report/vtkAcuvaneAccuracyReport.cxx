@@ -108,11 +108,6 @@ const char* vtkAcuvaneAccuracyReport::GetColumnName(int measure)
   return measure >= 0 && measure < NumberOfMeasures ? Measures[measure].Column : "";
 }
 
-const char* vtkAcuvaneAccuracyReport::GetMeasureLabel(int measure)
-{
-  return measure >= 0 && measure < NumberOfMeasures ? Measures[measure].Label : "";
-}
-
 bool vtkAcuvaneAccuracyReport::HasValue(const Experiment& experiment, int measure)
 {
   return std::isfinite(experiment.Values[measure]);

@@ -77,7 +77,7 @@ public:
   static constexpr const char* CSVFileName = "accuracy-report.csv";
   static constexpr const char* FigureFileName = "accuracy-report.png";
 
-  /// Reads the folder as the class comment says; the rows of an earlier read go first. False,
+  /// Reads the folder as the class comment says, in place of what an earlier read found. False,
   /// with GetErrorText() set, when the folder cannot be listed.
   bool ReadFolder(const std::string& folder);
   const std::string& GetFolder() const { return this->Folder; }
@@ -88,8 +88,6 @@ public:
 
   /// "entry_error_mm", the CSV column of a measure.
   static const char* GetColumnName(int measure);
-  /// "Entry error (mm)", its name for people.
-  static const char* GetMeasureLabel(int measure);
   /// Whether the experiment has a (finite) value of the measure.
   static bool HasValue(const Experiment& experiment, int measure);
 

@@ -388,4 +388,13 @@ TEST(AcuvaneAccuracyFigure, BarsShowTheErrorsAndTheStackedStepTimes)
     EXPECT_GT(box.Y0, previousTop - 3) << Report::GetColumnName(measure) << " " << box;
     previousTop = box.Y1;
   }
+
+  // Without a validation there are no error bars, but the chart says so in its title.
+  AcuvaneTempDir unvalidated("report");
+  WriteExperiment(unvalidated.Path + "/1.xml", Unvalidated);
+  ASSERT_TRUE(report->ReadFolder(unvalidated.Path));
+  ASSERT_TRUE(figure->Draw(image, error)) << error;
+  const AcuvanePicture empty(image);
+  const auto dark = [](const AcuvaneRGB& c) { return c.Luminance() < 80; };
+  EXPECT_GT(empty.Count(dark, { 0, 0, middle, empty.GetHeight() - 1 }), 1000);
 }
