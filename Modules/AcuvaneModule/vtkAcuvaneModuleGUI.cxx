@@ -1,5 +1,6 @@
 #include "vtkAcuvaneModuleGUI.h"
 
+#include "vtkAcuvaneAccuracyReport.h"
 #include "vtkAcuvaneCalibrateStep.h"
 #include "vtkAcuvaneInsertStep.h"
 #include "vtkAcuvaneModuleLogic.h"
@@ -238,6 +239,11 @@ void vtkAcuvaneModuleGUI::BuildGUI()
   this->BuildGUIForHelpFrame();
   this->BuildGUIForExperimentFrame();
   this->BuildGUIForWorkphases();
+  if (vtkLumoraApplicationGUI* appGUI = this->GetApplicationGUI())
+  {
+    appGUI->AddModuleHelpEntry(
+      this, "Accuracy report...", &vtkAcuvaneAccuracyReport::WriteReportForOperator);
+  }
   this->Built = true;
 }
 

@@ -239,6 +239,8 @@ public:
   double GetActualPlanInsertionAngle();
   double GetActualPlanInsertionDepth();
   double GetValidationDepth();
+  /// The same angle of the actual path found at validation (entry to tip).
+  double GetValidationAngle();
 
 protected:
   vtkSCNXAcuvaneModuleNode();
