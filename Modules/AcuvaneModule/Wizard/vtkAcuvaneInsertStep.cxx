@@ -15,7 +15,6 @@
 #include "vtkKWFrame.h"
 #include "vtkKWFrameWithLabel.h"
 #include "vtkKWLabel.h"
-#include "vtkKWListDialog.h"
 #include "vtkKWLoadSaveButton.h"
 #include "vtkKWLoadSaveDialog.h"
 #include "vtkKWTkUtilities.h"
@@ -149,9 +148,6 @@ vtkAcuvaneInsertStep::vtkAcuvaneInsertStep()
   this->WizardGUICallbackCommand->SetCallback(&vtkAcuvaneStep::WizardGUICallback);
   this->TrackerClient = vtkSmartPointer<vtkAcuvaneTrackerClient>::New();
   this->RedViewNeedle = vtkSmartPointer<vtkAcuvaneSliceViewNeedle>::New();
-  this->AppendOrReplaceDialog = vtkSmartPointer<vtkKWListDialog>::New();
-  this->AppendOrReplaceDialog->SetTitle("Log file");
-  this->AppendOrReplaceDialog->SetItems({ "Append", "Replace" });
 }
 
 vtkAcuvaneInsertStep::~vtkAcuvaneInsertStep()
@@ -391,10 +387,6 @@ vtkAcuvaneSliceViewNeedle* vtkAcuvaneInsertStep::GetRedViewNeedle()
   return this->RedViewNeedle;
 }
 
-vtkKWListDialog* vtkAcuvaneInsertStep::GetAppendOrReplaceDialog()
-{
-  return this->AppendOrReplaceDialog;
-}
 
 vtkKWEntry* vtkAcuvaneInsertStep::OffsetEntry(int axis)
 {
@@ -858,21 +850,13 @@ void vtkAcuvaneInsertStep::LogFileSaveButtonCallback()
   }
   else if (vtksys::SystemTools::FileExists(this->LogFileName))
   {
-    // A script answers beforehand (SetSelectedIndex); the operator is asked.
-    vtkKWListDialog* dialog = this->AppendOrReplaceDialog;
-    dialog->SetMessage((this->LogFileName + " exists: append to it or replace it?").c_str());
-    if (dialog->GetSelectedIndex() < 0)
-    {
-      dialog->SetParent(this->GetGUI()->GetWizardWidget());
-      dialog->Invoke();
-    }
-    const int answer = dialog->GetSelectedIndex();
-    dialog->SetSelectedIndex(-1);
-    if (answer < 0)
-    {
-      this->LogFileName.clear();
-    }
-    this->LogMode = answer == 0 ? vtkAcuvaneTrackingLog::Append : vtkAcuvaneTrackingLog::Replace;
+    // Nothing is replaced yet: that happens when logging starts, and choosing the file again
+    // asks again.
+    const std::string question = this->LogFileName +
+      " exists.\nAppend the new positions to it? (No: replace it when logging starts)";
+    this->LogMode = vtkKWTkUtilities::AskYesNo(this->GetApplication(), "Log file", question.c_str())
+      ? vtkAcuvaneTrackingLog::Append
+      : vtkAcuvaneTrackingLog::Replace;
   }
   else
   {

@@ -15,7 +15,8 @@
 /// lost", "Cannot connect to HOST:PORT: REASON" or "Needle tool not seen for N s". A lost or
 /// failed connection unchecks the box; checking it again reconnects.
 ///
-/// Logging: "Log file" chooses the file (an existing one asks "Append" or "Replace"); "Start
+/// Logging: "Log file" chooses the file (for an existing one a yes-or-no question,
+/// vtkKWTkUtilities::AskYesNo: append to it, or replace it when logging starts); "Start
 /// logging" is enabled while connected with a file chosen and writes every pose taken
 /// (vtkAcuvaneTrackingLog). After one session the same file is appended to.
 ///
@@ -49,7 +50,6 @@ class vtkKWEntryWithLabel;
 class vtkKWFrame;
 class vtkKWFrameWithLabel;
 class vtkKWLabel;
-class vtkKWListDialog;
 class vtkKWLoadSaveButton;
 
 class vtkAcuvaneInsertStep : public vtkAcuvaneStep
@@ -83,7 +83,7 @@ public:
   /// One tick of tracking: takes the client's state and the latest poses, shows them and
   /// schedules the next tick while connected.
   void TrackerTimerEvent();
-  /// Takes the log file chosen with "Log file" (asking append or replace for an existing one).
+  /// Takes the log file chosen with "Log file" (asking whether to append to an existing one).
   void LogFileSaveButtonCallback();
   /// Starts (true) or stops logging.
   void LogFileCheckButtonCallback(bool state);
@@ -107,8 +107,6 @@ public:
   vtkAcuvaneTrackerClient* GetTrackerClient();
   /// The needle drawn in the "Red" view; owned, exists from construction.
   vtkAcuvaneSliceViewNeedle* GetRedViewNeedle();
-  /// Asks append or replace when the chosen log file exists; owned. Items "Append", "Replace".
-  vtkKWListDialog* GetAppendOrReplaceDialog();
   /// The number of poses the step took (shown and logged) since it last connected.
   std::uint64_t GetNumberOfPosesTaken() const { return this->PosesTaken; }
   ///@{
@@ -203,8 +201,6 @@ private:
   vtkSmartPointer<vtkKWLabel> LoggingStatusLabel;
   vtkSmartPointer<vtkKWLoadSaveButton> LogFileButton;
   vtkSmartPointer<vtkKWCheckButton> StartLoggingButton;
-
-  vtkSmartPointer<vtkKWListDialog> AppendOrReplaceDialog;
 
   vtkSmartPointer<vtkAcuvaneTrackerClient> TrackerClient;
   vtkSmartPointer<vtkAcuvaneSliceViewNeedle> RedViewNeedle;

@@ -20,7 +20,6 @@
 #include "vtkKWEntrySet.h"
 #include "vtkKWEntryWithLabel.h"
 #include "vtkKWLabel.h"
-#include "vtkKWListDialog.h"
 #include "vtkKWWizardWidget.h"
 #include "vtkKWWizardWorkflow.h"
 #include "vtkLumoraNodeSelectorWidget.h"
@@ -478,10 +477,13 @@ TEST_F(AcuvaneTrackedNeedleTest, TheLogHoldsOneLinePerPoseOnTheTrajectory)
     EXPECT_LE(along, 1.0 + 1e-3);
   }
 
-  // Choosing it again asks: Append keeps the first session, Replace starts afresh.
-  vtkKWListDialog* ask = this->Step->GetAppendOrReplaceDialog();
-  ask->SetSelectedIndex(0);
+  // Choosing it again asks: yes appends to the first session, no starts afresh.
+  this->App()->Script("proc tk_messageBox {args} { lappend ::asked $args; return $::answer }");
+  this->App()->Script("set answer yes");
   this->Lumora({ "widget", logButton, "file", log });
+  std::string asked;
+  this->App()->EvalWords({ "set", "::asked" }, &asked);
+  EXPECT_NE(asked.find(log + " exists."), std::string::npos) << asked;
   EXPECT_EQ(std::string(this->Step->GetLoggingStatusLabel()->GetText()),
     "Log file: " + log + " (append)");
   const std::uint64_t appended = logSession(5);
@@ -489,8 +491,9 @@ TEST_F(AcuvaneTrackedNeedleTest, TheLogHoldsOneLinePerPoseOnTheTrajectory)
   EXPECT_EQ(lines.size(), logged + 1 + appended + 1);
   EXPECT_EQ(lines[logged + 1].rfind("# seconds", 0), 0u);
 
-  ask->SetSelectedIndex(1);
+  this->App()->Script("set answer no");
   this->Lumora({ "widget", logButton, "file", log });
+  EXPECT_EQ(std::string(this->Step->GetLoggingStatusLabel()->GetText()), "Log file: " + log);
   const std::uint64_t replaced = logSession(5);
   EXPECT_EQ(Lines(log).size(), replaced + 1);
 }
