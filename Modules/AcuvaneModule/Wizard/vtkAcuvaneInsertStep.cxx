@@ -698,6 +698,10 @@ void vtkAcuvaneInsertStep::ConnectTrackerCallback(bool connect)
 
 void vtkAcuvaneInsertStep::ReportDrops()
 {
+  if (this->TrackerClient->GetState() == vtkAcuvaneTrackerClient::NotConnected)
+  {
+    return; // reported when it ended
+  }
   const auto drops = this->TrackerClient->GetDropCounts();
   std::string counts;
   for (int drop = 0; drop < vtkAcuvaneTrackerMessageReader::NumberOfDrops; ++drop)
@@ -953,4 +957,9 @@ void vtkAcuvaneInsertStep::PrintSelf(ostream& os, vtkIndent indent)
   this->Superclass::PrintSelf(os, indent);
   os << indent << "ConfigFileName: " << this->ConfigFileName << "\n";
   os << indent << "LogFileName: " << this->LogFileName << "\n";
+  os << indent << "TrackerTimerId: " << this->TrackerTimerId << "\n";
+  os << indent << "PosesTaken: " << this->PosesTaken << "\n";
+  os << indent << "Logging: " << this->Log.IsLogging() << "\n";
+  os << indent << "TrackerClient:\n";
+  this->TrackerClient->PrintSelf(os, indent.GetNextIndent());
 }
