@@ -547,3 +547,28 @@ TEST_F(AcuvaneTrackedNeedleTest, DamagedMessagesAreDroppedCountedAndTheNeedleFol
     ": messages dropped: 1 oversized body, 1 unknown type, 1 malformed body, 1 CRC mismatch"))
     << messages.Last(vtkLumoraApplication::Information);
 }
+
+TEST_F(AcuvaneTrackedNeedleTest, ShuttingTheModuleDownStopsTrackingAndLogging)
+{
+  this->StartSimulator({ "--rate", "60" });
+  const std::string log = this->TempDir.Path + "/log.dat";
+  this->Lumora({ "widget", this->Found("Log file"), "file", log });
+  this->Connect(this->Simulator.GetAddress());
+  ASSERT_TRUE(this->WaitForPoses(2)) << this->TrackerStatus();
+  this->Lumora({ "widget", this->Step->GetStartLoggingButton()->GetWidgetName(), "check", "1" });
+  ASSERT_TRUE(this->WaitForPoses(2));
+
+  vtkSmartPointer<vtkAcuvaneInsertStep> step = this->Step;
+  this->Host->GetModuleLoader()->ShutDownModules();
+  EXPECT_EQ(step->GetTrackerClient()->GetState(), vtkAcuvaneTrackerClient::NotConnected);
+  EXPECT_EQ(std::string(step->GetTrackerTimerId()), "");
+  const std::size_t lines = Lines(log).size();
+  EXPECT_GE(lines, 3u) << "header and poses, written out as logging stopped";
+  // Nothing ticks on.
+  for (int n = 0; n < 10; ++n)
+  {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    this->App()->Script("update");
+  }
+  EXPECT_EQ(Lines(log).size(), lines);
+}
