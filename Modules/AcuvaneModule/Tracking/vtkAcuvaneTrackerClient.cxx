@@ -87,7 +87,39 @@ bool vtkAcuvaneTrackerClient::GetLatestPose(const std::string& name, ToolPose& p
   {
     return false;
   }
-  pose = found->second;
+  pose = found->second.back();
+  return true;
+}
+
+bool vtkAcuvaneTrackerClient::GetLatestPair(const std::string& tool,
+  const std::string& reference, ToolPose& toolPose, ToolPose& referencePose, bool& referenced)
+{
+  std::lock_guard<std::mutex> lock(this->Mutex);
+  const auto tools = this->Latest.find(tool);
+  const auto references = this->Latest.find(reference);
+  referenced = references != this->Latest.end();
+  if (tools == this->Latest.end())
+  {
+    return false;
+  }
+  toolPose = tools->second.back();
+  if (!referenced)
+  {
+    return true;
+  }
+  referencePose = references->second.back();
+  for (auto t = tools->second.rbegin(); t != tools->second.rend(); ++t)
+  {
+    for (auto r = references->second.rbegin(); r != references->second.rend(); ++r)
+    {
+      if (t->Pose.TimeStamp != 0.0 && t->Pose.TimeStamp == r->Pose.TimeStamp)
+      {
+        toolPose = *t;
+        referencePose = *r;
+        return true;
+      }
+    }
+  }
   return true;
 }
 
@@ -237,10 +269,16 @@ void vtkAcuvaneTrackerClient::Receive(int socket, double silenceTimeout)
       {
         continue;
       }
-      ToolPose& latest = this->Latest[pose.Name];
+      std::deque<ToolPose>& kept = this->Latest[pose.Name];
+      ToolPose latest;
       latest.Pose = pose;
       latest.Received = lastByte;
-      ++latest.Sequence;
+      latest.Sequence = kept.empty() ? 1 : kept.back().Sequence + 1;
+      kept.push_back(latest);
+      if (kept.size() > PosesKept)
+      {
+        kept.pop_front();
+      }
     }
     this->Drops = reader.GetDropCounts();
     this->NumberOfPoses = reader.GetNumberOfPoses();

@@ -8,8 +8,8 @@
 /// - The network thread touches nothing but this object's socket and the state it hands over
 ///   under a mutex: no Tk, no rendering, no VTK error reporting. Every getter is for the GUI
 ///   thread and returns copies.
-/// - Poses are kept by device name, the latest one of each with the time it arrived (steady
-///   clock) and a sequence number that grows with every pose of that name.
+/// - Poses are kept by device name, the latest few of each (PosesKept) with the time each
+///   arrived (steady clock) and a sequence number that grows with every pose of that name.
 /// - Failing to connect ends in Failed with the reason; a connection closed by the server, a
 ///   receive error or SilenceTimeout seconds without a byte ends in Lost. The thread is then
 ///   finished and the poses are kept until the next Connect.
@@ -23,7 +23,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <string>
@@ -66,6 +68,15 @@ public:
   };
   /// The latest pose of the named tool; false when none came since Connect.
   bool GetLatestPose(const std::string& name, ToolPose& pose);
+  /// The latest pose of `tool` that has a pose of `reference` with the same (non-zero) time
+  /// stamp, with that one: a tracking server stamps the tools of one frame alike, and a tool
+  /// must not be taken relative to its reference's pose of another frame. Without such a pair
+  /// the latest of each. False when `tool` has no pose; `referenced` tells whether `reference`
+  /// has one.
+  bool GetLatestPair(const std::string& tool, const std::string& reference, ToolPose& toolPose,
+    ToolPose& referencePose, bool& referenced);
+  /// Poses kept per tool for pairing: a few frames of a tracker sending its tools one by one.
+  static constexpr std::size_t PosesKept = 8;
   vtkAcuvaneTrackerMessageReader::DropCounts GetDropCounts();
   std::uint64_t GetNumberOfPoses();
 
@@ -100,7 +111,8 @@ private:
   std::mutex Mutex; // guards everything below
   State CurrentState = NotConnected;
   std::string FailureReason;
-  std::map<std::string, ToolPose> Latest;
+  /// Newest last, at most PosesKept.
+  std::map<std::string, std::deque<ToolPose>> Latest;
   vtkAcuvaneTrackerMessageReader::DropCounts Drops{};
   std::uint64_t NumberOfPoses = 0;
 };

@@ -776,15 +776,19 @@ void vtkAcuvaneInsertStep::TrackerTimerEvent()
 double vtkAcuvaneInsertStep::TakeLatestPose()
 {
   const auto now = std::chrono::steady_clock::now();
-  vtkAcuvaneTrackerClient::ToolPose needle;
-  if (!this->TrackerClient->GetLatestPose(
-        Trimmed(this->NeedleToolEntry->GetWidget()->GetValue()), needle))
+  vtkAcuvaneTrackerClient::ToolPose needle, reference;
+  bool referenced = false;
+  const std::string referenceName = Trimmed(this->ReferenceToolEntry->GetWidget()->GetValue());
+  if (!this->TrackerClient->GetLatestPair(Trimmed(this->NeedleToolEntry->GetWidget()->GetValue()),
+        referenceName, needle, reference, referenced))
   {
     return std::chrono::duration<double>(now - this->ConnectedAt).count();
   }
+  referenced = referenced && !referenceName.empty();
   const double age = std::chrono::duration<double>(now - needle.Received).count();
   vtkSCNXAcuvaneModuleNode* node = this->GetGUI()->GetSCNXNode();
-  if (needle.Sequence == this->LastNeedleSequence || !node ||
+  // The pair may be a frame behind the latest needle pose; the tip moves only forward.
+  if (needle.Sequence <= this->LastNeedleSequence || !node ||
     !node->GetTrackerToPhantomMatrix() || !node->GetPhantomToImageRASMatrix())
   {
     return age;
@@ -795,10 +799,6 @@ double vtkAcuvaneInsertStep::TakeLatestPose()
   geometry.SetToolTipOffset(node->GetToolTipOffset());
   geometry.SetRegistration(&node->GetTrackerToPhantomMatrix()->Element[0][0],
     &node->GetPhantomToImageRASMatrix()->Element[0][0]);
-  vtkAcuvaneTrackerClient::ToolPose reference;
-  const std::string referenceName = Trimmed(this->ReferenceToolEntry->GetWidget()->GetValue());
-  const bool referenced =
-    !referenceName.empty() && this->TrackerClient->GetLatestPose(referenceName, reference);
   double tip[3], tool[3];
   if (!geometry.ComputeTip(
         needle.Pose.Matrix, referenced ? reference.Pose.Matrix : nullptr, tip, tool))

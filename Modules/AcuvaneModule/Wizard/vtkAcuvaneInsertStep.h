@@ -7,7 +7,8 @@
 /// (HOST:PORT, default localhost:18944, remembered in the registry as "TrackerAddress"). A Tk
 /// timer (TrackerTimerEvent, TrackerTimerInterval ms, its id in TrackerTimerId) takes the latest
 /// pose of the "Needle tool:" (default "NeedleToTracker") and, when the "Reference body:"
-/// (default "ReferenceToTracker"; empty for none) is streamed, that of the reference; the tip
+/// (default "ReferenceToTracker"; empty for none) is streamed, the reference's pose of the same
+/// frame (vtkAcuvaneTrackerClient::GetLatestPair); the tip
 /// (vtkAcuvaneNeedleTipGeometry, with the node's tool-tip offset and registration matrices) goes
 /// into the "Needle tip position" entries (RAS mm), onto the overlay (line, tip, and the
 /// distance to the target and the depth along the plan) and into the "Red" view. The tracker

@@ -208,3 +208,39 @@ TEST(TrackerClient, DisconnectEndsAStreamingConnectionAndTheServerSeesIt)
   }
   EXPECT_TRUE(hungUp) << "the socket is closed";
 }
+
+TEST(TrackerClient, AToolIsPairedWithItsReferenceOfTheSameFrame)
+{
+  LoopbackServer server;
+  double at[3][16];
+  for (int n = 0; n < 3; ++n)
+  {
+    std::copy(Identity, Identity + 16, at[n]);
+    at[n][3] = n;
+  }
+  server.Serve([&](int socket) {
+    // Frame 1 whole, frame 2 with its reference still on the way; "Other" stamps nothing alike.
+    Send(socket, AcuvaneTransformMessage("Needle", at[1], 1) +
+        AcuvaneTransformMessage("Reference", at[1], 1) + AcuvaneTransformMessage("Needle", at[2], 2) +
+        AcuvaneTransformMessage("Other", at[0], 7));
+  });
+  vtkNew<vtkAcuvaneTrackerClient> client;
+  ASSERT_TRUE(client->Connect("127.0.0.1", server.Port));
+  ASSERT_TRUE(WaitForState(client, vtkAcuvaneTrackerClient::Lost));
+  vtkAcuvaneTrackerClient::ToolPose needle, reference;
+  bool referenced = false;
+  ASSERT_TRUE(client->GetLatestPair("Needle", "Reference", needle, reference, referenced));
+  EXPECT_TRUE(referenced);
+  EXPECT_DOUBLE_EQ(needle.Pose.Matrix[3], 1.0) << "the needle of the reference's frame";
+  EXPECT_EQ(needle.Sequence, 1u);
+  EXPECT_DOUBLE_EQ(reference.Pose.Matrix[3], 1.0);
+
+  ASSERT_TRUE(client->GetLatestPair("Needle", "Other", needle, reference, referenced));
+  EXPECT_TRUE(referenced);
+  EXPECT_DOUBLE_EQ(needle.Pose.Matrix[3], 2.0) << "no common frame: the latest of each";
+  EXPECT_DOUBLE_EQ(reference.Pose.Matrix[3], 0.0);
+
+  ASSERT_TRUE(client->GetLatestPair("Needle", "Missing", needle, reference, referenced));
+  EXPECT_FALSE(referenced);
+  EXPECT_FALSE(client->GetLatestPair("Missing", "Needle", needle, reference, referenced));
+}
