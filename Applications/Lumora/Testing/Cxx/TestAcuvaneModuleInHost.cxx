@@ -1,3 +1,4 @@
+#include "AcuvaneModuleHostFixture.h"
 #include "AcuvaneTestSupport.h"
 #include "vtkAcuvaneModuleGUI.h"
 #include "vtkAcuvaneModuleLogic.h"
@@ -6,8 +7,16 @@
 #include "vtkLumoraApplicationLogic.h"
 #include "vtkLumoraHost.h"
 #include "vtkLumoraModuleLoader.h"
+#include "vtkLumoraNodeSelectorWidget.h"
+#include "vtkSCNXScalarVolumeNode.h"
+#include "vtkSCNXSliceNode.h"
 
+#include <vtkImageData.h>
+#include <vtkMatrix4x4.h>
 #include <vtkNew.h>
+
+#include <algorithm>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -43,5 +52,63 @@ TEST(AcuvaneModuleInHost, TheHostStartsTheModuleFromItsFolder)
 
     loader->ShutDownModules();
     EXPECT_EQ(host->GetApplicationGUI()->GetShownModuleGUI(), nullptr);
+  }
+}
+
+// Choosing the planning volume in the panel turns the Red view to the patient; the view must
+// still show the whole volume, centred, as the host's own fit does. The phantom's centre lies
+// 18 mm anterior of the RAS origin, the real CT's far from it.
+TEST_F(AcuvaneModuleHostTest, TheChosenPlanningVolumeFitsTheRedView)
+{
+  const std::string realCT = std::string(std::getenv("ACUVANE_SHARED_DATA")) + "/real-ct-phantom";
+  for (const std::string& file :
+    { this->Phantom + "/planning/dicom", this->Phantom + "/planning.nrrd", realCT })
+  {
+    vtkSCNXScalarVolumeNode* volume = this->Host->LoadVolume(file.c_str());
+    ASSERT_NE(volume, nullptr) << file;
+    this->Settle();
+    vtkLumoraNodeSelectorWidget::FindSelectorByLabel("Planning Volume")->PickNode(volume);
+    this->Settle();
+    ASSERT_EQ(this->Node->GetPlanningVolumeNode(), volume) << file;
+
+    // The volume's outer faces in Red view pixels.
+    vtkSCNXSliceNode* red = this->Red()->GetSliceNode();
+    vtkNew<vtkMatrix4x4> ijkToRAS;
+    volume->GetIJKToRASMatrix(ijkToRAS);
+    vtkNew<vtkMatrix4x4> rasToXY;
+    vtkMatrix4x4::Invert(red->GetXYToRAS(), rasToXY);
+    double ijkToXY[16];
+    vtkMatrix4x4::Multiply4x4(rasToXY->GetData(), ijkToRAS->GetData(), ijkToXY);
+    int dims[3];
+    volume->GetImageData()->GetDimensions(dims);
+    double low[2] = { std::numeric_limits<double>::max(), std::numeric_limits<double>::max() };
+    double high[2] = { std::numeric_limits<double>::lowest(),
+      std::numeric_limits<double>::lowest() };
+    for (double i : { -0.5, dims[0] - 0.5 })
+    {
+      for (double j : { -0.5, dims[1] - 0.5 })
+      {
+        for (double k : { -0.5, dims[2] - 0.5 })
+        {
+          const double face[4] = { i, j, k, 1.0 };
+          double xy[4];
+          vtkMatrix4x4::MultiplyPoint(ijkToXY, face, xy);
+          low[0] = std::min(low[0], xy[0]);
+          low[1] = std::min(low[1], xy[1]);
+          high[0] = std::max(high[0], xy[0]);
+          high[1] = std::max(high[1], xy[1]);
+        }
+      }
+    }
+    // The view's pixels span [0, width] x [0, height] of the XY frame.
+    const int* view = red->GetDimensions();
+    for (int a = 0; a < 2; ++a)
+    {
+      EXPECT_GE(low[a], -1e-6) << file << " axis " << a << ": " << low[a] << " .. " << high[a]
+                               << " in " << view[a] << " pixels";
+      EXPECT_LE(high[a], view[a] + 1e-6) << file << " axis " << a << ": " << low[a] << " .. "
+                                         << high[a] << " in " << view[a] << " pixels";
+      EXPECT_NEAR((low[a] + high[a]) / 2.0, view[a] / 2.0, 0.5) << file << " axis " << a;
+    }
   }
 }
