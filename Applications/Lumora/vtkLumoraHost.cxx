@@ -13,8 +13,21 @@
 
 #include <vtkMatrix4x4.h> // the volume node holds one by value
 #include <vtkObjectFactory.h>
+#include <vtkRenderWindow.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 vtkObjectFactoryNewMacro(vtkLumoraHost);
+
+namespace
+{
+// Room for a window manager's frame between the main window and the overlay window, in pixels.
+const int FrameMargin = 12;
+// Narrower than this, a module panel and a slice view cannot both be worked in.
+const int MinimumMainWindowWidth = 640;
+}
 
 vtkLumoraHost::vtkLumoraHost()
   : Application(vtkSmartPointer<vtkKWApplication>::New())
@@ -86,6 +99,54 @@ int vtkLumoraHost::LoadModules(const char* folder)
     }
   }
   return 1;
+}
+
+void vtkLumoraHost::MakeRoomForOverlay()
+{
+  vtkLumoraModuleGUI* module = this->ApplicationGUI->GetShownModuleGUI();
+  vtkRenderWindow* overlay = module ? module->GetOverlayRenderWindow() : nullptr;
+  // A borderless overlay fills a monitor of its own; a decorated one shares the main window's.
+  if (!overlay || !overlay->GetBorders())
+  {
+    return;
+  }
+  vtkKWApplication* app = this->Application;
+  int width = 0, height = 0, left = 0, top = 0;
+  if (std::sscanf(app->Script("wm geometry ."), "%dx%d+%d+%d", &width, &height, &left, &top) !=
+    4)
+  {
+    return;
+  }
+  // The overlay's position is that of its window's top-left corner, y down, as Tk's.
+  const int* position = overlay->GetPosition();
+  const int* size = overlay->GetSize();
+  const int overlayLeft = position[0];
+  const int overlayRight = position[0] + size[0];
+  const bool apart = overlayRight + FrameMargin <= left ||
+    left + width + FrameMargin <= overlayLeft || position[1] + size[1] <= top ||
+    top + height <= position[1];
+  if (apart)
+  {
+    return;
+  }
+  const int screenWidth = std::atoi(app->Script("winfo screenwidth ."));
+  const int roomLeft = overlayLeft - FrameMargin;
+  const int roomRight = screenWidth - overlayRight - FrameMargin;
+  if (std::max(roomLeft, roomRight) < MinimumMainWindowWidth)
+  {
+    vtkLumoraApplication::GetInstance()->WarningMessage(
+      "The screen has no room for the main window beside the overlay window: move the overlay "
+      "window, or connect the overlay monitor");
+    return;
+  }
+  if (roomLeft >= roomRight)
+  {
+    app->Script("wm geometry . %dx%d+0+%d", roomLeft, height, top);
+  }
+  else
+  {
+    app->Script("wm geometry . %dx%d+%d+%d", roomRight, height, overlayRight + FrameMargin, top);
+  }
 }
 
 vtkSCNXScalarVolumeNode* vtkLumoraHost::LoadVolume(const char* fileName)

@@ -14,8 +14,12 @@
 #include <vtkImageData.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
+#include <vtkRenderWindow.h>
+
+#include <X11/Xlib.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 
 #include <gtest/gtest.h>
@@ -111,4 +115,54 @@ TEST_F(AcuvaneModuleHostTest, TheChosenPlanningVolumeFitsTheRedView)
       EXPECT_NEAR((low[a] + high[a]) / 2.0, view[a] / 2.0, 0.5) << file << " axis " << a;
     }
   }
+}
+
+// With one monitor the overlay is an ordinary window on the main window's screen: once the
+// program has made room for it, neither covers the other, and both lie on the screen.
+TEST_F(AcuvaneModuleHostTest, TheOverlayWindowOfOneMonitorSitsBesideTheMainWindow)
+{
+  this->Host->MakeRoomForOverlay();
+  vtkSCNXScalarVolumeNode* volume =
+    this->Host->LoadVolume((this->Phantom + "/planning.nrrd").c_str());
+  ASSERT_NE(volume, nullptr);
+  vtkLumoraNodeSelectorWidget::FindSelectorByLabel("Planning Volume")->PickNode(volume);
+  this->Settle();
+  vtkRenderWindow* overlay = this->Panel->GetOverlayRenderWindow();
+  ASSERT_TRUE(overlay->GetBorders()) << "the test display has one monitor";
+  overlay->Render();
+  this->Settle();
+
+  // Rectangles on the root window, y down: left, top, right, bottom.
+  auto* display = static_cast<Display*>(overlay->GetGenericDisplayId());
+  const auto id = reinterpret_cast<Window>(overlay->GetGenericWindowId());
+  XWindowAttributes attributes;
+  ASSERT_NE(XGetWindowAttributes(display, id, &attributes), 0);
+  int x = 0, y = 0;
+  Window child;
+  XTranslateCoordinates(display, id, attributes.root, 0, 0, &x, &y, &child);
+  const int shown[4] = { x, y, x + attributes.width, y + attributes.height };
+  // The main window with its menu bar: "wm geometry" places the whole, "winfo" measures the
+  // part below the menu bar.
+  int width = 0, height = 0, left = 0, top = 0;
+  ASSERT_EQ(std::sscanf(this->App()->Script("wm geometry ."), "%dx%d+%d+%d", &width, &height,
+              &left, &top),
+    4);
+  const int main[4] = { left, top, left + std::atoi(this->App()->Script("winfo width .")),
+    std::atoi(this->App()->Script("winfo rooty .")) +
+      std::atoi(this->App()->Script("winfo height .")) };
+  const bool apart =
+    shown[2] <= main[0] || main[2] <= shown[0] || shown[3] <= main[1] || main[3] <= shown[1];
+  EXPECT_TRUE(apart) << "overlay " << shown[0] << "," << shown[1] << " - " << shown[2] << ","
+                     << shown[3] << "; main window " << main[0] << "," << main[1] << " - "
+                     << main[2] << "," << main[3];
+  const int screen[2] = { std::atoi(this->App()->Script("winfo screenwidth .")),
+    std::atoi(this->App()->Script("winfo screenheight .")) };
+  for (const int* r : { shown, main })
+  {
+    EXPECT_GE(r[0], 0);
+    EXPECT_GE(r[1], 0);
+    EXPECT_LE(r[2], screen[0]);
+    EXPECT_LE(r[3], screen[1]);
+  }
+  EXPECT_GE(main[2] - main[0], 640) << "room to work in";
 }
