@@ -12,6 +12,7 @@
 #include "vtkLumoraNodeSelectorWidget.h"
 #include "vtkLumoraRenderWidget.h"
 #include "vtkLumoraScreenshot.h"
+#include "vtkLumoraSliceAnnotation.h"
 #include "vtkLumoraSliceGUI.h"
 #include "vtkLumoraSliceLogic.h"
 #include "vtkLumoraSliceViewer.h"
@@ -19,9 +20,12 @@
 #include "vtkSCNXNode.h"
 #include "vtkSCNXScalarVolumeNode.h"
 #include "vtkSCNXScene.h"
+#include "vtkSCNXSliceNode.h"
 #include "vtkTclUtil.h"
 
+#include <vtkCornerAnnotation.h>
 #include <vtkImageData.h>
+#include <vtkTextActor.h>
 #include <vtkMatrix4x4.h> // the volume node holds one by value
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
@@ -32,6 +36,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <exception>
 #include <string>
 
@@ -40,7 +45,7 @@ vtkObjectFactoryNewMacro(vtkLumoraHostCommand);
 namespace
 {
 const char* const Usage = "lumora load|node|slice|interact|select|widget|find|module|arrange|menu|"
-                          "snapshot|messages|update ?arg ...?";
+                          "snapshot|texts|messages|update ?arg ...?";
 
 bool ToInt(const std::string& text, int& value)
 {
@@ -162,6 +167,10 @@ int vtkLumoraHostCommand::Run(const std::vector<std::string>& words)
   {
     return this->Snapshot(words);
   }
+  if (what == "texts")
+  {
+    return this->Texts(words);
+  }
   if (what == "messages" && words.size() == 1)
   {
     return this->Messages();
@@ -200,25 +209,57 @@ int vtkLumoraHostCommand::Load(const std::vector<std::string>& words)
 
 int vtkLumoraHostCommand::Slice(const std::vector<std::string>& words)
 {
-  if ((words.size() != 3 && words.size() != 4) || words[2] != "offset")
+  const bool offset = (words.size() == 3 || words.size() == 4) && words[2] == "offset";
+  const bool pixel = words.size() == 6 && words[2] == "pixel";
+  if (!offset && !pixel)
   {
-    return this->Fail("usage: lumora slice VIEW offset ?VALUE?");
+    return this->Fail("usage: lumora slice VIEW offset ?VALUE?, or VIEW pixel R A S");
   }
   vtkLumoraSliceGUI* view = this->View(words[1]);
   if (!view || !view->GetLogic())
   {
     return this->Fail("lumora slice: no slice view named " + words[1]);
   }
+  if (pixel)
+  {
+    return this->Pixel(view, words);
+  }
   if (words.size() == 4)
   {
-    double offset = 0.0;
-    if (Tcl_GetDouble(nullptr, words[3].c_str(), &offset) != TCL_OK)
+    double value = 0.0;
+    if (Tcl_GetDouble(nullptr, words[3].c_str(), &value) != TCL_OK)
     {
       return this->Fail("lumora slice: the offset must be a number, not " + words[3]);
     }
-    view->GetLogic()->SetSliceOffset(offset);
+    view->GetLogic()->SetSliceOffset(value);
   }
   Tcl_SetObjResult(this->Interp, Tcl_NewDoubleObj(view->GetLogic()->GetSliceOffset()));
+  return TCL_OK;
+}
+
+int vtkLumoraHostCommand::Pixel(vtkLumoraSliceGUI* view, const std::vector<std::string>& words)
+{
+  double ras[4] = { 0.0, 0.0, 0.0, 1.0 };
+  for (int i = 0; i < 3; ++i)
+  {
+    if (Tcl_GetDouble(nullptr, words[3 + i].c_str(), &ras[i]) != TCL_OK)
+    {
+      return this->Fail("lumora slice: R, A and S must be numbers, not " + words[3 + i]);
+    }
+  }
+  vtkSCNXSliceNode* node = view->GetLogic()->GetSliceNode();
+  vtkNew<vtkMatrix4x4> rasToXY;
+  vtkMatrix4x4::Invert(node->GetXYToRAS(), rasToXY);
+  double xy[4];
+  rasToXY->MultiplyPoint(ras, xy);
+  double fromPlane = -view->GetLogic()->GetSliceOffset();
+  for (int i = 0; i < 3; ++i)
+  {
+    fromPlane += node->GetSliceToRAS()->GetElement(i, 2) * ras[i];
+  }
+  Tcl_Obj* result[3] = { Tcl_NewIntObj(static_cast<int>(std::lround(xy[0]))),
+    Tcl_NewIntObj(static_cast<int>(std::lround(xy[1]))), Tcl_NewDoubleObj(fromPlane) };
+  Tcl_SetObjResult(this->Interp, Tcl_NewListObj(3, result));
   return TCL_OK;
 }
 
@@ -511,6 +552,42 @@ int vtkLumoraHostCommand::Snapshot(const std::vector<std::string>& words)
     return this->Fail("lumora snapshot: " + error);
   }
   Tcl_SetObjResult(this->Interp, Tcl_NewStringObj(words[2].c_str(), -1));
+  return TCL_OK;
+}
+
+int vtkLumoraHostCommand::Texts(const std::vector<std::string>& words)
+{
+  if (words.size() != 2)
+  {
+    return this->Fail("usage: lumora texts VIEW");
+  }
+  vtkLumoraSliceGUI* view = this->View(words[1]);
+  if (!view)
+  {
+    return this->Fail("lumora texts: no slice view named " + words[1]);
+  }
+  this->Update();
+  vtkCornerAnnotation* corners = view->GetSliceViewer()->GetRenderWidget()->GetCornerAnnotation();
+  vtkLumoraSliceAnnotation* annotation = view->GetSliceAnnotation();
+  const std::pair<const char*, const char*> texts[] = {
+    { "upperleft", corners->GetText(vtkCornerAnnotation::UpperLeft) },
+    { "upperright", corners->GetText(vtkCornerAnnotation::UpperRight) },
+    { "lowerleft", corners->GetText(vtkCornerAnnotation::LowerLeft) },
+    { "lowerright", corners->GetText(vtkCornerAnnotation::LowerRight) },
+    { "top", corners->GetText(vtkCornerAnnotation::UpperEdge) },
+    { "bottom", corners->GetText(vtkCornerAnnotation::LowerEdge) },
+    { "left", corners->GetText(vtkCornerAnnotation::LeftEdge) },
+    { "right", corners->GetText(vtkCornerAnnotation::RightEdge) },
+    { "position", annotation->GetSlicePositionActor()->GetInput() },
+    { "windowlevel", annotation->GetWindowLevelActor()->GetInput() },
+  };
+  Tcl_Obj* result = Tcl_NewListObj(0, nullptr);
+  for (const auto& text : texts)
+  {
+    Tcl_ListObjAppendElement(nullptr, result, Tcl_NewStringObj(text.first, -1));
+    Tcl_ListObjAppendElement(nullptr, result, Tcl_NewStringObj(text.second ? text.second : "", -1));
+  }
+  Tcl_SetObjResult(this->Interp, result);
   return TCL_OK;
 }
 
