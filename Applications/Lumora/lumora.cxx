@@ -169,7 +169,7 @@ int main(int argc, char** argv)
     }
     else
     {
-      host->MakeRoomForOverlay();
+      host->PlaceMainWindow();
     }
     for (const std::string& volume : options.Volumes)
     {

@@ -40,11 +40,11 @@ public:
   /// panels and shows the first. Returns 0 when a script initialiser failed, else 1.
   int LoadModules(const char* folder);
 
-  /// When the shown module's overlay window is an ordinary window on the main window's screen
-  /// (one monitor) and would cover it, narrows the main window to the side of the screen the
-  /// overlay leaves free, if that side is wide enough to work in; otherwise says so. The
-  /// program calls it once the modules have started.
-  void MakeRoomForOverlay();
+  /// Puts the main window on the primary monitor at 9/10 of its size, and clear of the shown
+  /// module's overlay window when that is an ordinary window sharing the monitor (one monitor):
+  /// narrowed to the side the overlay leaves free, if that side is wide enough to work in;
+  /// otherwise it says so. The program calls it once the modules have started.
+  void PlaceMainWindow();
 
   /// See vtkLumoraApplicationGUI::LoadVolume.
   vtkSCNXScalarVolumeNode* LoadVolume(const char* fileName);

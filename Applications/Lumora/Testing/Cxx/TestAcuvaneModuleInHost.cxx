@@ -121,7 +121,7 @@ TEST_F(AcuvaneModuleHostTest, TheChosenPlanningVolumeFitsTheRedView)
 // program has made room for it, neither covers the other, and both lie on the screen.
 TEST_F(AcuvaneModuleHostTest, TheOverlayWindowOfOneMonitorSitsBesideTheMainWindow)
 {
-  this->Host->MakeRoomForOverlay();
+  this->Host->PlaceMainWindow();
   vtkSCNXScalarVolumeNode* volume =
     this->Host->LoadVolume((this->Phantom + "/planning.nrrd").c_str());
   ASSERT_NE(volume, nullptr);
