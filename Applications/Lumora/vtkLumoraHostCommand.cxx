@@ -45,7 +45,16 @@ vtkObjectFactoryNewMacro(vtkLumoraHostCommand);
 namespace
 {
 const char* const Usage = "lumora load|node|slice|interact|select|widget|find|module|arrange|menu|"
-                          "snapshot|texts|messages|update ?arg ...?";
+                          "snapshot|texts|messages|tell|status|update ?arg ...?";
+
+// A message kind in lower case, from the application's one list of kinds: "error", ...
+std::string KindWord(vtkLumoraApplication::MessageKind kind)
+{
+  std::string word = vtkLumoraApplication::GetKindName(kind);
+  std::transform(word.begin(), word.end(), word.begin(),
+    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return word;
+}
 
 bool ToInt(const std::string& text, int& value)
 {
@@ -174,6 +183,16 @@ int vtkLumoraHostCommand::Run(const std::vector<std::string>& words)
   if (what == "messages" && words.size() == 1)
   {
     return this->Messages();
+  }
+  if (what == "tell")
+  {
+    return this->Tell(words);
+  }
+  if (what == "status" && words.size() == 1)
+  {
+    Tcl_SetObjResult(this->Interp,
+      Tcl_NewStringObj(this->Host->GetApplicationGUI()->GetStatusText(), -1));
+    return TCL_OK;
   }
   if (what == "update" && words.size() == 1)
   {
@@ -598,16 +617,30 @@ int vtkLumoraHostCommand::Messages()
   for (int i = 0; i < app->GetNumberOfMessages(); ++i)
   {
     const vtkLumoraApplication::Message message = app->GetNthMessage(i);
-    // The kind in lower case, from the one list of kinds: "error", "information", ...
-    std::string kind = vtkLumoraApplication::GetKindName(message.Kind);
-    std::transform(kind.begin(), kind.end(), kind.begin(),
-      [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string kind = KindWord(message.Kind);
     Tcl_Obj* pair[2] = { Tcl_NewStringObj(kind.c_str(), -1),
       Tcl_NewStringObj(message.Text.c_str(), -1) };
     Tcl_ListObjAppendElement(nullptr, result, Tcl_NewListObj(2, pair));
   }
   Tcl_SetObjResult(this->Interp, result);
   return TCL_OK;
+}
+
+int vtkLumoraHostCommand::Tell(const std::vector<std::string>& words)
+{
+  using App = vtkLumoraApplication;
+  const std::pair<App::MessageKind, void (App::*)(const char*)> tellers[] = {
+    { App::Information, &App::InformationMessage }, { App::Warning, &App::WarningMessage },
+    { App::Error, &App::ErrorMessage } };
+  for (const auto& teller : tellers)
+  {
+    if (words.size() == 3 && words[1] == KindWord(teller.first))
+    {
+      (App::GetInstance()->*teller.second)(words[2].c_str());
+      return TCL_OK;
+    }
+  }
+  return this->Fail("usage: lumora tell information|warning|error TEXT");
 }
 
 int vtkLumoraHostCommand::Update()

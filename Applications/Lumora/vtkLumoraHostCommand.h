@@ -31,6 +31,9 @@
 ///                                          texts), top bottom left right (direction letters),
 ///                                          position (slice position), windowlevel
 ///   lumora messages                        the message log: {error|information|warning TEXT} ...
+///   lumora tell information|warning|error TEXT
+///                                          tell the operator: the status line and the log
+///   lumora status                          the status line's text
 ///   lumora update                          handle pending events and renders
 ///
 /// WIDGET is a Tk path or a kit widget's script command; the actions go through the widgets' own
@@ -99,6 +102,7 @@ private:
   int Snapshot(const std::vector<std::string>& words);
   int Texts(const std::vector<std::string>& words);
   int Messages();
+  int Tell(const std::vector<std::string>& words);
   int Update();
 
   vtkWeakPointer<vtkLumoraHost> Host;
