@@ -1,13 +1,13 @@
 # A whole procedure on the phantom, as an operator does it, checked by what the operator sees:
 # choose the volumes, calibrate with a hardware model and key nudges, save the calibration, plan
 # by two clicks on a target, insert while the slice moves through the path, validate by two
-# clicks on the validation phantom. The main window and the overlay are kept as pictures at
-# each step.
+# clicks on the validation phantom, save the experiment and load it into a host started afresh.
+# The main window and the overlay are kept as pictures at each step.
 #
 #   ./acuvane script Applications/Lumora/Examples/procedure.tcl [OUTDIR]
 #
 # OUTDIR (default: acuvane-procedure in the current folder) receives the pictures
-# (NN-step-main.png, NN-step-overlay.png) and the saved calibration. The phantom is read from
+# (NN-step-main.png, NN-step-overlay.png), the saved calibration and the experiment. The phantom is read from
 # $ACUVANE_DATA when set, else written into OUTDIR/phantom by the generator beside lumora.
 # The overlay monitor is expected to be an "Acuvane ViewSonic" (305 x 228 mm, 1024 x 768);
 # with one monitor the overlay is an ordinary window and the procedure runs the same.
@@ -30,64 +30,8 @@ set needleTip {31.1608 41.6287 -90}
 set bodyMM {174.8 128.8}
 set hardware {"Acuvane ViewSonic" 305 228}
 
-proc check {condition message} {
-    if {![uplevel 1 [list expr $condition]]} { error "not so: $message" }
-}
-proc near {a b tolerance} { expr {abs($a - $b) <= $tolerance} }
-proc distance {p q} {
-    set sum 0.0
-    foreach a $p b $q { set sum [expr {$sum + ($a - $b) ** 2}] }
-    return [expr {sqrt($sum)}]
-}
-# The newest widget with this caption: pages are built after the panel, and later pages may
-# reuse a caption ("Entry point:   ").
-proc widget {caption} {
-    set found [lumora find $caption]
-    check {[llength $found] >= 1} "a widget \"$caption\""
-    return [lindex $found end]
-}
-# The menu button whose menu offers this entry (the hardware menu has no caption of its own).
-proc menuOffering {label} {
-    set queue {.}
-    while {[llength $queue]} {
-        set queue [lassign $queue w]
-        if {[winfo class $w] eq "Menubutton" && [set menu [$w cget -menu]] ne ""} {
-            for {set i 0} {$i <= [$menu index end]} {incr i} {
-                if {![catch {$menu entrycget $i -label} text] && $text eq $label} { return $w }
-            }
-        }
-        lappend queue {*}[winfo children $w]
-    }
-    error "no menu offers \"$label\""
-}
-# The widget in column `column` of the grid row that the label with this text heads.
-proc besideLabel {caption column} {
-    set queue {.}
-    while {[llength $queue]} {
-        set queue [lassign $queue w]
-        if {[winfo class $w] eq "Label" && [$w cget -text] eq $caption && [winfo ismapped $w]} {
-            set row [dict get [grid info $w] -row]
-            return [grid slaves [winfo parent $w] -row $row -column $column]
-        }
-        lappend queue {*}[winfo children $w]
-    }
-    error "no label \"$caption\""
-}
-proc press {caption} { lumora widget [widget $caption] press; lumora update }
-proc value {caption} { lumora widget [widget $caption] value }
-# Whether a label on the screen reads this text.
-proc shown {caption} {
-    set queue {.}
-    while {[llength $queue]} {
-        set queue [lassign $queue w]
-        if {[winfo class $w] eq "Label" && [$w cget -text] eq $caption && [winfo ismapped $w]} {
-            return 1
-        }
-        lappend queue {*}[winfo children $w]
-    }
-    return 0
-}
-proc text {name} { dict get [lumora texts Red] $name }
+source [file join [file dirname [info script]] operator.tcl]
+
 # Clicks in the Red view where the RAS point is shown; the point must lie on the shown slice.
 proc clickAt {ras} {
     lassign [lumora slice Red pixel {*}$ras] x y fromPlane
@@ -200,6 +144,8 @@ set facts [overlayFacts [snapshots volumes]]
 check {[dict get $facts yellowTop] > 200} "the overlay lists the calibration keys"
 
 # --- Calibrate: the hardware model, the laser readings, key nudges; save -----------------------
+# The step timer times each step from here on.
+press "Timer"
 lassign $hardware model sizeX sizeY
 set hardwareMenu [menuOffering $model]
 lumora widget $hardwareMenu pick $model
@@ -236,6 +182,9 @@ set movedX [expr {abs($x1 - $x0) * $sizeX / 1024.0}]
 set movedY [expr {abs($y1 - $y0) * $sizeY / 768.0}]
 check {[near $movedX 8 1] && [near $movedY 4 1]} \
     "the nudges move the image 8 and 4 mm (moved $movedX and $movedY mm)"
+set calibration [calibrationShown $model]
+check {[dict get $calibration hardware] eq $model} "the Calibrate page shows $model"
+spend 1100
 lumora widget [widget "Save calibration"] file [file join $out calibration]
 lumora update
 set saved [file join $out calibration.xml]
@@ -257,6 +206,7 @@ set depth [value "Insertion depth (in mm):   "]
 set planned [distance $target $skinEntry]
 check {[near $depth $planned 0.5]} "the plan's depth $depth mm, $planned mm between the points"
 check {[string is double -strict [value "Insertion angle (in degrees)"]]} "an insertion angle"
+spend 1100
 snapshots plan
 
 # --- Insert: the overlay guides along the path; the slice moves through it --------------------
@@ -287,6 +237,7 @@ foreach offset {-93 -91.5 -88.5 -87} {
 lumora slice Red offset [lindex $target 2]
 lumora update
 check {[dict get [overlayFacts [snapshots path]] green] > 150} "the guidance is back on the path"
+spend 1100
 
 # --- Validate: the actual entry and tip on the validation phantom -----------------------------
 lumora select "Validation volume" $validation
@@ -305,9 +256,24 @@ check {[near $targetError $tipError 0.5]} "the target error ($targetError mm, $t
 check {[near [value "Insertion depth (in mm):"] [distance $skinEntry $needleTip] 0.5]} \
     "the achieved depth"
 foreach phase {calibration planning insertion} {
-    check {[regexp {^\d+:\d\d$} [value "Time spent on $phase (minutes, seconds):"]]} \
-        "the time spent on $phase"
+    set spent [value "Time spent on $phase (minutes, seconds):"]
+    check {[regexp {^\d\d:\d\d$} $spent] && $spent ne "00:00"} "the time spent on $phase ($spent)"
 }
 snapshots validate
+
+# --- Save the experiment; a host started afresh loads it and shows the same -------------------
+lumora widget [widget "Save experiment"] file [file join $out experiment]
+lumora update
+set experiment [file join $out experiment.xml]
+check {[file exists $experiment]} "the experiment is saved as $experiment"
+dict set calibration times [timerRow]
+set fresh [exec [info nameofexecutable] --script [file join [file dirname [info script]] \
+    load-experiment.tcl] $experiment 2>@ stderr]
+# The last line the fresh host prints is what its panel shows.
+set freshShown [lindex [split [string trim $fresh] \n] end]
+dict for {what shownHere} $calibration {
+    check {[dict exists $freshShown $what] && [dict get $freshShown $what] eq $shownHere} \
+        "the fresh panel shows $what as \"$shownHere\" ($freshShown)"
+}
 puts "procedure done: planned depth $depth mm; entry error $entryError mm, target error\
     $targetError mm; pictures in $out"
