@@ -262,11 +262,15 @@ foreach phase {calibration planning insertion} {
 snapshots validate
 
 # --- Save the experiment; a host started afresh loads it and shows the same -------------------
+# The timer stopped first, so that the times saved are the times shown.
+press "Timer"
+spend 1100
+dict set calibration times [timerRow]
 lumora widget [widget "Save experiment"] file [file join $out experiment]
 lumora update
 set experiment [file join $out experiment.xml]
 check {[file exists $experiment]} "the experiment is saved as $experiment"
-dict set calibration times [timerRow]
+check {[timerRow] eq [dict get $calibration times]} "the stopped timer stands still"
 set fresh [exec [info nameofexecutable] --script [file join [file dirname [info script]] \
     load-experiment.tcl] $experiment 2>@ stderr]
 # The last line the fresh host prints is what its panel shows.

@@ -8,13 +8,20 @@
 #include "vtkLumoraHost.h"
 #include "vtkLumoraModuleLoader.h"
 #include "vtkLumoraNodeSelectorWidget.h"
+#include "vtkLumoraRenderWidget.h"
+#include "vtkLumoraSliceAnnotation.h"
+#include "vtkLumoraSliceGUI.h"
+#include "vtkLumoraSliceViewer.h"
 #include "vtkSCNXScalarVolumeNode.h"
 #include "vtkSCNXSliceNode.h"
 
 #include <vtkImageData.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
+#include <vtkCoordinate.h>
 #include <vtkRenderWindow.h>
+#include <vtkRenderer.h>
+#include <vtkTextActor.h>
 
 #include <X11/Xlib.h>
 
@@ -165,4 +172,18 @@ TEST_F(AcuvaneModuleHostTest, TheOverlayWindowOfOneMonitorSitsBesideTheMainWindo
     EXPECT_LE(r[3], screen[1]);
   }
   EXPECT_GE(main[2] - main[0], 640) << "room to work in";
+
+  // In the narrowed Red view the slice position, right-aligned at the top, would run into the
+  // top edge's direction letter at the middle: it keeps a line below it.
+  vtkLumoraRenderWidget* red = this->Red()->GetSliceViewer()->GetRenderWidget();
+  red->GetRenderWindow()->Render();
+  vtkTextActor* position = this->Red()->GetSliceAnnotation()->GetSlicePositionActor();
+  // The box is xmin, xmax, ymin, ymax about the actor's place, in view pixels.
+  double box[4];
+  position->GetBoundingBox(red->GetRenderer(), box);
+  const int* place = position->GetPositionCoordinate()->GetComputedViewportValue(red->GetRenderer());
+  const int* size = red->GetRenderer()->GetSize();
+  EXPECT_LT(place[0] + box[0], size[0] / 2.0 + 10) << "the text reaches the middle of the view";
+  EXPECT_LE(place[1] + box[3], size[1] - 20.0) << "the slice position's top, in a " << size[1]
+                                               << " pixel high view";
 }
