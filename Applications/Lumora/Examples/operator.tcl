@@ -86,7 +86,7 @@ proc calibrationShown {model} {
     return $shown
 }
 # One of the Red view's texts (see `lumora texts`).
-proc text {name} { dict get [lumora texts Red] $name }
+proc viewText {name} { dict get [lumora texts Red] $name }
 # Lets the host run for a while, as time passes for an operator; the step timer ticks meanwhile.
 proc spend {milliseconds} {
     after $milliseconds { set ::spent 1 }

@@ -7,8 +7,9 @@
 #   ./acuvane script Applications/Lumora/Examples/procedure.tcl [OUTDIR]
 #
 # OUTDIR (default: acuvane-procedure in the current folder) receives the pictures
-# (NN-step-main.png, NN-step-overlay.png), the saved calibration and the experiment. The phantom is read from
-# $ACUVANE_DATA when set, else written into OUTDIR/phantom by the generator beside lumora.
+# (NN-step-main.png, NN-step-overlay.png), the saved calibration and the experiment. The
+# phantom is read from $ACUVANE_DATA when set, else written into OUTDIR/phantom by the
+# generator beside lumora.
 # The overlay monitor is expected to be an "Acuvane ViewSonic" (305 x 228 mm, 1024 x 768);
 # with one monitor the overlay is an ordinary window and the procedure runs the same.
 
@@ -136,10 +137,11 @@ check {[value "Planning Volume"] eq "dicom"} "the planning selector shows the se
 check {[shown "1/4. Calibrate"]} "the wizard starts at the Calibrate step"
 # The DICOM series says Head First Supine: the Red view shows the patient as the scanner does,
 # seen from the feet, the patient's right on the left.
-check {[string match "*PP: HFS*" [text upperleft]]} "the patient position is shown"
-check {[text left] eq "R" && [text right] eq "L" && [text top] eq "A"} "the view's sides"
-check {[text position] eq "S 0.0 mm  slice 127/133"} \
-    "the Red view goes to the landmark plane ([text position])"
+check {[string match "*PP: HFS*" [viewText upperleft]]} "the patient position is shown"
+check {[viewText left] eq "R" && [viewText right] eq "L" && [viewText top] eq "A"} \
+    "the view's sides"
+check {[viewText position] eq "S 0.0 mm  slice 127/133"} \
+    "the Red view goes to the landmark plane ([viewText position])"
 set facts [overlayFacts [snapshots volumes]]
 check {[dict get $facts yellowTop] > 200} "the overlay lists the calibration keys"
 
@@ -154,13 +156,15 @@ check {[lumora widget $hardwareMenu value] eq $model} "the hardware menu shows $
 # The model's size is what the overlay is drawn at: true scale.
 lumora slice Red offset [lindex $target 2]
 lumora update
-check {[text position] eq "S -90.0 mm  slice 67/133"} "the Red view at the target's slice"
+check {[viewText position] eq "S -90.0 mm  slice 67/133"} \
+    "the Red view at the target's slice"
 set before [overlayFacts [snapshots hardware]]
 lassign [boxSize $before] boxWidth boxHeight
 set expectedWidth [expr {[lindex $bodyMM 0] * 1024 / $sizeX}]
 set expectedHeight [expr {[lindex $bodyMM 1] * 768 / $sizeY}]
 check {[near $boxWidth $expectedWidth 6] && [near $boxHeight $expectedHeight 6]} \
-    "the body at true scale: $boxWidth x $boxHeight pixels, $expectedWidth x $expectedHeight expected"
+    "the body at true scale: $boxWidth x $boxHeight pixels,\
+     $expectedWidth x $expectedHeight expected"
 check {[dict get $before black]} "black outside the image"
 
 # The laser readings, each row confirmed with its "Update" button.

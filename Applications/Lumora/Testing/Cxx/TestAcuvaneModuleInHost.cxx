@@ -181,7 +181,8 @@ TEST_F(AcuvaneModuleHostTest, TheOverlayWindowOfOneMonitorSitsBesideTheMainWindo
   // The box is xmin, xmax, ymin, ymax about the actor's place, in view pixels.
   double box[4];
   position->GetBoundingBox(red->GetRenderer(), box);
-  const int* place = position->GetPositionCoordinate()->GetComputedViewportValue(red->GetRenderer());
+  const int* place =
+    position->GetPositionCoordinate()->GetComputedViewportValue(red->GetRenderer());
   const int* size = red->GetRenderer()->GetSize();
   EXPECT_LT(place[0] + box[0], size[0] / 2.0 + 10) << "the text reaches the middle of the view";
   EXPECT_LE(place[1] + box[3], size[1] - 20.0) << "the slice position's top, in a " << size[1]

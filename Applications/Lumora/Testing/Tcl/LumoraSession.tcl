@@ -13,7 +13,8 @@ check {[info exists ::waitedFor] && $::waitedFor eq "window ."} "the session wai
 lassign [lumora module AcuvaneModule] gui
 set node [$gui GetSCNXNode]
 set planning [$node GetPlanningVolumeNode]
-check {$planning ne "" && [$planning GetName] eq "dicom"} "the phantom's series is the planning volume"
+check {$planning ne "" && [$planning GetName] eq "dicom"} \
+    "the phantom's series is the planning volume"
 check {[lsearch -exact [lumora messages] {information {Loaded validation.nrrd}}] >= 0} \
     "the validation phantom is loaded"
 check {[dict get [lumora texts Red] position] eq "S 0.0 mm  slice 127/133"} \
