@@ -127,7 +127,7 @@ proc boxCentre {facts} {
 }
 
 # --- Choose the volumes ----------------------------------------------------------------------
-lassign [lumora module AcuvaneModule] gui logic
+lassign [lumora module AcuvaneModule] gui
 check {$gui ne ""} "the module's panel is there"
 set planning [lumora load [file join $data planning dicom]]
 set validation [lumora load [file join $data validation.nrrd]]
@@ -244,12 +244,21 @@ check {[dict get [overlayFacts [snapshots path]] green] > 150} "the guidance is 
 spend 1100
 
 # --- Validate: the actual entry and tip on the validation phantom -----------------------------
+# The validation scan, taken with the needle in; the workphase button shows it in the views.
 lumora select "Validation volume" $validation
-press "Next >"
+press "Validate"
 check {[shown "4/4. Validate"]} "the wizard shows the Validate step"
 check {[value "Validation volume"] eq "validation.nrrd"} "the validation selector shows it"
 lumora slice Red offset [lindex $needleTip 2]
 lumora update
+# The needle, halfway in, is white in the Red view: the view shows the validation scan.
+set halfway [lmap a $skinEntry b $needleTip { expr {($a + $b) / 2.0} }]
+lassign [lumora slice Red pixel {*}$halfway] x y
+set red [image create photo -file [lumora snapshot Red [file join $out validation-red.png]]]
+# View pixels count from the bottom, picture rows from the top.
+lassign [$red get $x [expr {[image height $red] - 1 - $y}]] grey
+image delete $red
+check {$grey >= 250} "the needle is white in the Red view (grey $grey at $x, $y)"
 clickAt $skinEntry
 clickAt $needleTip
 set entryError [value "Error in entry point (mm):"]
