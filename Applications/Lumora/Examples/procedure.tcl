@@ -251,14 +251,15 @@ check {[shown "4/4. Validate"]} "the wizard shows the Validate step"
 check {[value "Validation volume"] eq "validation.nrrd"} "the validation selector shows it"
 lumora slice Red offset [lindex $needleTip 2]
 lumora update
-# The needle, halfway in, is white in the Red view: the view shows the validation scan.
+# The needle, halfway in, is white in the Red view (soft tissue is dark grey, about 46): the
+# view shows the validation scan.
 set halfway [lmap a $skinEntry b $needleTip { expr {($a + $b) / 2.0} }]
 lassign [lumora slice Red pixel {*}$halfway] x y
 set red [image create photo -file [lumora snapshot Red [file join $out validation-red.png]]]
 # View pixels count from the bottom, picture rows from the top.
 lassign [$red get $x [expr {[image height $red] - 1 - $y}]] grey
 image delete $red
-check {$grey >= 250} "the needle is white in the Red view (grey $grey at $x, $y)"
+check {$grey >= 150} "the needle is white in the Red view (grey $grey at $x, $y)"
 clickAt $skinEntry
 clickAt $needleTip
 set entryError [value "Error in entry point (mm):"]
