@@ -242,6 +242,20 @@ void vtkAcuvaneSecondaryMonitor::Initialize()
     this->OneScreenWindowPosition[1] =
       std::max(primary->Top, primary->Bottom - this->ScreenDimensions[1]);
   }
+  this->PlaceWindow();
+}
+
+void vtkAcuvaneSecondaryMonitor::PlaceWindow()
+{
+  if (this->NumberOfMonitors == 2)
+  {
+    this->RenderWindow->SetPosition(this->VirtualScreenCoord[0], this->VirtualScreenCoord[1]);
+  }
+  else
+  {
+    this->RenderWindow->SetPosition(this->OneScreenWindowPosition);
+  }
+  this->RenderWindow->SetSize(this->ScreenDimensions[0], this->ScreenDimensions[1]);
 }
 
 void vtkAcuvaneSecondaryMonitor::SetVirtualScreenCoord(int left, int top)
@@ -398,15 +412,7 @@ void vtkAcuvaneSecondaryMonitor::SetupImageData()
   this->DisplayObserverTag = volume->AddObserver(vtkSCNXVolumeNode::DisplayModifiedEvent, this,
     &vtkAcuvaneSecondaryMonitor::UpdateImageDisplay);
 
-  if (this->NumberOfMonitors == 2)
-  {
-    this->RenderWindow->SetPosition(this->VirtualScreenCoord[0], this->VirtualScreenCoord[1]);
-  }
-  else
-  {
-    this->RenderWindow->SetPosition(this->OneScreenWindowPosition);
-  }
-  this->RenderWindow->SetSize(this->ScreenDimensions[0], this->ScreenDimensions[1]);
+  this->PlaceWindow();
 
   this->ApplyWindowLevel();
 

@@ -79,7 +79,9 @@ public:
   /// MonitorPixelResolution, ScreenDimensions; label corners follow a measured device. With
   /// exactly two monitors the window will be borderless on the secondary one; otherwise it is
   /// an ordinary decorated window titled "Acuvane overlay" in the primary monitor's
-  /// bottom-right corner, clear of the main window's place. Call before the first render.
+  /// bottom-right corner, clear of the main window's place. The window's position and size are
+  /// set at once (nothing is shown), so that the host can make room for it. Call before the
+  /// first render.
   void Initialize();
 
   ///@{
@@ -194,6 +196,9 @@ protected:
 private:
   vtkAcuvaneSecondaryMonitor(const vtkAcuvaneSecondaryMonitor&) = delete;
   void operator=(const vtkAcuvaneSecondaryMonitor&) = delete;
+
+  /// Gives the window its position and size for the monitors Initialize found.
+  void PlaceWindow();
 
   vtkWeakPointer<vtkAcuvaneModuleGUI> GUI;         // owns this overlay
   vtkWeakPointer<vtkSCNXAcuvaneModuleNode> AVNode; // owned by the scene
