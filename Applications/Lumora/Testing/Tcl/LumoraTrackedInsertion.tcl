@@ -6,16 +6,8 @@
 lassign $argv data out
 file mkdir $out
 
-proc check {condition message} {
-    if {![uplevel 1 [list expr $condition]]} { error "not so: $message" }
-}
-# The one widget with this caption.
-proc widget {caption} {
-    set found [lumora find $caption]
-    check {[llength $found] == 1} "one widget \"$caption\" (found: $found)"
-    return [lindex $found 0]
-}
-proc press {caption} { lumora widget [widget $caption] press; lumora update }
+# check, widget, press: the examples' operator.
+source [file join [file dirname [info script]] .. .. Examples operator.tcl]
 # The tracker status: the label beside "Connect to tracker:" that tells the connection.
 proc trackerStatus {} {
     foreach w [winfo children [winfo parent [widget "Connect to tracker:"]]] {
