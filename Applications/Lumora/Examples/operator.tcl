@@ -51,6 +51,18 @@ proc besideLabel {caption column} {
     set row [dict get [grid info $label] -row]
     return [grid slaves [winfo parent $label] -row $row -column $column]
 }
+# The Tk entries in the row of the label with this text, left to right.
+proc entriesBeside {caption} {
+    set label [lindex [labelsShowing $caption] 0]
+    check {$label ne ""} "a label \"$caption\" on the screen"
+    set entries {}
+    foreach w [windows] {
+        if {[winfo class $w] eq "Entry" && [string match [winfo parent $label].* $w]} {
+            lappend entries [list [winfo rootx $w] $w]
+        }
+    }
+    return [lmap entry [lsort -integer -index 0 $entries] { lindex $entry 1 }]
+}
 # The menu button whose menu offers this entry (the hardware menu has no caption of its own).
 proc menuOffering {label} {
     foreach w [windows] {
@@ -91,4 +103,21 @@ proc viewText {name} { dict get [lumora texts Red] $name }
 proc spend {milliseconds} {
     after $milliseconds { set ::spent 1 }
     vwait ::spent
+}
+# The tracker status: the label beside "Connect to tracker:" that tells the connection.
+proc trackerStatus {} {
+    foreach w [winfo children [winfo parent [widget "Connect to tracker:"]]] {
+        if {[winfo class $w] eq "Label" && [regexp {onnect|not seen} [$w cget -text]]} {
+            return [$w cget -text]
+        }
+    }
+    return ""
+}
+# Lets the host run until the condition holds, for at most `milliseconds`.
+proc waitFor {condition milliseconds} {
+    for {set waited 0} {$waited < $milliseconds} {incr waited 20} {
+        if {[uplevel 1 [list expr $condition]]} { return 1 }
+        spend 20
+    }
+    uplevel 1 [list expr $condition]
 }

@@ -1,7 +1,9 @@
 # A whole procedure on the phantom, as an operator does it, checked by what the operator sees:
 # choose the volumes, calibrate with a hardware model and key nudges, save the calibration, plan
-# by two clicks on a target, insert while the slice moves through the path, validate by two
-# clicks on the validation phantom, save the experiment and load it into a host started afresh.
+# by two clicks on a target, insert (the tracker set-up loaded, the needle streamed by
+# acuvane-tracker-sim followed on the overlay and logged, the slice moved through the path),
+# validate by two clicks on the validation phantom, save the experiment and load it into a host
+# started afresh.
 # The main window and the overlay are kept as pictures at each step.
 #
 #   ./acuvane script Applications/Lumora/Examples/procedure.tcl [OUTDIR]
@@ -54,7 +56,8 @@ proc snapshots {name} {
 # (soft tissue and brighter, white left out: bone, path and length bar are white), the white
 # pixels' mean x in the image's upper half (the path, as the ribs and spine lie posterior), the
 # orange labels' mean x on the left and right halves, the green (depth marks and their labels)
-# and yellow (length and table position) pixel counts, yellow in the top band apart, and
+# and yellow (length and table position) pixel counts, yellow in the top band apart, the red
+# (tracked tip) and cyan (tracked needle line) pixel counts, and
 # whether the picture is black outside the image box. Every second row and column is read.
 proc overlayFacts {file} {
     set picture [image create photo -file $file]
@@ -66,7 +69,7 @@ proc overlayFacts {file} {
     dict set facts height $height
     set box {1e9 1e9 -1 -1}
     foreach key {green yellow yellowTop orangeLeft orangeRight orangeLeftX orangeRightX
-                 whiteUpper whiteUpperX} {
+                 whiteUpper whiteUpperX red cyan} {
         dict set facts $key 0
     }
     set whiteRows {}
@@ -87,6 +90,10 @@ proc overlayFacts {file} {
             } elseif {$r > 200 && $g > 200 && $b < 80} {
                 dict incr facts yellow
                 if {$y < 80} { dict incr facts yellowTop }
+            } elseif {$r > 200 && $g < 80 && $b < 80} {
+                dict incr facts red
+            } elseif {$r < 80 && $g > 200 && $b > 200} {
+                dict incr facts cyan
             } elseif {$r > 200 && $g > 90 && $g < 170 && $b < 80} {
                 set side [expr {$x < $width / 2 ? "Left" : "Right"}]
                 dict incr facts orange$side
@@ -213,10 +220,55 @@ check {[string is double -strict [value "Insertion angle (in degrees)"]]} "an in
 spend 1100
 snapshots plan
 
-# --- Insert: the overlay guides along the path; the slice moves through it --------------------
+# --- Insert: the tracked needle follows the path; the slice moves through it ------------------
 press "Next >"
 check {[shown "3/4. Insert"]} "the wizard shows the Insert step"
-set insert [overlayFacts [snapshots insert]]
+lumora widget [widget "Load registration"] file [file join $data tracker.cfg]
+lumora update
+check {[shown "Config file read correctly"]} "the tracker set-up is read"
+# The simulated needle comes in along a path 2 mm beside the plan and stops 70 % of the way, with
+# a little noise; the simulator goes whatever happens, or the host would wait for it on exit.
+set simEntry [lreplace $skinEntry 0 0 [expr {[lindex $skinEntry 0] + 2}]]
+set simTarget [lreplace $target 0 0 [expr {[lindex $target 0] + 2}]]
+set simulator [file join [file dirname [info nameofexecutable]] acuvane-tracker-sim]
+set sim [open |[list $simulator --port 0 --config [file join $data tracker.cfg] \
+    --entry {*}$simEntry --target {*}$simTarget --rate 30 --noise 0.2 --hold 0.7] r]
+try {
+    gets $sim listening
+    check {[string match "listening on 127.0.0.1:*" $listening]} "the simulator listens ($listening)"
+    set address [lindex [split $listening " "] end]
+    check {[trackerStatus] eq "Not connected"} "not connected yet ([trackerStatus])"
+    lumora widget [widget "Tracker address:"] type $address
+    lumora widget [widget "Connect to tracker:"] check 1
+    check {[waitFor {[trackerStatus] eq "Connected to $address"} 5000]} \
+        "connected ([trackerStatus])"
+    set log [file join $out tracking.dat]
+    file delete $log
+    lumora widget [widget "Log file"] file $log
+    lumora widget [widget "Start logging"] check 1
+    spend 1500
+    # The tip, 70 % of the way in, as the three entries show it.
+    set tipShown [lmap entry [entriesBeside "Needle tip position: "] { $entry get }]
+    set tipExpected [lmap a $simEntry b $simTarget { expr {$a + 0.7 * ($b - $a)} }]
+    check {[distance $tipShown $tipExpected] < 1.5} "the tip entries ($tipShown, $tipExpected expected)"
+    set insert [overlayFacts [snapshots insert]]
+    check {[dict get $insert red] > 3} "the tracked tip on the overlay"
+    check {[dict get $insert cyan] > 10} "the tracked needle line on the overlay"
+    lumora widget [widget "Start logging"] check 0
+    lumora widget [widget "Connect to tracker:"] check 0
+    check {[trackerStatus] eq "Not connected"} "disconnected ([trackerStatus])"
+} finally {
+    exec kill [pid $sim]
+    catch {close $sim}
+}
+# The log: a header naming the columns, then seconds and the tip's R, A, S for each pose taken.
+set fd [open $log]
+set lines [split [string trim [read $fd]] \n]
+close $fd
+check {[llength $lines] > 20} "the tracking log holds a line per pose ([llength $lines] lines)"
+set last [lindex $lines end]
+check {[llength $last] == 4 && [distance [lrange $last 1 3] $tipExpected] < 1.5} \
+    "the log's last pose is the tip ($last)"
 check {[dict get $insert green] > 150} "depth marks with their labels"
 check {[dict get $insert yellowTop] > 100} "the table position along the top"
 check {[dict get $insert yellow] - [dict get $insert yellowTop] > 50} "the path's length text"
