@@ -321,6 +321,10 @@ check {[near $entryError 0 0.5]} "the entry error ($entryError mm): the needle e
 check {[near $targetError $tipError 0.5]} "the target error ($targetError mm, $tipError expected)"
 check {[near [value "Insertion depth (in mm):"] [distance $skinEntry $needleTip] 0.5]} \
     "the achieved depth"
+set depthError [value "Error in insertion depth (mm):"]
+check {[near $depthError [expr {[distance $skinEntry $needleTip] - $planned}] 0.5]} \
+    "the depth error ($depthError mm): the needle stopped short"
+check {abs([value "Error in-plane angle(degrees):"]) < 2} "the needle went in along the plan"
 foreach phase {calibration planning insertion} {
     set spent [value "Time spent on $phase (minutes, seconds):"]
     check {[regexp {^\d\d:\d\d$} $spent] && $spent ne "00:00"} "the time spent on $phase ($spent)"
