@@ -6,7 +6,9 @@
 #include "LumoraHostFixture.h"
 #include "vtkAcuvaneModuleGUI.h"
 #include "vtkLumoraModuleLoader.h"
+#include "vtkLumoraNodeSelectorWidget.h"
 #include "vtkSCNXAcuvaneModuleNode.h"
+#include "vtkSCNXScalarVolumeNode.h"
 
 class AcuvaneModuleHostTest : public LumoraHostTest
 {
@@ -22,6 +24,19 @@ protected:
     ASSERT_NE(this->Panel, nullptr);
     this->Node = this->Panel->GetSCNXNode();
     ASSERT_NE(this->Node, nullptr) << "showing the module enters it";
+  }
+
+  /// The phantom's planning volume, loaded and chosen as the panel's planning volume; null when
+  /// it does not load.
+  vtkSCNXScalarVolumeNode* ChoosePlanningPhantom()
+  {
+    vtkSCNXScalarVolumeNode* planning =
+      this->Host->LoadVolume((this->Phantom + "/planning.nrrd").c_str());
+    if (planning)
+    {
+      vtkLumoraNodeSelectorWidget::FindSelectorByLabel("Planning Volume")->PickNode(planning);
+    }
+    return planning;
   }
 
   std::string Phantom;

@@ -80,10 +80,7 @@ protected:
 
   void ChoosePlanningVolume()
   {
-    vtkSCNXScalarVolumeNode* volume =
-      this->Host->LoadVolume((this->Phantom + "/planning.nrrd").c_str());
-    ASSERT_NE(volume, nullptr);
-    vtkLumoraNodeSelectorWidget::FindSelectorByLabel("Planning Volume")->PickNode(volume);
+    ASSERT_NE(this->ChoosePlanningPhantom(), nullptr);
     this->Settle();
   }
 

@@ -33,10 +33,7 @@ protected:
       return;
     }
     this->Panel->SetTimerClock([this]() { return this->Now; });
-    vtkSCNXScalarVolumeNode* planning =
-      this->Host->LoadVolume((this->Phantom + "/planning.nrrd").c_str());
-    ASSERT_NE(planning, nullptr);
-    vtkLumoraNodeSelectorWidget::FindSelectorByLabel("Planning Volume")->PickNode(planning);
+    ASSERT_NE(this->ChoosePlanningPhantom(), nullptr);
     this->Settle();
   }
 

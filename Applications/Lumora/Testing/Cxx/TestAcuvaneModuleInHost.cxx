@@ -129,10 +129,7 @@ TEST_F(AcuvaneModuleHostTest, TheChosenPlanningVolumeFitsTheRedView)
 TEST_F(AcuvaneModuleHostTest, TheOverlayWindowOfOneMonitorSitsBesideTheMainWindow)
 {
   this->Host->PlaceMainWindow();
-  vtkSCNXScalarVolumeNode* volume =
-    this->Host->LoadVolume((this->Phantom + "/planning.nrrd").c_str());
-  ASSERT_NE(volume, nullptr);
-  vtkLumoraNodeSelectorWidget::FindSelectorByLabel("Planning Volume")->PickNode(volume);
+  ASSERT_NE(this->ChoosePlanningPhantom(), nullptr);
   this->Settle();
   vtkRenderWindow* overlay = this->Panel->GetOverlayRenderWindow();
   ASSERT_TRUE(overlay->GetBorders()) << "the test display has one monitor";

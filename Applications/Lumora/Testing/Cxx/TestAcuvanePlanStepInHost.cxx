@@ -102,10 +102,7 @@ protected:
     ASSERT_NE(this->Step, nullptr);
     this->App()->EvalScript(RowValuesProcs);
 
-    vtkSCNXScalarVolumeNode* planning =
-      this->Host->LoadVolume((this->Phantom + "/planning.nrrd").c_str());
-    ASSERT_NE(planning, nullptr);
-    vtkLumoraNodeSelectorWidget::FindSelectorByLabel("Planning Volume")->PickNode(planning);
+    ASSERT_NE(this->ChoosePlanningPhantom(), nullptr);
     this->Settle();
     ASSERT_DOUBLE_EQ(this->Red()->GetLogic()->GetSliceOffset(), 0.0);
     this->Press("Plan");

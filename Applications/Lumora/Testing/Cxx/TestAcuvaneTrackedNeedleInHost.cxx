@@ -107,10 +107,7 @@ protected:
     {
       return;
     }
-    vtkSCNXScalarVolumeNode* planning =
-      this->Host->LoadVolume((this->Phantom + "/planning.nrrd").c_str());
-    ASSERT_NE(planning, nullptr);
-    vtkLumoraNodeSelectorWidget::FindSelectorByLabel("Planning Volume")->PickNode(planning);
+    ASSERT_NE(this->ChoosePlanningPhantom(), nullptr);
     this->Lumora({ "widget", this->Found("Insert"), "press" });
     this->Step = vtkAcuvaneInsertStep::SafeDownCast(
       this->Panel->GetWizardWidget()->GetWizardWorkflow()->GetCurrentStep());
