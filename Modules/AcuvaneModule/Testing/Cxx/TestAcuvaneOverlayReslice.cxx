@@ -1,0 +1,94 @@
+#include "vtkAcuvaneOverlayReslice.h"
+
+#include <vtkImageData.h>
+#include <vtkLookupTable.h>
+#include <vtkMatrix4x4.h>
+#include <vtkNew.h>
+#include <vtkTransform.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace
+{
+// 6 x 5 x 4 voxels, each a different value from -300 to 420: any wrong neighbour, weight or
+// edge shows as another grey.
+vtkSmartPointer<vtkImageData> SmallVolume()
+{
+  auto image = vtkSmartPointer<vtkImageData>::New();
+  image->SetDimensions(6, 5, 4);
+  image->AllocateScalars(VTK_SHORT, 1);
+  auto* v = static_cast<short*>(image->GetScalarPointer());
+  for (int n = 0; n < 6 * 5 * 4; ++n)
+  {
+    v[n] = static_cast<short>(-300 + ((n * 37) % 120) * 6);
+  }
+  return image;
+}
+}
+
+// The overlay's own loop gives what vtkImageResliceToColors gives for the same settings, inside
+// the volume, within the half-voxel border (the edge's values) and beyond it (black), on
+// oblique grids that reach well past the volume on every side.
+TEST(AcuvaneOverlayReslice, SameGreyAsTheGeneralResliceEverywhere)
+{
+  vtkSmartPointer<vtkImageData> volume = SmallVolume();
+  vtkNew<vtkLookupTable> grey;
+  grey->SetTableRange(-250.0, 350.0);
+  grey->SetSaturationRange(0, 0);
+  grey->SetValueRange(0, 1);
+  grey->SetNumberOfTableValues(1021);
+  grey->Build();
+  const struct
+  {
+    double AboutX, AboutY, AboutZ, Zoom, Z;
+  } cases[] = {
+    { 0, 0, 0, 0.05, 1.0 },     // along the volume's axes: the general loop's own fast path
+    { 30, 0, 20, 0.043, 1.7 },  // oblique
+    { -12, 41, 75, 0.031, 0.2 },
+    { 0, 90, 0, 0.05, 2.9 },    // a plane across the rows
+    { 5, 5, 5, 0.05, -0.4 },    // within the lower border
+    { 0, 0, 0, 0.05, -0.6 },    // beyond it: all black
+  };
+  for (const auto& c : cases)
+  {
+    // Output pixel (i, j) -> centred, scaled, turned, then moved to the volume's middle.
+    vtkNew<vtkTransform> axes;
+    axes->Translate(2.5, 2.0, c.Z);
+    axes->RotateZ(c.AboutZ);
+    axes->RotateY(c.AboutY);
+    axes->RotateX(c.AboutX);
+    axes->Scale(c.Zoom, c.Zoom, 1.0);
+    axes->Translate(-100.0, -100.0, 0.0);
+    vtkSmartPointer<vtkImageResliceToColors> reslices[2] = {
+      vtkSmartPointer<vtkAcuvaneOverlayReslice>::New(),
+      vtkSmartPointer<vtkImageResliceToColors>::New() };
+    for (vtkImageResliceToColors* reslice : reslices)
+    {
+      reslice->SetInputData(volume);
+      reslice->SetResliceAxes(axes->GetMatrix());
+      reslice->SetOutputExtent(0, 199, 0, 199, 0, 0);
+      reslice->SetOutputSpacing(1, 1, 1);
+      reslice->SetOutputOrigin(0, 0, 0);
+      reslice->SetOutputDimensionality(2);
+      reslice->SetInterpolationModeToLinear();
+      reslice->SetLookupTable(grey);
+      reslice->SetOutputFormatToLuminance();
+      reslice->SetBackgroundColor(0, 0, 0, 0);
+      reslice->Update();
+    }
+    const auto* mine = static_cast<unsigned char*>(reslices[0]->GetOutput()->GetScalarPointer());
+    const auto* general =
+      static_cast<unsigned char*>(reslices[1]->GetOutput()->GetScalarPointer());
+    int worst = 0, lit = 0;
+    for (int n = 0; n < 200 * 200; ++n)
+    {
+      worst = std::max(worst, std::abs(mine[n] - general[n]));
+      lit += general[n] > 0;
+    }
+    EXPECT_LE(worst, 1) << "turn " << c.AboutX << " " << c.AboutY << " " << c.AboutZ << " at z "
+                        << c.Z;
+    EXPECT_EQ(lit > 0, c.Z > -0.5) << "at z " << c.Z;
+  }
+}
