@@ -65,6 +65,7 @@ vtkLumoraMainMenu::vtkLumoraMainMenu()
   , SaveSceneDialog(vtkSmartPointer<vtkKWLoadSaveDialog>::New())
   , LoadSceneDialog(vtkSmartPointer<vtkKWLoadSaveDialog>::New())
   , SnapshotDialog(vtkSmartPointer<vtkKWLoadSaveDialog>::New())
+  , ModuleFolderDialog(vtkSmartPointer<vtkKWLoadSaveDialog>::New())
   , SeriesDialog(vtkSmartPointer<vtkKWListDialog>::New())
   , MessageLog(vtkSmartPointer<vtkLumoraMessageLogWindow>::New())
   , HelpWindow(vtkSmartPointer<vtkKWTextWindow>::New())
@@ -88,10 +89,13 @@ vtkLumoraMainMenu::vtkLumoraMainMenu()
   this->SnapshotDialog->SaveDialogOn();
   this->SnapshotDialog->SetFileTypes("{{PNG images} {.png}}");
   this->SnapshotDialog->SetDefaultExtension(".png");
+  this->ModuleFolderDialog->ChooseDirectoryOn();
   this->SeriesDialog->SetTitle("Choose a DICOM series");
+  // A module's folder is most likely where its files were last opened or saved.
   this->RegistryKeys = { { this->OpenVolumeDialog, "OpenPath" },
     { this->OpenDICOMDialog, "OpenDICOMPath" }, { this->SaveSceneDialog, "ScenePath" },
-    { this->LoadSceneDialog, "ScenePath" }, { this->SnapshotDialog, "SnapshotPath" } };
+    { this->LoadSceneDialog, "ScenePath" }, { this->SnapshotDialog, "SnapshotPath" },
+    { this->ModuleFolderDialog, "OpenPath" } };
   for (auto& dialog : this->RegistryKeys)
   {
     dialog.first->AddObserver(vtkKWLoadSaveDialog::DialogClosedEvent, this->Command);
@@ -106,6 +110,10 @@ vtkLumoraMainMenu::~vtkLumoraMainMenu()
     dialog.first->RemoveObserver(this->Command);
   }
   this->SeriesDialog->RemoveObserver(this->Command);
+  if (this->ObservedApplicationGUI)
+  {
+    this->ObservedApplicationGUI->RemoveObserver(this->Command);
+  }
   for (auto& menu : this->Menus)
   {
     menu->RemoveObserver(this->Command);
@@ -129,6 +137,9 @@ void vtkLumoraMainMenu::Create()
     return;
   }
   this->Created = true;
+  this->ObservedApplicationGUI = this->Host->GetApplicationGUI();
+  this->ObservedApplicationGUI->AddObserver(
+    vtkLumoraApplicationGUI::ModuleHelpEntriesChangedEvent, this->Command);
   this->MenuBar->SetApplication(app);
   this->BuildFileMenu();
   this->BuildViewMenu();
@@ -226,7 +237,15 @@ void vtkLumoraMainMenu::BuildViewMenu()
 
 void vtkLumoraMainMenu::BuildHelpMenu()
 {
-  vtkKWMenu* help = this->AddMenu(this->MenuBar, "Help");
+  this->HelpMenu = this->AddMenu(this->MenuBar, "Help");
+  this->UpdateHelpMenu();
+}
+
+void vtkLumoraMainMenu::UpdateHelpMenu()
+{
+  vtkKWMenu* help = this->HelpMenu;
+  help->DeleteAllItems();
+  this->Actions[help].clear();
   this->AddEntry(help, "Module help", [this] {
     vtkLumoraModuleGUI* module = this->Host->GetApplicationGUI()->GetShownModuleGUI();
     const std::string text = module ? module->GetHelpText()->GetWidget()->GetText() : "";
@@ -245,6 +264,49 @@ void vtkLumoraMainMenu::BuildHelpMenu()
     }
     this->ShowHelp("About Lumora", loader->GetNumberOfModules() ? text : text + "(none)\n");
   });
+  const auto& entries = this->Host->GetApplicationGUI()->GetModuleHelpEntries();
+  if (!entries.empty())
+  {
+    this->AddEntry(help, nullptr, nullptr);
+  }
+  for (const auto& entry : entries)
+  {
+    const std::string label = entry.Label;
+    this->AddEntry(help, label.c_str(), [this, label] {
+      this->PendingModuleEntry = label;
+      this->ModuleFolderDialog->SetTitle(label.substr(0, label.find_last_not_of('.') + 1).c_str());
+      this->Ask(this->ModuleFolderDialog);
+    });
+  }
+}
+
+void vtkLumoraMainMenu::RunModuleHelpEntry(const std::string& folder)
+{
+  // The entry is looked up again: its module may have gone while the dialog was open.
+  for (const auto& entry : this->Host->GetApplicationGUI()->GetModuleHelpEntries())
+  {
+    if (entry.Label != this->PendingModuleEntry || !entry.Module)
+    {
+      continue;
+    }
+    std::string text;
+    try
+    {
+      text = entry.Action(folder);
+    }
+    catch (const std::exception& e)
+    {
+      // Module code must not throw through Tk.
+      vtkLumoraApplication::GetInstance()->ErrorMessage(
+        (entry.Label + " failed: " + e.what()).c_str());
+      return;
+    }
+    if (!text.empty())
+    {
+      this->ShowHelp(this->ModuleFolderDialog->GetTitle(), text);
+    }
+    return;
+  }
 }
 
 void vtkLumoraMainMenu::ShowHelp(const char* title, const std::string& text)
@@ -414,6 +476,10 @@ void vtkLumoraMainMenu::DialogClosed(vtkObject* dialog)
   {
     this->SaveSnapshot(name.c_str());
   }
+  else if (dialog == this->ModuleFolderDialog)
+  {
+    this->RunModuleHelpEntry(name);
+  }
 }
 
 void vtkLumoraMainMenu::SaveSnapshot(const char* fileName)
@@ -500,6 +566,11 @@ vtkKWLoadSaveDialog* vtkLumoraMainMenu::GetSnapshotDialog()
   return this->SnapshotDialog;
 }
 
+vtkKWLoadSaveDialog* vtkLumoraMainMenu::GetModuleFolderDialog()
+{
+  return this->ModuleFolderDialog;
+}
+
 vtkKWListDialog* vtkLumoraMainMenu::GetSeriesDialog()
 {
   return this->SeriesDialog;
@@ -533,6 +604,11 @@ void vtkLumoraMainMenu::Callback(
       Action action = actions[index];
       action();
     }
+    return;
+  }
+  if (event == vtkLumoraApplicationGUI::ModuleHelpEntriesChangedEvent)
+  {
+    self->UpdateHelpMenu();
     return;
   }
   self->DialogClosed(caller);

@@ -4,7 +4,8 @@
 ///
 /// Contracts:
 /// - Every file dialog starts in the folder its kind last used, kept in the registry under its
-///   own key (OpenPath for volumes, OpenDICOMPath, ScenePath, SnapshotPath). The recent files
+///   own key (OpenPath for volumes and the modules' folders, OpenDICOMPath, ScenePath,
+///   SnapshotPath). The recent files
 ///   (newest first, at most MaximumNumberOfRecentFiles) persist in the registry under
 ///   RecentFiles, one name a line; a file or folder goes there once it has loaded.
 /// - A dialog acts when it closes (DialogClosedEvent, 5501), so a script may answer one without
@@ -64,6 +65,8 @@ public:
   vtkKWLoadSaveDialog* GetSaveSceneDialog();
   vtkKWLoadSaveDialog* GetLoadSceneDialog();
   vtkKWLoadSaveDialog* GetSnapshotDialog();
+  /// The folder dialog of the modules' Help menu entries.
+  vtkKWLoadSaveDialog* GetModuleFolderDialog();
   vtkKWListDialog* GetSeriesDialog();
   vtkLumoraMessageLogWindow* GetMessageLog();
   vtkKWTextWindow* GetHelpWindow();
@@ -96,6 +99,9 @@ private:
   void BuildFileMenu();
   void BuildViewMenu();
   void BuildHelpMenu();
+  /// The host's Help entries, then the modules' (vtkLumoraApplicationGUI::AddModuleHelpEntry).
+  void UpdateHelpMenu();
+  void RunModuleHelpEntry(const std::string& folder);
   void UpdateRecentMenu();
   void AddRecentFile(const std::string& fileName);
 
@@ -113,6 +119,11 @@ private:
   vtkWeakPointer<vtkLumoraHost> Host;
   vtkSmartPointer<vtkKWMenu> MenuBar;
   vtkKWMenu* RecentMenu = nullptr; // owned by the bar's File menu
+  vtkKWMenu* HelpMenu = nullptr;   // owned by the bar
+  /// The application GUI whose module entries the Help menu shows; the host owns it.
+  vtkWeakPointer<vtkObject> ObservedApplicationGUI;
+  /// The label of the module entry whose folder dialog is open.
+  std::string PendingModuleEntry;
   std::vector<vtkSmartPointer<vtkKWMenu>> Menus;
   std::map<vtkKWMenu*, std::vector<Action>> Actions;
   vtkSmartPointer<vtkKWLoadSaveDialog> OpenVolumeDialog;
@@ -120,6 +131,7 @@ private:
   vtkSmartPointer<vtkKWLoadSaveDialog> SaveSceneDialog;
   vtkSmartPointer<vtkKWLoadSaveDialog> LoadSceneDialog;
   vtkSmartPointer<vtkKWLoadSaveDialog> SnapshotDialog;
+  vtkSmartPointer<vtkKWLoadSaveDialog> ModuleFolderDialog;
   vtkSmartPointer<vtkKWListDialog> SeriesDialog;
   vtkSmartPointer<vtkLumoraMessageLogWindow> MessageLog;
   vtkSmartPointer<vtkKWTextWindow> HelpWindow;

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <cctype>
+
 std::string vtkFilePath::Name(const std::string& path)
 {
   std::string trimmed = path;
@@ -27,4 +29,23 @@ bool vtkFilePath::IsFolder(const std::string& path)
 {
   struct stat status;
   return !path.empty() && stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+std::string vtkFilePath::WithExtension(const std::string& path, const std::string& extension)
+{
+  if (path.size() >= extension.size())
+  {
+    const std::string::size_type start = path.size() - extension.size();
+    bool ends = true;
+    for (std::string::size_type i = 0; ends && i < extension.size(); ++i)
+    {
+      ends = std::tolower(static_cast<unsigned char>(path[start + i])) ==
+        std::tolower(static_cast<unsigned char>(extension[i]));
+    }
+    if (ends)
+    {
+      return path;
+    }
+  }
+  return path + extension;
 }

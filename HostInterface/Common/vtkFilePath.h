@@ -19,6 +19,10 @@ public:
   /// Whether `path` names a folder (following links), as the system sees the name.
   static bool IsFolder(const std::string& path);
 
+  /// `path` with `extension` (".xml") added unless it already ends in it, in any case:
+  /// "run1" and "run1.XML" give "run1.xml" and "run1.XML".
+  static std::string WithExtension(const std::string& path, const std::string& extension);
+
   vtkFilePath() = delete;
 };
 

@@ -60,6 +60,19 @@ void vtkKWTkUtilities::CancelTimerHandler(vtkKWApplication* app, const char* id)
   }
 }
 
+bool vtkKWTkUtilities::AskYesNo(vtkKWApplication* app, const char* title, const char* question)
+{
+  if (!app || !app->GetMainInterp())
+  {
+    return false;
+  }
+  std::string answer;
+  return app->EvalWords({ "tk_messageBox", "-type", "yesno", "-icon", "question", "-title",
+                          title ? title : "", "-message", question ? question : "" },
+           &answer) == TCL_OK &&
+    answer == "yes";
+}
+
 int vtkKWTkUtilities::CallObjectMethod(vtkKWApplication* app, vtkObject* object,
   const std::string& method, std::string* result)
 {

@@ -1,6 +1,6 @@
 /// vtkKWTkUtilities gathers the kit's helpers that work on the interpreter rather than on one
 /// widget: timers that call a method of an object later, and calling a method of an object
-/// through its script command.
+/// through its script command, and asking the operator a yes-or-no question.
 ///
 /// `CreateTimerHandler(app, ms, object, method)` schedules `after ms [list <object command>
 /// <method>]` and returns the `after` id; the call runs once. Cancel it with
@@ -38,6 +38,12 @@ public:
   /// success, with the result text in `result` when given; failures are reported.
   static int CallObjectMethod(vtkKWApplication* app, vtkObject* object,
                               const std::string& method, std::string* result = nullptr);
+
+  /// Asks a yes-or-no question in Tk's modal message box (`tk_messageBox -type yesno`) and
+  /// waits for the answer; true for "yes", false for "no" or when it cannot be asked. The texts
+  /// are passed as words, never parsed. Scripts and tests answer without a window by defining
+  /// their own `tk_messageBox`.
+  static bool AskYesNo(vtkKWApplication* app, const char* title, const char* question);
 
 protected:
   vtkKWTkUtilities() = default;

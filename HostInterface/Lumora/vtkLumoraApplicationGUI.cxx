@@ -322,6 +322,39 @@ void vtkLumoraApplicationGUI::RemoveModuleGUI(vtkLumoraModuleGUI* gui)
   this->ModuleGUIs.erase(std::remove(this->ModuleGUIs.begin(), this->ModuleGUIs.end(), gui),
     this->ModuleGUIs.end());
   this->UpdateModuleChooser();
+  const size_t entries = this->ModuleHelpEntries.size();
+  const auto ofThisModule = [gui](const ModuleHelpEntry& entry) { return entry.Module == gui; };
+  this->ModuleHelpEntries.erase(std::remove_if(this->ModuleHelpEntries.begin(),
+                                  this->ModuleHelpEntries.end(), ofThisModule),
+    this->ModuleHelpEntries.end());
+  if (this->ModuleHelpEntries.size() != entries)
+  {
+    this->InvokeEvent(ModuleHelpEntriesChangedEvent);
+  }
+}
+
+void vtkLumoraApplicationGUI::AddModuleHelpEntry(
+  vtkLumoraModuleGUI* module, const char* label, FolderAction action)
+{
+  if (!module || !label || !*label || !action)
+  {
+    vtkErrorMacro("AddModuleHelpEntry: a module, a label and an action are needed");
+    return;
+  }
+  ModuleHelpEntry entry{ label, module, std::move(action) };
+  auto same = std::find_if(this->ModuleHelpEntries.begin(), this->ModuleHelpEntries.end(),
+    [&entry](const ModuleHelpEntry& other) {
+      return other.Module == entry.Module && other.Label == entry.Label;
+    });
+  if (same != this->ModuleHelpEntries.end())
+  {
+    *same = std::move(entry);
+  }
+  else
+  {
+    this->ModuleHelpEntries.push_back(std::move(entry));
+  }
+  this->InvokeEvent(ModuleHelpEntriesChangedEvent);
 }
 
 int vtkLumoraApplicationGUI::ShowModule(const char* name)

@@ -17,14 +17,18 @@
 ///   application logic's start, progress and end events of a volume read drive the progress bar.
 ///   A read shows the bar, the volume's name and a Cancel button once it has run for
 ///   ProgressDelay; while they show, input goes to the Cancel button only, which cancels it.
+/// - Modules add entries to the main window's Help menu (AddModuleHelpEntry); the menu bar,
+///   which the host program builds, follows ModuleHelpEntriesChangedEvent.
 #ifndef vtkLumoraApplicationGUI_h
 #define vtkLumoraApplicationGUI_h
 
 #include "vtkKWObject.h"
 
+#include <vtkCommand.h>      // for vtkCommand::UserEvent
 #include <vtkSmartPointer.h> // for the owned parts
 #include <vtkWeakPointer.h>  // for the module panels
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,6 +55,12 @@ public:
     ThreeViews = 1,
     OneView = 5,
     OneViewFitted = 6
+  };
+
+  enum
+  {
+    /// The list of the modules' Help menu entries changed.
+    ModuleHelpEntriesChangedEvent = vtkCommand::UserEvent + 7100
   };
 
   ///@{
@@ -81,6 +91,23 @@ public:
   void RemoveModuleGUI(vtkLumoraModuleGUI* gui);
   int ShowModule(const char* name);
   vtkLumoraModuleGUI* GetShownModuleGUI();
+  ///@}
+
+  ///@{
+  /// A module's entry of the Help menu, shown after the host's own. Picking it asks the
+  /// operator for a folder; Action runs on the folder chosen and returns the text the host then
+  /// shows in a window titled by the label (nothing when the text is empty). The entries of a
+  /// module go when its panel is removed (RemoveModuleGUI); a label a module already added
+  /// replaces that entry.
+  using FolderAction = std::function<std::string(const std::string& folder)>;
+  struct ModuleHelpEntry
+  {
+    std::string Label;
+    vtkWeakPointer<vtkLumoraModuleGUI> Module;
+    FolderAction Action;
+  };
+  void AddModuleHelpEntry(vtkLumoraModuleGUI* module, const char* label, FolderAction action);
+  const std::vector<ModuleHelpEntry>& GetModuleHelpEntries() { return this->ModuleHelpEntries; }
   ///@}
 
   /// The frame module panels are created in (owned): the inner frame of the module area.
@@ -143,6 +170,7 @@ private:
   vtkSmartPointer<vtkLumoraApplicationLogic> ApplicationLogic;
   std::vector<vtkSmartPointer<vtkLumoraSliceGUI>> SliceGUIs;
   std::vector<vtkWeakPointer<vtkLumoraModuleGUI>> ModuleGUIs;
+  std::vector<ModuleHelpEntry> ModuleHelpEntries;
   vtkWeakPointer<vtkLumoraModuleGUI> ShownModule;
   vtkSmartPointer<vtkKWFrame> MainFrame;
   vtkSmartPointer<vtkKWFrame> ModuleFrame;

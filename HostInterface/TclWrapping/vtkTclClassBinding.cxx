@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <exception>
+#include <iterator>
 #include <string>
 
 namespace
@@ -18,6 +19,50 @@ struct StandardMethod
 const StandardMethod DescribedStandardMethods[] = { { "New", nullptr },
   { "GetClassName", nullptr }, { "IsA", "string" }, { "NewInstance", nullptr },
   { "SafeDownCast", "vtkObject" } };
+// The ones a table may place with vtkTclStandardMethodsMark: all but New.
+const std::size_t PlaceableStandardMethods = 1;
+
+bool HasStandardMethodsMark(const std::vector<vtkTclMethodEntry>& methods)
+{
+  for (const vtkTclMethodEntry& method : methods)
+  {
+    if (vtkTclIsStandardMethodsMark(method))
+    {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Calls `standard` for each standard subcommand from New on and `own` for each entry of the
+// table, in the order ListMethods and DescribeMethods give them.
+template <typename Standard, typename Own>
+void ForEachListedMethod(
+  const std::vector<vtkTclMethodEntry>& methods, const Standard& standard, const Own& own)
+{
+  auto placeable = [&standard]() {
+    for (std::size_t i = PlaceableStandardMethods; i < std::size(DescribedStandardMethods); ++i)
+    {
+      standard(DescribedStandardMethods[i]);
+    }
+  };
+  standard(DescribedStandardMethods[0]);
+  if (!HasStandardMethodsMark(methods))
+  {
+    placeable();
+  }
+  for (const vtkTclMethodEntry& method : methods)
+  {
+    if (vtkTclIsStandardMethodsMark(method))
+    {
+      placeable();
+    }
+    else
+    {
+      own(method);
+    }
+  }
+}
 
 bool Is(const char* word, const char* name)
 {
@@ -88,15 +133,13 @@ int ListMethods(const vtkTclClassTable& table, vtkObjectBase* op, Tcl_Interp* in
   }
   Tcl_AppendResult(interp, "Methods from ", table.ClassName, ":\n", nullptr);
   AppendMethodLine(interp, "GetSuperClassName", 0);
-  AppendMethodLine(interp, "New", 0);
-  AppendMethodLine(interp, "GetClassName", 0);
-  AppendMethodLine(interp, "IsA", 1);
-  AppendMethodLine(interp, "NewInstance", 0);
-  AppendMethodLine(interp, "SafeDownCast", 1);
-  for (const vtkTclMethodEntry& method : *table.Methods)
-  {
-    AppendMethodLine(interp, method.Name, method.ArgumentCount);
-  }
+  ForEachListedMethod(*table.Methods,
+    [interp](const StandardMethod& method) {
+      AppendMethodLine(interp, method.Name, method.ArgumentType ? 1 : 0);
+    },
+    [interp](const vtkTclMethodEntry& method) {
+      AppendMethodLine(interp, method.Name, method.ArgumentCount);
+    });
   return TCL_OK;
 }
 
@@ -120,14 +163,11 @@ int DescribeMethods(const vtkTclClassTable& table, vtkObjectBase* op, Tcl_Interp
     {
       Tcl_ResetResult(interp);
     }
-    for (const StandardMethod& method : DescribedStandardMethods)
-    {
-      Tcl_AppendElement(interp, method.Name);
-    }
-    for (const vtkTclMethodEntry& method : *table.Methods)
-    {
-      Tcl_AppendElement(interp, method.Name.c_str());
-    }
+    ForEachListedMethod(*table.Methods,
+      [interp](const StandardMethod& method) { Tcl_AppendElement(interp, method.Name); },
+      [interp](const vtkTclMethodEntry& method) {
+        Tcl_AppendElement(interp, method.Name.c_str());
+      });
     return TCL_OK;
   }
   if (table.SuperclassDispatch && table.SuperclassDispatch(op, interp, argc, argv) == TCL_OK)
@@ -151,7 +191,7 @@ int DescribeMethods(const vtkTclClassTable& table, vtkObjectBase* op, Tcl_Interp
   }
   for (const vtkTclMethodEntry& method : *table.Methods)
   {
-    if (method.Name == name)
+    if (!vtkTclIsStandardMethodsMark(method) && method.Name == name)
     {
       SetDescription(interp, method.Name, method.ArgumentTypes, method.Documentation,
         method.Declaration, table.ClassName);
@@ -245,7 +285,8 @@ int Dispatch(const vtkTclClassTable& table, vtkObjectBase* op, Tcl_Interp* inter
   }
   for (const vtkTclMethodEntry& entry : *table.Methods)
   {
-    if (entry.Name == method && argc == 2 + entry.ArgumentCount)
+    if (!vtkTclIsStandardMethodsMark(entry) && entry.Name == method &&
+      argc == 2 + entry.ArgumentCount)
     {
       int status = entry.Call(op, interp, argv + 2);
       if (status != vtkTclNoConversion)

@@ -14,7 +14,8 @@
 /// its superclass with the runtime when the library loads (see vtkTclRegisterClass), so objects of
 /// unbound subclasses are dispatched by it. The table holds the class's own methods; the six
 /// standard subcommands (GetSuperClassName, New, GetClassName, IsA, NewInstance, SafeDownCast)
-/// come first in every class without being written. "New" of a class without a New of its own
+/// come first in every class without being written (a table may place the last four, see
+/// vtkTclStandardMethodsMark). "New" of a class without a New of its own
 /// (an abstract class) is an error.
 ///
 /// The dispatcher, in order: the type-cast request (no interpreter), the standard six, the own

@@ -341,6 +341,21 @@ std::vector<vtkTclMethodEntry> vtkTclVectorProperty(
       ("void " + set + " (" + element + " a\\[" + std::to_string(N) + "\\]);").c_str()) };
 }
 
+/// A mark in a table where the standard subcommands after "New" (GetClassName, IsA, NewInstance,
+/// SafeDownCast) are listed, for a class whose header declares some of its own methods before
+/// them: ListMethods and DescribeMethods then give GetSuperClassName and New, the entries before
+/// the mark, those four, and the entries after it. Without a mark all six come first.
+inline vtkTclMethodEntry vtkTclStandardMethodsMark()
+{
+  return vtkTclMethodEntry();
+}
+
+/// Whether a table entry is the mark of vtkTclStandardMethodsMark rather than a method.
+inline bool vtkTclIsStandardMethodsMark(const vtkTclMethodEntry& entry)
+{
+  return !entry.Call;
+}
+
 /// One element of vtkTclMethodTable's list: an entry, or the entries of a property.
 struct vtkTclMethodGroup
 {

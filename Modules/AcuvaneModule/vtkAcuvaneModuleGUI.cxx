@@ -1,11 +1,13 @@
 #include "vtkAcuvaneModuleGUI.h"
 
+#include "vtkAcuvaneAccuracyReport.h"
 #include "vtkAcuvaneCalibrateStep.h"
 #include "vtkAcuvaneInsertStep.h"
 #include "vtkAcuvaneModuleLogic.h"
 #include "vtkAcuvanePlanStep.h"
 #include "vtkAcuvaneSecondaryMonitor.h"
 #include "vtkAcuvaneValidateStep.h"
+#include "vtkAtomicFileWriter.h"
 #include "vtkFilePath.h"
 #include "vtkKWFrame.h"
 #include "vtkKWFrameWithLabel.h"
@@ -18,8 +20,10 @@
 #include "vtkKWScaleWithEntry.h"
 #include "vtkKWText.h"
 #include "vtkKWTextWithScrollbars.h"
+#include "vtkKWTkUtilities.h"
 #include "vtkKWWizardWidget.h"
 #include "vtkKWWizardWorkflow.h"
+#include "vtkLumoraApplication.h"
 #include "vtkLumoraApplicationGUI.h"
 #include "vtkLumoraApplicationLogic.h"
 #include "vtkLumoraModuleCollapsibleFrame.h"
@@ -51,10 +55,12 @@
 #include <vtkRenderWindow.h>
 #include <vtkRenderWindowInteractor.h>
 #include <vtkRenderer.h>
+#include <vtkTimerLog.h>
 #include <vtksys/SystemTools.hxx>
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <iostream>
 
@@ -66,6 +72,8 @@ const char* const PageName = "AcuvaneModule";
 const char* const ExperimentFileTypes = "{{XML File} {.xml}} {{All Files} {*.*}}";
 const char* const WorkphaseButtonTexts[] = { "Calibrate", "Plan", "Insert", "Validate" };
 const double ButtonGrey = 0.85;
+const unsigned long TimerTickMilliseconds = 1000;
+const int NumberOfWorkphases = 4;
 
 // The look shared by the file and workphase buttons.
 void SetButtonLook(vtkKWPushButton* button)
@@ -108,6 +116,7 @@ vtkAcuvaneModuleGUI::vtkAcuvaneModuleGUI()
   , TimerButton(vtkSmartPointer<vtkKWPushButton>::New())
   , ResetTimerButton(vtkSmartPointer<vtkKWPushButton>::New())
   , WizardWidget(vtkSmartPointer<vtkKWWizardWidget>::New())
+  , TimerClock(&vtkTimerLog::GetUniversalTime)
 {
   this->SecondaryMonitor = vtkSmartPointer<vtkAcuvaneSecondaryMonitor>::New();
   this->SecondaryMonitor->SetGUI(this);
@@ -135,6 +144,7 @@ vtkAcuvaneModuleGUI::vtkAcuvaneModuleGUI()
 
 vtkAcuvaneModuleGUI::~vtkAcuvaneModuleGUI()
 {
+  this->StopTimer();
   this->RemoveGUIObservers();
   if (this->ObservedSliceNode)
   {
@@ -229,6 +239,11 @@ void vtkAcuvaneModuleGUI::BuildGUI()
   this->BuildGUIForHelpFrame();
   this->BuildGUIForExperimentFrame();
   this->BuildGUIForWorkphases();
+  if (vtkLumoraApplicationGUI* appGUI = this->GetApplicationGUI())
+  {
+    appGUI->AddModuleHelpEntry(
+      this, "Accuracy report...", &vtkAcuvaneAccuracyReport::WriteReportForOperator);
+  }
   this->Built = true;
 }
 
@@ -508,6 +523,8 @@ void vtkAcuvaneModuleGUI::BuildGUIForWorkphases()
 
 void vtkAcuvaneModuleGUI::TearDownGUI()
 {
+  // A later tick would reach steps that no longer have their panel.
+  this->StopTimer();
   for (vtkKWLoadSaveButton* button : { this->LoadExperimentButton.GetPointer(),
          this->SaveExperimentButton.GetPointer() })
   {
@@ -743,6 +760,14 @@ void vtkAcuvaneModuleGUI::ProcessGUIEvents(vtkObject* caller, unsigned long even
   {
     this->ValidationVolumeChanged();
   }
+  if (caller == this->TimerButton && event == vtkKWPushButton::InvokedEvent)
+  {
+    this->ToggleTimer();
+  }
+  if (caller == this->ResetTimerButton && event == vtkKWPushButton::InvokedEvent)
+  {
+    this->ResetCurrentStepTime();
+  }
   if (event == vtkKWPushButton::InvokedEvent && this->WorkphaseButtonSet)
   {
     for (int i = 0; i < this->WorkphaseButtonSet->GetNumberOfWidgets(); ++i)
@@ -786,6 +811,16 @@ void vtkAcuvaneModuleGUI::ProcessGUIEvents(vtkObject* caller, unsigned long even
   {
     this->FollowWizardStep();
   }
+  if (caller == this->LoadExperimentButton->GetLoadSaveDialog() &&
+    event == vtkKWLoadSaveDialog::DialogClosedEvent)
+  {
+    this->LoadExperimentDialogClosed();
+  }
+  if (caller == this->SaveExperimentButton->GetLoadSaveDialog() &&
+    event == vtkKWLoadSaveDialog::DialogClosedEvent)
+  {
+    this->SaveExperimentDialogClosed();
+  }
   if (caller == this->LevelScale && event == vtkKWScaleWithEntry::ScaleValueChangedEvent)
   {
     this->ApplyScaleToDisplay(this->LevelScale);
@@ -804,7 +839,8 @@ void vtkAcuvaneModuleGUI::ProcessGUIEvents(vtkObject* caller, unsigned long even
 
 void vtkAcuvaneModuleGUI::ProcessSCNXEvents(vtkObject* caller, unsigned long event, void*)
 {
-  if (vtkSCNXAcuvaneModuleNode::SafeDownCast(caller) && caller == this->SCNXNode)
+  if (vtkSCNXAcuvaneModuleNode::SafeDownCast(caller) && caller == this->SCNXNode &&
+    !this->WritingStepTimes)
   {
     this->UpdateGUI();
   }
@@ -839,17 +875,22 @@ void vtkAcuvaneModuleGUI::UpdateTimerDisplay()
   {
     return;
   }
+  this->WritingStepTimes = true;
   node->SetTimeOnCalibrateStep(this->StepTimes[0]);
   node->SetTimeOnPlanStep(this->StepTimes[1]);
   node->SetTimeOnInsertStep(this->StepTimes[2]);
   node->SetTimeOnValidateStep(this->StepTimes[3]);
+  this->WritingStepTimes = false;
   vtkKWLabel* labels[] = { this->CalibrateTimeLabel, this->PlanTimeLabel, this->InsertTimeLabel,
     this->ValidateTimeLabel };
-  for (int i = 0; i < 4; ++i)
+  for (int i = 0; i < NumberOfWorkphases; ++i)
   {
-    const long long seconds = static_cast<long long>(this->StepTimes[i]);
-    char text[48];
-    std::snprintf(text, sizeof(text), "%02lld:%02lld", seconds / 60, seconds % 60);
+    // Times from a file or a script may be negative, huge or not a number.
+    const double time = this->StepTimes[i] > 0.0 ? std::min(this->StepTimes[i], double(INT_MAX))
+                                                  : 0.0;
+    const int seconds = static_cast<int>(time);
+    char text[32];
+    std::snprintf(text, sizeof(text), "%02d:%02d", seconds / 60, seconds % 60);
     labels[i]->SetText(text);
   }
 }
@@ -949,16 +990,7 @@ void vtkAcuvaneModuleGUI::PlanningVolumeChanged()
   node->SetVolumeInUse("Planning");
   node->SetPlanningVolumeNode(volume);
 
-  // Back to the first step; a refused move would otherwise loop for ever.
-  vtkKWWizardWorkflow* workflow = this->WizardWidget->GetWizardWorkflow();
-  while (workflow->GetCurrentState() != workflow->GetInitialState() &&
-    workflow->AttemptToGoToPreviousStep())
-  {
-  }
-  if (vtkKWWizardStep* current = workflow->GetCurrentStep())
-  {
-    current->ShowUserInterface();
-  }
+  this->RewindWizard();
   this->ResetAndStartNewExperiment();
   this->ShowVolumeWindowLevel(volume);
   this->ShowVolumeInSliceViews(volume);
@@ -1032,30 +1064,8 @@ int vtkAcuvaneModuleGUI::ChangeWorkphase(int phase)
     std::cerr << "ChangeWorkphase: Cannot transition!" << std::endl;
     return 0;
   }
-  const int current = node->GetCurrentStep();
   const int previous = node->GetPreviousStep();
-  const int moves = current - previous;
-
-  vtkKWWizardWorkflow* workflow = this->WizardWidget->GetWizardWorkflow();
-  for (int i = 0; i < std::abs(moves); ++i)
-  {
-    if (auto* step = vtkAcuvaneStep::SafeDownCast(workflow->GetCurrentStep()))
-    {
-      step->HideUserInterface();
-    }
-    if (moves > 0)
-    {
-      workflow->AttemptToGoToNextStep();
-    }
-    else
-    {
-      workflow->AttemptToGoToPreviousStep();
-    }
-  }
-  if (auto* step = vtkAcuvaneStep::SafeDownCast(workflow->GetCurrentStep()))
-  {
-    step->ShowUserInterface();
-  }
+  this->MoveWizardTo(this->GetWorkphaseStep(phase));
 
   this->SecondaryMonitor->ShowCalibrationControls(
     phase == vtkSCNXAcuvaneModuleNode::WORKPHASE_CALIBRATION);
@@ -1099,22 +1109,14 @@ void vtkAcuvaneModuleGUI::FollowWizardStep()
   {
     return;
   }
-  const vtkKWWizardStep* steps[] = { this->CalibrateStep, this->PlanStep, this->InsertStep,
-    this->ValidateStep };
-  for (int i = 0; i < 4; ++i)
+  const int phase = this->GetStepWorkphase(current);
+  if (phase >= 0 && this->SCNXNode && this->SCNXNode->SwitchStep(phase))
   {
-    if (current == steps[i])
-    {
-      if (this->SCNXNode && this->SCNXNode->SwitchStep(i))
-      {
-        // What the overlay shows depends on the phase, as for the workphase buttons: the keys
-        // only while calibrating, the path as soon as the insertion starts.
-        this->SecondaryMonitor->ShowCalibrationControls(
-          i == vtkSCNXAcuvaneModuleNode::WORKPHASE_CALIBRATION);
-        this->SecondaryMonitor->UpdateImageDisplay();
-      }
-      break;
-    }
+    // What the overlay shows depends on the phase, as for the workphase buttons: the keys
+    // only while calibrating, the path as soon as the insertion starts.
+    this->SecondaryMonitor->ShowCalibrationControls(
+      phase == vtkSCNXAcuvaneModuleNode::WORKPHASE_CALIBRATION);
+    this->SecondaryMonitor->UpdateImageDisplay();
   }
   vtkKWWizardStep* left = workflow->GetStepFromState(workflow->GetPreviousState());
   if (left && left != current)
@@ -1122,6 +1124,217 @@ void vtkAcuvaneModuleGUI::FollowWizardStep()
     left->HideUserInterface();
   }
   this->UpdateWorkphaseButtons();
+}
+
+vtkKWWizardStep* vtkAcuvaneModuleGUI::GetWorkphaseStep(int phase)
+{
+  vtkKWWizardStep* steps[] = { this->CalibrateStep, this->PlanStep, this->InsertStep,
+    this->ValidateStep };
+  return phase >= 0 && phase < NumberOfWorkphases ? steps[phase] : nullptr;
+}
+
+int vtkAcuvaneModuleGUI::GetStepWorkphase(vtkKWWizardStep* step)
+{
+  for (int phase = 0; phase < NumberOfWorkphases; ++phase)
+  {
+    if (step && step == this->GetWorkphaseStep(phase))
+    {
+      return phase;
+    }
+  }
+  return -1;
+}
+
+void vtkAcuvaneModuleGUI::MoveWizardTo(vtkKWWizardStep* target)
+{
+  // The wizard may stand on a step the node refused (Next to Validate without a validation
+  // volume), so it moves by where it stands. Next and Back let every step on the way leave as
+  // it does (the plan adds its depth lines); a refused move ends the walk.
+  vtkKWWizardWorkflow* workflow = this->WizardWidget->GetWizardWorkflow();
+  const int goal = this->GetStepWorkphase(target);
+  for (int moves = 0; goal >= 0 && moves < NumberOfWorkphases; ++moves)
+  {
+    vtkKWWizardStep* current = workflow->GetCurrentStep();
+    const int at = this->GetStepWorkphase(current);
+    if (at < 0 || at == goal)
+    {
+      break;
+    }
+    current->HideUserInterface();
+    if (!(at < goal ? workflow->AttemptToGoToNextStep() : workflow->AttemptToGoToPreviousStep()))
+    {
+      break;
+    }
+  }
+  if (vtkKWWizardStep* current = workflow->GetCurrentStep())
+  {
+    current->ShowUserInterface();
+  }
+}
+
+void vtkAcuvaneModuleGUI::RewindWizard()
+{
+  this->MoveWizardTo(this->CalibrateStep);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Step timer
+
+void vtkAcuvaneModuleGUI::SetTimerClock(std::function<double()> clock)
+{
+  this->TimerClock = clock ? std::move(clock) : &vtkTimerLog::GetUniversalTime;
+}
+
+void vtkAcuvaneModuleGUI::ToggleTimer()
+{
+  this->TimerRunning = !this->TimerRunning;
+  if (!this->TimerRunning)
+  {
+    // The pending tick finds the timer stopped and ends the chain.
+    return;
+  }
+  this->TimerStart = this->TimerClock();
+  this->LastTimerReading = 0.0;
+  this->LastTickReading = 0.0;
+  // A tick still pending from before a quick stop carries the new run on: one chain of ticks,
+  // one id to cancel.
+  if (this->PendingTick.empty())
+  {
+    this->PendingTick = vtkKWTkUtilities::CreateTimerHandler(
+      this->GetApplication(), TimerTickMilliseconds, this, "TimerHandler");
+  }
+}
+
+void vtkAcuvaneModuleGUI::TimerHandler()
+{
+  // A script may call this while a tick is pending: the chain stays one.
+  vtkKWTkUtilities::CancelTimerHandler(this->GetApplication(), this->PendingTick.c_str());
+  this->PendingTick.clear();
+  if (!this->TimerRunning)
+  {
+    return;
+  }
+  this->PendingTick = vtkKWTkUtilities::CreateTimerHandler(
+    this->GetApplication(), TimerTickMilliseconds, this, "TimerHandler");
+  vtkSCNXAcuvaneModuleNode* node = this->SCNXNode;
+  if (!node)
+  {
+    return;
+  }
+  const double elapsed = this->TimerClock() - this->TimerStart;
+  this->LastTickReading = elapsed;
+  const int phase = node->GetCurrentStep();
+  if (phase < 0 || phase >= NumberOfWorkphases)
+  {
+    // Kept for the next tick that finds a workphase.
+    return;
+  }
+  this->StepTimes[phase] += elapsed - this->LastTimerReading;
+  this->LastTimerReading = elapsed;
+  this->UpdateTimerDisplay();
+}
+
+void vtkAcuvaneModuleGUI::ResetCurrentStepTime()
+{
+  vtkSCNXAcuvaneModuleNode* node = this->SCNXNode;
+  if (!node)
+  {
+    return;
+  }
+  const int phase = node->GetCurrentStep();
+  if (phase >= 0 && phase < NumberOfWorkphases)
+  {
+    this->StepTimes[phase] = 0.0;
+  }
+  // The next tick credits the time since the last one (since the start before the first).
+  this->LastTimerReading = this->LastTickReading;
+  this->UpdateTimerDisplay();
+}
+
+void vtkAcuvaneModuleGUI::StopTimer()
+{
+  this->TimerRunning = false;
+  vtkKWTkUtilities::CancelTimerHandler(this->GetApplication(), this->PendingTick.c_str());
+  this->PendingTick.clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Experiment files
+
+void vtkAcuvaneModuleGUI::SaveExperiment(ostream& os)
+{
+  if (this->SCNXNode)
+  {
+    this->SCNXNode->SaveExperiment(os);
+  }
+}
+
+void vtkAcuvaneModuleGUI::SaveExperimentButtonCallback(const char* fileName)
+{
+  // Without a node the file is never opened, so an existing one keeps its contents.
+  if (!this->SCNXNode || !fileName || !*fileName)
+  {
+    return;
+  }
+  std::string error;
+  const bool saved = vtkAtomicFileWriter::Save(
+    fileName,
+    [this](std::ostream& os) {
+      this->SaveExperiment(os);
+      return static_cast<bool>(os);
+    },
+    error);
+  if (!saved)
+  {
+    vtkErrorMacro(<< error);
+    vtkLumoraApplication::GetInstance()->ErrorMessage(
+      (std::string("Could not write experiment file: ") + fileName).c_str());
+  }
+}
+
+void vtkAcuvaneModuleGUI::LoadExperimentButtonCallback(const char* fileName)
+{
+  vtkSCNXAcuvaneModuleNode* node = this->SCNXNode;
+  if (!node)
+  {
+    return;
+  }
+  // The steps are reset only once the whole file is known to read: a file that does not would
+  // otherwise cost the plan, the validation and the calibration.
+  if (!node->LoadExperimentFile(fileName, [this]() { this->ResetAndStartNewExperiment(); }))
+  {
+    vtkLumoraApplication::GetInstance()->ErrorMessage(
+      (std::string("Could not read experiment from file: ") + (fileName ? fileName : ""))
+        .c_str());
+    return;
+  }
+  // The file's values went straight into the node's members.
+  node->Modified();
+  this->UpdateGUI();
+  this->SecondaryMonitor->LoadCalibration();
+}
+
+void vtkAcuvaneModuleGUI::LoadExperimentDialogClosed()
+{
+  const std::string chosen = this->LoadExperimentButton->GetLoadSaveDialog()->GetFileName();
+  if (!chosen.empty())
+  {
+    this->LoadExperimentButtonCallback(chosen.c_str());
+  }
+  this->LoadExperimentButton->SetText("Load experiment");
+}
+
+void vtkAcuvaneModuleGUI::SaveExperimentDialogClosed()
+{
+  vtkKWLoadSaveDialog* dialog = this->SaveExperimentButton->GetLoadSaveDialog();
+  const std::string chosen = dialog->GetFileName();
+  if (!chosen.empty())
+  {
+    dialog->GenerateLastPath(chosen.c_str());
+    dialog->SaveLastPathToRegistry("OpenPath");
+    this->SaveExperimentButtonCallback(vtkFilePath::WithExtension(chosen, ".xml").c_str());
+  }
+  this->SaveExperimentButton->SetText("Save experiment");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1226,4 +1439,7 @@ void vtkAcuvaneModuleGUI::PrintSelf(ostream& os, vtkIndent indent)
   os << indent << "SecondaryMonitor: " << this->SecondaryMonitor.GetPointer() << "\n";
   os << indent << "Built: " << (this->Built ? "yes" : "no") << "\n";
   os << indent << "SliceOffset: " << this->SliceOffset << "\n";
+  os << indent << "TimerRunning: " << (this->TimerRunning ? "yes" : "no") << "\n";
+  os << indent << "PendingTick: " << (this->PendingTick.empty() ? "(none)" : this->PendingTick)
+     << "\n";
 }

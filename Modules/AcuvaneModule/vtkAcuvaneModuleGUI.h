@@ -17,6 +17,9 @@
 ///   manager (SetSCNXNode references it, Enter also observes it).
 /// - Workphases are the node's steps (WORKPHASE_CALIBRATION 0 to WORKPHASE_VALIDATION 3); the
 ///   workphase buttons and the wizard's steps use the same order.
+/// - The step timer ("Timer", "Reset Timer") credits each second to the node's current
+///   workphase through one pending Tk timer that runs the script command "TimerHandler";
+///   TearDownGUI and the destructor stop it and cancel that timer.
 #ifndef vtkAcuvaneModuleGUI_h
 #define vtkAcuvaneModuleGUI_h
 
@@ -25,6 +28,7 @@
 #include <vtkSmartPointer.h> // for the owned widgets
 #include <vtkWeakPointer.h>  // for the observed slice node
 
+#include <functional>
 #include <string>
 
 class vtkAcuvaneCalibrateStep;
@@ -42,6 +46,7 @@ class vtkKWLoadSaveButton;
 class vtkKWPushButton;
 class vtkKWPushButtonSet;
 class vtkKWScaleWithEntry;
+class vtkKWWizardStep;
 class vtkKWWizardWidget;
 class vtkLumoraModuleCollapsibleFrame;
 class vtkLumoraNodeSelectorWidget;
@@ -122,6 +127,30 @@ public:
   /// Resets the four steps for a new experiment (times, timer and node unchanged).
   virtual void ResetAndStartNewExperiment();
 
+  /// Moves the wizard back to its first step (Calibrate), each step on the way left as Back
+  /// leaves it.
+  void RewindWizard();
+
+  ///@{
+  /// Experiment files: the calibration, the plan, the validation and the four step times; both
+  /// need the parameter node. Loading reads the whole file first: one that does not open or
+  /// read is reported ("Could not read experiment from file: FILE") and changes nothing;
+  /// otherwise the steps are reset, the node takes the file's values and the timer row and the
+  /// overlay show them. Saving replaces the file whole or not at all; a failure is reported
+  /// ("Could not write experiment file: FILE").
+  void LoadExperimentButtonCallback(const char* fileName);
+  void SaveExperimentButtonCallback(const char* fileName);
+  ///@}
+
+  /// One tick of the step timer, run once a second while it runs: credits the time since the
+  /// previous tick to the node's current workphase (none while that is outside 0 to 3, the time
+  /// then goes to the next workphase within) and shows the four times.
+  void TimerHandler();
+
+  /// The step timer's clock in seconds, vtkTimerLog::GetUniversalTime by default; only the
+  /// differences of its readings count. Tests give one they advance by hand.
+  void SetTimerClock(std::function<double()> clock);
+
 protected:
   vtkAcuvaneModuleGUI();
   ~vtkAcuvaneModuleGUI() override;
@@ -135,14 +164,30 @@ protected:
   /// Takes the step times from the node into the timer row and refreshes the calibrate step.
   void UpdateGUI();
 
+  /// Writes the experiment of the parameter node (nothing without one).
+  virtual void SaveExperiment(ostream& os);
+
 private:
   vtkAcuvaneModuleGUI(const vtkAcuvaneModuleGUI&) = delete;
   void operator=(const vtkAcuvaneModuleGUI&) = delete;
 
   /// Writes the step times into the node and the four time labels (minutes:seconds).
   void UpdateTimerDisplay();
+  /// "Timer": starts or stops the step timer.
+  void ToggleTimer();
+  /// "Reset Timer": clears the current workphase's time.
+  void ResetCurrentStepTime();
+  /// Stops the step timer and cancels its pending tick.
+  void StopTimer();
   /// Switches the node to `phase` and moves the wizard to its step; 0 when the node refuses.
   int ChangeWorkphase(int phase);
+  /// Moves the wizard by Next or Back until `target` is its current step or a move is refused.
+  void MoveWizardTo(vtkKWWizardStep* target);
+  /// The wizard's step of a workphase (0 to 3), or null; and the workphase of a step, or -1.
+  vtkKWWizardStep* GetWorkphaseStep(int phase);
+  int GetStepWorkphase(vtkKWWizardStep* step);
+  void LoadExperimentDialogClosed();
+  void SaveExperimentDialogClosed();
   /// Sinks the button of the node's workphase, the others grooved.
   void UpdateWorkphaseButtons();
   /// The node follows the wizard's current step; the step left is hidden.
@@ -195,6 +240,19 @@ private:
   vtkSmartPointer<vtkKWPushButtonSet> WorkphaseButtonSet;
   /// Seconds spent in each workphase, as the node holds them.
   double StepTimes[4] = { 0.0, 0.0, 0.0, 0.0 };
+  bool TimerRunning = false;
+  std::function<double()> TimerClock;
+  /// The clock's reading when the timer was started.
+  double TimerStart = 0.0;
+  /// Seconds from the start to the last tick that credited a workphase.
+  double LastTimerReading = 0.0;
+  /// Seconds from the start to the last tick (0 before the first), which "Reset Timer" takes.
+  double LastTickReading = 0.0;
+  /// The `after` id of the one pending tick; empty when none is.
+  std::string PendingTick;
+  /// Set while the panel writes the step times into the node: its modified event then changes
+  /// only the time labels, not the steps' entries the operator may be typing into.
+  bool WritingStepTimes = false;
 
   // Containers of the page: deleting a kit widget destroys its Tk widget and everything in it,
   // so they live as long as the panel.

@@ -41,6 +41,12 @@ const std::vector<vtkTclMethodEntry> vtkAcuvaneModuleGUIMethods = {
     "virtual void RenderSecondaryMonitor ();"),
   vtkTclMethod<GUI>("ResetAndStartNewExperiment", &GUI::ResetAndStartNewExperiment,
     "virtual void ResetAndStartNewExperiment ();"),
+  vtkTclMethod<GUI>("LoadExperimentButtonCallback", &GUI::LoadExperimentButtonCallback,
+    "void LoadExperimentButtonCallback (const char *fileName);"),
+  vtkTclMethod<GUI>("SaveExperimentButtonCallback", &GUI::SaveExperimentButtonCallback,
+    "void SaveExperimentButtonCallback (const char *fileName);"),
+  // The step timer's tick runs through this command.
+  vtkTclMethod<GUI>("TimerHandler", &GUI::TimerHandler, "void TimerHandler ();"),
 };
 }
 

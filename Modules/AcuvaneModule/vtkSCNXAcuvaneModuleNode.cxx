@@ -64,6 +64,15 @@ double Distance(const double a[3], const double b[3])
 {
   return std::sqrt(vtkMath::Distance2BetweenPoints(a, b));
 }
+
+// In-plane angle of the path from entry to target, in (0, 180) degrees; 90 along the y axis.
+double InsertionAngle(const double entry[3], const double target[3])
+{
+  // Degrees per radian with pi rounded to single precision: stored angles and every overlay
+  // built on them were computed with this factor.
+  const double degreesPerRadian = 180.0 / static_cast<double>(static_cast<float>(vtkMath::Pi()));
+  return 90.0 - degreesPerRadian * std::atan((entry[0] - target[0]) / (entry[1] - target[1]));
+}
 }
 
 vtkSCNXAcuvaneModuleNode::vtkSCNXAcuvaneModuleNode()
@@ -418,12 +427,7 @@ double vtkSCNXAcuvaneModuleNode::GetTargetPointError()
 
 double vtkSCNXAcuvaneModuleNode::GetActualPlanInsertionAngle()
 {
-  // Degrees per radian with pi rounded to single precision: stored angles and every overlay
-  // built on them were computed with this factor.
-  const double degreesPerRadian = 180.0 / static_cast<double>(static_cast<float>(vtkMath::Pi()));
-  const double* entry = this->PlanEntryPoint;
-  const double* target = this->PlanTargetPoint;
-  return 90.0 - degreesPerRadian * std::atan((entry[0] - target[0]) / (entry[1] - target[1]));
+  return InsertionAngle(this->PlanEntryPoint, this->PlanTargetPoint);
 }
 
 double vtkSCNXAcuvaneModuleNode::GetActualPlanInsertionDepth()
@@ -434,6 +438,11 @@ double vtkSCNXAcuvaneModuleNode::GetActualPlanInsertionDepth()
 double vtkSCNXAcuvaneModuleNode::GetValidationDepth()
 {
   return Distance(this->ValidateTargetPoint, this->ValidateEntryPoint);
+}
+
+double vtkSCNXAcuvaneModuleNode::GetValidationAngle()
+{
+  return InsertionAngle(this->ValidateEntryPoint, this->ValidateTargetPoint);
 }
 
 void vtkSCNXAcuvaneModuleNode::SaveClibration(ostream& of)
@@ -467,15 +476,17 @@ bool vtkSCNXAcuvaneModuleNode::LoadExperiment(istream& file)
 
 bool vtkSCNXAcuvaneModuleNode::LoadCalibrationFile(const char* fileName)
 {
-  return this->LoadFile(fileName, false);
+  return this->LoadFile(fileName, false, nullptr);
 }
 
-bool vtkSCNXAcuvaneModuleNode::LoadExperimentFile(const char* fileName)
+bool vtkSCNXAcuvaneModuleNode::LoadExperimentFile(
+  const char* fileName, const std::function<void()>& beforeChange)
 {
-  return this->LoadFile(fileName, true);
+  return this->LoadFile(fileName, true, beforeChange);
 }
 
-bool vtkSCNXAcuvaneModuleNode::LoadFile(const char* fileName, bool experiment)
+bool vtkSCNXAcuvaneModuleNode::LoadFile(
+  const char* fileName, bool experiment, const std::function<void()>& beforeChange)
 {
   std::string message;
   const std::unique_ptr<vtkAcuvaneKeyValueFile> entries =
@@ -506,6 +517,10 @@ bool vtkSCNXAcuvaneModuleNode::LoadFile(const char* fileName, bool experiment)
       vtkErrorMacro(<< vtkAcuvaneInputFile::Refusal(fileName, reason));
       return false;
     }
+  }
+  if (beforeChange)
+  {
+    beforeChange();
   }
   for (const Part& part : parts)
   {

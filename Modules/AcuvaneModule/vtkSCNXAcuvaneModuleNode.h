@@ -14,6 +14,7 @@
 
 #include <vtkSmartPointer.h>
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -96,8 +97,11 @@ public:
   /// key the stream form needs, each value reading whole (no missing or extra numbers, no NaN or
   /// infinity, no word), and no line over 64 KiB. Otherwise the node is left as it was, the
   /// refusal ("Cannot read FILE: ...") is reported with vtkErrorMacro and the result is false.
+  /// `beforeChange`, when given, runs once the file is known to read, just before the node
+  /// takes its values (the panel resets its steps there).
   bool LoadCalibrationFile(const char* fileName);
-  bool LoadExperimentFile(const char* fileName);
+  bool LoadExperimentFile(
+    const char* fileName, const std::function<void()>& beforeChange = nullptr);
 
   vtkGetMacro(SecondMonitorRotation, double);
   vtkSetMacro(SecondMonitorRotation, double);
@@ -235,6 +239,8 @@ public:
   double GetActualPlanInsertionAngle();
   double GetActualPlanInsertionDepth();
   double GetValidationDepth();
+  /// The same angle of the actual path found at validation (entry to tip).
+  double GetValidationAngle();
 
 protected:
   vtkSCNXAcuvaneModuleNode();
@@ -255,7 +261,8 @@ private:
   ///@}
   /// Reads the calibration part (required unless `experiment`) and, for an experiment, its own
   /// entries from a file, as LoadCalibrationFile says.
-  bool LoadFile(const char* fileName, bool experiment);
+  bool LoadFile(
+    const char* fileName, bool experiment, const std::function<void()>& beforeChange);
   /// The keys of the calibration file, or of the experiment file.
   static bool IsFileKey(const std::string& key, bool experiment);
 

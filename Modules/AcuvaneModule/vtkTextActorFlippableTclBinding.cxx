@@ -13,6 +13,8 @@ const std::vector<vtkTclMethodEntry> vtkTextActorFlippableMethods = {
     "FlipAroundX", &vtkTextActorFlippable::FlipAroundX, "void FlipAroundX (bool flip);"),
   vtkTclMethod<vtkTextActorFlippable>(
     "FlipAroundY", &vtkTextActorFlippable::FlipAroundY, "void FlipAroundY (bool flip);"),
+  // The class header declares the flips between New and the other type operations.
+  vtkTclStandardMethodsMark(),
   // A script may name no viewport ("" or NULL); the text actor needs one to measure the text.
   vtkTclMethod<vtkTextActorFlippable>("ComputeRectangle",
     [](vtkTextActorFlippable* actor, vtkViewport* viewport) {

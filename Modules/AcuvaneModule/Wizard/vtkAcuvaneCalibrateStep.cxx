@@ -3,6 +3,7 @@
 #include "vtkAcuvaneModuleGUI.h"
 #include "vtkAcuvaneSecondaryMonitor.h"
 #include "vtkAtomicFileWriter.h"
+#include "vtkFilePath.h"
 #include "vtkKWCheckButton.h"
 #include "vtkKWCheckButtonWithLabel.h"
 #include "vtkKWEntry.h"
@@ -31,7 +32,6 @@
 #include <vtkRenderWindowInteractor.h>
 #include <vtkTimerLog.h>
 
-#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <locale>
@@ -100,24 +100,6 @@ bool Differs(vtkKWEntry* entry, double stored)
 {
   double value = 0.0;
   return !ReadNumber(entry->GetValue(), value) || value != stored;
-}
-
-bool EndsWithXml(const std::string& name)
-{
-  const std::string extension = ".xml";
-  if (name.size() < extension.size())
-  {
-    return false;
-  }
-  const std::string end = name.substr(name.size() - extension.size());
-  for (std::size_t i = 0; i < end.size(); ++i)
-  {
-    if (std::tolower(static_cast<unsigned char>(end[i])) != extension[i])
-    {
-      return false;
-    }
-  }
-  return true;
 }
 
 // The ten calibration values of the files, by their setters.
@@ -611,7 +593,7 @@ void vtkAcuvaneCalibrateStep::ProcessGUIEvents(vtkObject* caller, unsigned long 
       const std::string chosen = saveDialog->GetFileName();
       if (!chosen.empty())
       {
-        this->CalibrationFileName = EndsWithXml(chosen) ? chosen : chosen + ".xml";
+        this->CalibrationFileName = vtkFilePath::WithExtension(chosen, ".xml");
         saveDialog->GenerateLastPath(chosen.c_str());
         saveDialog->SaveLastPathToRegistry("OpenPath");
         this->SaveCalibrationButtonCallback();

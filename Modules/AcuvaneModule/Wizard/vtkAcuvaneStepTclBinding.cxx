@@ -17,9 +17,10 @@ const std::vector<vtkTclMethodEntry> vtkAcuvaneStepMethods = {
     "SetGUI", &Step::SetGUI, "virtual void SetGUI (vtkAcuvaneModuleGUI *);", " Get/Set GUI\n"),
   vtkTclMethod<Step>("HideUserInterface", &Step::HideUserInterface,
     "virtual void HideUserInterface ();", vtkAcuvaneStepReimplementedDoc),
-  vtkTclMethod<Step>("Validate", &Step::Validate, "virtual void Validate ();", vtkAcuvaneStepReimplementedDoc),
   vtkTclMethod<Step>(
-    "CanGoToSelf", &Step::CanGoToSelf, "virtual int CanGoToSelf ();", vtkAcuvaneStepReimplementedDoc),
+    "Validate", &Step::Validate, "virtual void Validate ();", vtkAcuvaneStepReimplementedDoc),
+  vtkTclMethod<Step>("CanGoToSelf", &Step::CanGoToSelf, "virtual int CanGoToSelf ();",
+    vtkAcuvaneStepReimplementedDoc),
   vtkTclMethod<Step>("AddGUIObservers", &Step::AddGUIObservers, "void AddGUIObservers ();"),
   vtkTclMethod<Step>("RemoveGUIObservers", &Step::RemoveGUIObservers,
     "virtual void RemoveGUIObservers ();"),
@@ -30,9 +31,6 @@ const std::vector<vtkTclMethodEntry> vtkAcuvaneStepMethods = {
     " Call this function before deleting an entry set: it clears the parent of every\n"
     " widget in the set.\n"),
 };
-
-
-
 }
 
 vtkTclClassBindingMacro(vtkAcuvaneStep, vtkKWWizardStep, vtkAcuvaneStepMethods);

@@ -10,6 +10,7 @@
 #include "vtkKWFrameWithLabel.h"
 #include "vtkKWLabel.h"
 #include "vtkKWPushButton.h"
+#include "vtkKWTkUtilities.h"
 #include "vtkKWWizardWidget.h"
 #include "vtkKWWizardWorkflow.h"
 #include "vtkLumoraApplication.h"
@@ -31,7 +32,6 @@
 #include <vtkProperty.h>
 #include <vtkRenderWindowInteractor.h>
 #include <vtkRenderer.h>
-#include <vtkTimerLog.h>
 
 #include <cstdio>
 #include <cstring>
@@ -126,7 +126,6 @@ void vtkAcuvaneValidateStep::ShowUserInterface()
   this->PackPage();
   this->InstallCallbacks();
   this->PopulateControls();
-  this->TimerLog->StartTimer();
   wizard->SetMessageText("Please note that the order of the clicks on image is important.");
 }
 
@@ -331,8 +330,7 @@ void vtkAcuvaneValidateStep::ProcessImageClickEvents(vtkObject* caller, unsigned
     this->NumberOfClicks = 0;
     this->OverlayValidationNeedleAxis();
     ShowDouble(this->DepthEntry, node->GetValidationDepth());
-    this->TimerLog->StopTimer();
-    node->SetTimeOnValidateStep(this->TimerLog->GetElapsedTime());
+    // The panel's step timer alone credits the time on this step, as it does the others.
     this->PresentValidationErrors();
     this->ValidationComplete = true;
   }
@@ -413,10 +411,17 @@ void vtkAcuvaneValidateStep::Reset()
 
 void vtkAcuvaneValidateStep::StartOverNewExperiment()
 {
-  if (vtkAcuvaneModuleGUI* gui = this->GetGUI())
+  vtkAcuvaneModuleGUI* gui = this->GetGUI();
+  // The steps' values cannot be brought back once reset: the operator confirms first.
+  if (!gui ||
+    !vtkKWTkUtilities::AskYesNo(this->GetApplication(), "Start over",
+      "Start a new experiment? The calibration readings and shifts, the plan and the validation "
+      "are cleared; the step times stay."))
   {
-    gui->ResetAndStartNewExperiment();
+    return;
   }
+  gui->RewindWizard();
+  gui->ResetAndStartNewExperiment();
 }
 
 void vtkAcuvaneValidateStep::SaveValidation(ostream& out)

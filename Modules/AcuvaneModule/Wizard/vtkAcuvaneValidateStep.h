@@ -10,8 +10,8 @@
 ///   first click is always the entry, the second the tip; after the second, clicks are ignored
 ///   until Reset ("Reset validation").
 /// - A click becomes RAS through the "Red" slice node's XY-to-RAS matrix (view pixel (x, y, 0)).
-/// - The step's own time runs from the last showing of the step to the second click and is
-///   stored in the node, not shown.
+/// - The time on this step is the panel's step timer's, like that of the other steps; the step
+///   keeps no time of its own.
 /// - Its name is "4/5. Validate" until it is first shown and "4/4. Validate" whenever it has been
 ///   shown.
 /// - Every operation returns quietly without a panel (after the panel's TearDownGUI).
@@ -42,8 +42,7 @@ public:
   void PrintSelf(ostream& os, vtkIndent indent) override;
   void CollectRevisions(ostream& os) override;
 
-  /// Builds the page the first time, places it, turns OK into "Start over" and starts the
-  /// step's timer.
+  /// Builds the page the first time, places it and turns OK into "Start over".
   void ShowUserInterface() override;
 
   void RemoveGUIObservers() override;
@@ -59,7 +58,8 @@ public:
   /// coordinates and depth are emptied, the errors and times stay shown.
   virtual void Reset();
 
-  /// The "Start over" button: the panel resets every step for a new experiment.
+  /// The "Start over" button: once the operator confirms, the wizard goes back to Calibrate and
+  /// the panel resets every step for a new experiment (the step times stay).
   void StartOverNewExperiment();
 
   ///@{

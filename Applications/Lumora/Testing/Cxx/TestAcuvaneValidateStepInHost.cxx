@@ -216,8 +216,7 @@ TEST_F(AcuvaneValidateStepInHostTest, TwoClicksGiveTheDepthTheErrorsAndTheTimes)
   EXPECT_EQ(this->Shows("Time spent on calibration (minutes, seconds)"), "00:59");
   EXPECT_EQ(this->Shows("Time spent on planning (minutes, seconds)"), "60:00");
   EXPECT_EQ(this->Shows("Time spent on insertion (minutes, seconds)"), "00:00");
-  EXPECT_GT(this->Node->GetTimeOnValidateStep(), 0.0);
-  EXPECT_LT(this->Node->GetTimeOnValidateStep(), 600.0);
+  EXPECT_EQ(this->Node->GetTimeOnValidateStep(), 0.0) << "the panel's stopped timer credits it";
   // The depth and angle errors are not measured.
   EXPECT_EQ(this->Shows("Error in insertion depth (mm)"), "");
   EXPECT_EQ(this->Shows("Error in-plane angle(degrees)"), "");
@@ -281,15 +280,31 @@ TEST_F(AcuvaneValidateStepInHostTest, ResetValidationForgetsThePairButKeepsTheEv
   EXPECT_TRUE(this->Step()->GetValidationComplete());
 }
 
-TEST_F(AcuvaneValidateStepInHostTest, StartOverResetsEveryStep)
+TEST_F(AcuvaneValidateStepInHostTest, StartOverAsksThenRewindsAndResetsEveryStep)
 {
   const std::string ok = this->Find("Start over");
   double entry[3], tip[3];
   this->Click(this->Entry, entry);
   this->Click(this->Tip, tip);
+  this->Node->SetTimeOnPlanStep(65.0);
+  // The operator's answer to the question, given by the script's own message box.
+  this->App()->Script("proc tk_messageBox {args} { incr ::asked; return $::answer }");
+
+  this->App()->Script("set ::answer no");
+  this->Press(ok);
+  EXPECT_STREQ(this->App()->Script("set ::asked"), "1");
+  EXPECT_TRUE(this->Step()->GetValidationComplete()) << "declined: nothing is lost";
+  EXPECT_NEAR(this->Node->GetValidateEntryPoint()[0], entry[0], 1e-9);
+  EXPECT_STREQ(this->CurrentStep()->GetName(), "4/4. Validate");
+
+  this->App()->Script("set ::answer yes");
   this->Press(ok);
   EXPECT_FALSE(this->Step()->GetValidationComplete());
   EXPECT_EQ(this->Node->GetValidateEntryPoint()[0], 0.0);
+  EXPECT_EQ(this->Node->GetPlanEntryPoint()[0], 0.0);
+  EXPECT_STREQ(this->CurrentStep()->GetName(), "1/4. Calibrate");
+  EXPECT_EQ(this->Node->GetCurrentStep(), vtkSCNXAcuvaneModuleNode::WORKPHASE_CALIBRATION);
+  EXPECT_EQ(this->Node->GetTimeOnPlanStep(), 65.0) << "the times stay until Reset Timer";
   EXPECT_EQ(this->Value(ok), "Start over") << "the button keeps its new text";
 
   // The panel is gone at shut-down; the step's commands still answer.

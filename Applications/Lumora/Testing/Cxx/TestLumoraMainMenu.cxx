@@ -11,6 +11,7 @@
 #include "vtkLumoraApplicationLogic.h"
 #include "vtkLumoraMainMenu.h"
 #include "vtkLumoraMessageLogWindow.h"
+#include "vtkLumoraModuleGUI.h"
 #include "vtkLumoraSliceLogic.h"
 #include "vtkSCNXScalarVolumeDisplayNode.h"
 #include "vtkSCNXScalarVolumeNode.h"
@@ -304,4 +305,47 @@ TEST_F(LumoraMainMenuTest, HelpShowsItsPagesAndSnapshotSavesTheWindow)
   EXPECT_EQ(this->Messages.Last(vtkLumoraApplication::Information), "Saved snapshot " + picture);
   EXPECT_EQ(AcuvaneReadFile(picture).substr(1, 3), "PNG");
   EXPECT_EQ(this->App()->GetRegistryValue("SnapshotPath"), this->TempDir.Path);
+}
+
+TEST_F(LumoraMainMenuTest, ModulesAddHelpEntriesThatAskForAFolder)
+{
+  vtkNew<vtkLumoraModuleGUI> module;
+  this->GUI()->AddModuleGUI(module);
+  std::vector<std::string> folders;
+  const auto entry = [&folders](const char* answer) {
+    return [&folders, answer](const std::string& folder) {
+      folders.push_back(folder);
+      return std::string(answer);
+    };
+  };
+  this->GUI()->AddModuleHelpEntry(module, "Report...", entry("first text"));
+  this->GUI()->AddModuleHelpEntry(module, "Quiet...", entry(""));
+  // The same label again replaces the entry.
+  this->GUI()->AddModuleHelpEntry(module, "Report...", entry("the folder's report"));
+  vtkKWMenu* help = this->Menu()->GetMenuBar()->GetItemCascade(
+    this->Menu()->GetMenuBar()->GetIndexOfItem("Help"));
+  const std::vector<std::string> withEntries = { "Module help", "Keys", "About Lumora", "-",
+    "Report...", "Quiet..." };
+  EXPECT_EQ(Labels(help), withEntries);
+
+  // The answer reaches the entry as the folder dialog's; its text shows under the label.
+  const std::string folder = this->TempDir.Path + "/a folder [with] $pecial {chars}";
+  this->Choose({ "Help", "Report...", folder });
+  EXPECT_EQ(folders, std::vector<std::string>{ folder });
+  vtkKWTextWindow* window = this->Menu()->GetHelpWindow();
+  EXPECT_EQ(window->IsDisplayed(), 1);
+  EXPECT_STREQ(window->GetTitle(), "Report");
+  EXPECT_STREQ(window->GetTextWidget()->GetWidget()->GetText(), "the folder's report");
+  EXPECT_EQ(this->App()->GetRegistryValue("OpenPath"), this->TempDir.Path);
+  window->Withdraw();
+
+  // An entry with nothing to say shows no window; a dialog closed without a folder runs none.
+  this->Choose({ "Help", "Quiet...", this->TempDir.Path });
+  EXPECT_EQ(window->IsDisplayed(), 0);
+  this->Choose({ "Help", "Quiet...", "" });
+  EXPECT_EQ(folders.size(), 2u);
+
+  // The entries go with the module's panel.
+  this->GUI()->RemoveModuleGUI(module);
+  EXPECT_EQ(Labels(help), (std::vector<std::string>{ "Module help", "Keys", "About Lumora" }));
 }

@@ -1,8 +1,10 @@
-# A seeded storm of host and module commands in one run of the host: views clicked, moved and
-# typed into, slices moved, good and bad files loaded, views arranged, nodes selected, and the
-# module's parameter node, logic and overlay called with odd values. Errors of commands are
-# caught and counted; the storm passes when the host is still up at the end and the scene and
-# the node still answer.
+# A seeded storm of panel, host and module commands in one run of the host: the module page's
+# buttons (workphases, wizard, resets), check buttons, entries, menus and file dialogs worked as
+# an operator works them, with good and bad files loaded and saved; volume roles chosen; views
+# clicked, moved and typed into, slices moved, volumes loaded, views arranged, nodes selected;
+# and the module's parameter node, logic and overlay called with odd values. Errors of commands
+# are caught and counted; the storm passes when the host is still up at the end and the scene,
+# the node and the panel still answer.
 #   lumora --script LumoraStorm.tcl PHANTOM OUT ?COMMANDS? ?SEED?
 # PHANTOM: the generator's folder; OUT: a folder for the storm's files; SEED (default: from the
 # clock, or $env(ACUVANE_STORM_SEED)) replays a storm.
@@ -17,6 +19,8 @@ flush stdout
 expr {srand($seed)}
 
 proc pick {list} { lindex $list [expr {int(rand() * [llength $list])}] }
+# Questions to the operator ("Start over") are answered at random, without a window.
+proc tk_messageBox {args} { pick {yes no} }
 
 # Files to load: a small phantom of our own, the generator's, and bad ones of every kind.
 file delete -force $out
@@ -78,6 +82,77 @@ foreach object [list stormNode $logic $overlay] {
 set loaded {}
 set objects [list "" stormNode nosuchobject $logic]
 
+# The module's page, and its kit widgets of the kinds an operator works, by class (a dict of
+# class to Tk paths): the storm picks a kind, then a widget of it. Widgets built later (a step's
+# page shown the first time) are found at the next survey.
+proc modulePage {} {
+    set page [lindex [lumora find "Load experiment"] 0]
+    while {[winfo class [winfo parent [winfo parent $page]]] ne "Canvas"} {
+        set page [winfo parent $page]
+    }
+    return $page
+}
+set panelClasses {vtkKWPushButton vtkKWCheckButton vtkKWCheckButtonWithLabel vtkKWEntry
+    vtkKWEntryWithLabel vtkKWScaleWithEntry vtkKWMenuButton vtkKWMenuButtonWithLabel
+    vtkKWLoadSaveButton}
+proc surveyPanel {window {found {}}} {
+    foreach child [winfo children $window] {
+        if {![catch {lumora widget $child} command] &&
+            [set class [$command GetClassName]] in $::panelClasses} {
+            dict lappend found $class $child
+        }
+        set found [surveyPanel $child $found]
+    }
+    return $found
+}
+# The labels of a menu button's entries, and a few it does not have.
+proc menuLabels {path} {
+    set labels {"" "No such entry"}
+    foreach window [concat $path [winfo children $path]] {
+        if {[winfo class $window] ne "Menubutton"} { continue }
+        set menu [$window cget -menu]
+        if {$menu eq "" || [$menu index end] eq "none"} { continue }
+        for {set i 0} {$i <= [$menu index end]} {incr i} {
+            catch { lappend labels [$menu entrycget $i -label] }
+        }
+    }
+    return $labels
+}
+set page [modulePage]
+set panelWidgets [surveyPanel $page]
+# Files the panel's dialogs are answered with: the phantom's own set-ups, bad files, and places
+# to save that do or do not take a file.
+set panelFiles [concat $badFiles [list [file join $phantom calibration.xml] \
+    [file join $phantom experiment.xml] [file join $phantom tracker.cfg] $small \
+    [file join $out {saved [1] $v.xml}] [file join $out saved.xml.xml] \
+    [file join $out {no such folder} saved.xml] [file join $out tracking.dat]]]
+set sensibleValues {0 1 2.5 -3 10 45 100 0.8}
+
+proc panelCommand {} {
+    global panelWidgets panelFiles sensibleValues oddTexts oddNumbers loaded
+    set roll [expr {rand()}]
+    if {$roll < 0.08} {
+        return [list lumora select [pick {"Planning Volume" "Validation volume"}] \
+                    [pick [concat $loaded {""}]]]
+    }
+    set class [pick [dict keys $panelWidgets]]
+    set path [pick [dict get $panelWidgets $class]]
+    switch -- $class {
+        vtkKWPushButton { return [list lumora widget $path press] }
+        vtkKWCheckButton - vtkKWCheckButtonWithLabel {
+            return [list lumora widget $path check [pick {0 1}]]
+        }
+        vtkKWEntry - vtkKWEntryWithLabel - vtkKWScaleWithEntry {
+            return [list lumora widget $path type [pick [concat $sensibleValues $sensibleValues \
+                $oddNumbers $oddTexts]]]
+        }
+        vtkKWMenuButton - vtkKWMenuButtonWithLabel {
+            return [list lumora widget $path pick [pick [menuLabels $path]]]
+        }
+        vtkKWLoadSaveButton { return [list lumora widget $path file [pick $panelFiles]] }
+    }
+}
+
 proc oddArgument {type} {
     global oddNumbers oddIntegers oddTexts objects loaded
     switch -- $type {
@@ -91,6 +166,7 @@ proc oddArgument {type} {
 
 proc stormCommand {} {
     global goodFiles badFiles views keys pixels oddNumbers oddIntegers oddTexts targets loaded
+    if {rand() < 0.4} { return [panelCommand] }
     set roll [expr {rand()}]
     if {$roll < 0.25} {
         return [list lumora interact [pick $views] [pick {click move}] [pick $pixels] [pick $pixels]]
@@ -133,6 +209,7 @@ proc known {command} {
 set errors 0
 for {set i 0} {$i < $commands} {incr i} {
     set command [stormCommand]
+    if {$i % 500 == 0} { set panelWidgets [surveyPanel $page] }
     if {[known $command]} { continue }
     if {$trace} { puts "storm $i: [string range $command 0 200]"; flush stdout }
     if {[catch $command result]} {
@@ -153,4 +230,7 @@ set scene [$logic GetSCNXScene]
 check {$scene ne "" && [$scene GetClassName] eq "vtkSCNXScene"} "the scene answers"
 check {[stormNode GetClassName] eq "vtkSCNXAcuvaneModuleNode"} "the node answers"
 check {[string match vtkSCNXScalarVolumeNode* [lumora load $small]]} "a volume still loads"
+lumora widget [lindex [lumora find Calibrate] 0] press
+lumora update
+check {[[$gui GetSCNXNode] GetCurrentStep] == 0} "the Calibrate button still leads to calibration"
 puts "storm: seed $seed, $commands commands, $errors caught errors, [llength $loaded] loads"

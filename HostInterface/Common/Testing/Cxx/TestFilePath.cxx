@@ -33,6 +33,26 @@ TEST(vtkFilePath, SplitsAtSlashesOnly)
   }
 }
 
+TEST(vtkFilePath, AnExtensionIsAddedOnceInAnyCase)
+{
+  const struct
+  {
+    const char* Path;
+    const char* Result;
+  } cases[] = {
+    { "run1", "run1.xml" },
+    { "run1.xml", "run1.xml" },
+    { "run1.XML", "run1.XML" },
+    { "run1.xml.bak", "run1.xml.bak.xml" },
+    { "xml", "xml.xml" },
+    { "", ".xml" },
+  };
+  for (const auto& c : cases)
+  {
+    EXPECT_EQ(vtkFilePath::WithExtension(c.Path, ".xml"), c.Result) << c.Path;
+  }
+}
+
 TEST(vtkFilePath, AFolderIsWhatTheSystemSays)
 {
   AcuvaneTempDir dir("filepath");

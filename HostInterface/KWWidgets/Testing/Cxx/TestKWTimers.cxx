@@ -125,3 +125,26 @@ TEST_F(KWTimerTest, ButtonAndStepCommandsCallTheirObject)
   step->SetCanGoToSelfCommand(this->Target, "Missing");
   EXPECT_EQ(step->CanGoToSelf(), 0) << "a failing hook refuses";
 }
+
+TEST_F(KWTimerTest, AYesNoQuestionPassesItsTextsAsWordsAndTakesOnlyYes)
+{
+  // The message box answered by a script, as tests and scripted sessions do.
+  this->App->Script("proc tk_messageBox {args} { set ::kwtestAsked $args; return $::kwtestAnswer }");
+  const char* question = "Start over? [exit] $HOME {";
+  struct
+  {
+    const char* Answer;
+    bool Yes;
+  } answers[] = { { "yes", true }, { "no", false }, { "YES", false } };
+  for (const auto& answer : answers)
+  {
+    this->App->EvalWords({ "set", "::kwtestAnswer", answer.Answer });
+    EXPECT_EQ(vtkKWTkUtilities::AskYesNo(this->App, "New experiment", question), answer.Yes)
+      << answer.Answer;
+  }
+  std::string message;
+  this->App->EvalWords({ "dict", "get", this->App->Script("set ::kwtestAsked"), "-message" },
+    &message);
+  EXPECT_EQ(message, question);
+  EXPECT_FALSE(vtkKWTkUtilities::AskYesNo(nullptr, "t", "q"));
+}

@@ -169,6 +169,11 @@ TEST(SCNXAcuvaneModuleNode, InsertionAngle)
     node->SetPlanEntryPoint(const_cast<double*>(c.entry));
     EXPECT_NEAR(node->GetActualPlanInsertionAngle(), c.expected, 1e-7)
       << "entry " << c.entry[0] << " " << c.entry[1] << " " << c.entry[2];
+    // The actual path's angle is the same function of its own points.
+    node->SetValidateEntryPoint(const_cast<double*>(c.entry));
+    node->SetValidateTargetPoint(0, 0, 3);
+    EXPECT_NEAR(node->GetValidationAngle(), c.expected, 1e-7)
+      << "actual entry " << c.entry[0] << " " << c.entry[1] << " " << c.entry[2];
   }
   vtkNew<vtkSCNXAcuvaneModuleNode> node;
   node->SetPlanEntryPoint(0, 0, 4);

@@ -1,0 +1,395 @@
+#include "vtkAcuvaneAccuracyReport.h"
+
+#include "vtkAcuvaneAccuracyFigure.h"
+#include "vtkAcuvaneInputFile.h"
+#include "vtkAtomicFileWriter.h"
+#include "vtkLumoraApplication.h"
+#include "vtkLumoraScreenshot.h"
+#include "vtkSCNXAcuvaneModuleNode.h"
+
+#include <vtkCallbackCommand.h>
+#include <vtkImageData.h>
+#include <vtkNew.h>
+#include <vtkObjectFactory.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <locale>
+#include <sstream>
+#include <system_error>
+
+vtkObjectFactoryNewMacro(vtkAcuvaneAccuracyReport);
+
+namespace
+{
+using Report = vtkAcuvaneAccuracyReport;
+
+const struct
+{
+  const char* Column;
+  const char* Label;
+} Measures[Report::NumberOfMeasures] = {
+  { "entry_error_mm", "Entry error (mm)" },
+  { "target_error_mm", "Target error (mm)" },
+  { "planned_angle_deg", "Planned angle (deg)" },
+  { "achieved_angle_deg", "Achieved angle (deg)" },
+  { "planned_depth_mm", "Planned depth (mm)" },
+  { "achieved_depth_mm", "Achieved depth (mm)" },
+  { "calibrate_time_s", "Calibrate time (s)" },
+  { "plan_time_s", "Plan time (s)" },
+  { "insert_time_s", "Insert time (s)" },
+  { "validate_time_s", "Validate time (s)" },
+};
+
+const double NoValue = std::numeric_limits<double>::quiet_NaN();
+
+bool IsExperimentName(const std::string& name)
+{
+  const std::string extension = ".xml";
+  if (name.empty() || name[0] == '.' || name.size() <= extension.size())
+  {
+    return false;
+  }
+  return std::equal(extension.rbegin(), extension.rend(), name.rbegin(),
+    [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+}
+
+bool SamePoint(const double* a, const double* b)
+{
+  return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
+}
+
+// A file name as one CSV field: quoted, its quotes doubled, and kept from being a formula.
+std::string FileField(const std::string& name)
+{
+  std::string field = "\"";
+  if (!name.empty() && std::strchr("=+-@\t\r", name[0]))
+  {
+    field += '\'';
+  }
+  for (const char c : name)
+  {
+    field += c;
+    if (c == '"')
+    {
+      field += '"';
+    }
+  }
+  return field + "\"";
+}
+
+// "1.23" with two decimals in the "C" locale, "n/a" for NaN.
+std::string Fixed(double value)
+{
+  if (std::isnan(value))
+  {
+    return "n/a";
+  }
+  char text[64];
+  std::snprintf(text, sizeof(text), "%.2f", value);
+  return text;
+}
+
+// Keeps the reason of the error the node reports, without its "ERROR: In ..." head.
+void KeepReason(vtkObject*, unsigned long, void* clientData, void* callData)
+{
+  *static_cast<std::string*>(clientData) =
+    vtkLumoraApplication::LibraryMessageText(static_cast<const char*>(callData));
+}
+}
+
+const char* vtkAcuvaneAccuracyReport::GetColumnName(int measure)
+{
+  return measure >= 0 && measure < NumberOfMeasures ? Measures[measure].Column : "";
+}
+
+bool vtkAcuvaneAccuracyReport::HasValue(const Experiment& experiment, int measure)
+{
+  return std::isfinite(experiment.Values[measure]);
+}
+
+bool vtkAcuvaneAccuracyReport::ReadFolder(const std::string& folder)
+{
+  this->Folder = folder;
+  this->Experiments.clear();
+  this->UnreadFiles.clear();
+  this->ErrorText.clear();
+  namespace fs = std::filesystem;
+  std::error_code error;
+  std::vector<std::string> names;
+  for (fs::directory_iterator entry(folder.empty() ? "." : folder, error), end;
+       !error && entry != end; entry.increment(error))
+  {
+    const std::string name = entry->path().filename().string();
+    if (IsExperimentName(name))
+    {
+      names.push_back(name);
+    }
+  }
+  if (error)
+  {
+    this->ErrorText = "Cannot read the folder " + folder + ": " + error.message();
+    return false;
+  }
+  std::sort(names.begin(), names.end());
+  for (const std::string& name : names)
+  {
+    Experiment experiment{ name, {} };
+    std::string reason;
+    if (ReadExperiment((fs::path(folder) / name).string(), experiment, reason))
+    {
+      this->Experiments.push_back(experiment);
+    }
+    else
+    {
+      this->UnreadFiles.push_back({ name, reason });
+    }
+  }
+  this->Modified();
+  return true;
+}
+
+bool vtkAcuvaneAccuracyReport::ReadExperiment(
+  const std::string& path, Experiment& experiment, std::string& reason)
+{
+  vtkNew<vtkSCNXAcuvaneModuleNode> node;
+  vtkNew<vtkCallbackCommand> keepReason;
+  keepReason->SetCallback(&KeepReason);
+  keepReason->SetClientData(&reason);
+  node->AddObserver(vtkCommand::ErrorEvent, keepReason);
+  if (!node->LoadExperimentFile(path.c_str()))
+  {
+    // The file is named in its own column of the listing.
+    const std::string head = vtkAcuvaneInputFile::Refusal(path.c_str(), "");
+    if (reason.compare(0, head.size(), head) == 0)
+    {
+      reason.erase(0, head.size());
+    }
+    if (reason.empty())
+    {
+      reason = "it does not read as an experiment";
+    }
+    return false;
+  }
+  const bool planned = !SamePoint(node->GetPlanEntryPoint(), node->GetPlanTargetPoint());
+  const bool validated =
+    !SamePoint(node->GetValidateEntryPoint(), node->GetValidateTargetPoint());
+  double* values = experiment.Values;
+  values[EntryError] = planned && validated ? node->GetEntryPointError() : NoValue;
+  values[TargetError] = planned && validated ? node->GetTargetPointError() : NoValue;
+  values[PlannedAngle] = planned ? node->GetActualPlanInsertionAngle() : NoValue;
+  values[AchievedAngle] = validated ? node->GetValidationAngle() : NoValue;
+  values[PlannedDepth] = planned ? node->GetActualPlanInsertionDepth() : NoValue;
+  values[AchievedDepth] = validated ? node->GetValidationDepth() : NoValue;
+  values[CalibrateTime] = node->GetTimeOnCalibrateStep();
+  values[PlanTime] = node->GetTimeOnPlanStep();
+  values[InsertTime] = node->GetTimeOnInsertStep();
+  values[ValidateTime] = node->GetTimeOnValidateStep();
+  return true;
+}
+
+vtkAcuvaneAccuracyReport::Summary vtkAcuvaneAccuracyReport::Summarize(int measure) const
+{
+  Summary summary;
+  summary.Mean = summary.StandardDeviation = summary.Maximum = NoValue;
+  double sum = 0.0;
+  for (const Experiment& experiment : this->Experiments)
+  {
+    if (HasValue(experiment, measure))
+    {
+      const double value = experiment.Values[measure];
+      sum += value;
+      summary.Maximum = summary.Count == 0 ? value : std::max(summary.Maximum, value);
+      ++summary.Count;
+    }
+  }
+  if (summary.Count == 0)
+  {
+    return summary;
+  }
+  summary.Mean = sum / summary.Count;
+  if (summary.Count > 1)
+  {
+    double squares = 0.0;
+    for (const Experiment& experiment : this->Experiments)
+    {
+      if (HasValue(experiment, measure))
+      {
+        const double deviation = experiment.Values[measure] - summary.Mean;
+        squares += deviation * deviation;
+      }
+    }
+    summary.StandardDeviation = std::sqrt(squares / (summary.Count - 1));
+  }
+  return summary;
+}
+
+void vtkAcuvaneAccuracyReport::WriteCSV(std::ostream& out) const
+{
+  std::ostringstream text;
+  text.imbue(std::locale::classic());
+  text.precision(6);
+  text << "file";
+  for (const auto& measure : Measures)
+  {
+    text << "," << measure.Column;
+  }
+  text << "\n";
+  for (const Experiment& experiment : this->Experiments)
+  {
+    text << FileField(experiment.FileName);
+    for (int measure = 0; measure < NumberOfMeasures; ++measure)
+    {
+      text << ",";
+      if (HasValue(experiment, measure))
+      {
+        text << experiment.Values[measure];
+      }
+    }
+    text << "\n";
+  }
+  out << text.str();
+}
+
+std::string vtkAcuvaneAccuracyReport::GetSummaryText() const
+{
+  std::ostringstream text;
+  const size_t count = this->Experiments.size();
+  text << "Accuracy report of " << count << (count == 1 ? " experiment" : " experiments")
+       << " in " << this->Folder << "\n";
+  for (int measure = 0; measure < NumberOfMeasures; ++measure)
+  {
+    const Summary summary = this->Summarize(measure);
+    text << "  " << Measures[measure].Label << ": n " << summary.Count;
+    if (summary.Count > 0)
+    {
+      text << ", mean " << Fixed(summary.Mean) << " +- " << Fixed(summary.StandardDeviation)
+           << ", maximum " << Fixed(summary.Maximum);
+    }
+    text << "\n";
+  }
+  const struct
+  {
+    int Measure;
+    const char* Title;
+  } lacking[] = { { PlannedDepth, "Without a plan" }, { AchievedDepth, "Without a validation" } };
+  for (const auto& lack : lacking)
+  {
+    std::string names;
+    for (const Experiment& experiment : this->Experiments)
+    {
+      if (!HasValue(experiment, lack.Measure))
+      {
+        names += (names.empty() ? "" : ", ") + experiment.FileName;
+      }
+    }
+    if (!names.empty())
+    {
+      text << lack.Title << " (no errors): " << names << "\n";
+    }
+  }
+  return text.str() + this->GetUnreadText();
+}
+
+std::string vtkAcuvaneAccuracyReport::GetUnreadText() const
+{
+  if (this->UnreadFiles.empty())
+  {
+    return std::string();
+  }
+  const size_t count = this->UnreadFiles.size();
+  std::string text = "Could not read " + std::to_string(count) + (count == 1 ? " file" : " files") +
+    ":\n";
+  for (const UnreadFile& file : this->UnreadFiles)
+  {
+    text += "  " + file.FileName + ": " + file.Reason + "\n";
+  }
+  return text;
+}
+
+bool vtkAcuvaneAccuracyReport::WriteFiles(const std::string& folder)
+{
+  namespace fs = std::filesystem;
+  const std::string csv = (fs::path(folder) / CSVFileName).string();
+  const std::string png = (fs::path(folder) / FigureFileName).string();
+  // Drawn first: the figure fails more likely than a save, and then nothing is written.
+  vtkNew<vtkAcuvaneAccuracyFigure> figure;
+  figure->SetReport(this);
+  vtkNew<vtkImageData> picture;
+  std::string error;
+  if (!figure->Draw(picture, error))
+  {
+    this->ErrorText = "Cannot draw the report's figure: " + error;
+    return false;
+  }
+  const auto writeCSV = [this](std::ostream& out) {
+    this->WriteCSV(out);
+    return true;
+  };
+  // The larger file first: when the disk fills, more likely both stay as they were.
+  if (!vtkLumoraScreenshot::WritePNG(picture, png.c_str(), error) ||
+    !vtkAtomicFileWriter::Save(csv, writeCSV, error))
+  {
+    this->ErrorText = "Cannot write the report: " + error;
+    return false;
+  }
+  return true;
+}
+
+bool vtkAcuvaneAccuracyReport::WriteReport(const std::string& folder, std::string& text)
+{
+  vtkNew<vtkAcuvaneAccuracyReport> report;
+  if (!report->ReadFolder(folder))
+  {
+    text = report->GetErrorText() + "\n";
+    return false;
+  }
+  if (report->GetExperiments().empty())
+  {
+    text = report->GetUnreadFiles().empty()
+      ? "No experiment file (*.xml) in " + folder + ": nothing to report\n"
+      : "No experiment file in " + folder + " reads: nothing to report\n" +
+        report->GetUnreadText();
+    return false;
+  }
+  if (!report->WriteFiles(folder))
+  {
+    text = report->GetErrorText() + "\n";
+    return false;
+  }
+  namespace fs = std::filesystem;
+  text = report->GetSummaryText() + "Wrote " + (fs::path(folder) / CSVFileName).string() +
+    " and " + (fs::path(folder) / FigureFileName).string() + "\n";
+  return true;
+}
+
+std::string vtkAcuvaneAccuracyReport::WriteReportForOperator(const std::string& folder)
+{
+  std::string text;
+  const bool written = WriteReport(folder, text);
+  // The first line says why nothing was written; the last, where the files went.
+  const std::string trimmed = text.substr(0, text.find_last_not_of('\n') + 1);
+  vtkLumoraApplication* messages = vtkLumoraApplication::GetInstance();
+  if (written)
+  {
+    messages->InformationMessage(trimmed.substr(trimmed.rfind('\n') + 1).c_str());
+  }
+  else
+  {
+    messages->ErrorMessage(trimmed.substr(0, trimmed.find('\n')).c_str());
+  }
+  return text;
+}
+
+void vtkAcuvaneAccuracyReport::PrintSelf(ostream& os, vtkIndent indent)
+{
+  this->Superclass::PrintSelf(os, indent);
+  os << indent << "Folder: " << this->Folder << "\n";
+  os << indent << "Experiments: " << this->Experiments.size() << "\n";
+  os << indent << "UnreadFiles: " << this->UnreadFiles.size() << "\n";
+}
