@@ -4,6 +4,7 @@
 #include <vtkLookupTable.h>
 #include <vtkMatrix4x4.h>
 #include <vtkObjectFactory.h>
+#include <vtkPointData.h>
 #include <vtkUnsignedCharArray.h>
 
 #include <algorithm>
@@ -23,11 +24,12 @@ struct GreyTable
   const unsigned char* RGBA;
 };
 
-// The grey level of an interpolated value.
+// The grey level of an interpolated value; a value or table that is not a number gives the
+// first entry.
 inline unsigned char Grey(double v, const GreyTable& table)
 {
   const double entry = (v - table.Minimum) * table.Scale;
-  const int index = entry <= 0.0 ? 0 : entry >= table.Last ? table.Last : static_cast<int>(entry);
+  const int index = entry > 0.0 ? (entry < table.Last ? static_cast<int>(entry) : table.Last) : 0;
   return table.RGBA[4 * index];
 }
 
@@ -101,15 +103,30 @@ void SliceEdge(const T* voxels, const vtkIdType increments[3], const int dims[3]
   }
 }
 
+// Coordinates beyond this (in voxels) leave the row to the edge loop: its rounding could carry
+// a point out of the interior.
+constexpr double FarestCoordinate = 1e6;
+
 // The pixels of a row of `count` whose points start + i * step lie in [lo, hi] on every axis,
 // as from..to-1 (empty when from >= to). Kept a pixel inside the exact ends, so that rounding
-// cannot let a point out.
+// cannot let a point out. A transform gone wild (not finite, far out) gives none.
 void RowInside(const double start[3], const double step[3], const double lo[3],
   const double hi[3], int count, int& from, int& to)
 {
   double first = 0.0, last = count - 1.0;
   for (int r = 0; r < 3; ++r)
   {
+    if (!(std::fabs(start[r]) < FarestCoordinate && std::fabs(step[r]) * count < FarestCoordinate))
+    {
+      from = to = 0;
+      return;
+    }
+    if (lo[r] > hi[r])
+    {
+      // A volume one voxel thick has no interior along that axis.
+      from = to = 0;
+      return;
+    }
     if (step[r] == 0.0)
     {
       if (start[r] < lo[r] || start[r] > hi[r])
@@ -127,6 +144,13 @@ void RowInside(const double start[3], const double step[3], const double lo[3],
     }
     first = std::max(first, a);
     last = std::min(last, b);
+  }
+  // Both ends lie in [0, count - 1] unless the interval is empty (a step too small to leave the
+  // box in this row puts an end at infinity).
+  if (!(first + 1.0 < last))
+  {
+    from = to = 0;
+    return;
   }
   from = static_cast<int>(std::ceil(first)) + 1;
   to = static_cast<int>(std::floor(last));
@@ -187,7 +211,9 @@ vtkAcuvaneOverlayReslice::~vtkAcuvaneOverlayReslice() = default;
 bool vtkAcuvaneOverlayReslice::SliceLoopApplies(vtkImageData* input, vtkImageData* output)
 {
   auto* table = vtkLookupTable::SafeDownCast(this->LookupTable);
-  return input && output && this->IndexMatrix && !this->OptimizedTransform &&
+  const int* extent = input ? input->GetExtent() : nullptr;
+  return input && output && input->GetPointData()->GetScalars() && extent[1] >= extent[0] &&
+    extent[3] >= extent[2] && extent[5] >= extent[4] && this->IndexMatrix && !this->OptimizedTransform &&
     this->GetInterpolationMode() == VTK_RESLICE_LINEAR &&
     this->OutputFormat == VTK_LUMINANCE && !this->Bypass && !this->Wrap && !this->Mirror &&
     this->Border && this->SlabNumberOfSlices == 1 && !this->GetStencil() && table &&
