@@ -203,6 +203,25 @@ void SliceExtent(vtkImageData* input, vtkMatrix4x4* indexMatrix, double border,
     }
   }
 }
+
+// Each output axis along one input axis: vtkImageReslice's own path for that case (rows of
+// precomputed weights) is faster than the loop here.
+bool AlongInputAxes(vtkMatrix4x4* indexMatrix)
+{
+  for (int c = 0; c < 3; ++c)
+  {
+    int nonZero = 0;
+    for (int r = 0; r < 3; ++r)
+    {
+      nonZero += indexMatrix->GetElement(r, c) != 0.0;
+    }
+    if (nonZero > 1)
+    {
+      return false;
+    }
+  }
+  return true;
+}
 }
 
 vtkAcuvaneOverlayReslice::vtkAcuvaneOverlayReslice() = default;
@@ -213,7 +232,8 @@ bool vtkAcuvaneOverlayReslice::SliceLoopApplies(vtkImageData* input, vtkImageDat
   auto* table = vtkLookupTable::SafeDownCast(this->LookupTable);
   const int* extent = input ? input->GetExtent() : nullptr;
   return input && output && input->GetPointData()->GetScalars() && extent[1] >= extent[0] &&
-    extent[3] >= extent[2] && extent[5] >= extent[4] && this->IndexMatrix && !this->OptimizedTransform &&
+    extent[3] >= extent[2] && extent[5] >= extent[4] && this->IndexMatrix &&
+    !this->OptimizedTransform && !AlongInputAxes(this->IndexMatrix) &&
     this->GetInterpolationMode() == VTK_RESLICE_LINEAR &&
     this->OutputFormat == VTK_LUMINANCE && !this->Bypass && !this->Wrap && !this->Mirror &&
     this->Border && this->SlabNumberOfSlices == 1 && !this->GetStencil() && table &&

@@ -3,9 +3,10 @@
 /// pass, as vtkImageResliceToColors does, with a loop made for that one case (about three times
 /// the pixels per second on an oblique slice).
 ///
-/// The loop runs when the output is luminance, the interpolation linear, the transform linear
-/// (reslice axes and/or a linear reslice transform), the table a vtkLookupTable with a linear
-/// scale, and no other option (wrap, mirror, slab, stencil, bypass) is on; otherwise
+/// The loop runs when the slice is oblique to the volume's axes (along them VTK's own path is
+/// faster), the output is luminance, the interpolation linear, the transform linear (reslice
+/// axes and/or a linear reslice transform), the table a vtkLookupTable with a linear scale, and
+/// no other option (wrap, mirror, slab, stencil, bypass) is on; otherwise
 /// vtkImageResliceToColors runs unchanged. Points up to the border thickness (half a voxel)
 /// outside the volume take the value of its edge; beyond that the pixel is the background colour
 /// (0 in the luminance output).

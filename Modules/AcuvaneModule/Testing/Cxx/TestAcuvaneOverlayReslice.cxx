@@ -114,9 +114,14 @@ TEST(AcuvaneOverlayReslice, NotANumberIsBlack)
   vtkNew<vtkLookupTable> grey;
   grey->SetTableRange(0.0, 100.0);
   grey->Build();
+  vtkNew<vtkTransform> oblique;
+  oblique->Translate(2.5, 2.0, 1.5);
+  oblique->RotateWXYZ(30.0, 1.0, 1.0, 0.0);
+  oblique->Translate(-2.5, -2.0, 0.0);
   vtkNew<vtkAcuvaneOverlayReslice> reslice;
   reslice->SetInputData(volume);
-  reslice->SetOutputExtent(0, 5, 0, 4, 1, 1);
+  reslice->SetResliceAxes(oblique->GetMatrix());
+  reslice->SetOutputExtent(0, 5, 0, 4, 0, 0);
   reslice->SetOutputDimensionality(2);
   reslice->SetInterpolationModeToLinear();
   reslice->SetLookupTable(grey);
