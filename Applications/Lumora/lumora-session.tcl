@@ -1,21 +1,18 @@
-# A short session in the host, for machines without a display: show the loaded volume, move
-# through a few slices, click in the axial view and write screenshots of the main window.
-# argv: the folder the screenshots go into.
-set folder [lindex $argv 0]
-lumora update
-set red [lumora slice Red offset]
-set shots {}
-lappend shots [lumora snapshot main [file join $folder lumora-main.png]]
-foreach step {5 10} {
-    lumora interact Red key Up
+# The operator's session that `./acuvane run` opens: the phantom as the planning volume, the
+# validation phantom loaded for the last step, the module's first step shown with a line in the
+# status bar saying what to do first; then the host runs until its main window is closed.
+# argv: the phantom's folder (as the generator writes it).
+lassign $argv data
+lassign [lumora module AcuvaneModule] gui
+if {$gui eq ""} {
+    error "the AcuvaneModule module did not start (is the module folder right?)"
 }
-lumora interact Red click 256 256
+# Each load shows its volume in the views; the planning volume is chosen last, so it is shown.
+set planning [lumora load [file join $data planning dicom]]
+lumora load [file join $data validation.nrrd]
+lumora select "Planning Volume" $planning
 lumora update
-lappend shots [lumora snapshot main [file join $folder lumora-main-moved.png]]
-lappend shots [lumora snapshot Red [file join $folder lumora-red.png]]
-lumora arrange 6 Red
-lumora update
-lappend shots [lumora snapshot main [file join $folder lumora-red-alone.png]]
-foreach shot $shots {
-    puts "screenshot: $shot"
-}
+# One line that fits the status bar of a main window beside a one-monitor overlay window.
+lumora tell information "First: choose the Overlay hardware, nudge the overlay onto the phantom\
+    with a z q w, then press Next >"
+tkwait window .

@@ -167,6 +167,10 @@ int main(int argc, char** argv)
     {
       status = 1;
     }
+    else
+    {
+      host->PlaceMainWindow();
+    }
     for (const std::string& volume : options.Volumes)
     {
       if (status == 0 && !host->LoadVolume(volume.c_str()))

@@ -1,5 +1,6 @@
 #include "vtkLumoraHost.h"
 
+#include "vtkDisplayServices.h"
 #include "vtkKWApplication.h"
 #include "vtkLumoraApplication.h"
 #include "vtkLumoraApplicationGUI.h"
@@ -13,8 +14,20 @@
 
 #include <vtkMatrix4x4.h> // the volume node holds one by value
 #include <vtkObjectFactory.h>
+#include <vtkRenderWindow.h>
+
+#include <algorithm>
+#include <vector>
 
 vtkObjectFactoryNewMacro(vtkLumoraHost);
+
+namespace
+{
+// Room for a window manager's frame between the main window and the overlay window, in pixels.
+const int FrameMargin = 12;
+// Narrower than this, a module panel and a slice view cannot both be worked in.
+const int MinimumMainWindowWidth = 640;
+}
 
 vtkLumoraHost::vtkLumoraHost()
   : Application(vtkSmartPointer<vtkKWApplication>::New())
@@ -86,6 +99,57 @@ int vtkLumoraHost::LoadModules(const char* folder)
     }
   }
   return 1;
+}
+
+void vtkLumoraHost::PlaceMainWindow()
+{
+  // The X screen may span several monitors; the main window belongs on the primary one.
+  vtkSmartPointer<vtkDisplayServices> services =
+    vtkSmartPointer<vtkDisplayServices>::Take(vtkDisplayServices::New());
+  const std::vector<vtkDisplayServices::Monitor> monitors = services->GetMonitors();
+  const auto primary = std::find_if(monitors.begin(), monitors.end(),
+    [](const vtkDisplayServices::Monitor& monitor) { return monitor.Primary; });
+  if (primary == monitors.end())
+  {
+    return;
+  }
+  int left = primary->Left;
+  const int top = primary->Top;
+  int width = (primary->Right - primary->Left) * 9 / 10;
+  const int height = (primary->Bottom - primary->Top) * 9 / 10;
+
+  vtkLumoraModuleGUI* module = this->ApplicationGUI->GetShownModuleGUI();
+  vtkRenderWindow* overlay = module ? module->GetOverlayRenderWindow() : nullptr;
+  // A borderless overlay fills a monitor of its own; a decorated one shares the main window's.
+  if (overlay && overlay->GetBorders())
+  {
+    // The overlay's position is that of its window's top-left corner, y down, as Tk's.
+    const int* position = overlay->GetPosition();
+    const int* size = overlay->GetSize();
+    const int overlayLeft = position[0];
+    const int overlayRight = position[0] + size[0];
+    const bool covers = overlayRight + FrameMargin > left &&
+      left + width + FrameMargin > overlayLeft && position[1] + size[1] > top &&
+      top + height > position[1];
+    const int roomLeft = overlayLeft - FrameMargin - primary->Left;
+    const int roomRight = primary->Right - overlayRight - FrameMargin;
+    if (covers && std::max(roomLeft, roomRight) < MinimumMainWindowWidth)
+    {
+      vtkLumoraApplication::GetInstance()->WarningMessage(
+        "The screen has no room for the main window beside the overlay window: move the "
+        "overlay window, or connect the overlay monitor");
+    }
+    else if (covers && roomLeft >= roomRight)
+    {
+      width = std::min(width, roomLeft);
+    }
+    else if (covers)
+    {
+      left = overlayRight + FrameMargin;
+      width = std::min(width, roomRight);
+    }
+  }
+  this->Application->Script("wm geometry . %dx%d+%d+%d", width, height, left, top);
 }
 
 vtkSCNXScalarVolumeNode* vtkLumoraHost::LoadVolume(const char* fileName)

@@ -40,6 +40,12 @@ public:
   /// panels and shows the first. Returns 0 when a script initialiser failed, else 1.
   int LoadModules(const char* folder);
 
+  /// Puts the main window on the primary monitor at 9/10 of its size, and clear of the shown
+  /// module's overlay window when that is an ordinary window sharing the monitor (one monitor):
+  /// narrowed to the side the overlay leaves free, if that side is wide enough to work in;
+  /// otherwise it says so. The program calls it once the modules have started.
+  void PlaceMainWindow();
+
   /// See vtkLumoraApplicationGUI::LoadVolume.
   vtkSCNXScalarVolumeNode* LoadVolume(const char* fileName);
 

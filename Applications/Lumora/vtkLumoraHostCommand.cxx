@@ -12,6 +12,7 @@
 #include "vtkLumoraNodeSelectorWidget.h"
 #include "vtkLumoraRenderWidget.h"
 #include "vtkLumoraScreenshot.h"
+#include "vtkLumoraSliceAnnotation.h"
 #include "vtkLumoraSliceGUI.h"
 #include "vtkLumoraSliceLogic.h"
 #include "vtkLumoraSliceViewer.h"
@@ -19,9 +20,12 @@
 #include "vtkSCNXNode.h"
 #include "vtkSCNXScalarVolumeNode.h"
 #include "vtkSCNXScene.h"
+#include "vtkSCNXSliceNode.h"
 #include "vtkTclUtil.h"
 
+#include <vtkCornerAnnotation.h>
 #include <vtkImageData.h>
+#include <vtkTextActor.h>
 #include <vtkMatrix4x4.h> // the volume node holds one by value
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
@@ -32,6 +36,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <exception>
 #include <string>
 
@@ -40,7 +45,16 @@ vtkObjectFactoryNewMacro(vtkLumoraHostCommand);
 namespace
 {
 const char* const Usage = "lumora load|node|slice|interact|select|widget|find|module|arrange|menu|"
-                          "snapshot|messages|update ?arg ...?";
+                          "snapshot|texts|messages|tell|status|update ?arg ...?";
+
+// A message kind in lower case, from the application's one list of kinds: "error", ...
+std::string KindWord(vtkLumoraApplication::MessageKind kind)
+{
+  std::string word = vtkLumoraApplication::GetKindName(kind);
+  std::transform(word.begin(), word.end(), word.begin(),
+    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return word;
+}
 
 bool ToInt(const std::string& text, int& value)
 {
@@ -162,9 +176,23 @@ int vtkLumoraHostCommand::Run(const std::vector<std::string>& words)
   {
     return this->Snapshot(words);
   }
+  if (what == "texts")
+  {
+    return this->Texts(words);
+  }
   if (what == "messages" && words.size() == 1)
   {
     return this->Messages();
+  }
+  if (what == "tell")
+  {
+    return this->Tell(words);
+  }
+  if (what == "status" && words.size() == 1)
+  {
+    Tcl_SetObjResult(this->Interp,
+      Tcl_NewStringObj(this->Host->GetApplicationGUI()->GetStatusText(), -1));
+    return TCL_OK;
   }
   if (what == "update" && words.size() == 1)
   {
@@ -200,10 +228,12 @@ int vtkLumoraHostCommand::Load(const std::vector<std::string>& words)
 
 int vtkLumoraHostCommand::Slice(const std::vector<std::string>& words)
 {
+  const bool offset = (words.size() == 3 || words.size() == 4) && words[2] == "offset";
   const bool widget = words.size() == 3 && words[2] == "widget";
-  if (!widget && ((words.size() != 3 && words.size() != 4) || words[2] != "offset"))
+  const bool pixel = words.size() == 6 && words[2] == "pixel";
+  if (!offset && !widget && !pixel)
   {
-    return this->Fail("usage: lumora slice VIEW offset ?VALUE?, or VIEW widget");
+    return this->Fail("usage: lumora slice VIEW offset ?VALUE?, VIEW widget, or VIEW pixel R A S");
   }
   vtkLumoraSliceGUI* view = this->View(words[1]);
   if (!view || !view->GetLogic())
@@ -216,16 +246,46 @@ int vtkLumoraHostCommand::Slice(const std::vector<std::string>& words)
       Tcl_NewStringObj(view->GetSliceViewer()->GetRenderWidget()->GetWidgetName(), -1));
     return TCL_OK;
   }
+  if (pixel)
+  {
+    return this->Pixel(view, words);
+  }
   if (words.size() == 4)
   {
-    double offset = 0.0;
-    if (Tcl_GetDouble(nullptr, words[3].c_str(), &offset) != TCL_OK)
+    double value = 0.0;
+    if (Tcl_GetDouble(nullptr, words[3].c_str(), &value) != TCL_OK)
     {
       return this->Fail("lumora slice: the offset must be a number, not " + words[3]);
     }
-    view->GetLogic()->SetSliceOffset(offset);
+    view->GetLogic()->SetSliceOffset(value);
   }
   Tcl_SetObjResult(this->Interp, Tcl_NewDoubleObj(view->GetLogic()->GetSliceOffset()));
+  return TCL_OK;
+}
+
+int vtkLumoraHostCommand::Pixel(vtkLumoraSliceGUI* view, const std::vector<std::string>& words)
+{
+  double ras[4] = { 0.0, 0.0, 0.0, 1.0 };
+  for (int i = 0; i < 3; ++i)
+  {
+    if (Tcl_GetDouble(nullptr, words[3 + i].c_str(), &ras[i]) != TCL_OK)
+    {
+      return this->Fail("lumora slice: R, A and S must be numbers, not " + words[3 + i]);
+    }
+  }
+  vtkSCNXSliceNode* node = view->GetLogic()->GetSliceNode();
+  vtkNew<vtkMatrix4x4> rasToXY;
+  vtkMatrix4x4::Invert(node->GetXYToRAS(), rasToXY);
+  double xy[4];
+  rasToXY->MultiplyPoint(ras, xy);
+  double fromPlane = -view->GetLogic()->GetSliceOffset();
+  for (int i = 0; i < 3; ++i)
+  {
+    fromPlane += node->GetSliceToRAS()->GetElement(i, 2) * ras[i];
+  }
+  Tcl_Obj* result[3] = { Tcl_NewIntObj(static_cast<int>(std::lround(xy[0]))),
+    Tcl_NewIntObj(static_cast<int>(std::lround(xy[1]))), Tcl_NewDoubleObj(fromPlane) };
+  Tcl_SetObjResult(this->Interp, Tcl_NewListObj(3, result));
   return TCL_OK;
 }
 
@@ -521,6 +581,42 @@ int vtkLumoraHostCommand::Snapshot(const std::vector<std::string>& words)
   return TCL_OK;
 }
 
+int vtkLumoraHostCommand::Texts(const std::vector<std::string>& words)
+{
+  if (words.size() != 2)
+  {
+    return this->Fail("usage: lumora texts VIEW");
+  }
+  vtkLumoraSliceGUI* view = this->View(words[1]);
+  if (!view)
+  {
+    return this->Fail("lumora texts: no slice view named " + words[1]);
+  }
+  this->Update();
+  vtkCornerAnnotation* corners = view->GetSliceViewer()->GetRenderWidget()->GetCornerAnnotation();
+  vtkLumoraSliceAnnotation* annotation = view->GetSliceAnnotation();
+  const std::pair<const char*, const char*> texts[] = {
+    { "upperleft", corners->GetText(vtkCornerAnnotation::UpperLeft) },
+    { "upperright", corners->GetText(vtkCornerAnnotation::UpperRight) },
+    { "lowerleft", corners->GetText(vtkCornerAnnotation::LowerLeft) },
+    { "lowerright", corners->GetText(vtkCornerAnnotation::LowerRight) },
+    { "top", corners->GetText(vtkCornerAnnotation::UpperEdge) },
+    { "bottom", corners->GetText(vtkCornerAnnotation::LowerEdge) },
+    { "left", corners->GetText(vtkCornerAnnotation::LeftEdge) },
+    { "right", corners->GetText(vtkCornerAnnotation::RightEdge) },
+    { "position", annotation->GetSlicePositionActor()->GetInput() },
+    { "windowlevel", annotation->GetWindowLevelActor()->GetInput() },
+  };
+  Tcl_Obj* result = Tcl_NewListObj(0, nullptr);
+  for (const auto& text : texts)
+  {
+    Tcl_ListObjAppendElement(nullptr, result, Tcl_NewStringObj(text.first, -1));
+    Tcl_ListObjAppendElement(nullptr, result, Tcl_NewStringObj(text.second ? text.second : "", -1));
+  }
+  Tcl_SetObjResult(this->Interp, result);
+  return TCL_OK;
+}
+
 int vtkLumoraHostCommand::Messages()
 {
   vtkLumoraApplication* app = vtkLumoraApplication::GetInstance();
@@ -528,16 +624,30 @@ int vtkLumoraHostCommand::Messages()
   for (int i = 0; i < app->GetNumberOfMessages(); ++i)
   {
     const vtkLumoraApplication::Message message = app->GetNthMessage(i);
-    // The kind in lower case, from the one list of kinds: "error", "information", ...
-    std::string kind = vtkLumoraApplication::GetKindName(message.Kind);
-    std::transform(kind.begin(), kind.end(), kind.begin(),
-      [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string kind = KindWord(message.Kind);
     Tcl_Obj* pair[2] = { Tcl_NewStringObj(kind.c_str(), -1),
       Tcl_NewStringObj(message.Text.c_str(), -1) };
     Tcl_ListObjAppendElement(nullptr, result, Tcl_NewListObj(2, pair));
   }
   Tcl_SetObjResult(this->Interp, result);
   return TCL_OK;
+}
+
+int vtkLumoraHostCommand::Tell(const std::vector<std::string>& words)
+{
+  using App = vtkLumoraApplication;
+  const std::pair<App::MessageKind, void (App::*)(const char*)> tellers[] = {
+    { App::Information, &App::InformationMessage }, { App::Warning, &App::WarningMessage },
+    { App::Error, &App::ErrorMessage } };
+  for (const auto& teller : tellers)
+  {
+    if (words.size() == 3 && words[1] == KindWord(teller.first))
+    {
+      (App::GetInstance()->*teller.second)(words[2].c_str());
+      return TCL_OK;
+    }
+  }
+  return this->Fail("usage: lumora tell information|warning|error TEXT");
 }
 
 int vtkLumoraHostCommand::Update()

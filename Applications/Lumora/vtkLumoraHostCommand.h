@@ -4,6 +4,9 @@
 ///   lumora node ID                         the script command of the scene node with that ID
 ///   lumora slice VIEW offset ?VALUE?       the view's slice offset (mm), set when VALUE is given
 ///   lumora slice VIEW widget               the Tk path of the view's drawing area
+///   lumora slice VIEW pixel R A S          {X Y D}: the view pixel nearest to where the RAS point
+///                                          is shown, and the point's distance D (mm) from the
+///                                          plane along its normal
 ///   lumora interact VIEW click|move X Y    a left click or a mouse move at view pixel (X, Y)
 ///   lumora interact VIEW key SYMBOL        a key press ("Up", "a", ...)
 ///   lumora interact VIEW drag right|middle X0 Y0 X1 Y1
@@ -24,7 +27,14 @@
 ///                                          pick a menu bar entry; its dialogs take the answers
 ///                                          (a file, a folder, a series) instead of showing
 ///   lumora snapshot main|VIEW|overlay FILE.png
+///   lumora texts VIEW                      what the view writes over its picture, as a dict:
+///                                          upperleft upperright lowerleft lowerright (corner
+///                                          texts), top bottom left right (direction letters),
+///                                          position (slice position), windowlevel
 ///   lumora messages                        the message log: {error|information|warning TEXT} ...
+///   lumora tell information|warning|error TEXT
+///                                          tell the operator: the status line and the log
+///   lumora status                          the status line's text
 ///   lumora update                          handle pending events and renders
 ///
 /// WIDGET is a Tk path or a kit widget's script command; the actions go through the widgets' own
@@ -80,6 +90,7 @@ private:
 
   int Load(const std::vector<std::string>& words);
   int Slice(const std::vector<std::string>& words);
+  int Pixel(vtkLumoraSliceGUI* view, const std::vector<std::string>& words);
   int Interact(const std::vector<std::string>& words);
   int Drag(vtkRenderWindowInteractor* interactor, const std::vector<std::string>& words);
   int Select(const std::vector<std::string>& words);
@@ -90,7 +101,9 @@ private:
   int Arrange(const std::vector<std::string>& words);
   int Menu(const std::vector<std::string>& words);
   int Snapshot(const std::vector<std::string>& words);
+  int Texts(const std::vector<std::string>& words);
   int Messages();
+  int Tell(const std::vector<std::string>& words);
   int Update();
 
   vtkWeakPointer<vtkLumoraHost> Host;

@@ -5,8 +5,10 @@
 #include "vtkSCNXScalarVolumeNode.h"
 #include "vtkSCNXSliceNode.h"
 
+#include <vtkCoordinate.h>
 #include <vtkCornerAnnotation.h>
 #include <vtkMath.h>
+#include <vtkNew.h>
 #include <vtkObjectFactory.h>
 #include <vtkTextActor.h>
 #include <vtkTextProperty.h>
@@ -37,6 +39,8 @@ std::string Number(double value, int decimals)
 
 const int TextSize = 14;
 const double CornerMargin = 0.01;
+// Pixels from the top edge's letters down to the slice position: the letters' line and a gap.
+const double LineBelowTheEdge = 1.6 * TextSize;
 
 // A text actor renders its text again whenever it is set, even to the same text.
 void SetInput(vtkTextActor* actor, const std::string& text)
@@ -121,10 +125,17 @@ vtkLumoraSliceAnnotation::vtkLumoraSliceAnnotation()
     actor->GetTextProperty()->ShadowOn();
     actor->GetPositionCoordinate()->SetCoordinateSystemToNormalizedViewport();
   }
-  // Upper right: a module may write its own lines into the corner annotation's upper left.
+  // Upper right, as a module may write its own lines into the corner annotation's upper left;
+  // a line below the top edge's direction letters, which a narrow view's text would run into.
   this->SlicePositionActor->GetTextProperty()->SetVerticalJustificationToTop();
   this->SlicePositionActor->GetTextProperty()->SetJustificationToRight();
-  this->SlicePositionActor->SetPosition(1.0 - CornerMargin, 1.0 - CornerMargin);
+  vtkNew<vtkCoordinate> topRight;
+  topRight->SetCoordinateSystemToNormalizedViewport();
+  topRight->SetValue(1.0 - CornerMargin, 1.0 - CornerMargin);
+  vtkCoordinate* position = this->SlicePositionActor->GetPositionCoordinate();
+  position->SetCoordinateSystemToDisplay();
+  position->SetReferenceCoordinate(topRight);
+  position->SetValue(0.0, -LineBelowTheEdge);
   this->WindowLevelActor->GetTextProperty()->SetVerticalJustificationToBottom();
   this->WindowLevelActor->SetPosition(CornerMargin, CornerMargin);
 }

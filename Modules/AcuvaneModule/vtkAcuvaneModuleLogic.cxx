@@ -361,6 +361,10 @@ void vtkAcuvaneModuleLogic::AdjustSliceView()
   m->SetElement(2, 3, ras[2]);
 
   redNode->SetSliceToRAS(m);
+  // The new matrix puts the plane's centre at the RAS origin, where a scanner's volume seldom
+  // lies: centre the view on its volume again (keeping the operator's zoom and pan), or the
+  // image slides out of the view.
+  redLogic->RefitSliceToBackground();
 }
 
 char* vtkAcuvaneModuleLogic::strrev(char* s, int n)

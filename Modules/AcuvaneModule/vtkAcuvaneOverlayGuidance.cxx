@@ -12,6 +12,7 @@
 #include <vtkObjectFactory.h>
 #include <vtkPolyDataMapper.h>
 #include <vtkProperty.h>
+#include <vtkRegularPolygonSource.h>
 #include <vtkRenderWindow.h>
 #include <vtkRenderer.h>
 #include <vtkTextRenderer.h>
@@ -441,6 +442,93 @@ void vtkAcuvaneOverlayGuidance::ShowGuidance(bool show, bool horizontalFlip)
   {
     this->DepthMeasureText->FlipAroundY(horizontalFlip);
   }
+}
+
+void vtkAcuvaneOverlayGuidance::SetRealTimeNeedleActors(
+  vtkActor* line, vtkActor* tip, vtkTextActorFlippable* text)
+{
+  this->RealTimeLine = line;
+  this->RealTimeTip = tip;
+  this->RealTimeText = text;
+}
+
+// The tracked needle moves with every pose: its two sources are kept and only their points
+// change, so that a frame costs one render.
+bool vtkAcuvaneOverlayGuidance::BuildRealTimeNeedle(vtkMatrix4x4* rasToOverlay,
+  const double tool[3], const double tip[3], const char* text, bool horizontalFlip,
+  bool verticalFlip)
+{
+  if (!this->Renderer || !this->RealTimeLine || !IsFinite(tool) || !IsFinite(tip))
+  {
+    return false;
+  }
+  if (!this->RealTimeLineSource)
+  {
+    this->RealTimeLineSource = vtkSmartPointer<vtkLineSource>::New();
+    vtkNew<vtkPolyDataMapper> lineMapper;
+    lineMapper->SetInputConnection(this->RealTimeLineSource->GetOutputPort());
+    this->RealTimeLine->SetMapper(lineMapper);
+    this->RealTimeLine->GetProperty()->SetColor(0.0, 0.8, 1.0);
+    this->RealTimeLine->GetProperty()->SetLineWidth(3.0f);
+
+    this->RealTimeTipSource = vtkSmartPointer<vtkRegularPolygonSource>::New();
+    this->RealTimeTipSource->SetNumberOfSides(24);
+    vtkNew<vtkPolyDataMapper> tipMapper;
+    tipMapper->SetInputConnection(this->RealTimeTipSource->GetOutputPort());
+    this->RealTimeTip->SetMapper(tipMapper);
+    this->RealTimeTip->GetProperty()->SetColor(1.0, 0.0, 0.0);
+
+    this->RealTimeText->SetTextScaleModeToNone();
+    vtkTextProperty* style = this->RealTimeText->GetTextProperty();
+    style->SetColor(1, 1, 0);
+    style->SetFontSize(22);
+    style->SetBold(1);
+  }
+  double toolD[2], tipD[2], toolW[3], tipW[3], besideW[3];
+  ToOverlay(rasToOverlay, tool, toolD);
+  ToOverlay(rasToOverlay, tip, tipD);
+  ClampToDrawable(toolD);
+  ClampToDrawable(tipD);
+  this->DisplayToWorld(toolD[0], toolD[1], toolW);
+  this->DisplayToWorld(tipD[0], tipD[1], tipW);
+  this->DisplayToWorld(tipD[0] + TipRadiusPixels, tipD[1], besideW);
+  this->RealTimeLineSource->SetPoint1(toolW);
+  this->RealTimeLineSource->SetPoint2(tipW);
+  this->RealTimeTipSource->SetCenter(tipW);
+  this->RealTimeTipSource->SetRadius(std::fabs(besideW[0] - tipW[0]));
+
+  // The text stands beside the tip, on the side it reads towards: a mirrored text is drawn in
+  // the same rectangle, so under a flip it is justified to the tip from the other side.
+  this->RealTimeText->SetInput(text ? text : "");
+  vtkTextProperty* style = this->RealTimeText->GetTextProperty();
+  const double gap = 2 * TipRadiusPixels;
+  if (horizontalFlip)
+  {
+    style->SetJustificationToRight();
+  }
+  else
+  {
+    style->SetJustificationToLeft();
+  }
+  if (verticalFlip)
+  {
+    style->SetVerticalJustificationToTop();
+  }
+  else
+  {
+    style->SetVerticalJustificationToBottom();
+  }
+  this->RealTimeText->SetDisplayPosition(static_cast<int>(tipD[0] + (horizontalFlip ? -gap : gap)),
+    static_cast<int>(tipD[1] + (verticalFlip ? -gap : gap)));
+  if (this->RealTimeText->GetFlippedAroundY() != horizontalFlip)
+  {
+    this->RealTimeText->FlipAroundY(horizontalFlip);
+  }
+  if (this->RealTimeText->GetFlippedAroundX() != verticalFlip)
+  {
+    this->RealTimeText->FlipAroundX(verticalFlip);
+  }
+  return true;
 }
 
 void vtkAcuvaneOverlayGuidance::PrintSelf(ostream& os, vtkIndent indent)

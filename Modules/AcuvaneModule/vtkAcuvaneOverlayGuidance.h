@@ -1,7 +1,8 @@
 /// vtkAcuvaneOverlayGuidance draws the needle guidance of the overlay display into its renderer:
 /// the planned path (a thin cylinder through entry and target), a green depth line every 10 mm
 /// with its "%d mm" label, a green line at the target depth, a vertical bar as long as the path
-/// and the path length text. vtkAcuvaneSecondaryMonitor owns one and decides when to render.
+/// and the path length text; and the tracked needle's real-time line, tip and text, into actors
+/// the overlay owns. vtkAcuvaneSecondaryMonitor owns one and decides when to render.
 ///
 /// Frames: plan points are RAS (mm); `rasToOverlay` maps RAS to overlay display pixels (origin
 /// bottom-left); geometry is built in the renderer's world coordinates (its parallel camera) on
@@ -21,6 +22,7 @@ class vtkActorCollection;
 class vtkCylinderSource;
 class vtkLineSource;
 class vtkMatrix4x4;
+class vtkRegularPolygonSource;
 class vtkRenderer;
 class vtkTextActorFlippable;
 class vtkTransform;
@@ -58,6 +60,17 @@ public:
   /// The visibility rule of a refresh: path, lines, labels and length text shown or hidden
   /// together; the length text follows the horizontal flip.
   void ShowGuidance(bool show, bool horizontalFlip);
+
+  /// The overlay's real-time needle actors (not referenced: the overlay owns them); the line and
+  /// the tip get their geometry here on the first BuildRealTimeNeedle.
+  void SetRealTimeNeedleActors(vtkActor* line, vtkActor* tip, vtkTextActorFlippable* text);
+  /// Puts the tracked needle's line from `tool` to `tip` (RAS), a red disk of TipRadiusPixels on
+  /// the tip and `text` beside it, mirrored by the flips. False, with nothing moved, for a point
+  /// that is not finite or before SetRealTimeNeedleActors. Adds nothing to the renderer.
+  bool BuildRealTimeNeedle(vtkMatrix4x4* rasToOverlay, const double tool[3], const double tip[3],
+    const char* text, bool horizontalFlip, bool verticalFlip);
+  /// The radius of the tip's disk on the overlay, in pixels.
+  static constexpr double TipRadiusPixels = 6.0;
 
   vtkActor* GetOverlayNeedleActor();
   /// Depth lines, target line and bar, in the order built.
@@ -108,6 +121,14 @@ private:
   };
   std::vector<Line> LinePool;
   std::vector<vtkSmartPointer<vtkTextActorFlippable>> LabelPool;
+  vtkSmartPointer<vtkLineSource> RealTimeLineSource;
+  vtkSmartPointer<vtkRegularPolygonSource> RealTimeTipSource;
+  ///@}
+  ///@{
+  /// The overlay's real-time needle actors (owned by the overlay display).
+  vtkActor* RealTimeLine = nullptr;
+  vtkActor* RealTimeTip = nullptr;
+  vtkTextActorFlippable* RealTimeText = nullptr;
   ///@}
   int DepthLabelHeightDPI = 0; // the DPI the height was measured at; 0: not yet
   double DepthLabelHeightPixels = 28.0;

@@ -80,7 +80,9 @@ vtkAcuvaneSecondaryMonitor::vtkAcuvaneSecondaryMonitor()
   this->Guidance->SetRenderer(this->Renderer);
   this->RealTimeNeedleLineActor = vtkSmartPointer<vtkActor>::New();
   this->RealTimeNeedleTipActor = vtkSmartPointer<vtkActor>::New();
-  this->RealTimeNeedleTipText = vtkSmartPointer<vtkTextActor>::New();
+  this->RealTimeNeedleTipText = vtkSmartPointer<vtkTextActorFlippable>::New();
+  this->Guidance->SetRealTimeNeedleActors(
+    this->RealTimeNeedleLineActor, this->RealTimeNeedleTipActor, this->RealTimeNeedleTipText);
   this->Annotations = vtkSmartPointer<vtkAcuvaneOverlayAnnotations>::New();
   this->UpdateCornerPositions();
 
@@ -174,6 +176,11 @@ vtkActor* vtkAcuvaneSecondaryMonitor::GetRealTimeNeedleTipActor()
   return this->RealTimeNeedleTipActor;
 }
 
+vtkTextActorFlippable* vtkAcuvaneSecondaryMonitor::GetRealTimeNeedleTipText()
+{
+  return this->RealTimeNeedleTipText;
+}
+
 vtkSCNXAcuvaneModuleNode* vtkAcuvaneSecondaryMonitor::GetPanelNode()
 {
   return this->GUI ? this->GUI->GetSCNXNode() : nullptr;
@@ -236,6 +243,20 @@ void vtkAcuvaneSecondaryMonitor::Initialize()
     this->OneScreenWindowPosition[1] =
       std::max(primary->Top, primary->Bottom - this->ScreenDimensions[1]);
   }
+  this->PlaceWindow();
+}
+
+void vtkAcuvaneSecondaryMonitor::PlaceWindow()
+{
+  if (this->NumberOfMonitors == 2)
+  {
+    this->RenderWindow->SetPosition(this->VirtualScreenCoord[0], this->VirtualScreenCoord[1]);
+  }
+  else
+  {
+    this->RenderWindow->SetPosition(this->OneScreenWindowPosition);
+  }
+  this->RenderWindow->SetSize(this->ScreenDimensions[0], this->ScreenDimensions[1]);
 }
 
 void vtkAcuvaneSecondaryMonitor::SetVirtualScreenCoord(int left, int top)
@@ -392,15 +413,7 @@ void vtkAcuvaneSecondaryMonitor::SetupImageData()
   this->DisplayObserverTag = volume->AddObserver(vtkSCNXVolumeNode::DisplayModifiedEvent, this,
     &vtkAcuvaneSecondaryMonitor::UpdateImageDisplay);
 
-  if (this->NumberOfMonitors == 2)
-  {
-    this->RenderWindow->SetPosition(this->VirtualScreenCoord[0], this->VirtualScreenCoord[1]);
-  }
-  else
-  {
-    this->RenderWindow->SetPosition(this->OneScreenWindowPosition);
-  }
-  this->RenderWindow->SetSize(this->ScreenDimensions[0], this->ScreenDimensions[1]);
+  this->PlaceWindow();
 
   this->ApplyWindowLevel();
 
@@ -634,6 +647,36 @@ void vtkAcuvaneSecondaryMonitor::SetRealTimeNeedleLineActorVisibility(bool v)
   this->RealTimeNeedleTipActor->SetVisibility(v);
   this->RealTimeNeedleLineActor->SetVisibility(v);
   this->DrawWindow();
+}
+
+void vtkAcuvaneSecondaryMonitor::ShowRealTimeNeedle(
+  const double toolRAS[3], const double tipRAS[3], const char* text)
+{
+  if (!this->ImageDataSet)
+  {
+    return;
+  }
+  vtkNew<vtkMatrix4x4> rasToOverlay;
+  this->ComputeRASToOverlay(rasToOverlay);
+  const bool hFlip = this->AVNode && this->AVNode->GetSecondMonitorHorizontalFlip();
+  const bool vFlip = this->AVNode && this->AVNode->GetSecondMonitorVerticalFlip();
+  if (!this->Guidance->BuildRealTimeNeedle(rasToOverlay, toolRAS, tipRAS, text, hFlip, vFlip))
+  {
+    return;
+  }
+  for (vtkProp* prop : { static_cast<vtkProp*>(this->RealTimeNeedleLineActor),
+         static_cast<vtkProp*>(this->RealTimeNeedleTipActor),
+         static_cast<vtkProp*>(this->RealTimeNeedleTipText) })
+  {
+    if (!this->Renderer->HasViewProp(prop))
+    {
+      this->Renderer->AddViewProp(prop);
+    }
+  }
+  if (this->DeviceActive)
+  {
+    this->RenderWindow->Render();
+  }
 }
 
 void vtkAcuvaneSecondaryMonitor::ShowCalibrationControls(bool show)

@@ -45,7 +45,7 @@ class vtkRenderWindowInteractor;
 class vtkRenderer;
 class vtkSCNXAcuvaneModuleNode;
 class vtkSCNXScalarVolumeNode;
-class vtkTextActor;
+class vtkTextActorFlippable;
 class vtkTransform;
 
 class vtkAcuvaneSecondaryMonitor : public vtkObject
@@ -79,7 +79,9 @@ public:
   /// MonitorPixelResolution, ScreenDimensions; label corners follow a measured device. With
   /// exactly two monitors the window will be borderless on the secondary one; otherwise it is
   /// an ordinary decorated window titled "Acuvane overlay" in the primary monitor's
-  /// bottom-right corner, clear of the main window's place. Call before the first render.
+  /// bottom-right corner, clear of the main window's place. The window's position and size are
+  /// set at once (nothing is shown), so that the host can make room for it. Call before the
+  /// first render.
   void Initialize();
 
   ///@{
@@ -145,6 +147,11 @@ public:
   void RemoveTextActors();
   void RemoveOverlayRealTimeNeedleTip();
   void SetRealTimeNeedleLineActorVisibility(bool v);
+  /// Draws the tracked needle from the tool origin to the tip (RAS, mm) with `text` beside the
+  /// tip (vtkAcuvaneOverlayGuidance::BuildRealTimeNeedle) and renders when DeviceActive. The line
+  /// and the tip keep the visibility SetRealTimeNeedleLineActorVisibility gave them. Does
+  /// nothing before SetupImageData.
+  void ShowRealTimeNeedle(const double toolRAS[3], const double tipRAS[3], const char* text);
   void ShowCalibrationControls(bool show);
   void ShowNeedleGuide(bool show);
   void ShowDepthPerceptionLines(bool show);
@@ -163,6 +170,7 @@ public:
   vtkAcuvaneOverlayAnnotations* GetAnnotations();
   vtkActor* GetRealTimeNeedleLineActor();
   vtkActor* GetRealTimeNeedleTipActor();
+  vtkTextActorFlippable* GetRealTimeNeedleTipText();
   ///@}
 
 protected:
@@ -189,6 +197,9 @@ private:
   vtkAcuvaneSecondaryMonitor(const vtkAcuvaneSecondaryMonitor&) = delete;
   void operator=(const vtkAcuvaneSecondaryMonitor&) = delete;
 
+  /// Gives the window its position and size for the monitors Initialize found.
+  void PlaceWindow();
+
   vtkWeakPointer<vtkAcuvaneModuleGUI> GUI;         // owns this overlay
   vtkWeakPointer<vtkSCNXAcuvaneModuleNode> AVNode; // owned by the scene
   vtkSmartPointer<vtkRenderWindow> RenderWindow;
@@ -199,7 +210,7 @@ private:
   vtkSmartPointer<vtkAcuvaneOverlayGuidance> Guidance;
   vtkSmartPointer<vtkActor> RealTimeNeedleLineActor;
   vtkSmartPointer<vtkActor> RealTimeNeedleTipActor;
-  vtkSmartPointer<vtkTextActor> RealTimeNeedleTipText;
+  vtkSmartPointer<vtkTextActorFlippable> RealTimeNeedleTipText;
   vtkSmartPointer<vtkAcuvaneOverlayAnnotations> Annotations;
   vtkSmartPointer<vtkLookupTable> WindowLevelTable;
   double Window = 0.0; // of WindowLevelTable; 0 before the first ApplyWindowLevel

@@ -445,6 +445,18 @@ double vtkSCNXAcuvaneModuleNode::GetValidationAngle()
   return InsertionAngle(this->ValidateEntryPoint, this->ValidateTargetPoint);
 }
 
+double vtkSCNXAcuvaneModuleNode::GetInsertionDepthError()
+{
+  return this->GetValidationDepth() - this->GetActualPlanInsertionDepth();
+}
+
+double vtkSCNXAcuvaneModuleNode::GetInPlaneAngleError()
+{
+  // Lines, not directions: 179 degrees and 1 degree are 2 degrees apart.
+  const double turn = this->GetValidationAngle() - this->GetActualPlanInsertionAngle();
+  return turn > 90.0 ? turn - 180.0 : (turn <= -90.0 ? turn + 180.0 : turn);
+}
+
 void vtkSCNXAcuvaneModuleNode::SaveClibration(ostream& of)
 {
   CalibrationEntries().Write(of, *this, FileIndent, "");

@@ -241,6 +241,10 @@ public:
   double GetValidationDepth();
   /// The same angle of the actual path found at validation (entry to tip).
   double GetValidationAngle();
+  /// The validated depth less the planned one: positive when the needle went deeper.
+  double GetInsertionDepthError();
+  /// The turn from the planned in-plane line to the validated one, in (-90, 90] degrees.
+  double GetInPlaneAngleError();
 
 protected:
   vtkSCNXAcuvaneModuleNode();

@@ -279,6 +279,17 @@ void vtkAcuvaneValidateStep::PresentValidationErrors()
   }
   ShowDouble(this->EntryErrorEntry, node->GetEntryPointError());
   ShowDouble(this->TargetErrorEntry, node->GetTargetPointError());
+  // Only where both paths exist: no plan, nothing to compare with.
+  if (node->GetActualPlanInsertionDepth() > 0.0 && node->GetValidationDepth() > 0.0)
+  {
+    ShowDouble(this->DepthErrorEntry, node->GetInsertionDepthError());
+    ShowDouble(this->AngleErrorEntry, node->GetInPlaneAngleError());
+  }
+  else
+  {
+    this->DepthErrorEntry->GetWidget()->SetValue("");
+    this->AngleErrorEntry->GetWidget()->SetValue("");
+  }
   this->CalibrationTimeEntry->GetWidget()->SetValue(
     MinutesSeconds(node->GetTimeOnCalibrateStep()).c_str());
   this->PlanningTimeEntry->GetWidget()->SetValue(

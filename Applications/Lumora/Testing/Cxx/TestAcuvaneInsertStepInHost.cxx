@@ -193,17 +193,15 @@ TEST_F(AcuvaneInsertStepTest, TheNeedleLineCheckButtonShowsAndHidesTheOverlaysNe
   }
 }
 
-TEST_F(AcuvaneInsertStepTest, TrackingControlsStayInertUntilTrackingIsBuilt)
+TEST_F(AcuvaneInsertStepTest, StartLoggingCannotBePressedWithoutATrackerAndAFile)
 {
-  for (const char* caption : { "Connect to tracker:", "Start logging" })
-  {
-    SCOPED_TRACE(caption);
-    const std::string widget = this->Found(caption);
-    ASSERT_FALSE(widget.empty());
-    std::string result;
-    EXPECT_NE(this->App()->EvalWords({ "lumora", "widget", widget, "press" }, &result), 0);
-    EXPECT_EQ(this->Lumora({ "widget", widget, "value" }), "0");
-  }
+  const std::string widget = this->Found("Start logging");
+  ASSERT_FALSE(widget.empty());
+  this->Lumora({ "widget", this->Found("Log file"), "file", this->TempDir.Path + "/log.dat" });
+  std::string result;
+  EXPECT_NE(this->App()->EvalWords({ "lumora", "widget", widget, "press" }, &result), 0)
+    << "a file but no tracker";
+  EXPECT_EQ(this->Lumora({ "widget", widget, "value" }), "0");
 }
 
 TEST_F(AcuvaneInsertStepTest, NextClearsTheDepthLinesAndTheRealTimeTip)
@@ -214,7 +212,7 @@ TEST_F(AcuvaneInsertStepTest, NextClearsTheDepthLinesAndTheRealTimeTip)
   vtkAcuvaneSecondaryMonitor* overlay = this->Panel->GetSecondaryMonitor();
   overlay->SetDepthPerceptionLines();
   ASSERT_TRUE(overlay->GetGuidance()->GetDepthLinesShown());
-  // The overlay never draws the tip itself; tracking will.
+  // As the tracked needle's first pose leaves it.
   overlay->GetRenderer()->AddActor(overlay->GetRealTimeNeedleTipActor());
 
   this->Lumora(

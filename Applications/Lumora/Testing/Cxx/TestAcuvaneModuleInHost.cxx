@@ -1,3 +1,4 @@
+#include "AcuvaneModuleHostFixture.h"
 #include "AcuvaneTestSupport.h"
 #include "vtkAcuvaneModuleGUI.h"
 #include "vtkAcuvaneModuleLogic.h"
@@ -6,8 +7,27 @@
 #include "vtkLumoraApplicationLogic.h"
 #include "vtkLumoraHost.h"
 #include "vtkLumoraModuleLoader.h"
+#include "vtkLumoraNodeSelectorWidget.h"
+#include "vtkLumoraRenderWidget.h"
+#include "vtkLumoraSliceAnnotation.h"
+#include "vtkLumoraSliceGUI.h"
+#include "vtkLumoraSliceViewer.h"
+#include "vtkSCNXScalarVolumeNode.h"
+#include "vtkSCNXSliceNode.h"
 
+#include <vtkImageData.h>
+#include <vtkMatrix4x4.h>
 #include <vtkNew.h>
+#include <vtkCoordinate.h>
+#include <vtkRenderWindow.h>
+#include <vtkRenderer.h>
+#include <vtkTextActor.h>
+
+#include <X11/Xlib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -44,4 +64,127 @@ TEST(AcuvaneModuleInHost, TheHostStartsTheModuleFromItsFolder)
     loader->ShutDownModules();
     EXPECT_EQ(host->GetApplicationGUI()->GetShownModuleGUI(), nullptr);
   }
+}
+
+// Choosing the planning volume in the panel turns the Red view to the patient; the view must
+// still show the whole volume, centred, as the host's own fit does. The phantom's centre lies
+// 18 mm anterior of the RAS origin, the real CT's far from it.
+TEST_F(AcuvaneModuleHostTest, TheChosenPlanningVolumeFitsTheRedView)
+{
+  const std::string realCT = std::string(std::getenv("ACUVANE_SHARED_DATA")) + "/real-ct-phantom";
+  for (const std::string& file :
+    { this->Phantom + "/planning/dicom", this->Phantom + "/planning.nrrd", realCT })
+  {
+    vtkSCNXScalarVolumeNode* volume = this->Host->LoadVolume(file.c_str());
+    ASSERT_NE(volume, nullptr) << file;
+    this->Settle();
+    vtkLumoraNodeSelectorWidget::FindSelectorByLabel("Planning Volume")->PickNode(volume);
+    this->Settle();
+    ASSERT_EQ(this->Node->GetPlanningVolumeNode(), volume) << file;
+
+    // The volume's outer faces in Red view pixels.
+    vtkSCNXSliceNode* red = this->Red()->GetSliceNode();
+    vtkNew<vtkMatrix4x4> ijkToRAS;
+    volume->GetIJKToRASMatrix(ijkToRAS);
+    vtkNew<vtkMatrix4x4> rasToXY;
+    vtkMatrix4x4::Invert(red->GetXYToRAS(), rasToXY);
+    double ijkToXY[16];
+    vtkMatrix4x4::Multiply4x4(rasToXY->GetData(), ijkToRAS->GetData(), ijkToXY);
+    int dims[3];
+    volume->GetImageData()->GetDimensions(dims);
+    double low[2] = { std::numeric_limits<double>::max(), std::numeric_limits<double>::max() };
+    double high[2] = { std::numeric_limits<double>::lowest(),
+      std::numeric_limits<double>::lowest() };
+    for (double i : { -0.5, dims[0] - 0.5 })
+    {
+      for (double j : { -0.5, dims[1] - 0.5 })
+      {
+        for (double k : { -0.5, dims[2] - 0.5 })
+        {
+          const double face[4] = { i, j, k, 1.0 };
+          double xy[4];
+          vtkMatrix4x4::MultiplyPoint(ijkToXY, face, xy);
+          low[0] = std::min(low[0], xy[0]);
+          low[1] = std::min(low[1], xy[1]);
+          high[0] = std::max(high[0], xy[0]);
+          high[1] = std::max(high[1], xy[1]);
+        }
+      }
+    }
+    // The view's pixels span [0, width] x [0, height] of the XY frame.
+    const int* view = red->GetDimensions();
+    for (int a = 0; a < 2; ++a)
+    {
+      EXPECT_GE(low[a], -1e-6) << file << " axis " << a << ": " << low[a] << " .. " << high[a]
+                               << " in " << view[a] << " pixels";
+      EXPECT_LE(high[a], view[a] + 1e-6) << file << " axis " << a << ": " << low[a] << " .. "
+                                         << high[a] << " in " << view[a] << " pixels";
+      EXPECT_NEAR((low[a] + high[a]) / 2.0, view[a] / 2.0, 0.5) << file << " axis " << a;
+    }
+  }
+}
+
+// With one monitor the overlay is an ordinary window on the main window's screen: once the
+// program has made room for it, neither covers the other, and both lie on the screen.
+TEST_F(AcuvaneModuleHostTest, TheOverlayWindowOfOneMonitorSitsBesideTheMainWindow)
+{
+  this->Host->PlaceMainWindow();
+  vtkSCNXScalarVolumeNode* volume =
+    this->Host->LoadVolume((this->Phantom + "/planning.nrrd").c_str());
+  ASSERT_NE(volume, nullptr);
+  vtkLumoraNodeSelectorWidget::FindSelectorByLabel("Planning Volume")->PickNode(volume);
+  this->Settle();
+  vtkRenderWindow* overlay = this->Panel->GetOverlayRenderWindow();
+  ASSERT_TRUE(overlay->GetBorders()) << "the test display has one monitor";
+  overlay->Render();
+  this->Settle();
+
+  // Rectangles on the root window, y down: left, top, right, bottom.
+  auto* display = static_cast<Display*>(overlay->GetGenericDisplayId());
+  const auto id = reinterpret_cast<Window>(overlay->GetGenericWindowId());
+  XWindowAttributes attributes;
+  ASSERT_NE(XGetWindowAttributes(display, id, &attributes), 0);
+  int x = 0, y = 0;
+  Window child;
+  XTranslateCoordinates(display, id, attributes.root, 0, 0, &x, &y, &child);
+  const int shown[4] = { x, y, x + attributes.width, y + attributes.height };
+  // The main window with its menu bar: "wm geometry" places the whole, "winfo" measures the
+  // part below the menu bar.
+  int width = 0, height = 0, left = 0, top = 0;
+  ASSERT_EQ(std::sscanf(this->App()->Script("wm geometry ."), "%dx%d+%d+%d", &width, &height,
+              &left, &top),
+    4);
+  const int main[4] = { left, top, left + std::atoi(this->App()->Script("winfo width .")),
+    std::atoi(this->App()->Script("winfo rooty .")) +
+      std::atoi(this->App()->Script("winfo height .")) };
+  const bool apart =
+    shown[2] <= main[0] || main[2] <= shown[0] || shown[3] <= main[1] || main[3] <= shown[1];
+  EXPECT_TRUE(apart) << "overlay " << shown[0] << "," << shown[1] << " - " << shown[2] << ","
+                     << shown[3] << "; main window " << main[0] << "," << main[1] << " - "
+                     << main[2] << "," << main[3];
+  const int screen[2] = { std::atoi(this->App()->Script("winfo screenwidth .")),
+    std::atoi(this->App()->Script("winfo screenheight .")) };
+  for (const int* r : { shown, main })
+  {
+    EXPECT_GE(r[0], 0);
+    EXPECT_GE(r[1], 0);
+    EXPECT_LE(r[2], screen[0]);
+    EXPECT_LE(r[3], screen[1]);
+  }
+  EXPECT_GE(main[2] - main[0], 640) << "room to work in";
+
+  // In the narrowed Red view the slice position, right-aligned at the top, would run into the
+  // top edge's direction letter at the middle: it keeps a line below it.
+  vtkLumoraRenderWidget* red = this->Red()->GetSliceViewer()->GetRenderWidget();
+  red->GetRenderWindow()->Render();
+  vtkTextActor* position = this->Red()->GetSliceAnnotation()->GetSlicePositionActor();
+  // The box is xmin, xmax, ymin, ymax about the actor's place, in view pixels.
+  double box[4];
+  position->GetBoundingBox(red->GetRenderer(), box);
+  const int* place =
+    position->GetPositionCoordinate()->GetComputedViewportValue(red->GetRenderer());
+  const int* size = red->GetRenderer()->GetSize();
+  EXPECT_LT(place[0] + box[0], size[0] / 2.0 + 10) << "the text reaches the middle of the view";
+  EXPECT_LE(place[1] + box[3], size[1] - 20.0) << "the slice position's top, in a " << size[1]
+                                               << " pixel high view";
 }

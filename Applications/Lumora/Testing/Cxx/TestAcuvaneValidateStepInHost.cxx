@@ -217,9 +217,14 @@ TEST_F(AcuvaneValidateStepInHostTest, TwoClicksGiveTheDepthTheErrorsAndTheTimes)
   EXPECT_EQ(this->Shows("Time spent on planning (minutes, seconds)"), "60:00");
   EXPECT_EQ(this->Shows("Time spent on insertion (minutes, seconds)"), "00:00");
   EXPECT_EQ(this->Node->GetTimeOnValidateStep(), 0.0) << "the panel's stopped timer credits it";
-  // The depth and angle errors are not measured.
-  EXPECT_EQ(this->Shows("Error in insertion depth (mm)"), "");
-  EXPECT_EQ(this->Shows("Error in-plane angle(degrees)"), "");
+  // Against the plan (the phantom's needle, 2 mm short, along the planned line): the depth
+  // error is the actual depth less the planned one, the angle error the turn between the lines.
+  const double plannedDepth = std::sqrt(vtkMath::Distance2BetweenPoints(this->Entry, this->Target));
+  EXPECT_EQ(this->Shows("Error in insertion depth (mm)"), Shown(depth - plannedDepth));
+  EXPECT_NEAR(std::stod(this->Shows("Error in insertion depth (mm)")), -2.0, 2 * pixel);
+  const double turn = this->Node->GetInPlaneAngleError();
+  EXPECT_EQ(this->Shows("Error in-plane angle(degrees)"), Shown(turn));
+  EXPECT_LT(std::fabs(turn), 2.0) << "the needle went in along the plan";
   EXPECT_GT(this->MagentaPixels(), 20) << "the actual axis is drawn";
 
   // A third click changes nothing until the validation is reset.

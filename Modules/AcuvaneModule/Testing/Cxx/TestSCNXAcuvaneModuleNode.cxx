@@ -190,6 +190,32 @@ TEST(SCNXAcuvaneModuleNode, DepthsAndErrors)
   node->SetValidateTargetPoint(0, 0, 2);
   EXPECT_DOUBLE_EQ(node->GetTargetPointError(), 2);
   EXPECT_DOUBLE_EQ(node->GetValidationDepth(), std::sqrt(29.0));
+  EXPECT_DOUBLE_EQ(node->GetInsertionDepthError(), std::sqrt(29.0) - 5);
+}
+
+TEST(SCNXAcuvaneModuleNode, InPlaneAngleErrorIsTheTurnBetweenTheLines)
+{
+  struct Case
+  {
+    double plannedEntry[2], actualEntry[2]; // both paths end at the origin
+    double expected;
+  };
+  const Case cases[] = {
+    { { 1, 1 }, { 1, 1 }, 0.0 },
+    { { 0, 1 }, { 1, 1 }, -45.0 },  // 90 to 45 degrees
+    { { 1, 1 }, { 0, 1 }, 45.0 },
+    { { -1, 0.01 }, { 1, 0.01 }, 1.1459 },   // 179.43 to 0.57: across 180, not 178.9
+    { { 1, 0.01 }, { -1, 0.01 }, -1.1459 },
+  };
+  for (const Case& c : cases)
+  {
+    vtkNew<vtkSCNXAcuvaneModuleNode> node;
+    node->SetPlanEntryPoint(c.plannedEntry[0], c.plannedEntry[1], 0);
+    node->SetValidateEntryPoint(c.actualEntry[0], c.actualEntry[1], 0);
+    EXPECT_NEAR(node->GetInPlaneAngleError(), c.expected, 1e-3)
+      << c.plannedEntry[0] << " " << c.plannedEntry[1] << " to " << c.actualEntry[0] << " "
+      << c.actualEntry[1];
+  }
 }
 
 TEST(SCNXAcuvaneModuleNode, PatientPositionFromTheImage)

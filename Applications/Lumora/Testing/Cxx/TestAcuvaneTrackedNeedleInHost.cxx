@@ -1,0 +1,574 @@
+// The insert step following a needle streamed by acuvane-tracker-sim over the loopback
+// interface, in the real host: the tip in the page's entries, on the overlay and in the "Red"
+// view, the reference body, losing and regaining the tracker, the refusals on the status line,
+// and the log file.
+#include "AcuvaneModuleHostFixture.h"
+#include "AcuvaneOperatorMessages.h"
+#include "AcuvanePicture.h"
+#include "AcuvaneTestSupport.h"
+#include "AcuvaneTrackerMessages.h"
+#include "AcuvaneTrackerSimProcess.h"
+#include "AcuvaneWindowGrab.h"
+#include "vtkAcuvaneInsertStep.h"
+#include "vtkAcuvanePhantomGenerator.h"
+#include "vtkAcuvaneSecondaryMonitor.h"
+#include "vtkAcuvaneSliceViewNeedle.h"
+#include "vtkAcuvaneTrackerClient.h"
+#include "vtkKWCheckButton.h"
+#include "vtkKWCheckButtonWithLabel.h"
+#include "vtkKWEntry.h"
+#include "vtkKWEntrySet.h"
+#include "vtkKWEntryWithLabel.h"
+#include "vtkKWLabel.h"
+#include "vtkKWWizardWidget.h"
+#include "vtkKWWizardWorkflow.h"
+#include "vtkLumoraNodeSelectorWidget.h"
+#include "vtkLumoraRenderWidget.h"
+#include "vtkLumoraSliceViewer.h"
+#include "vtkSCNXScalarVolumeNode.h"
+#include "vtkSCNXSliceNode.h"
+#include "vtkTextActorFlippable.h"
+
+#include <vtkMath.h>
+#include <vtkMatrix4x4.h>
+#include <vtkRenderWindow.h>
+#include <vtkRenderer.h>
+#include <vtkTransform.h>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+bool IsTipRed(const AcuvaneRGB& c)
+{
+  return c.R > 200 && c.G < 80 && c.B < 80;
+}
+
+// A loopback port nobody listens on (bound, read, closed).
+int UnusedPort()
+{
+  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof(address);
+  ::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+  ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
+  ::close(s);
+  return ntohs(address.sin_port);
+}
+
+std::vector<std::string> Lines(const std::string& path)
+{
+  std::vector<std::string> lines;
+  std::istringstream in(AcuvaneReadFile(path));
+  for (std::string line; std::getline(in, line);)
+  {
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+double DistanceToSegment(const double p[3], const double a[3], const double b[3], double& along)
+{
+  double ab[3], ap[3];
+  vtkMath::Subtract(b, a, ab);
+  vtkMath::Subtract(p, a, ap);
+  along = vtkMath::Dot(ap, ab) / vtkMath::Dot(ab, ab);
+  double closest[3];
+  for (int i = 0; i < 3; ++i)
+  {
+    closest[i] = a[i] + along * ab[i];
+  }
+  return std::sqrt(vtkMath::Distance2BetweenPoints(p, closest));
+}
+}
+
+class AcuvaneTrackedNeedleTest : public AcuvaneModuleHostTest
+{
+protected:
+  void SetUp() override
+  {
+    AcuvaneModuleHostTest::SetUp();
+    if (this->HasFatalFailure())
+    {
+      return;
+    }
+    vtkSCNXScalarVolumeNode* planning =
+      this->Host->LoadVolume((this->Phantom + "/planning.nrrd").c_str());
+    ASSERT_NE(planning, nullptr);
+    vtkLumoraNodeSelectorWidget::FindSelectorByLabel("Planning Volume")->PickNode(planning);
+    this->Lumora({ "widget", this->Found("Insert"), "press" });
+    this->Step = vtkAcuvaneInsertStep::SafeDownCast(
+      this->Panel->GetWizardWidget()->GetWizardWorkflow()->GetCurrentStep());
+    ASSERT_NE(this->Step, nullptr);
+    this->Settle();
+
+    // The phantom's registration: the tracker 500 mm from the phantom, the tip 150 mm along
+    // the tool's z axis.
+    this->Config = this->Phantom + "/tracker.cfg";
+    this->Lumora({ "widget", this->Found("Load registration"), "file", this->Config });
+    ASSERT_EQ(std::string(this->Step->GetConfigStatusLabel()->GetText()),
+      "Config file read correctly");
+    // A plan on the phantom's third target, its entry 30 mm right and 40 mm anterior of it.
+    vtkAcuvanePhantomGenerator::GetTargetRAS(3, this->Target);
+    for (int i = 0; i < 3; ++i)
+    {
+      this->Entry[i] = this->Target[i] + (i == 0 ? 30.0 : i == 1 ? 40.0 : 0.0);
+    }
+    this->Node->SetPlanEntryPoint(this->Entry);
+    this->Node->SetPlanTargetPoint(this->Target);
+    this->Panel->GetSecondaryMonitor()->UpdateImageDisplay();
+  }
+
+  std::string Lumora(std::vector<std::string> words)
+  {
+    words.insert(words.begin(), "lumora");
+    std::string result;
+    EXPECT_EQ(this->App()->EvalWords(words, &result), 0) << words[1] << ": " << result;
+    return result;
+  }
+
+  std::string Found(const char* caption)
+  {
+    const std::string paths = this->Lumora({ "find", caption });
+    return paths.substr(0, paths.find(' '));
+  }
+
+  // The simulator with the phantom's registration and this plan, plus `more` options.
+  void StartSimulator(const std::vector<std::string>& more)
+  {
+    std::vector<std::string> arguments = { "--config", this->Config, "--entry" };
+    for (const double* point : { this->Entry, this->Target })
+    {
+      if (point == this->Target)
+      {
+        arguments.push_back("--target");
+      }
+      for (int i = 0; i < 3; ++i)
+      {
+        std::ostringstream number;
+        number.precision(17);
+        number << point[i];
+        arguments.push_back(number.str());
+      }
+    }
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    std::string error;
+    ASSERT_TRUE(this->Simulator.Start(arguments, error)) << error;
+  }
+
+  void Connect(const std::string& address)
+  {
+    this->Lumora({ "widget", this->Step->GetTrackerAddressEntry()->GetWidget()->GetWidgetName(),
+      "type", address });
+    this->Lumora({ "widget", this->ConnectBox(), "check", "1" });
+  }
+
+  std::string ConnectBox()
+  {
+    return this->Step->GetConnectCheckButton()->GetWidget()->GetWidgetName();
+  }
+
+  // Runs the event loop (and so the tracking timer) until `done` or five seconds.
+  bool WaitFor(const std::function<bool()>& done)
+  {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done())
+    {
+      if (std::chrono::steady_clock::now() > end)
+      {
+        return false;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      this->App()->Script("update");
+    }
+    return true;
+  }
+
+  std::string TrackerStatus() { return this->Step->GetTrackerStatusLabel()->GetText(); }
+
+  bool WaitForPoses(std::uint64_t count)
+  {
+    const std::uint64_t start = this->Step->GetNumberOfPosesTaken();
+    return this->WaitFor([&] { return this->Step->GetNumberOfPosesTaken() >= start + count; });
+  }
+
+  void TipShown(double tip[3])
+  {
+    for (int axis = 0; axis < 3; ++axis)
+    {
+      tip[axis] = this->Step->GetTipPositionEntries()->GetWidget(axis)->GetValueAsDouble();
+    }
+  }
+
+  std::string TipText(int axis)
+  {
+    return this->Step->GetTipPositionEntries()->GetWidget(axis)->GetValue();
+  }
+
+  void OverlayPixel(const double ras[3], double pixel[3])
+  {
+    vtkSmartPointer<vtkTransform> overlayToRAS = vtkSmartPointer<vtkTransform>::Take(
+      this->Panel->GetSecondaryMonitor()->BuildOverlayToRASTransform());
+    overlayToRAS->GetLinearInverse()->TransformPoint(ras, pixel);
+  }
+
+  vtkRenderWindow* RedWindow()
+  {
+    return this->Red()->GetSliceViewer()->GetRenderWidget()->GetRenderWindow();
+  }
+
+  vtkAcuvaneInsertStep* Step = nullptr;
+  std::string Config;
+  double Entry[3];
+  double Target[3];
+  AcuvaneTrackerSimProcess Simulator;
+};
+
+TEST_F(AcuvaneTrackedNeedleTest, TheTipGoesWhereTheGeometrySaysUntilTheBoxIsUnchecked)
+{
+  EXPECT_EQ(this->TrackerStatus(), "Not connected");
+  EXPECT_EQ(std::string(this->Step->GetNeedleToolEntry()->GetWidget()->GetValue()),
+    "NeedleToTracker");
+  EXPECT_EQ(std::string(this->Step->GetReferenceToolEntry()->GetWidget()->GetValue()),
+    "ReferenceToTracker");
+  EXPECT_EQ(std::string(this->Step->GetTrackerAddressEntry()->GetWidget()->GetValue()),
+    "localhost:18944");
+  // Halfway along the plan, held still.
+  this->StartSimulator({ "--hold", "0.5", "--rate", "60" });
+  this->Connect(this->Simulator.GetAddress());
+  ASSERT_TRUE(this->WaitForPoses(3)) << this->TrackerStatus();
+  EXPECT_EQ(this->TrackerStatus(), "Connected to " + this->Simulator.GetAddress());
+  EXPECT_EQ(this->App()->GetRegistryValue("TrackerAddress"), this->Simulator.GetAddress())
+    << "remembered";
+  EXPECT_NE(std::string(this->Step->GetTrackerTimerId()), "");
+
+  double expected[3], shown[3];
+  for (int i = 0; i < 3; ++i)
+  {
+    expected[i] = 0.5 * (this->Entry[i] + this->Target[i]);
+  }
+  this->TipShown(shown);
+  for (int axis = 0; axis < 3; ++axis)
+  {
+    EXPECT_NEAR(shown[axis], expected[axis], 0.01) << "axis " << axis;
+  }
+  // "To target" is half the path; the depth along the plan the other half.
+  EXPECT_EQ(std::string(this->Panel->GetSecondaryMonitor()->GetRealTimeNeedleTipText()->GetInput()),
+    "To target: 25.0 mm   Depth: 25.0 mm");
+
+  // On the overlay the red tip is centred on the shown tip's overlay pixel.
+  vtkAcuvaneSecondaryMonitor* overlay = this->Panel->GetSecondaryMonitor();
+  double pixel[3];
+  this->OverlayPixel(shown, pixel);
+  const AcuvanePicture picture(AcuvaneGrabRenderWindow(overlay->GetRenderWindow()));
+  const AcuvanePixelBox tip = picture.Bounds(IsTipRed);
+  ASSERT_FALSE(tip.IsEmpty()) << "no tip on the overlay";
+  EXPECT_NEAR(0.5 * (tip.X0 + tip.X1), pixel[0], 1.0) << tip;
+  EXPECT_NEAR(0.5 * (tip.Y0 + tip.Y1), pixel[1], 1.0) << tip;
+  EXPECT_LE(tip.Width(), 2 * 6 + 3) << "one small disk";
+  if (const char* keep = std::getenv("ACUVANE_KEEP_PICTURES"))
+  {
+    AcuvaneWritePNG(AcuvaneGrabRenderWindow(overlay->GetRenderWindow()),
+      std::string(keep) + "/tracked-overlay.png");
+  }
+
+  // In the Red view the circle sits on the tip's view pixel.
+  vtkNew<vtkMatrix4x4> rasToXY;
+  vtkMatrix4x4::Invert(this->Red()->GetSliceNode()->GetXYToRAS(), rasToXY);
+  const double ras[4] = { shown[0], shown[1], shown[2], 1.0 };
+  double xy[4];
+  rasToXY->MultiplyPoint(ras, xy);
+  EXPECT_NEAR(this->Step->GetRedViewNeedle()->GetTipPixel()[0], xy[0], 0.05);
+  EXPECT_NEAR(this->Step->GetRedViewNeedle()->GetTipPixel()[1], xy[1], 0.05);
+  this->RedWindow()->Render();
+  const AcuvanePicture red(AcuvaneGrabRenderWindow(this->RedWindow()));
+  const AcuvanePixelBox circle = red.Bounds(IsTipRed);
+  ASSERT_FALSE(circle.IsEmpty()) << "no tip in the Red view";
+  EXPECT_NEAR(0.5 * (circle.X0 + circle.X1), xy[0], 1.5) << circle;
+  EXPECT_NEAR(0.5 * (circle.Y0 + circle.Y1), xy[1], 1.5) << circle;
+
+  // "Display needle line:" hides the tip and the line in both.
+  const std::string lineBox = this->Step->GetNeedleLineCheckButton()->GetWidget()->GetWidgetName();
+  this->Lumora({ "widget", lineBox, "check", "0" });
+  EXPECT_EQ(AcuvanePicture(AcuvaneGrabRenderWindow(overlay->GetRenderWindow())).Count(IsTipRed), 0);
+  EXPECT_FALSE(this->Step->GetRedViewNeedle()->GetTipActor()->GetVisibility());
+  this->Lumora({ "widget", lineBox, "check", "1" });
+
+  // Unchecking disconnects: the tip leaves the entries, the overlay and the view.
+  this->Lumora({ "widget", this->ConnectBox(), "check", "0" });
+  EXPECT_EQ(this->TrackerStatus(), "Not connected");
+  EXPECT_EQ(this->Step->GetTrackerClient()->GetState(), vtkAcuvaneTrackerClient::NotConnected);
+  EXPECT_EQ(std::string(this->Step->GetTrackerTimerId()), "") << "the timer is cancelled";
+  EXPECT_EQ(this->TipText(0), "");
+  EXPECT_FALSE(overlay->GetRenderer()->HasViewProp(overlay->GetRealTimeNeedleTipActor()));
+  EXPECT_EQ(AcuvanePicture(AcuvaneGrabRenderWindow(overlay->GetRenderWindow())).Count(IsTipRed), 0);
+  EXPECT_FALSE(this->Red()->GetSliceViewer()->GetRenderWidget()->GetRenderer()->HasViewProp(
+    this->Step->GetRedViewNeedle()->GetTipActor()));
+
+  // And checking it again reconnects.
+  this->Lumora({ "widget", this->ConnectBox(), "check", "1" });
+  ASSERT_TRUE(this->WaitForPoses(2)) << this->TrackerStatus();
+  EXPECT_EQ(this->TrackerStatus(), "Connected to " + this->Simulator.GetAddress());
+  EXPECT_NE(this->TipText(0), "");
+}
+
+TEST_F(AcuvaneTrackedNeedleTest, TheReferenceBodysMotionCancelsOut)
+{
+  // Tracker and patient sway together by 30 mm; relative to the reference the tip holds still.
+  this->StartSimulator({ "--hold", "0.25", "--rate", "100", "--reference-motion", "30" });
+  this->Connect(this->Simulator.GetAddress());
+  double expected[3];
+  for (int i = 0; i < 3; ++i)
+  {
+    expected[i] = this->Entry[i] + 0.25 * (this->Target[i] - this->Entry[i]);
+  }
+  double worst = 0.0;
+  for (int n = 0; n < 10; ++n)
+  {
+    ASSERT_TRUE(this->WaitForPoses(1)) << this->TrackerStatus();
+    double shown[3];
+    this->TipShown(shown);
+    worst = std::max(worst, std::sqrt(vtkMath::Distance2BetweenPoints(shown, expected)));
+  }
+  EXPECT_LT(worst, 0.05) << "mm from the held tip";
+
+  // Without the reference the same stream moves the tip with the sway.
+  this->Lumora({ "widget", this->Step->GetReferenceToolEntry()->GetWidget()->GetWidgetName(),
+    "type", "" });
+  double farthest = 0.0;
+  for (int n = 0; n < 30; ++n)
+  {
+    ASSERT_TRUE(this->WaitForPoses(1)) << this->TrackerStatus();
+    double shown[3];
+    this->TipShown(shown);
+    farthest = std::max(farthest, std::sqrt(vtkMath::Distance2BetweenPoints(shown, expected)));
+  }
+  EXPECT_GT(farthest, 1.0) << "mm: the sway shows without the reference";
+}
+
+TEST_F(AcuvaneTrackedNeedleTest, ATrackerThatDiesIsReportedAndAnotherCanBeConnected)
+{
+  this->StartSimulator({ "--rate", "60" });
+  this->Connect(this->Simulator.GetAddress());
+  ASSERT_TRUE(this->WaitForPoses(2)) << this->TrackerStatus();
+  AcuvaneOperatorMessages messages;
+  this->Simulator.Kill();
+  ASSERT_TRUE(this->WaitFor([&] { return this->TrackerStatus() == "Connection lost"; })) << this->TrackerStatus();
+  EXPECT_EQ(this->Step->GetConnectCheckButton()->GetWidget()->GetSelectedState(), 0);
+  EXPECT_EQ(std::string(this->Step->GetTrackerTimerId()), "");
+  EXPECT_EQ(this->TipText(0), "");
+  vtkAcuvaneSecondaryMonitor* overlay = this->Panel->GetSecondaryMonitor();
+  EXPECT_FALSE(overlay->GetRenderer()->HasViewProp(overlay->GetRealTimeNeedleTipActor()));
+  EXPECT_TRUE(messages.Has("Connection lost"));
+  // The host goes on.
+  EXPECT_NE(this->Lumora({ "slice", "Red", "offset", "0" }), "");
+
+  this->StartSimulator({ "--rate", "60" });
+  this->Connect(this->Simulator.GetAddress());
+  ASSERT_TRUE(this->WaitForPoses(2)) << this->TrackerStatus();
+  EXPECT_EQ(this->TrackerStatus(), "Connected to " + this->Simulator.GetAddress());
+}
+
+TEST_F(AcuvaneTrackedNeedleTest, WhatCannotBeConnectedOrIsNotSeenIsOnTheStatusLine)
+{
+  const int port = UnusedPort();
+  const struct
+  {
+    std::string Address;
+    std::string Expected;
+  } refused[] = {
+    { "127.0.0.1:" + std::to_string(port),
+      "Cannot connect to 127.0.0.1:" + std::to_string(port) + ": Connection refused" },
+    { "nonsense", "Cannot connect to nonsense: the address is not HOST:PORT" },
+    { "localhost:0", "Cannot connect to localhost:0: the address is not HOST:PORT" },
+    { "localhost:99999", "Cannot connect to localhost:99999: the address is not HOST:PORT" },
+  };
+  for (const auto& c : refused)
+  {
+    SCOPED_TRACE(c.Address);
+    this->Connect(c.Address);
+    EXPECT_TRUE(this->WaitFor([&] { return this->TrackerStatus() == c.Expected; })) << this->TrackerStatus();
+    EXPECT_EQ(this->Step->GetConnectCheckButton()->GetWidget()->GetSelectedState(), 0);
+  }
+
+  // A tracker streaming other tools: connected, but the needle is not seen.
+  this->StartSimulator({ "--needle-name", "Pointer", "--rate", "30" });
+  this->Connect(this->Simulator.GetAddress());
+  EXPECT_TRUE(this->WaitFor([&] { return this->TrackerStatus() == "Needle tool not seen for 1 s"; }))
+    << this->TrackerStatus();
+  EXPECT_EQ(this->TipText(0), "");
+  // Naming the tool the tracker sends brings the tip.
+  this->Lumora({ "widget", this->Step->GetNeedleToolEntry()->GetWidget()->GetWidgetName(), "type",
+    "Pointer" });
+  EXPECT_TRUE(this->WaitFor([&] {
+    return this->TrackerStatus() == "Connected to " + this->Simulator.GetAddress();
+  })) << this->TrackerStatus();
+  EXPECT_NE(this->TipText(0), "");
+  EXPECT_EQ(this->App()->GetRegistryValue("TrackerNeedleTool"), "Pointer");
+}
+
+TEST_F(AcuvaneTrackedNeedleTest, TheLogHoldsOneLinePerPoseOnTheTrajectory)
+{
+  vtkKWCheckButton* start = this->Step->GetStartLoggingButton();
+  EXPECT_EQ(start->GetEnabled(), 0) << "neither connected nor a file";
+  const std::string log = this->TempDir.Path + "/needle [1] $x.dat";
+  const std::string logButton = this->Found("Log file");
+  this->Lumora({ "widget", logButton, "file", log });
+  EXPECT_EQ(std::string(this->Step->GetLoggingStatusLabel()->GetText()), "Log file: " + log);
+  EXPECT_EQ(start->GetEnabled(), 0) << "not connected";
+
+  this->StartSimulator({ "--rate", "50", "--period", "2" });
+  this->Connect(this->Simulator.GetAddress());
+  ASSERT_TRUE(this->WaitForPoses(1)) << this->TrackerStatus();
+  EXPECT_EQ(start->GetEnabled(), 1);
+  const std::string startButton = start->GetWidgetName();
+
+  auto logSession = [&](int poses) {
+    this->Lumora({ "widget", startButton, "check", "1" });
+    EXPECT_EQ(std::string(this->Step->GetLoggingStatusLabel()->GetText()), "Logging to " + log);
+    const std::uint64_t first = this->Step->GetNumberOfPosesTaken();
+    EXPECT_TRUE(this->WaitForPoses(poses));
+    this->Lumora({ "widget", startButton, "check", "0" });
+    return this->Step->GetNumberOfPosesTaken() - first;
+  };
+  const std::uint64_t logged = logSession(25);
+
+  // The header, then one line per pose taken: increasing times, tips on the plan.
+  std::vector<std::string> lines = Lines(log);
+  ASSERT_EQ(lines.size(), logged + 1);
+  EXPECT_EQ(lines[0],
+    "# seconds R(mm) A(mm) S(mm); tracker configuration: " + this->Config + "; plan entry (" +
+      [&] {
+        char text[128];
+        std::snprintf(text, sizeof(text), "%.3f, %.3f, %.3f) target (%.3f, %.3f, %.3f)",
+          this->Entry[0], this->Entry[1], this->Entry[2], this->Target[0], this->Target[1],
+          this->Target[2]);
+        return std::string(text);
+      }());
+  double previous = -1.0;
+  for (std::size_t n = 1; n < lines.size(); ++n)
+  {
+    SCOPED_TRACE(lines[n]);
+    std::istringstream in(lines[n]);
+    double seconds, tip[3];
+    std::string rest;
+    ASSERT_TRUE(in >> seconds >> tip[0] >> tip[1] >> tip[2]);
+    EXPECT_FALSE(in >> rest);
+    EXPECT_GT(seconds, previous);
+    previous = seconds;
+    double along = 0.0;
+    EXPECT_LT(DistanceToSegment(tip, this->Entry, this->Target, along), 0.01);
+    EXPECT_GE(along, -1e-3);
+    EXPECT_LE(along, 1.0 + 1e-3);
+  }
+
+  // Choosing it again asks: yes appends to the first session, no starts afresh.
+  this->App()->Script("proc tk_messageBox {args} { lappend ::asked $args; return $::answer }");
+  this->App()->Script("set answer yes");
+  this->Lumora({ "widget", logButton, "file", log });
+  std::string asked;
+  this->App()->EvalWords({ "set", "::asked" }, &asked);
+  EXPECT_NE(asked.find(log + " exists."), std::string::npos) << asked;
+  EXPECT_EQ(std::string(this->Step->GetLoggingStatusLabel()->GetText()),
+    "Log file: " + log + " (append)");
+  const std::uint64_t appended = logSession(5);
+  lines = Lines(log);
+  EXPECT_EQ(lines.size(), logged + 1 + appended + 1);
+  EXPECT_EQ(lines[logged + 1].rfind("# seconds", 0), 0u);
+
+  this->App()->Script("set answer no");
+  this->Lumora({ "widget", logButton, "file", log });
+  EXPECT_EQ(std::string(this->Step->GetLoggingStatusLabel()->GetText()), "Log file: " + log);
+  const std::uint64_t replaced = logSession(5);
+  EXPECT_EQ(Lines(log).size(), replaced + 1);
+}
+
+TEST_F(AcuvaneTrackedNeedleTest, DamagedMessagesAreDroppedCountedAndTheNeedleFollowed)
+{
+  // A server of the test's own: each damaged kind once, then good needle poses until told.
+  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof(address);
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+  ::listen(listener, 1);
+  ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+  const double pose[16] = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 };
+  const std::string good = AcuvaneTransformMessage("NeedleToTracker", pose);
+  const std::string body = good.substr(58);
+  const std::uint64_t huge = 1ull << 40;
+  const std::string damaged = AcuvaneMessage(1, "TRANSFORM", "NeedleToTracker", body, 48, false) +
+    AcuvaneMessage(1, "IMAGE", "NeedleToTracker", "abc", 3) +
+    AcuvaneMessage(1, "TRANSFORM", "NeedleToTracker", body.substr(0, 44), 44);
+  std::atomic<bool> stop{ false };
+  std::thread server([&] {
+    const int client = ::accept(listener, nullptr, nullptr);
+    std::string stream = damaged;
+    while (!stop && ::send(client, stream.data(), stream.size(), MSG_NOSIGNAL) > 0)
+    {
+      stream = good;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    // Last, a body claimed beyond any limit: the rest of the stream is passed over.
+    const std::string header = AcuvaneMessage(1, "TRANSFORM", "NeedleToTracker", "", huge);
+    ::send(client, header.data(), header.size(), MSG_NOSIGNAL);
+    ::close(client);
+  });
+  AcuvaneOperatorMessages messages;
+  this->Connect("127.0.0.1:" + std::to_string(ntohs(address.sin_port)));
+  const bool followed = this->WaitForPoses(5);
+  stop = true;
+  server.join();
+  ::close(listener);
+  ASSERT_TRUE(followed) << this->TrackerStatus();
+  ASSERT_TRUE(this->WaitFor([&] { return this->TrackerStatus() == "Connection lost"; }));
+  const auto drops = this->Step->GetTrackerClient()->GetDropCounts();
+  EXPECT_EQ(drops[vtkAcuvaneTrackerMessageReader::BadCRC], 1u);
+  EXPECT_EQ(drops[vtkAcuvaneTrackerMessageReader::UnknownType], 1u);
+  EXPECT_EQ(drops[vtkAcuvaneTrackerMessageReader::MalformedBody], 1u);
+  EXPECT_EQ(drops[vtkAcuvaneTrackerMessageReader::OversizedBody], 1u);
+  EXPECT_TRUE(messages.Has("Tracker at 127.0.0.1:" + std::to_string(ntohs(address.sin_port)) +
+    ": messages dropped: 1 oversized body, 1 unknown type, 1 malformed body, 1 CRC mismatch"))
+    << messages.Last(vtkLumoraApplication::Information);
+}
+
+TEST_F(AcuvaneTrackedNeedleTest, ShuttingTheModuleDownStopsTrackingAndLogging)
+{
+  this->StartSimulator({ "--rate", "60" });
+  const std::string log = this->TempDir.Path + "/log.dat";
+  this->Lumora({ "widget", this->Found("Log file"), "file", log });
+  this->Connect(this->Simulator.GetAddress());
+  ASSERT_TRUE(this->WaitForPoses(2)) << this->TrackerStatus();
+  this->Lumora({ "widget", this->Step->GetStartLoggingButton()->GetWidgetName(), "check", "1" });
+  ASSERT_TRUE(this->WaitForPoses(2));
+
+  vtkSmartPointer<vtkAcuvaneInsertStep> step = this->Step;
+  this->Host->GetModuleLoader()->ShutDownModules();
+  EXPECT_EQ(step->GetTrackerClient()->GetState(), vtkAcuvaneTrackerClient::NotConnected);
+  EXPECT_EQ(std::string(step->GetTrackerTimerId()), "");
+  const std::size_t lines = Lines(log).size();
+  EXPECT_GE(lines, 3u) << "header and poses, written out as logging stopped";
+  // Nothing ticks on.
+  for (int n = 0; n < 10; ++n)
+  {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    this->App()->Script("update");
+  }
+  EXPECT_EQ(Lines(log).size(), lines);
+}

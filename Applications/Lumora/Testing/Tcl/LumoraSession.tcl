@@ -1,0 +1,34 @@
+# The session `./acuvane run` opens, up to where the operator takes over: the module shown on
+# its first step, the phantom chosen for planning and shown, the validation phantom loaded, the
+# help line in the status bar, and the host left waiting for its main window to close.
+# argv: the phantom folder.
+proc check {condition message} {
+    if {![uplevel 1 [list expr $condition]]} { error "not so: $message" }
+}
+rename tkwait {}
+proc tkwait {args} { set ::waitedFor $args }
+source [file join [file dirname [info nameofexecutable]] lumora-session.tcl]
+
+check {[info exists ::waitedFor] && $::waitedFor eq "window ."} "the session waits for the window"
+lassign [lumora module AcuvaneModule] gui
+set node [$gui GetSCNXNode]
+set planning [$node GetPlanningVolumeNode]
+check {$planning ne "" && [$planning GetName] eq "dicom"} \
+    "the phantom's series is the planning volume"
+check {[lsearch -exact [lumora messages] {information {Loaded validation.nrrd}}] >= 0} \
+    "the validation phantom is loaded"
+check {[dict get [lumora texts Red] position] eq "S 0.0 mm  slice 127/133"} \
+    "the Red view shows the planning volume at the landmark plane"
+check {[string match "First: choose the Overlay hardware*Next >" [lumora status]]} \
+    "the status bar says what to do first ([lumora status])"
+# The line is read whole on a main window narrowed beside a one-monitor overlay window.
+set queue {.}
+set fits 0
+while {[llength $queue]} {
+    set queue [lassign $queue w]
+    if {[winfo class $w] eq "Label" && [$w cget -text] eq [lumora status]} {
+        set fits [expr {[font measure [$w cget -font] [lumora status]] <= [winfo width $w]}]
+    }
+    lappend queue {*}[winfo children $w]
+}
+check {$fits} "the help line fits the status bar of a [winfo width .] pixel wide window"

@@ -1,0 +1,199 @@
+#include "vtkAcuvaneTrackerSimulator.h"
+
+#include <igtlTransformMessage.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <thread>
+
+namespace
+{
+// The reference body sits below the tracker's origin and sways with this period.
+constexpr double ReferenceSwayPeriod = 3.0;
+constexpr double ReferenceDepth = -100.0;
+
+igtl::TransformMessage::Pointer Message(
+  const std::string& name, const double m[16], double seconds)
+{
+  igtl::Matrix4x4 matrix;
+  for (int row = 0; row < 4; ++row)
+  {
+    for (int column = 0; column < 4; ++column)
+    {
+      matrix[row][column] = static_cast<float>(m[4 * row + column]);
+    }
+  }
+  auto message = igtl::TransformMessage::New();
+  message->SetDeviceName(name.c_str());
+  message->SetMatrix(matrix);
+  const double whole = std::floor(seconds);
+  message->SetTimeStamp(static_cast<unsigned int>(whole),
+    static_cast<unsigned int>((seconds - whole) * 4294967295.0));
+  message->Pack();
+  return message;
+}
+
+bool SendAll(int socket, const void* data, int size)
+{
+  const char* bytes = static_cast<const char*>(data);
+  while (size > 0)
+  {
+    const ssize_t sent = ::send(socket, bytes, size, MSG_NOSIGNAL);
+    if (sent < 0 && errno == EINTR)
+    {
+      continue;
+    }
+    if (sent <= 0)
+    {
+      return false;
+    }
+    bytes += sent;
+    size -= static_cast<int>(sent);
+  }
+  return true;
+}
+}
+
+vtkAcuvaneTrackerSimulator::vtkAcuvaneTrackerSimulator(const Settings& settings)
+  : Options(settings)
+{
+}
+
+vtkAcuvaneTrackerSimulator::~vtkAcuvaneTrackerSimulator()
+{
+  if (this->Listener >= 0)
+  {
+    ::close(this->Listener);
+  }
+}
+
+bool vtkAcuvaneTrackerSimulator::Listen(std::string& error)
+{
+  this->Listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  int yes = 1;
+  ::setsockopt(this->Listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<uint16_t>(this->Options.Port));
+  socklen_t length = sizeof(address);
+  if (this->Listener < 0 ||
+    ::bind(this->Listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) < 0 ||
+    ::listen(this->Listener, 4) < 0 ||
+    ::getsockname(this->Listener, reinterpret_cast<sockaddr*>(&address), &length) < 0)
+  {
+    error = "cannot listen on 127.0.0.1:" + std::to_string(this->Options.Port) + ": " +
+      std::strerror(errno);
+    return false;
+  }
+  this->BoundPort = ntohs(address.sin_port);
+  return true;
+}
+
+void vtkAcuvaneTrackerSimulator::Serve()
+{
+  for (;;)
+  {
+    const int client = ::accept4(this->Listener, nullptr, nullptr, SOCK_CLOEXEC);
+    if (client < 0)
+    {
+      if (errno == EINTR || errno == ECONNABORTED)
+      {
+        continue;
+      }
+      return;
+    }
+    this->Stream(client);
+    ::close(client);
+  }
+}
+
+void vtkAcuvaneTrackerSimulator::TipAt(double seconds, double tip[3]) const
+{
+  double along = this->Options.HoldAt;
+  if (along < 0.0 || along > 1.0)
+  {
+    // Entry to target in the first half of the period, back in the second.
+    const double phase = this->Options.Period > 0.0
+      ? std::fmod(seconds, this->Options.Period) / this->Options.Period
+      : 0.0;
+    along = phase < 0.5 ? 2.0 * phase : 2.0 - 2.0 * phase;
+  }
+  for (int i = 0; i < 3; ++i)
+  {
+    tip[i] = this->Options.Entry[i] + along * (this->Options.Target[i] - this->Options.Entry[i]);
+  }
+}
+
+void vtkAcuvaneTrackerSimulator::ReferenceAt(double seconds, double m[16]) const
+{
+  for (int i = 0; i < 16; ++i)
+  {
+    m[i] = i % 5 == 0 ? 1.0 : 0.0;
+  }
+  const double sway = 2.0 * M_PI * seconds / ReferenceSwayPeriod;
+  m[3] = this->Options.ReferenceMotion * std::sin(sway);
+  m[11] = ReferenceDepth;
+  // A slight turn with the sway, so that a client ignoring the rotation is seen to.
+  const double angle = this->Options.ReferenceMotion > 0.0 ? 0.05 * std::sin(sway) : 0.0;
+  m[0] = m[5] = std::cos(angle);
+  m[1] = -std::sin(angle);
+  m[4] = std::sin(angle);
+}
+
+void vtkAcuvaneTrackerSimulator::Stream(int client)
+{
+  std::mt19937 random(this->Options.Seed);
+  std::normal_distribution<double> noise(0.0, 1.0);
+  const double direction[3] = { this->Options.Target[0] - this->Options.Entry[0],
+    this->Options.Target[1] - this->Options.Entry[1],
+    this->Options.Target[2] - this->Options.Entry[2] };
+  const auto start = std::chrono::steady_clock::now();
+  const auto interval = std::chrono::duration<double>(1.0 / this->Options.Rate);
+  for (long frame = 0;; ++frame)
+  {
+    const auto due = start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                               interval * static_cast<double>(frame));
+    std::this_thread::sleep_until(due);
+    const double seconds = std::chrono::duration<double>(due - start).count();
+    double tip[3];
+    this->TipAt(seconds, tip);
+    for (double& coordinate : tip)
+    {
+      coordinate += this->Options.Noise > 0.0 ? this->Options.Noise * noise(random) : 0.0;
+    }
+    double reference[16], needle[16];
+    this->ReferenceAt(seconds, reference);
+    // A plan without a direction still gives the needle one.
+    const double down[3] = { 0.0, 0.0, -1.0 };
+    const bool planned = direction[0] != 0.0 || direction[1] != 0.0 || direction[2] != 0.0;
+    if (!this->Geometry.ComputeNeedleToTracker(
+          tip, planned ? direction : down, this->Options.SendReference ? reference : nullptr, needle))
+    {
+      return;
+    }
+    const auto stamp = std::chrono::system_clock::now().time_since_epoch();
+    const double now = std::chrono::duration<double>(stamp).count();
+    auto message = Message(this->Options.NeedleName, needle, now);
+    if (!SendAll(client, message->GetPackPointer(), message->GetPackSize()))
+    {
+      return;
+    }
+    if (this->Options.SendReference)
+    {
+      message = Message(this->Options.ReferenceName, reference, now);
+      if (!SendAll(client, message->GetPackPointer(), message->GetPackSize()))
+      {
+        return;
+      }
+    }
+  }
+}

@@ -1,0 +1,68 @@
+/// vtkAcuvaneTrackerSimulator is the tracking server of acuvane-tracker-sim: it listens on a
+/// loopback port and streams, to one client at a time, the pose of a needle moving along a plan
+/// (from the entry to the target and back) and the pose of a reference body, as OpenIGTLink
+/// TRANSFORM messages, at a chosen rate and with chosen noise.
+///
+/// The needle poses are made with vtkAcuvaneNeedleTipGeometry run backwards, from the tip
+/// position in image RAS through the tracker configuration's registration and tool-tip offset,
+/// so that a client running the chain forwards finds the tip on the plan. With ReferenceMotion
+/// the reference body and the needle move together in the tracker's frame (the patient moving
+/// on the table): the tip relative to the reference stays on the plan.
+#ifndef vtkAcuvaneTrackerSimulator_h
+#define vtkAcuvaneTrackerSimulator_h
+
+#include "vtkAcuvaneNeedleTipGeometry.h"
+
+#include <cstdint>
+#include <string>
+
+class vtkAcuvaneTrackerSimulator
+{
+public:
+  struct Settings
+  {
+    int Port = 18944; // 0: any free port
+    double Entry[3] = { 0.0, 0.0, 0.0 };
+    double Target[3] = { 0.0, 0.0, 0.0 };
+    double Rate = 30.0;       // messages of each tool per second
+    double Noise = 0.0;       // standard deviation of the tip, mm, on each axis
+    std::uint32_t Seed = 1;   // of the noise
+    double Period = 10.0;     // seconds from the entry to the target and back
+    double HoldAt = -1.0;     // in [0, 1]: the tip stays that far along the path; else it moves
+    double ReferenceMotion = 0.0; // mm, amplitude of the reference body's sway along x
+    bool SendReference = true;
+    std::string NeedleName = "NeedleToTracker";
+    std::string ReferenceName = "ReferenceToTracker";
+  };
+
+  explicit vtkAcuvaneTrackerSimulator(const Settings& settings);
+  ~vtkAcuvaneTrackerSimulator();
+  vtkAcuvaneTrackerSimulator(const vtkAcuvaneTrackerSimulator&) = delete;
+  vtkAcuvaneTrackerSimulator& operator=(const vtkAcuvaneTrackerSimulator&) = delete;
+
+  /// The registration and offset the poses are made for (the tracker configuration file).
+  vtkAcuvaneNeedleTipGeometry& GetGeometry() { return this->Geometry; }
+
+  /// Binds 127.0.0.1 and listens; false with `error` set when it cannot.
+  bool Listen(std::string& error);
+  /// The port listened on (the one chosen when Settings.Port was 0).
+  int GetPort() const { return this->BoundPort; }
+  /// Serves clients one after the other until the process ends.
+  void Serve();
+
+  /// The tip (RAS) `seconds` after the start, before noise.
+  void TipAt(double seconds, double tip[3]) const;
+  /// The reference body's pose in the tracker `seconds` after the start, row by row.
+  void ReferenceAt(double seconds, double referenceToTracker[16]) const;
+
+private:
+  /// Streams to one client until it goes; false when sending failed.
+  void Stream(int client);
+
+  Settings Options;
+  vtkAcuvaneNeedleTipGeometry Geometry;
+  int Listener = -1;
+  int BoundPort = 0;
+};
+
+#endif

@@ -1,0 +1,193 @@
+// Tracker message to overlay pixels, timed from outside as the operator sees it: a private
+// Xvfb with two RandR monitors (1920 x 1080 primary, the overlay's W x H at its right), the real
+// host (lumora with the module, the test volume as planning volume, the insert step connected
+// to this benchmark's OpenIGTLink server on a loopback port), one TRANSFORM message of the
+// needle per iteration, its tip 20 mm from the last one, and the time from the send until the
+// overlay monitor's pixels change, read back through X (XPixelWatcher). The host takes poses on
+// its display-rate timer (vtkAcuvaneInsertStep::TrackerTimerInterval), so the figure includes
+// up to one timer period of waiting; it stands beside KeyToPixels/Host, the same path from a
+// key press. 100 messages; each waits until the previous picture has been still for 50 ms.
+// Counters: MedianMs, P90Ms, MaxMs, MinMs of the send-to-pixels times.
+#include "AcuvaneTrackerMessages.h"
+#include "BenchProcess.h"
+#include "BenchSupport.h"
+#include "RandRMonitorFixture.h"
+#include "XPixelWatcher.h"
+#include "XvfbServer.h"
+
+#include <vtksys/SystemTools.hxx>
+
+#include <benchmark/benchmark.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr int Messages = 100;
+constexpr double StillMs = 50.0;
+constexpr double ChangeTimeoutMs = 5000.0;
+constexpr int ReadyTimeoutMs = 300000;
+constexpr int AcceptTimeoutMs = 10000;
+constexpr int PrimaryWidth = 1920;
+constexpr int PrimaryHeight = 1080;
+
+// A listening loopback socket on a free port; closed with the object.
+struct Listener
+{
+  Listener()
+  {
+    this->Socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    if (::bind(this->Socket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
+      ::listen(this->Socket, 1) == 0 &&
+      ::getsockname(this->Socket, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+    {
+      this->Port = ntohs(address.sin_port);
+    }
+  }
+  ~Listener()
+  {
+    for (int s : { this->Client, this->Socket })
+    {
+      if (s >= 0)
+      {
+        ::close(s);
+      }
+    }
+  }
+  bool Accept()
+  {
+    pollfd waiting{ this->Socket, POLLIN, 0 };
+    if (::poll(&waiting, 1, AcceptTimeoutMs) <= 0)
+    {
+      return false;
+    }
+    this->Client = ::accept4(this->Socket, nullptr, nullptr, SOCK_CLOEXEC);
+    return this->Client >= 0;
+  }
+  bool Send(const std::string& bytes)
+  {
+    return ::send(this->Client, bytes.data(), bytes.size(), MSG_NOSIGNAL) ==
+      static_cast<ssize_t>(bytes.size());
+  }
+  int Socket = -1;
+  int Client = -1;
+  int Port = 0;
+};
+
+std::string VolumeFile()
+{
+  const std::string dir = BenchDataFolder();
+  const std::string file = dir + "/bench-512x512x300-int16-axial.nrrd";
+  static bool written = false;
+  if (!written)
+  {
+    vtksys::SystemTools::MakeDirectory(dir);
+    written = WriteBenchVolumeNRRD(file, BenchSlice::Axial);
+  }
+  return written ? file : std::string();
+}
+
+// The needle at (x, 0, 0): the test volume is centred on RAS (0, 0, 0), and the host's node
+// starts with identity registrations and no tip offset, so the tip lands near the overlay's
+// middle.
+std::string NeedleAt(double x)
+{
+  const double pose[16] = { 1, 0, 0, x, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 };
+  return AcuvaneTransformMessage("NeedleToTracker", pose);
+}
+
+void BM_TrackerToPixels(benchmark::State& state, int w, int h)
+{
+  UseBenchThreads(state);
+  BenchCoreSplit cores;
+  state.counters["SeparateWatcherCPUs"] = cores.Separate ? CPU_COUNT(&cores.Watcher) : 0;
+  XvfbServer server(
+    std::to_string(PrimaryWidth + w) + "x" + std::to_string(std::max(PrimaryHeight, h)) + "x24");
+  RandRMonitorFixture monitors;
+  std::string error;
+  if (!server.IsRunning() || !monitors.Open(server.GetDisplayName(), error))
+  {
+    state.SkipWithError((server.IsRunning() ? error : server.GetError()).c_str());
+    return;
+  }
+  monitors.SetMonitor("PRIMARY", 0, 0, PrimaryWidth, PrimaryHeight, 520, 290, true);
+  monitors.SetMonitor("OVERLAY", PrimaryWidth, 0, w, h, 600, 340, false);
+
+  const std::string volume = VolumeFile();
+  Listener tracker;
+  if (volume.empty() || tracker.Port <= 0)
+  {
+    state.SkipWithError("the test volume or the tracking server cannot be made");
+    return;
+  }
+  const std::string bin = BenchProgramFolder();
+  BenchTestedProgram program({ bin + "/lumora", "--modules", bin + "/../modules", "--script",
+                               bin + "/TrackerToPixelsHost.tcl", volume,
+                               std::to_string(tracker.Port) },
+    server.GetDisplayName(), cores.Tested);
+  XPixelWatcher watcher;
+  if (!program.WaitUntilReady(nullptr, 0, ReadyTimeoutMs) || !tracker.Accept() ||
+    !watcher.Open(server.GetDisplayName(), error))
+  {
+    state.SkipWithError(error.empty() ? "the host did not connect" : error.c_str());
+    return;
+  }
+  watcher.Watch(PrimaryWidth, 0, w, h);
+  // The first pose adds the tip to the overlay; the timing starts from a picture with it.
+  tracker.Send(NeedleAt(-10.0));
+  watcher.TakeReference();
+  while (watcher.WaitForChange(std::chrono::steady_clock::now(), 4 * StillMs) >= 0)
+  {
+  }
+
+  BenchSamples samples;
+  int message = 0;
+  for (auto _ : state)
+  {
+    const auto sent = std::chrono::steady_clock::now();
+    const bool ok = tracker.Send(NeedleAt(++message % 2 ? 10.0 : -10.0));
+    const double ms = watcher.WaitForChange(sent, ChangeTimeoutMs);
+    if (!ok || ms < 0.0)
+    {
+      const std::string failure =
+        "message " + std::to_string(message) + " did not change the overlay";
+      state.SkipWithError(failure.c_str());
+      break;
+    }
+    state.SetIterationTime(ms / 1000.0);
+    samples.Add(ms);
+    while (watcher.WaitForChange(std::chrono::steady_clock::now(), StillMs) >= 0)
+    {
+    }
+  }
+  samples.Report(state, "");
+}
+
+const bool Registered = [] {
+  const int sizes[][2] = { { 1024, 768 }, { 1920, 1080 } };
+  for (const auto& size : sizes)
+  {
+    benchmark::RegisterBenchmark(("TrackerToPixels/Host/Axial/" + std::to_string(size[0]) + "x" +
+                                   std::to_string(size[1]))
+                                   .c_str(),
+      BM_TrackerToPixels, size[0], size[1])
+      ->Iterations(Messages)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
+  }
+  return true;
+}();
+}

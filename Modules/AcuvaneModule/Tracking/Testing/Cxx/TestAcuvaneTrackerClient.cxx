@@ -1,0 +1,246 @@
+// The tracker client against small servers of the test's own on the loopback interface: one that
+// sends given bytes and hangs up, one that sends nothing, none at all.
+#include "AcuvaneTrackerMessages.h"
+#include "vtkAcuvaneTrackerClient.h"
+
+#include <gtest/gtest.h>
+
+#include <vtkNew.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+
+namespace
+{
+const double Identity[16] = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 };
+
+// Listens on a free loopback port; Serve runs `talk` with the first client's socket on a thread
+// and closes it afterwards.
+class LoopbackServer
+{
+public:
+  LoopbackServer()
+  {
+    this->Listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    ::bind(this->Listener, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+    ::listen(this->Listener, 1);
+    ::getsockname(this->Listener, reinterpret_cast<sockaddr*>(&address), &length);
+    this->Port = ntohs(address.sin_port);
+  }
+  ~LoopbackServer()
+  {
+    if (this->Thread.joinable())
+    {
+      this->Thread.join();
+    }
+    ::close(this->Listener);
+  }
+  void Serve(std::function<void(int)> talk)
+  {
+    this->Thread = std::thread([this, talk] {
+      const int client = ::accept(this->Listener, nullptr, nullptr);
+      if (client >= 0)
+      {
+        talk(client);
+        ::close(client);
+      }
+    });
+  }
+  int Port = 0;
+
+private:
+  int Listener = -1;
+  std::thread Thread;
+};
+
+void Send(int socket, const std::string& bytes)
+{
+  ASSERT_EQ(::send(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL),
+    static_cast<ssize_t>(bytes.size()));
+}
+
+bool WaitForState(vtkAcuvaneTrackerClient* client, vtkAcuvaneTrackerClient::State state,
+  double seconds = 5.0)
+{
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (client->GetState() != state)
+  {
+    if (std::chrono::steady_clock::now() > end)
+    {
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+}
+
+TEST(TrackerClient, KeepsTheLatestPoseOfEachToolAndCountsWhatItDrops)
+{
+  LoopbackServer server;
+  double moved[16];
+  std::copy(Identity, Identity + 16, moved);
+  moved[3] = 42.0;
+  const std::string body = AcuvaneTransformMessage("N", Identity).substr(58);
+  server.Serve([&](int socket) {
+    Send(socket, AcuvaneTransformMessage("Needle", Identity) +
+        AcuvaneMessage(1, "TRANSFORM", "Needle", body, 48, false) +
+        AcuvaneMessage(1, "STATUS", "Needle", "x", 1) + AcuvaneTransformMessage("Needle", moved) +
+        AcuvaneTransformMessage("Reference", Identity) +
+        AcuvaneMessage(1, "TRANSFORM", "Needle", body, 48).substr(0, 70));
+  });
+  vtkNew<vtkAcuvaneTrackerClient> client;
+  ASSERT_TRUE(client->Connect("127.0.0.1", server.Port));
+  // The server hangs up after the cut message.
+  ASSERT_TRUE(WaitForState(client, vtkAcuvaneTrackerClient::Lost));
+  vtkAcuvaneTrackerClient::ToolPose needle, reference, missing;
+  ASSERT_TRUE(client->GetLatestPose("Needle", needle));
+  EXPECT_DOUBLE_EQ(needle.Pose.Matrix[3], 42.0) << "the latest";
+  EXPECT_EQ(needle.Sequence, 2u);
+  ASSERT_TRUE(client->GetLatestPose("Reference", reference));
+  EXPECT_EQ(reference.Sequence, 1u);
+  EXPECT_FALSE(client->GetLatestPose("Pointer", missing));
+  EXPECT_EQ(client->GetNumberOfPoses(), 3u);
+  const auto drops = client->GetDropCounts();
+  EXPECT_EQ(drops[vtkAcuvaneTrackerMessageReader::BadCRC], 1u);
+  EXPECT_EQ(drops[vtkAcuvaneTrackerMessageReader::UnknownType], 1u);
+  EXPECT_EQ(drops[vtkAcuvaneTrackerMessageReader::Truncated], 1u);
+  client->Disconnect();
+  EXPECT_EQ(client->GetState(), vtkAcuvaneTrackerClient::NotConnected);
+}
+
+TEST(TrackerClient, AServerInventingNamesCannotGrowTheToolTable)
+{
+  LoopbackServer server;
+  server.Serve([&](int socket) {
+    std::string stream;
+    for (int n = 0; n < 200; ++n)
+    {
+      stream += AcuvaneTransformMessage("Tool" + std::to_string(n), Identity);
+    }
+    Send(socket, stream);
+  });
+  vtkNew<vtkAcuvaneTrackerClient> client;
+  ASSERT_TRUE(client->Connect("127.0.0.1", server.Port));
+  ASSERT_TRUE(WaitForState(client, vtkAcuvaneTrackerClient::Lost));
+  vtkAcuvaneTrackerClient::ToolPose pose;
+  EXPECT_TRUE(client->GetLatestPose("Tool63", pose));
+  EXPECT_FALSE(client->GetLatestPose("Tool64", pose));
+}
+
+TEST(TrackerClient, ASilentServerIsLost)
+{
+  LoopbackServer server;
+  std::atomic<bool> release{ false };
+  server.Serve([&](int) {
+    while (!release)
+    {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  });
+  vtkNew<vtkAcuvaneTrackerClient> client;
+  client->SetSilenceTimeout(0.3);
+  ASSERT_TRUE(client->Connect("127.0.0.1", server.Port));
+  ASSERT_TRUE(WaitForState(client, vtkAcuvaneTrackerClient::Connected));
+  ASSERT_TRUE(WaitForState(client, vtkAcuvaneTrackerClient::Lost, 2.0));
+  EXPECT_EQ(client->GetFailureReason(), "the server stopped sending");
+  release = true;
+}
+
+TEST(TrackerClient, ARefusedConnectionFailsWithTheReasonAndBadAddressesStartNothing)
+{
+  // A port bound and let go again: nobody listens there.
+  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof(address);
+  ::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+  ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
+  ::close(s);
+  const int port = ntohs(address.sin_port);
+  vtkNew<vtkAcuvaneTrackerClient> client;
+  ASSERT_TRUE(client->Connect("127.0.0.1", port));
+  ASSERT_TRUE(WaitForState(client, vtkAcuvaneTrackerClient::Failed));
+  EXPECT_EQ(client->GetFailureReason(), "Connection refused");
+
+  for (int bad : { 0, -1, 65536 })
+  {
+    EXPECT_FALSE(client->Connect("127.0.0.1", bad)) << bad;
+    EXPECT_EQ(client->GetState(), vtkAcuvaneTrackerClient::NotConnected);
+  }
+  EXPECT_FALSE(client->Connect("", 18944));
+}
+
+TEST(TrackerClient, DisconnectEndsAStreamingConnectionAndTheServerSeesIt)
+{
+  LoopbackServer server;
+  std::atomic<bool> hungUp{ false };
+  const std::string message = AcuvaneTransformMessage("Needle", Identity);
+  server.Serve([&](int socket) {
+    while (::send(socket, message.data(), message.size(), MSG_NOSIGNAL) > 0)
+    {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    hungUp = true;
+  });
+  vtkNew<vtkAcuvaneTrackerClient> client;
+  ASSERT_TRUE(client->Connect("127.0.0.1", server.Port));
+  ASSERT_TRUE(WaitForState(client, vtkAcuvaneTrackerClient::Connected));
+  client->Disconnect();
+  EXPECT_EQ(client->GetState(), vtkAcuvaneTrackerClient::NotConnected);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!hungUp && std::chrono::steady_clock::now() < end)
+  {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_TRUE(hungUp) << "the socket is closed";
+}
+
+TEST(TrackerClient, AToolIsPairedWithItsReferenceOfTheSameFrame)
+{
+  LoopbackServer server;
+  double at[3][16];
+  for (int n = 0; n < 3; ++n)
+  {
+    std::copy(Identity, Identity + 16, at[n]);
+    at[n][3] = n;
+  }
+  server.Serve([&](int socket) {
+    // Frame 1 whole, frame 2 with its reference still on the way; "Other" stamps nothing alike.
+    Send(socket, AcuvaneTransformMessage("Needle", at[1], 1) +
+        AcuvaneTransformMessage("Reference", at[1], 1) + AcuvaneTransformMessage("Needle", at[2], 2) +
+        AcuvaneTransformMessage("Other", at[0], 7));
+  });
+  vtkNew<vtkAcuvaneTrackerClient> client;
+  ASSERT_TRUE(client->Connect("127.0.0.1", server.Port));
+  ASSERT_TRUE(WaitForState(client, vtkAcuvaneTrackerClient::Lost));
+  vtkAcuvaneTrackerClient::ToolPose needle, reference;
+  bool referenced = false;
+  ASSERT_TRUE(client->GetLatestPair("Needle", "Reference", needle, reference, referenced));
+  EXPECT_TRUE(referenced);
+  EXPECT_DOUBLE_EQ(needle.Pose.Matrix[3], 1.0) << "the needle of the reference's frame";
+  EXPECT_EQ(needle.Sequence, 1u);
+  EXPECT_DOUBLE_EQ(reference.Pose.Matrix[3], 1.0);
+
+  ASSERT_TRUE(client->GetLatestPair("Needle", "Other", needle, reference, referenced));
+  EXPECT_TRUE(referenced);
+  EXPECT_DOUBLE_EQ(needle.Pose.Matrix[3], 2.0) << "no common frame: the latest of each";
+  EXPECT_DOUBLE_EQ(reference.Pose.Matrix[3], 0.0);
+
+  ASSERT_TRUE(client->GetLatestPair("Needle", "Missing", needle, reference, referenced));
+  EXPECT_FALSE(referenced);
+  EXPECT_FALSE(client->GetLatestPair("Missing", "Needle", needle, reference, referenced));
+}

@@ -1,0 +1,169 @@
+// The OpenIGTLink stream reader: poses out of TRANSFORM and POSITION messages however the
+// stream is cut, and every kind of damaged message skipped, counted, and followed by the next.
+#include "AcuvaneTrackerMessages.h"
+#include "vtkAcuvaneTrackerMessageReader.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace
+{
+using Reader = vtkAcuvaneTrackerMessageReader;
+
+const double Pose[16] = { 0, -1, 0, 10.5, 1, 0, 0, -20.25, 0, 0, 1, 300, 0, 0, 0, 1 };
+
+std::vector<vtkAcuvaneTrackerPose> FeedInPieces(Reader& reader, const std::string& bytes,
+  std::size_t piece)
+{
+  std::vector<vtkAcuvaneTrackerPose> poses;
+  for (std::size_t at = 0; at < bytes.size(); at += piece)
+  {
+    const std::size_t n = std::min(piece, bytes.size() - at);
+    reader.Feed(reinterpret_cast<const unsigned char*>(bytes.data() + at), n, poses);
+  }
+  return poses;
+}
+
+std::string Good()
+{
+  return AcuvaneTransformMessage("NeedleToTracker", Pose);
+}
+}
+
+TEST(TrackerMessageReader, ATransformComesOutWholeHoweverTheStreamIsCut)
+{
+  const std::string stream =
+    AcuvaneTransformMessage("NeedleToTracker", Pose, 1700000000u, 0x80000000u) +
+    AcuvaneTransformMessage("ReferenceToTracker", Pose);
+  for (std::size_t piece : { std::size_t(1), std::size_t(7), std::size_t(58), std::size_t(106),
+         stream.size() })
+  {
+    SCOPED_TRACE(piece);
+    Reader reader;
+    const auto poses = FeedInPieces(reader, stream, piece);
+    ASSERT_EQ(poses.size(), 2u);
+    EXPECT_EQ(poses[0].Name, "NeedleToTracker");
+    EXPECT_EQ(poses[1].Name, "ReferenceToTracker");
+    EXPECT_DOUBLE_EQ(poses[0].TimeStamp, 1700000000.5);
+    for (int i = 0; i < 16; ++i)
+    {
+      EXPECT_DOUBLE_EQ(poses[0].Matrix[i], Pose[i]) << "element " << i;
+    }
+    EXPECT_EQ(reader.GetNumberOfDrops(), 0u);
+    EXPECT_EQ(reader.GetNumberOfPoses(), 2u);
+  }
+}
+
+TEST(TrackerMessageReader, PositionsGiveTheirRotationFromTheQuaternion)
+{
+  // 90 degrees about z: x goes to y.
+  const float position[3] = { 1.0f, 2.0f, 3.0f };
+  const float quarter = static_cast<float>(std::sqrt(0.5));
+  const float quaternion[4] = { 0.0f, 0.0f, quarter, quarter };
+  const double turned[16] = { 0, -1, 0, 1, 1, 0, 0, 2, 0, 0, 1, 3, 0, 0, 0, 1 };
+  const double still[16] = { 1, 0, 0, 1, 0, 1, 0, 2, 0, 0, 1, 3, 0, 0, 0, 1 };
+  const struct
+  {
+    int Floats; // position, quaternion x, y, z (and w)
+    const double* Expected;
+  } cases[] = {
+    { 7, turned },
+    { 6, turned },
+    { 3, still },
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.Floats);
+    Reader reader;
+    const auto poses =
+      FeedInPieces(reader, AcuvanePositionMessage("Needle", position, quaternion, c.Floats), 5);
+    ASSERT_EQ(poses.size(), 1u);
+    for (int i = 0; i < 16; ++i)
+    {
+      EXPECT_NEAR(poses[0].Matrix[i], c.Expected[i], 1e-6) << "element " << i;
+    }
+  }
+}
+
+TEST(TrackerMessageReader, DamagedMessagesAreSkippedAndCountedAndTheNextIsRead)
+{
+  const std::string transformBody = Good().substr(58);
+  std::string nanBody;
+  {
+    double broken[16];
+    std::copy(Pose, Pose + 16, broken);
+    broken[3] = std::numeric_limits<double>::quiet_NaN();
+    nanBody = AcuvaneTransformMessage("NeedleToTracker", broken).substr(58);
+  }
+  const std::uint64_t tooBig = Reader::MaximumBodySize + 1;
+  const struct
+  {
+    const char* What;
+    std::string Bytes;
+    int Drop;
+  } cases[] = {
+    // The body is there, in full, and passed over without being kept.
+    { "body beyond the limit",
+      AcuvaneMessage(1, "TRANSFORM", "N", std::string(tooBig, 'x'), tooBig), Reader::OversizedBody },
+    { "version 2", AcuvaneMessage(2, "TRANSFORM", "N", transformBody, 48),
+      Reader::UnsupportedVersion },
+    { "unknown type", AcuvaneMessage(1, "STRING", "N", "0123456789", 10), Reader::UnknownType },
+    { "empty unknown", AcuvaneMessage(1, "GET_STATUS", "N", "", 0), Reader::UnknownType },
+    { "transform of 40 bytes", AcuvaneMessage(1, "TRANSFORM", "N", transformBody.substr(0, 40), 40),
+      Reader::MalformedBody },
+    { "position of 20 bytes", AcuvaneMessage(1, "POSITION", "N", std::string(20, '\0'), 20),
+      Reader::MalformedBody },
+    { "not a number", AcuvaneMessage(1, "TRANSFORM", "N", nanBody, 48), Reader::MalformedBody },
+    { "zero quaternion", AcuvaneMessage(1, "POSITION", "N", std::string(28, '\0'), 28),
+      Reader::MalformedBody },
+    { "CRC mismatch", AcuvaneMessage(1, "TRANSFORM", "N", transformBody, 48, false),
+      Reader::BadCRC },
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.What);
+    Reader reader;
+    const auto poses = FeedInPieces(reader, c.Bytes + Good(), 4096);
+    ASSERT_EQ(poses.size(), 1u) << "the message after it";
+    EXPECT_EQ(poses[0].Name, "NeedleToTracker");
+    for (int drop = 0; drop < Reader::NumberOfDrops; ++drop)
+    {
+      EXPECT_EQ(reader.GetDropCounts()[drop], drop == c.Drop ? 1u : 0u)
+        << Reader::GetDropName(drop);
+    }
+    reader.End();
+    EXPECT_EQ(reader.GetNumberOfDrops(), 1u) << "nothing left over";
+  }
+}
+
+TEST(TrackerMessageReader, AMessageCutOffByTheEndOfTheStreamIsTruncated)
+{
+  const std::string good = Good();
+  for (std::size_t kept : { std::size_t(1), std::size_t(57), std::size_t(58), good.size() - 1 })
+  {
+    SCOPED_TRACE(kept);
+    Reader reader;
+    EXPECT_TRUE(FeedInPieces(reader, good + good.substr(0, kept), 9).size() == 1);
+    reader.End();
+    EXPECT_EQ(reader.GetDropCounts()[Reader::Truncated], 1u);
+    EXPECT_STREQ(Reader::GetDropName(Reader::Truncated), "truncated");
+  }
+  Reader whole;
+  FeedInPieces(whole, good, 3);
+  whole.End();
+  EXPECT_EQ(whole.GetNumberOfDrops(), 0u);
+}
+
+TEST(TrackerMessageReader, ADeviceNameFillingItsFieldEndsThere)
+{
+  const std::string twenty = "ABCDEFGHIJKLMNOPQRST";
+  const std::string body = Good().substr(58);
+  Reader reader;
+  const auto poses = FeedInPieces(reader, AcuvaneMessage(1, "TRANSFORM", twenty, body, 48), 64);
+  ASSERT_EQ(poses.size(), 1u);
+  EXPECT_EQ(poses[0].Name, twenty);
+}

@@ -1,0 +1,294 @@
+#include "vtkAcuvaneTrackerClient.h"
+
+#include <vtkObjectFactory.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include <fcntl.h>
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+vtkObjectFactoryNewMacro(vtkAcuvaneTrackerClient);
+
+namespace
+{
+// The thread looks at its stop flag this often while it waits for the network.
+constexpr int PollMilliseconds = 50;
+constexpr double ConnectTimeoutSeconds = 5.0;
+constexpr std::size_t ReceiveChunk = 64 * 1024;
+// More tools than any tracker streams; a server inventing names cannot grow the table further.
+constexpr std::size_t MaximumTools = 64;
+
+double SecondsSince(std::chrono::steady_clock::time_point start)
+{
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+}
+
+vtkAcuvaneTrackerClient::~vtkAcuvaneTrackerClient()
+{
+  this->Disconnect();
+}
+
+bool vtkAcuvaneTrackerClient::Connect(const std::string& host, int port)
+{
+  this->Disconnect();
+  if (host.empty() || port < 1 || port > 65535)
+  {
+    return false;
+  }
+  this->Host = host;
+  this->Port = port;
+  {
+    std::lock_guard<std::mutex> lock(this->Mutex);
+    this->CurrentState = Connecting;
+    this->FailureReason.clear();
+    this->Latest.clear();
+    this->Drops = {};
+    this->NumberOfPoses = 0;
+  }
+  this->StopRequested = false;
+  this->Thread = std::thread(&vtkAcuvaneTrackerClient::Run, this, host, port, this->SilenceTimeout);
+  return true;
+}
+
+void vtkAcuvaneTrackerClient::Disconnect()
+{
+  this->StopRequested = true;
+  if (this->Thread.joinable())
+  {
+    this->Thread.join();
+  }
+  std::lock_guard<std::mutex> lock(this->Mutex);
+  this->CurrentState = NotConnected;
+}
+
+vtkAcuvaneTrackerClient::State vtkAcuvaneTrackerClient::GetState()
+{
+  std::lock_guard<std::mutex> lock(this->Mutex);
+  return this->CurrentState;
+}
+
+std::string vtkAcuvaneTrackerClient::GetFailureReason()
+{
+  std::lock_guard<std::mutex> lock(this->Mutex);
+  return this->FailureReason;
+}
+
+bool vtkAcuvaneTrackerClient::GetLatestPose(const std::string& name, ToolPose& pose)
+{
+  std::lock_guard<std::mutex> lock(this->Mutex);
+  const auto found = this->Latest.find(name);
+  if (found == this->Latest.end())
+  {
+    return false;
+  }
+  pose = found->second.back();
+  return true;
+}
+
+bool vtkAcuvaneTrackerClient::GetLatestPair(const std::string& tool,
+  const std::string& reference, ToolPose& toolPose, ToolPose& referencePose, bool& referenced)
+{
+  std::lock_guard<std::mutex> lock(this->Mutex);
+  const auto tools = this->Latest.find(tool);
+  const auto references = this->Latest.find(reference);
+  referenced = references != this->Latest.end();
+  if (tools == this->Latest.end())
+  {
+    return false;
+  }
+  toolPose = tools->second.back();
+  if (!referenced)
+  {
+    return true;
+  }
+  referencePose = references->second.back();
+  for (auto t = tools->second.rbegin(); t != tools->second.rend(); ++t)
+  {
+    for (auto r = references->second.rbegin(); r != references->second.rend(); ++r)
+    {
+      if (t->Pose.TimeStamp != 0.0 && t->Pose.TimeStamp == r->Pose.TimeStamp)
+      {
+        toolPose = *t;
+        referencePose = *r;
+        return true;
+      }
+    }
+  }
+  return true;
+}
+
+vtkAcuvaneTrackerMessageReader::DropCounts vtkAcuvaneTrackerClient::GetDropCounts()
+{
+  std::lock_guard<std::mutex> lock(this->Mutex);
+  return this->Drops;
+}
+
+std::uint64_t vtkAcuvaneTrackerClient::GetNumberOfPoses()
+{
+  std::lock_guard<std::mutex> lock(this->Mutex);
+  return this->NumberOfPoses;
+}
+
+void vtkAcuvaneTrackerClient::Finish(State state, const std::string& reason)
+{
+  std::lock_guard<std::mutex> lock(this->Mutex);
+  this->CurrentState = state;
+  this->FailureReason = reason;
+}
+
+void vtkAcuvaneTrackerClient::Run(std::string host, int port, double silenceTimeout)
+{
+  std::string reason;
+  const int socket = this->OpenSocket(host, port, reason);
+  if (socket < 0)
+  {
+    this->Finish(this->StopRequested ? NotConnected : Failed, reason);
+    return;
+  }
+  {
+    std::lock_guard<std::mutex> lock(this->Mutex);
+    this->CurrentState = Connected;
+  }
+  this->Receive(socket, silenceTimeout);
+  ::close(socket);
+}
+
+// Non-blocking connect, so that a host that never answers and a Disconnect meanwhile are both
+// noticed within a poll period.
+int vtkAcuvaneTrackerClient::OpenSocket(const std::string& host, int port, std::string& reason)
+{
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* addresses = nullptr;
+  const int lookup = ::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &addresses);
+  if (lookup != 0)
+  {
+    reason = ::gai_strerror(lookup);
+    return -1;
+  }
+  int result = -1;
+  reason = "no address";
+  for (addrinfo* address = addresses; address && result < 0 && !this->StopRequested;
+       address = address->ai_next)
+  {
+    const int s = ::socket(address->ai_family, address->ai_socktype | SOCK_CLOEXEC,
+      address->ai_protocol);
+    if (s < 0)
+    {
+      reason = std::strerror(errno);
+      continue;
+    }
+    ::fcntl(s, F_SETFL, ::fcntl(s, F_GETFL) | O_NONBLOCK);
+    int error = 0;
+    if (::connect(s, address->ai_addr, address->ai_addrlen) < 0)
+    {
+      error = errno;
+      if (error == EINPROGRESS)
+      {
+        error = ETIMEDOUT;
+        const auto start = std::chrono::steady_clock::now();
+        while (!this->StopRequested && SecondsSince(start) < ConnectTimeoutSeconds)
+        {
+          pollfd waiting{ s, POLLOUT, 0 };
+          if (::poll(&waiting, 1, PollMilliseconds) > 0)
+          {
+            socklen_t length = sizeof(error);
+            ::getsockopt(s, SOL_SOCKET, SO_ERROR, &error, &length);
+            break;
+          }
+        }
+      }
+    }
+    if (error == 0 && !this->StopRequested)
+    {
+      result = s;
+    }
+    else
+    {
+      reason = std::strerror(error);
+      ::close(s);
+    }
+  }
+  ::freeaddrinfo(addresses);
+  return result;
+}
+
+void vtkAcuvaneTrackerClient::Receive(int socket, double silenceTimeout)
+{
+  vtkAcuvaneTrackerMessageReader reader;
+  std::vector<unsigned char> chunk(ReceiveChunk);
+  std::vector<vtkAcuvaneTrackerPose> poses;
+  auto lastByte = std::chrono::steady_clock::now();
+  while (!this->StopRequested)
+  {
+    pollfd waiting{ socket, POLLIN, 0 };
+    const int ready = ::poll(&waiting, 1, PollMilliseconds);
+    if (ready < 0 && errno != EINTR)
+    {
+      this->Finish(Lost, std::strerror(errno));
+      return;
+    }
+    if (ready <= 0)
+    {
+      if (SecondsSince(lastByte) > silenceTimeout)
+      {
+        this->Finish(Lost, "the server stopped sending");
+        return;
+      }
+      continue;
+    }
+    const ssize_t received = ::recv(socket, chunk.data(), chunk.size(), 0);
+    if (received < 0 && (errno == EAGAIN || errno == EINTR))
+    {
+      continue;
+    }
+    if (received <= 0)
+    {
+      reader.End();
+      std::lock_guard<std::mutex> lock(this->Mutex);
+      this->Drops = reader.GetDropCounts();
+      this->CurrentState = Lost;
+      this->FailureReason = received == 0 ? "closed by the server" : std::strerror(errno);
+      return;
+    }
+    lastByte = std::chrono::steady_clock::now();
+    poses.clear();
+    reader.Feed(chunk.data(), static_cast<std::size_t>(received), poses);
+
+    std::lock_guard<std::mutex> lock(this->Mutex);
+    for (const vtkAcuvaneTrackerPose& pose : poses)
+    {
+      if (this->Latest.size() >= MaximumTools && !this->Latest.count(pose.Name))
+      {
+        continue;
+      }
+      std::deque<ToolPose>& kept = this->Latest[pose.Name];
+      ToolPose latest;
+      latest.Pose = pose;
+      latest.Received = lastByte;
+      latest.Sequence = kept.empty() ? 1 : kept.back().Sequence + 1;
+      kept.push_back(latest);
+      if (kept.size() > PosesKept)
+      {
+        kept.pop_front();
+      }
+    }
+    this->Drops = reader.GetDropCounts();
+    this->NumberOfPoses = reader.GetNumberOfPoses();
+  }
+}
+
+void vtkAcuvaneTrackerClient::PrintSelf(ostream& os, vtkIndent indent)
+{
+  this->Superclass::PrintSelf(os, indent);
+  os << indent << "Host: " << this->Host << "\n";
+  os << indent << "Port: " << this->Port << "\n";
+  os << indent << "SilenceTimeout: " << this->SilenceTimeout << "\n";
+}

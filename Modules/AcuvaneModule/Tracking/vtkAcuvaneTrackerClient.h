@@ -1,0 +1,120 @@
+/// vtkAcuvaneTrackerClient connects to an OpenIGTLink server (a tracking server, a navigation
+/// system, acuvane-tracker-sim) and keeps the latest pose of every tool it streams. Connect
+/// starts a network thread that connects, receives and takes the stream apart
+/// (vtkAcuvaneTrackerMessageReader); the GUI thread asks for the state and the latest poses
+/// whenever it likes, typically on a Tk timer. Disconnect (or destruction) stops the thread.
+///
+/// Contracts:
+/// - The network thread touches nothing but this object's socket and the state it hands over
+///   under a mutex: no Tk, no rendering, no VTK error reporting. Every getter is for the GUI
+///   thread and returns copies.
+/// - Poses are kept by device name, the latest few of each (PosesKept) with the time each
+///   arrived (steady clock) and a sequence number that grows with every pose of that name.
+/// - Failing to connect ends in Failed with the reason; a connection closed by the server, a
+///   receive error or SilenceTimeout seconds without a byte ends in Lost. The thread is then
+///   finished and the poses are kept until the next Connect.
+/// - Messages the reader drops are counted (GetDropCounts); they never end the connection.
+#ifndef vtkAcuvaneTrackerClient_h
+#define vtkAcuvaneTrackerClient_h
+
+#include "vtkAcuvaneTrackerMessageReader.h"
+
+#include <vtkObject.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+
+class vtkAcuvaneTrackerClient : public vtkObject
+{
+public:
+  static vtkAcuvaneTrackerClient* New();
+  vtkTypeMacro(vtkAcuvaneTrackerClient, vtkObject);
+  void PrintSelf(ostream& os, vtkIndent indent) override;
+
+  enum State
+  {
+    NotConnected,
+    Connecting,
+    Connected,
+    Lost,
+    Failed
+  };
+
+  /// Stops any earlier connection, forgets its poses and counts, and connects to host:port on
+  /// the network thread. False, with nothing started, for an empty host or a port outside
+  /// 1..65535.
+  bool Connect(const std::string& host, int port);
+  /// Stops the network thread and closes the connection; NotConnected afterwards.
+  void Disconnect();
+
+  State GetState();
+  /// Why the connection failed (Failed only), e.g. "Connection refused".
+  std::string GetFailureReason();
+  const std::string& GetHost() const { return this->Host; }
+  int GetPort() const { return this->Port; }
+
+  struct ToolPose
+  {
+    vtkAcuvaneTrackerPose Pose;
+    std::chrono::steady_clock::time_point Received;
+    std::uint64_t Sequence = 0;
+  };
+  /// The latest pose of the named tool; false when none came since Connect.
+  bool GetLatestPose(const std::string& name, ToolPose& pose);
+  /// The latest pose of `tool` that has a pose of `reference` with the same (non-zero) time
+  /// stamp, with that one: a tracking server stamps the tools of one frame alike, and a tool
+  /// must not be taken relative to its reference's pose of another frame. Without such a pair
+  /// the latest of each. False when `tool` has no pose; `referenced` tells whether `reference`
+  /// has one.
+  bool GetLatestPair(const std::string& tool, const std::string& reference, ToolPose& toolPose,
+    ToolPose& referencePose, bool& referenced);
+  /// Poses kept per tool for pairing: a few frames of a tracker sending its tools one by one.
+  static constexpr std::size_t PosesKept = 8;
+  vtkAcuvaneTrackerMessageReader::DropCounts GetDropCounts();
+  std::uint64_t GetNumberOfPoses();
+
+  ///@{
+  /// Seconds without a byte from the server after which the connection counts as lost;
+  /// default 5. Takes effect at the next Connect.
+  void SetSilenceTimeout(double seconds) { this->SilenceTimeout = seconds; }
+  double GetSilenceTimeout() const { return this->SilenceTimeout; }
+  ///@}
+
+protected:
+  vtkAcuvaneTrackerClient() = default;
+  ~vtkAcuvaneTrackerClient() override;
+
+private:
+  vtkAcuvaneTrackerClient(const vtkAcuvaneTrackerClient&) = delete;
+  void operator=(const vtkAcuvaneTrackerClient&) = delete;
+
+  /// The network thread's whole life.
+  void Run(std::string host, int port, double silenceTimeout);
+  /// Connects the socket; -1 with `reason` set on failure or when told to stop.
+  int OpenSocket(const std::string& host, int port, std::string& reason);
+  void Receive(int socket, double silenceTimeout);
+  void Finish(State state, const std::string& reason = std::string());
+
+  std::string Host;
+  int Port = 0;
+  double SilenceTimeout = 5.0;
+  std::thread Thread;
+  std::atomic<bool> StopRequested{ false };
+
+  std::mutex Mutex; // guards everything below
+  State CurrentState = NotConnected;
+  std::string FailureReason;
+  /// Newest last, at most PosesKept.
+  std::map<std::string, std::deque<ToolPose>> Latest;
+  vtkAcuvaneTrackerMessageReader::DropCounts Drops{};
+  std::uint64_t NumberOfPoses = 0;
+};
+
+#endif

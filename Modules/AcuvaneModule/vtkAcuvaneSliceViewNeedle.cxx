@@ -1,0 +1,168 @@
+#include "vtkAcuvaneSliceViewNeedle.h"
+
+#include "vtkLumoraRenderWidget.h"
+#include "vtkLumoraSliceGUI.h"
+#include "vtkLumoraSliceViewer.h"
+#include "vtkSCNXSliceNode.h"
+
+#include <vtkActor.h>
+#include <vtkGlyphSource2D.h>
+#include <vtkLineSource.h>
+#include <vtkMatrix4x4.h>
+#include <vtkNew.h>
+#include <vtkObjectFactory.h>
+#include <vtkPolyDataMapper.h>
+#include <vtkProperty.h>
+#include <vtkRenderer.h>
+
+#include <cmath>
+
+vtkObjectFactoryNewMacro(vtkAcuvaneSliceViewNeedle);
+
+namespace
+{
+// In front of the slice image, as the view's fiducials are.
+constexpr double MarkDepth = 1.0;
+constexpr double TipCirclePixels = 14.0;
+
+vtkRenderer* RendererOf(vtkLumoraSliceGUI* view)
+{
+  return view ? view->GetSliceViewer()->GetRenderWidget()->GetRenderer() : nullptr;
+}
+
+bool ToPixel(vtkMatrix4x4* rasToXY, const double ras[3], double xy[2])
+{
+  const double in[4] = { ras[0], ras[1], ras[2], 1.0 };
+  double out[4];
+  rasToXY->MultiplyPoint(in, out);
+  xy[0] = out[0];
+  xy[1] = out[1];
+  return std::isfinite(xy[0]) && std::isfinite(xy[1]);
+}
+
+// The view's camera frames its pixels in its world plane; asking the renderer keeps the marks on
+// their pixels whatever the camera's last fit.
+void PixelToWorld(vtkRenderer* renderer, const double xy[2], double world[3])
+{
+  renderer->SetDisplayPoint(xy[0], xy[1], 0.0);
+  renderer->DisplayToWorld();
+  const double* point = renderer->GetWorldPoint();
+  const double w = point[3] != 0.0 ? point[3] : 1.0;
+  world[0] = point[0] / w;
+  world[1] = point[1] / w;
+  world[2] = MarkDepth;
+}
+}
+
+vtkAcuvaneSliceViewNeedle::vtkAcuvaneSliceViewNeedle()
+{
+  this->LineSource = vtkSmartPointer<vtkLineSource>::New();
+  vtkNew<vtkPolyDataMapper> lineMapper;
+  lineMapper->SetInputConnection(this->LineSource->GetOutputPort());
+  this->LineActor = vtkSmartPointer<vtkActor>::New();
+  this->LineActor->SetMapper(lineMapper);
+  this->LineActor->GetProperty()->SetColor(0.0, 0.8, 1.0);
+  this->LineActor->GetProperty()->SetLineWidth(2.0f);
+
+  this->TipSource = vtkSmartPointer<vtkGlyphSource2D>::New();
+  this->TipSource->SetGlyphTypeToCircle();
+  this->TipSource->SetScale(TipCirclePixels);
+  vtkNew<vtkPolyDataMapper> tipMapper;
+  tipMapper->SetInputConnection(this->TipSource->GetOutputPort());
+  tipMapper->ScalarVisibilityOff();
+  this->TipActor = vtkSmartPointer<vtkActor>::New();
+  this->TipActor->SetMapper(tipMapper);
+  this->TipActor->GetProperty()->SetColor(1.0, 0.0, 0.0);
+  this->TipActor->GetProperty()->SetLineWidth(2.0f);
+}
+
+vtkAcuvaneSliceViewNeedle::~vtkAcuvaneSliceViewNeedle()
+{
+  this->Remove();
+}
+
+vtkActor* vtkAcuvaneSliceViewNeedle::GetLineActor()
+{
+  return this->LineActor;
+}
+
+vtkActor* vtkAcuvaneSliceViewNeedle::GetTipActor()
+{
+  return this->TipActor;
+}
+
+void vtkAcuvaneSliceViewNeedle::Show(
+  vtkLumoraSliceGUI* view, const double toolRAS[3], const double tipRAS[3])
+{
+  if (!view || !view->GetSliceNode())
+  {
+    return;
+  }
+  vtkNew<vtkMatrix4x4> rasToXY;
+  vtkMatrix4x4::Invert(view->GetSliceNode()->GetXYToRAS(), rasToXY);
+  double toolXY[2], tipXY[2];
+  if (!ToPixel(rasToXY, toolRAS, toolXY) || !ToPixel(rasToXY, tipRAS, tipXY))
+  {
+    return;
+  }
+  if (view != this->View)
+  {
+    this->Remove();
+    this->View = view;
+  }
+  vtkRenderer* renderer = RendererOf(view);
+  double toolWorld[3], tipWorld[3];
+  PixelToWorld(renderer, toolXY, toolWorld);
+  PixelToWorld(renderer, tipXY, tipWorld);
+  this->LineSource->SetPoint1(toolWorld);
+  this->LineSource->SetPoint2(tipWorld);
+  this->TipSource->SetCenter(tipWorld);
+  this->TipPixel[0] = tipXY[0];
+  this->TipPixel[1] = tipXY[1];
+  for (vtkActor* actor : { this->LineActor.GetPointer(), this->TipActor.GetPointer() })
+  {
+    if (!renderer->HasViewProp(actor))
+    {
+      renderer->AddActor(actor);
+    }
+  }
+  view->RequestRender();
+}
+
+void vtkAcuvaneSliceViewNeedle::Remove()
+{
+  vtkRenderer* renderer = RendererOf(this->View);
+  if (!renderer)
+  {
+    return;
+  }
+  bool removed = false;
+  for (vtkActor* actor : { this->LineActor.GetPointer(), this->TipActor.GetPointer() })
+  {
+    if (renderer->HasViewProp(actor))
+    {
+      renderer->RemoveActor(actor);
+      removed = true;
+    }
+  }
+  if (removed)
+  {
+    this->View->RequestRender();
+  }
+}
+
+void vtkAcuvaneSliceViewNeedle::SetVisibility(bool visible)
+{
+  this->LineActor->SetVisibility(visible);
+  this->TipActor->SetVisibility(visible);
+  if (this->View)
+  {
+    this->View->RequestRender();
+  }
+}
+
+void vtkAcuvaneSliceViewNeedle::PrintSelf(ostream& os, vtkIndent indent)
+{
+  this->Superclass::PrintSelf(os, indent);
+  os << indent << "TipPixel: (" << this->TipPixel[0] << ", " << this->TipPixel[1] << ")\n";
+}

@@ -1,0 +1,57 @@
+/// vtkAcuvaneSliceViewNeedle draws the tracked needle in a slice view (the insert step uses the
+/// "Red" view): the needle line from the tool origin to the tip and a red circle on the tip,
+/// projected onto the view's plane, the way the view draws fiducials.
+///
+/// Frames: points are RAS (mm); a point's view pixel is RAS-to-XY, the inverse of the slice
+/// node's XYToRAS (which carries the slice offset); the marks are placed at those pixels through
+/// the view renderer's display-to-world conversion, as the plan's path is. The slice view is referenced weakly (the host owns it); Show takes the
+/// view again each time, so a view rebuilt by the host is followed.
+#ifndef vtkAcuvaneSliceViewNeedle_h
+#define vtkAcuvaneSliceViewNeedle_h
+
+#include <vtkObject.h>
+#include <vtkSmartPointer.h>
+#include <vtkWeakPointer.h> // for the slice view
+
+class vtkActor;
+class vtkGlyphSource2D;
+class vtkLineSource;
+class vtkLumoraSliceGUI;
+
+class vtkAcuvaneSliceViewNeedle : public vtkObject
+{
+public:
+  static vtkAcuvaneSliceViewNeedle* New();
+  vtkTypeMacro(vtkAcuvaneSliceViewNeedle, vtkObject);
+  void PrintSelf(ostream& os, vtkIndent indent) override;
+
+  /// Puts the needle into `view` (moving it out of another view it was in) and asks the view to
+  /// render. Nothing for a view without a slice node or points that are not finite.
+  void Show(vtkLumoraSliceGUI* view, const double toolRAS[3], const double tipRAS[3]);
+  /// Takes the needle out of its view.
+  void Remove();
+  /// Line and tip shown or hidden ("Display needle line:"); default shown.
+  void SetVisibility(bool visible);
+
+  vtkActor* GetLineActor();
+  vtkActor* GetTipActor();
+  /// The tip's view pixel of the last Show.
+  const double* GetTipPixel() const { return this->TipPixel; }
+
+protected:
+  vtkAcuvaneSliceViewNeedle();
+  ~vtkAcuvaneSliceViewNeedle() override;
+
+private:
+  vtkAcuvaneSliceViewNeedle(const vtkAcuvaneSliceViewNeedle&) = delete;
+  void operator=(const vtkAcuvaneSliceViewNeedle&) = delete;
+
+  vtkWeakPointer<vtkLumoraSliceGUI> View;
+  vtkSmartPointer<vtkLineSource> LineSource;
+  vtkSmartPointer<vtkGlyphSource2D> TipSource;
+  vtkSmartPointer<vtkActor> LineActor;
+  vtkSmartPointer<vtkActor> TipActor;
+  double TipPixel[2] = { 0.0, 0.0 };
+};
+
+#endif
