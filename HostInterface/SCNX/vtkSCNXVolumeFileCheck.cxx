@@ -365,8 +365,14 @@ std::string vtkSCNXVolumeFileCheck::CheckDimensions(
 std::string vtkSCNXVolumeFileCheck::CheckFilePattern(
   const std::string& ioClass, const std::string& header)
 {
+  // Only a MetaImage header names a file pattern; any other file is not read here (an NRRD's
+  // voxels would be read line by line to the end).
+  if (ioClass != "MetaImageIO")
+  {
+    return "";
+  }
   const std::vector<std::string> files = HeaderValues(header, false, "elementdatafile");
-  if (ioClass != "MetaImageIO" || files.empty() || files.back().find('%') == std::string::npos)
+  if (files.empty() || files.back().find('%') == std::string::npos)
   {
     return "";
   }

@@ -4,6 +4,7 @@
 #include "vtkAcuvaneModuleLogic.h"
 #include "vtkAcuvaneOverlayAnnotations.h"
 #include "vtkAcuvaneOverlayGuidance.h"
+#include "vtkAcuvaneOverlayReslice.h"
 #include "vtkDisplayServices.h"
 #include "vtkLumoraApplicationLogic.h"
 #include "vtkLumoraInteractorStyle.h"
@@ -85,10 +86,10 @@ vtkAcuvaneSecondaryMonitor::vtkAcuvaneSecondaryMonitor()
   this->Annotations = vtkSmartPointer<vtkAcuvaneOverlayAnnotations>::New();
   this->UpdateCornerPositions();
 
-  // One pass from the volume to 8-bit grey: each row is interpolated and mapped through the
+  // One pass from the volume to 8-bit grey: each pixel is interpolated and mapped through the
   // window/level table at once. Outside the volume the background colour, black (see-through
   // in the mirror) under any window.
-  this->Reslice = vtkSmartPointer<vtkImageResliceToColors>::New();
+  this->Reslice = vtkSmartPointer<vtkAcuvaneOverlayReslice>::New();
   this->Reslice->SetBackgroundColor(0, 0, 0, 0);
   this->Reslice->SetOutputDimensionality(2);
   this->Reslice->SetInterpolationModeToLinear();

@@ -1,0 +1,41 @@
+/// vtkAcuvaneOverlayReslice is the overlay's reslice: one oblique slice of a one-component
+/// volume, linearly interpolated and mapped through a vtkLookupTable to 8-bit grey in the same
+/// pass, as vtkImageResliceToColors does, with a loop made for that one case (about three times
+/// the pixels per second on an oblique slice).
+///
+/// The loop runs when the slice is oblique to the volume's axes (along them VTK's own path is
+/// faster), the output is luminance, the interpolation linear, the transform linear (reslice
+/// axes and/or a linear reslice transform), the table a vtkLookupTable with a linear scale, and
+/// no other option (wrap, mirror, slab, stencil, bypass) is on; otherwise
+/// vtkImageResliceToColors runs unchanged. Points up to the border thickness (half a voxel)
+/// outside the volume take the value of its edge; beyond that the pixel is the background colour
+/// (0 in the luminance output).
+#ifndef vtkAcuvaneOverlayReslice_h
+#define vtkAcuvaneOverlayReslice_h
+
+#include <vtkImageResliceToColors.h>
+
+class vtkAcuvaneOverlayReslice : public vtkImageResliceToColors
+{
+public:
+  static vtkAcuvaneOverlayReslice* New();
+  vtkTypeMacro(vtkAcuvaneOverlayReslice, vtkImageResliceToColors);
+  void PrintSelf(ostream& os, vtkIndent indent) override;
+
+protected:
+  vtkAcuvaneOverlayReslice();
+  ~vtkAcuvaneOverlayReslice() override;
+
+  void ThreadedRequestData(vtkInformation* request, vtkInformationVector** inputVector,
+    vtkInformationVector* outputVector, vtkImageData*** inData, vtkImageData** outData,
+    int extent[6], int threadId) override;
+
+private:
+  vtkAcuvaneOverlayReslice(const vtkAcuvaneOverlayReslice&) = delete;
+  void operator=(const vtkAcuvaneOverlayReslice&) = delete;
+
+  /// Whether the loop of this class serves the current settings and data.
+  bool SliceLoopApplies(vtkImageData* input, vtkImageData* output);
+};
+
+#endif
