@@ -518,6 +518,11 @@ TEST(AcuvaneSecondaryMonitor, DestroyingAnOverlayFreesItsWindowThreadsAndMemory)
     ShowAndDestroyAnOverlay();
   }
   EXPECT_EQ(RendererThreadCount(), threads) << "renderer threads left behind by ten overlays";
+#ifndef __SANITIZE_ADDRESS__
   // Ten leaked contexts are hundreds of megabytes; allocator noise is far below 40 MB.
   EXPECT_LT(ResidentKB() - resident, 40 * 1024) << "kB kept by ten overlays";
+#else
+  // AddressSanitizer holds freed memory back for a while; its leak check at exit stands in.
+  static_cast<void>(resident);
+#endif
 }
