@@ -1420,9 +1420,11 @@ void vtkAcuvaneModuleGUI::RenderSecondaryMonitor()
   this->DiagnosticWindow->SetMultiSamples(0);
   this->DiagnosticWindow->SetPosition(position[0], position[1]);
   this->DiagnosticWindow->SetSize(size[0], size[1]);
+  this->DiagnosticWindow->Render();
+  // Attached before the first frame, the interactor opens a display connection of its own that
+  // is never closed, and the window's GL context stays behind it.
   vtkNew<vtkRenderWindowInteractor> interactor;
   interactor->SetRenderWindow(this->DiagnosticWindow);
-  this->DiagnosticWindow->Render();
 }
 
 void vtkAcuvaneModuleGUI::CollectRevisions(ostream& os)
