@@ -127,6 +127,21 @@ set panelFiles [concat $badFiles [list [file join $phantom calibration.xml] \
     [file join $out {saved [1] $v.xml}] [file join $out saved.xml.xml] \
     [file join $out {no such folder} saved.xml] [file join $out tracking.dat]]]
 set sensibleValues {0 1 2.5 -3 10 45 100 0.8}
+# Connects to the simulator or disconnects, as the Insert page allows (it is built when first
+# shown).
+set connections 0
+proc connectOrDisconnect {} {
+    lumora widget [lindex [lumora find "Tracker address:"] 0] type $::trackerAddress
+    set connect [lindex [lumora find "Connect to tracker:"] 0]
+    lumora widget $connect check [pick {0 1 1}]
+    after 30
+    lumora update
+    foreach w [winfo children [winfo parent $connect]] {
+        if {[winfo class $w] eq "Label" && [string match "Connected to *" [$w cget -text]]} {
+            incr ::connections
+        }
+    }
+}
 
 proc panelCommand {} {
     global panelWidgets panelFiles sensibleValues oddTexts oddNumbers loaded
@@ -134,9 +149,16 @@ proc panelCommand {} {
     if {$roll < 0.08} {
         return [list lumora select [pick {"Planning Volume" "Validation volume"}] \
                     [pick [concat $loaded {""}]]]
+    } elseif {$roll < 0.12} {
+        return connectOrDisconnect
     }
-    set class [pick [dict keys $panelWidgets]]
-    set path [pick [dict get $panelWidgets $class]]
+    # What the operator can reach: a widget on the screen (other steps' pages and the hidden
+    # parameter-node selector are not).
+    for {set try 0} {$try < 50} {incr try} {
+        set class [pick [dict keys $panelWidgets]]
+        set path [pick [dict get $panelWidgets $class]]
+        if {[winfo viewable $path]} { break }
+    }
     switch -- $class {
         vtkKWPushButton { return [list lumora widget $path press] }
         vtkKWCheckButton - vtkKWCheckButtonWithLabel {
@@ -206,31 +228,46 @@ proc known {command} {
     return 0
 }
 
-set errors 0
-for {set i 0} {$i < $commands} {incr i} {
-    set command [stormCommand]
-    if {$i % 500 == 0} { set panelWidgets [surveyPanel $page] }
-    if {[known $command]} { continue }
-    if {$trace} { puts "storm $i: [string range $command 0 200]"; flush stdout }
-    if {[catch $command result]} {
-        incr errors
-    } elseif {[lrange $command 0 1] eq {lumora load}} {
-        lappend loaded $result
+# A tracker to connect to: the simulator beside lumora streams a needle, and its address is one
+# of the values typed into entries (the tracker address among them), so connections come and go.
+set simulator [file join [file dirname [info nameofexecutable]] acuvane-tracker-sim]
+set sim [open |[list $simulator --port 0 --config [file join $phantom tracker.cfg] \
+    --entry 55 75 -90 --target 30 40 -90 --rate 60 --noise 0.5] r]
+gets $sim listening
+set trackerAddress [lindex [split $listening " "] end]
+lappend sensibleValues $trackerAddress "127.0.0.1:1"
+# The simulator goes whatever happens, or the host would wait for it at exit.
+try {
+    set errors 0
+    for {set i 0} {$i < $commands} {incr i} {
+        set command [stormCommand]
+        if {$i % 500 == 0} { set panelWidgets [surveyPanel $page] }
+        if {[known $command]} { continue }
+        if {$trace} { puts "storm $i: [string range $command 0 200]"; flush stdout }
+        if {[catch $command result]} {
+            incr errors
+        } elseif {[lrange $command 0 1] eq {lumora load}} {
+            lappend loaded $result
+        }
     }
-}
 
-# Still up: the host's command, its views, the scene and the node answer, and a volume loads.
-proc check {condition message} {
-    if {![uplevel 1 [list expr $condition]]} { error "check failed: $message" }
+    # Still up: the host's command, its views, the scene and the node answer, and a volume loads.
+    proc check {condition message} {
+        if {![uplevel 1 [list expr $condition]]} { error "check failed: $message" }
+    }
+    lumora update
+    check {[string is double -strict [lumora slice Red offset]]} "the Red view answers"
+    check {[llength [lumora messages]] > 0} "the message log answers"
+    set scene [$logic GetSCNXScene]
+    check {$scene ne "" && [$scene GetClassName] eq "vtkSCNXScene"} "the scene answers"
+    check {[stormNode GetClassName] eq "vtkSCNXAcuvaneModuleNode"} "the node answers"
+    check {[string match vtkSCNXScalarVolumeNode* [lumora load $small]]} "a volume still loads"
+    lumora widget [lindex [lumora find Calibrate] 0] press
+    lumora update
+    check {[[$gui GetSCNXNode] GetCurrentStep] == 0} "the Calibrate button still leads to calibration"
+} finally {
+    exec kill [pid $sim]
+    catch {close $sim}
 }
-lumora update
-check {[string is double -strict [lumora slice Red offset]]} "the Red view answers"
-check {[llength [lumora messages]] > 0} "the message log answers"
-set scene [$logic GetSCNXScene]
-check {$scene ne "" && [$scene GetClassName] eq "vtkSCNXScene"} "the scene answers"
-check {[stormNode GetClassName] eq "vtkSCNXAcuvaneModuleNode"} "the node answers"
-check {[string match vtkSCNXScalarVolumeNode* [lumora load $small]]} "a volume still loads"
-lumora widget [lindex [lumora find Calibrate] 0] press
-lumora update
-check {[[$gui GetSCNXNode] GetCurrentStep] == 0} "the Calibrate button still leads to calibration"
-puts "storm: seed $seed, $commands commands, $errors caught errors, [llength $loaded] loads"
+puts "storm: seed $seed, $commands commands, $errors caught errors, [llength $loaded] loads,\
+    $connections times connected to the tracker"
