@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <tuple>
 
 vtkObjectFactoryNewMacro(vtkAcuvaneOverlayGuidance);
 
@@ -159,9 +160,63 @@ double vtkAcuvaneOverlayGuidance::DepthLabelHeight()
   return this->DepthLabelHeightPixels;
 }
 
+// Exact comparison: any change, however small, moves some pixel of the guidance; a point that is
+// not a number never equals itself and so always builds (which draws nothing for it).
+bool vtkAcuvaneOverlayGuidance::BuildInputs::operator==(const BuildInputs& o) const
+{
+  auto fields = [](const BuildInputs& b) {
+    return std::tie(b.RASToOverlayXY, b.Entry, b.Target, b.Depth, b.NeedleGuide, b.HorizontalFlip,
+      b.VerticalFlip, b.Screen, b.RightEdgeX, b.View, b.DPI);
+  };
+  return fields(*this) == fields(o);
+}
+
+vtkAcuvaneOverlayGuidance::BuildInputs vtkAcuvaneOverlayGuidance::InputsFor(
+  vtkMatrix4x4* rasToOverlay, const double entry[3], const double target[3], double depth,
+  bool needleGuide, bool horizontalFlip, bool verticalFlip, const int screen[2], double rightEdgeX)
+{
+  BuildInputs inputs{};
+  // Only pixel x and y are drawn from: the slice offset, which moves the third row alone,
+  // leaves the guidance as it is.
+  for (int i = 0; i < 8; ++i)
+  {
+    inputs.RASToOverlayXY[i] = rasToOverlay->GetElement(i / 4, i % 4);
+  }
+  std::copy(entry, entry + 3, inputs.Entry.begin());
+  std::copy(target, target + 3, inputs.Target.begin());
+  inputs.Depth = depth;
+  inputs.NeedleGuide = needleGuide;
+  inputs.HorizontalFlip = horizontalFlip;
+  inputs.VerticalFlip = verticalFlip;
+  inputs.Screen = { screen[0], screen[1] };
+  inputs.RightEdgeX = rightEdgeX;
+  if (this->Renderer)
+  {
+    double origin[3], unit[3];
+    this->DisplayToWorld(0.0, 0.0, origin);
+    this->DisplayToWorld(1.0, 1.0, unit);
+    inputs.View = { origin[0], origin[1], unit[0], unit[1] };
+    vtkRenderWindow* window = this->Renderer->GetRenderWindow();
+    inputs.DPI = window ? window->GetDPI() : 0;
+  }
+  return inputs;
+}
+
+bool vtkAcuvaneOverlayGuidance::IsBuiltFor(const BuildInputs& inputs) const
+{
+  return this->Built && this->LastBuild == inputs;
+}
+
+void vtkAcuvaneOverlayGuidance::SetBuiltFor(const BuildInputs& inputs)
+{
+  this->LastBuild = inputs;
+  this->Built = true;
+}
+
 void vtkAcuvaneOverlayGuidance::BuildNeedleGuide(
   vtkMatrix4x4* rasToOverlay, const double entry[3], const double target[3])
 {
+  this->Built = false;
   if (!this->Renderer || !IsFinite(entry) || !IsFinite(target))
   {
     return;
@@ -203,6 +258,7 @@ void vtkAcuvaneOverlayGuidance::BuildNeedleGuide(
 
 bool vtkAcuvaneOverlayGuidance::RemoveNeedleGuide()
 {
+  this->Built = false;
   if (!this->Renderer || !this->Renderer->HasViewProp(this->OverlayNeedleActor))
   {
     return false;
@@ -244,6 +300,7 @@ bool vtkAcuvaneOverlayGuidance::BuildDepthLines(vtkMatrix4x4* rasToOverlay,
   const double entry[3], const double target[3], double depth, bool horizontalFlip,
   bool verticalFlip, const int screen[2], double rightEdgeX)
 {
+  this->Built = false;
   if (!this->Renderer)
   {
     return false;
@@ -377,6 +434,7 @@ bool vtkAcuvaneOverlayGuidance::BuildDepthLines(vtkMatrix4x4* rasToOverlay,
 
 bool vtkAcuvaneOverlayGuidance::RemoveDepthLines()
 {
+  this->Built = false;
   if (!this->DepthLinesShown)
   {
     return false;
@@ -401,6 +459,7 @@ bool vtkAcuvaneOverlayGuidance::RemoveDepthLines()
 
 void vtkAcuvaneOverlayGuidance::RemoveTextActors()
 {
+  this->Built = false;
   if (this->Renderer)
   {
     vtkCollectionSimpleIterator it;

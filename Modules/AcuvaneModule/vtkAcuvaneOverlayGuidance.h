@@ -14,6 +14,7 @@
 #include <vtkObject.h>
 #include <vtkSmartPointer.h>
 
+#include <array>
 #include <vector>
 
 class vtkActor;
@@ -42,6 +43,33 @@ public:
   void BuildNeedleGuide(vtkMatrix4x4* rasToOverlay, const double entry[3], const double target[3]);
   /// Removes the path from the renderer; true when it was there.
   bool RemoveNeedleGuide();
+
+  /// Everything the path and the depth lines are built from, the renderer's view included. A
+  /// refresh rebuilds them only when these differ from those of the last build (IsBuiltFor).
+  struct BuildInputs
+  {
+    std::array<double, 8> RASToOverlayXY; // the rows of RAS -> overlay giving pixel x and y
+    std::array<double, 3> Entry;
+    std::array<double, 3> Target;
+    double Depth;
+    bool NeedleGuide; // the path is drawn as well as the depth lines
+    bool HorizontalFlip;
+    bool VerticalFlip;
+    std::array<int, 2> Screen;
+    double RightEdgeX;
+    std::array<double, 4> View; // display (0, 0) and (1, 1) in world: camera and viewport
+    int DPI;                    // of the render window: the labels' height
+    bool operator==(const BuildInputs& other) const;
+  };
+  BuildInputs InputsFor(vtkMatrix4x4* rasToOverlay, const double entry[3], const double target[3],
+    double depth, bool needleGuide, bool horizontalFlip, bool verticalFlip, const int screen[2],
+    double rightEdgeX);
+  /// True when the renderer holds the path and depth lines of a build from `inputs`: built from
+  /// them (SetBuiltFor) and neither built again, removed nor forgotten since.
+  bool IsBuiltFor(const BuildInputs& inputs) const;
+  void SetBuiltFor(const BuildInputs& inputs);
+  /// For a renderer emptied by someone else: the next refresh builds again.
+  void ForgetBuild() { this->Built = false; }
 
   /// Removes the previous lines, then builds depth lines, labels, target line, bar and length
   /// text for a path of `depth` mm (none when depth <= 0; returns false then). The lines run to
@@ -130,6 +158,8 @@ private:
   vtkActor* RealTimeTip = nullptr;
   vtkTextActorFlippable* RealTimeText = nullptr;
   ///@}
+  BuildInputs LastBuild{};
+  bool Built = false; // LastBuild is what the renderer holds
   int DepthLabelHeightDPI = 0; // the DPI the height was measured at; 0: not yet
   double DepthLabelHeightPixels = 28.0;
 };

@@ -418,6 +418,7 @@ void vtkAcuvaneSecondaryMonitor::SetupImageData()
   this->ApplyWindowLevel();
 
   this->Renderer->RemoveAllViewProps();
+  this->Guidance->ForgetBuild();
   this->Renderer->AddActor2D(this->ImageActor);
   // Shown once UpdateImageDisplay has given the reslice its input and grid: a render before
   // that (guidance drawn straight after the set-up) must not run the empty pipeline.
@@ -478,15 +479,27 @@ void vtkAcuvaneSecondaryMonitor::UpdateImageDisplay()
   {
     return;
   }
-  // The guidance steps would each render on their own; one render at the end shows the same
-  // picture without drawing the intermediate ones.
-  this->RenderDeferred = true;
-  this->OverlayNeedleGuide();
-  this->SetDepthPerceptionLines();
-  this->RenderDeferred = false;
-
   const bool hFlip = this->AVNode->GetSecondMonitorHorizontalFlip();
   const bool vFlip = this->AVNode->GetSecondMonitorVerticalFlip();
+  vtkNew<vtkMatrix4x4> rasToOverlay;
+  this->ComputeRASToOverlay(rasToOverlay);
+
+  // Most refreshes (a calibration key in a step without guidance, a slice further on, the
+  // window and level) leave the guidance's inputs as they were: it is then kept as drawn.
+  const vtkAcuvaneOverlayGuidance::BuildInputs guidance = this->Guidance->InputsFor(rasToOverlay,
+    node->GetPlanEntryPoint(), node->GetPlanTargetPoint(), node->GetActualPlanInsertionDepth(),
+    this->DeviceActive, hFlip, vFlip, this->ScreenDimensions, this->MonitorPixelResolution[0]);
+  if (!this->Guidance->IsBuiltFor(guidance))
+  {
+    // The guidance steps would each render on their own; one render at the end shows the same
+    // picture without drawing the intermediate ones.
+    this->RenderDeferred = true;
+    this->OverlayNeedleGuide();
+    this->SetDepthPerceptionLines();
+    this->RenderDeferred = false;
+    this->Guidance->SetBuiltFor(guidance);
+  }
+
   const bool insertStep = node->GetCurrentStep() == vtkSCNXAcuvaneModuleNode::WORKPHASE_INSERTION;
 
   // Guidance only while inserting, and only on slices between entry and target (half a
@@ -502,8 +515,6 @@ void vtkAcuvaneSecondaryMonitor::UpdateImageDisplay()
     insertStep, node->GetCurrentTablePosition(), hFlip, this->ScreenDimensions);
   // Keeps the node's stored patient position current; the table position reads it.
   node->GetPatientPosition();
-  vtkNew<vtkMatrix4x4> rasToOverlay;
-  this->ComputeRASToOverlay(rasToOverlay);
   this->Annotations->UpdateOrientationLabels(rasToOverlay, hFlip, vFlip);
 
   if (!this->VolumeNode || !this->ImageData)
@@ -516,9 +527,13 @@ void vtkAcuvaneSecondaryMonitor::UpdateImageDisplay()
   {
     vtkSmartPointer<vtkTransform> overlayToIJK =
       vtkSmartPointer<vtkTransform>::Take(this->BuildOverlayToIJKTransform());
-    this->ResliceTransform->Identity();
-    this->ResliceTransform->Concatenate(overlayToIJK->GetMatrix());
-    this->ResliceTransform->Update();
+    // Set only when it changes: an unchanged transform leaves the slice as resliced before.
+    vtkMatrix4x4* matrix = overlayToIJK->GetMatrix();
+    if (!std::equal(matrix->GetData(), matrix->GetData() + 16,
+          this->ResliceTransform->GetMatrix()->GetData()))
+    {
+      this->ResliceTransform->SetMatrix(matrix);
+    }
     this->Reslice->SetOutputExtent(
       0, this->ScreenDimensions[0] - 1, 0, this->ScreenDimensions[1] - 1, 0, 0);
     this->Reslice->SetOutputSpacing(1, 1, 1);

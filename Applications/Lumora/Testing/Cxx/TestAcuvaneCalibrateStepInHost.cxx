@@ -258,7 +258,7 @@ TEST_F(AcuvaneCalibrateStepInHostTest, KeysNudgeTheOverlayAndTheOverlayFollowsEa
     {
       const int before = renders.Count;
       this->Key(c.Key);
-      EXPECT_GT(renders.Count, before) << "press " << i;
+      EXPECT_EQ(renders.Count, before + 1) << "press " << i; // one frame per press
     }
     EXPECT_NEAR(this->Node->GetSecondMonitorTranslation()[0] - x, c.X, 1e-9);
     EXPECT_NEAR(this->Node->GetSecondMonitorTranslation()[1] - y, c.Y, 1e-9);

@@ -8,6 +8,8 @@
 #include "vtkXRandRDisplayServices.h"
 
 #include <vtkActor.h>
+#include <vtkActorCollection.h>
+#include <vtkMapper.h>
 #include <vtkActor2DCollection.h>
 #include <vtkCommand.h>
 #include <vtkImageMapToWindowLevelColors.h>
@@ -19,7 +21,9 @@
 #include <vtkPointData.h>
 #include <vtkRenderer.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "RandRMonitorFixture.h"
@@ -252,6 +256,82 @@ TEST(AcuvaneSecondaryMonitor, OneRenderPerRefreshAndOnlyWhenActive)
     m->SetRealTimeNeedleLineActorVisibility(false);
     EXPECT_EQ(renders.Count, 1);
     EXPECT_FALSE(m->GetRealTimeNeedleLineActor()->GetVisibility());
+  }
+}
+
+// The latest modification of the guidance's geometry: a build refills both collections and
+// sets the sources of the path and of every line; rendering touches none of them.
+vtkMTimeType GuidanceBuildTime(vtkAcuvaneOverlayGuidance* guidance)
+{
+  vtkMTimeType latest = std::max(guidance->GetDepthLineActors()->GetMTime(),
+    guidance->GetDepthLabelActors()->GetMTime());
+  if (vtkMapper* needle = guidance->GetOverlayNeedleActor()->GetMapper())
+  {
+    latest = std::max(latest, needle->GetInputAlgorithm()->GetMTime());
+  }
+  vtkCollectionSimpleIterator it;
+  guidance->GetDepthLineActors()->InitTraversal(it);
+  while (vtkActor* line = guidance->GetDepthLineActors()->GetNextActor(it))
+  {
+    latest = std::max(latest, line->GetMapper()->GetInputAlgorithm()->GetMTime());
+  }
+  return latest;
+}
+
+TEST(AcuvaneSecondaryMonitor, GuidanceIsRebuiltOnlyWhenWhatItIsDrawnFromChanges)
+{
+  OverlayPanel panel;
+  ASSERT_TRUE(panel.LoadPhantom());
+  vtkAcuvaneSecondaryMonitor* m = panel.Monitor();
+  vtkAcuvaneOverlayGuidance* guidance = m->GetGuidance();
+  m->SetupImageData();
+  const double entry[3] = { 0, 0, 0 };
+  const double target[3] = { 35, 0, 10 };
+  panel.ShowPlan(entry, target, 2, 0);
+  ASSERT_EQ(guidance->GetDepthLineActors()->GetNumberOfItems(), 5); // 3 lines, target, bar
+  AcuvaneEventCounter renders(m->GetRenderWindow(), vtkCommand::StartEvent);
+  struct Case
+  {
+    const char* Change;
+    std::function<void()> Apply;
+    bool Rebuilt;
+    int Actors; // lines, target line and bar
+  };
+  vtkSCNXAcuvaneModuleNode* node = panel.Node;
+  const Case cases[] = {
+    { "nothing", [] {}, false, 5 },
+    // The Red view moves along its normal: the path stays where it is drawn.
+    { "slice offset", [&] { panel.SetAxialSlice(5.0); m->UpdateImageDataOnSliceOffset(5.0); },
+      false, 5 },
+    { "window and level",
+      [&] { panel.Volume->GetScalarVolumeDisplayNode()->SetWindowLevel(300.0, 20.0); }, false, 5 },
+    { "slice offset off the path",
+      [&] { panel.SetAxialSlice(20.0); m->UpdateImageDataOnSliceOffset(20.0); }, false, 5 },
+    { "calibration translation", [&] { node->SetSecondMonitorTranslation(0.8, 0.0); }, true, 5 },
+    { "calibration rotation", [&] { node->SetSecondMonitorRotation(0.5); }, true, 5 },
+    { "horizontal flip", [&] {
+        node->SetSecondMonitorHorizontalFlip(!node->GetSecondMonitorHorizontalFlip());
+      }, true, 5 },
+    { "plan target", [&] {
+        const double moved[3] = { 45, 0, 10 };
+        node->SetPlanTargetPoint(const_cast<double*>(moved));
+      }, true, 6 },
+    { "lines removed", [&] { m->RemoveDepthPerceptionLines(); }, true, 6 },
+    { "volume set up again", [&] { m->SetupImageData(); }, true, 6 },
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.Change);
+    const vtkMTimeType before = GuidanceBuildTime(guidance);
+    c.Apply();
+    const int rendersBefore = renders.Count;
+    m->UpdateImageDisplay();
+    EXPECT_EQ(GuidanceBuildTime(guidance) > before, c.Rebuilt);
+    EXPECT_EQ(renders.Count, rendersBefore + 1);
+    // Kept or rebuilt, the guidance is all there, in the renderer.
+    EXPECT_EQ(guidance->GetDepthLineActors()->GetNumberOfItems(), c.Actors);
+    EXPECT_TRUE(m->GetRenderer()->HasViewProp(guidance->GetOverlayNeedleActor()));
+    EXPECT_TRUE(m->GetRenderer()->HasViewProp(guidance->GetDepthLineActors()->GetLastActor()));
   }
 }
 
