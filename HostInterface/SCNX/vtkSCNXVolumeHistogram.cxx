@@ -194,16 +194,49 @@ struct ComponentZero
   vtkDataArray* Scalars;
 };
 
-// The range of the finite values, then (when it is not a single value) their histogram.
+// The range of the finite values, then (when it is not a single value) their histogram. A
+// sample's bins lie on the grid of the whole array's range (`exactRange`), as a whole count's do.
 template <class Source>
-void Histogram(Source&& source, double& lo, double& hi, std::vector<double>& bins)
+void Histogram(Source&& source, double& lo, double& hi, std::vector<double>& bins,
+  const double* exactRange = nullptr)
 {
   source.Range(lo, hi);
+  if (exactRange)
+  {
+    lo = exactRange[0];
+    hi = exactRange[1];
+  }
   if (hi > lo)
   {
     const double width = (hi - lo) / static_cast<double>(bins.size());
     source.Fill(lo, 1.0 / width, bins);
   }
+}
+
+// Every step-th voxel leaves at most `samples` of `n`. The step is prime: a row length it
+// divided would put the whole sample into a few columns.
+vtkIdType SampleStep(vtkIdType n, vtkIdType samples)
+{
+  if (samples <= 0 || n <= samples)
+  {
+    return 1;
+  }
+  vtkIdType step = (n + samples - 1) / samples;
+  const auto isPrime = [](vtkIdType k) {
+    for (vtkIdType d = 2; d * d <= k; ++d)
+    {
+      if (k % d == 0)
+      {
+        return false;
+      }
+    }
+    return k >= 2;
+  };
+  while (!isPrime(step))
+  {
+    ++step;
+  }
+  return step;
 }
 
 // Otsu's threshold: the first bin of the upper class that maximises the between-class
@@ -253,10 +286,18 @@ int vtkSCNXVolumeHistogram::Compute(vtkDataArray* scalars)
   double lo = std::numeric_limits<double>::max(), hi = std::numeric_limits<double>::lowest();
   std::vector<double> bins(this->NumberOfBins, 0.0);
   void* data = scalars->HasStandardMemoryLayout() ? scalars->GetVoidPointer(0) : nullptr;
+  const vtkIdType step = data ? SampleStep(n, this->MaximumNumberOfSamples) : 1;
+  double range[2] = { 0.0, 0.0 };
+  if (step > 1)
+  {
+    scalars->GetFiniteRange(range, 0);
+  }
+  const vtkIdType counted = (n + step - 1) / step;
   switch (data ? scalars->GetDataType() : VTK_VOID)
   {
-    vtkTemplateMacro(Histogram(
-      Voxels<VTK_TT>{ static_cast<const VTK_TT*>(data), n, stride, {} }, lo, hi, bins));
+    vtkTemplateMacro(Histogram(Voxels<VTK_TT>{ static_cast<const VTK_TT*>(data), counted,
+                                 static_cast<int>(stride * step), {} },
+      lo, hi, bins, step > 1 ? range : nullptr));
     default:
       Histogram(ComponentZero{ scalars }, lo, hi, bins);
   }

@@ -4,10 +4,12 @@
 #include <itkImageFileWriter.h>
 #include <itkMetaDataObject.h>
 
+#include "vtkAcuvanePhantomGenerator.h"
 #include "vtkAcuvanePhantomImageWriter.h"
 #include "vtkSCNXITKImageReader.h"
 #include "vtkSCNXScalarVolumeNode.h"
 #include "vtkSCNXScalarVolumeDisplayNode.h"
+#include "vtkSCNXVolumeHistogram.h"
 #include "vtkSCNXVolumeArchetypeStorageNode.h"
 
 #include <vtkCallbackCommand.h>
@@ -16,6 +18,7 @@
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkPointData.h>
+#include <vtkShortArray.h>
 #include <vtksys/Directory.hxx>
 #include <vtksys/SystemTools.hxx>
 
@@ -571,4 +574,94 @@ TEST(vtkSCNXVolumeArchetypeStorageNode, OptionsTravelThroughSceneAttributes)
   copy->Copy(read);
   EXPECT_STREQ(copy->GetFileName(), "/data/x.nrrd");
   EXPECT_EQ(copy->GetUseOrientationFromFile(), 0);
+}
+
+namespace
+{
+// How far apart two windows put any voxel value, in grey levels of 0 to 255: the grey of a value
+// is 255 (v - (level - window / 2)) / window, clamped; the difference of two such lines is
+// largest at one of the four window edges.
+double GreyLevelsApart(double window1, double level1, double window2, double level2)
+{
+  const auto grey = [](double v, double window, double level) {
+    return std::min(255.0, std::max(0.0, 255.0 * (v - (level - window / 2)) / window));
+  };
+  double apart = 0.0;
+  for (double v : { level1 - window1 / 2, level1 + window1 / 2, level2 - window2 / 2,
+         level2 + window2 / 2 })
+  {
+    apart = std::max(apart, std::fabs(grey(v, window1, level1) - grey(v, window2, level2)));
+  }
+  return apart;
+}
+
+vtkSmartPointer<vtkDataArray> ReadScalars(const std::string& name)
+{
+  vtkNew<vtkSCNXVolumeArchetypeStorageNode> storage;
+  storage->SetFileName(name.c_str());
+  vtkNew<vtkSCNXScalarVolumeNode> volume;
+  if (storage->ReadData(volume) != 1)
+  {
+    return nullptr;
+  }
+  return volume->GetImageData()->GetPointData()->GetScalars();
+}
+}
+
+// The automatic window of a large volume comes from a sample of its voxels: an operator sees no
+// difference from the whole count (at most one grey level anywhere in the window), with the
+// default sample and with one that is as small a part of the volume as the default is of a
+// 512 x 512 x 1000 scan, also on a volume whose bright columns repeat at a power of two along
+// the rows (a step of that period would see nothing but them).
+TEST(vtkSCNXVolumeHistogram, ASampleGivesTheWholeCountsWindowWithinOneGreyLevel)
+{
+  AcuvaneTempDir data("acuvane-histogram");
+  vtkNew<vtkAcuvanePhantomGenerator> phantom;
+  phantom->SetOutputDirectory(data.Path.c_str());
+  ASSERT_EQ(phantom->Write(), 1);
+  std::vector<std::pair<std::string, vtkSmartPointer<vtkDataArray>>> volumes = {
+    { "phantom", ReadScalars(data.Path + "/planning.nrrd") } };
+  const std::string realCT = SharedData() + "/real-ct-phantom";
+  if (!SharedData().empty() && vtksys::SystemTools::FileIsDirectory(realCT))
+  {
+    volumes.emplace_back("real CT", ReadScalars(realCT));
+  }
+  // 512-voxel rows of soft tissue over air, with metal in every 64th column.
+  vtkNew<vtkShortArray> columns;
+  const vtkIdType rows = 4096;
+  columns->SetNumberOfValues(512 * rows);
+  for (vtkIdType i = 0; i < 512 * rows; ++i)
+  {
+    const vtkIdType x = i % 512;
+    const short tissue = static_cast<short>(i / 512 < rows / 3 ? -1000 : 20 + (i * 7919) % 61);
+    columns->SetValue(i, x % 64 == 0 ? short(3000) : tissue);
+  }
+  volumes.emplace_back("columns", columns.GetPointer());
+
+  for (const auto& volume : volumes)
+  {
+    SCOPED_TRACE(volume.first);
+    ASSERT_NE(volume.second, nullptr);
+    vtkNew<vtkSCNXVolumeHistogram> whole;
+    whole->SetMaximumNumberOfSamples(0);
+    ASSERT_EQ(whole->Compute(volume.second), 1);
+    const vtkIdType n = volume.second->GetNumberOfTuples();
+    for (const vtkIdType samples : { vtkIdType(0) /* the default */, n / 64 })
+    {
+      SCOPED_TRACE(samples);
+      vtkNew<vtkSCNXVolumeHistogram> sampled;
+      if (samples > 0)
+      {
+        sampled->SetMaximumNumberOfSamples(samples);
+      }
+      ASSERT_EQ(sampled->Compute(volume.second), 1);
+      EXPECT_EQ(sampled->GetMinimum(), whole->GetMinimum());
+      EXPECT_EQ(sampled->GetMaximum(), whole->GetMaximum());
+      EXPECT_LE(GreyLevelsApart(sampled->GetWindow(), sampled->GetLevel(), whole->GetWindow(),
+                  whole->GetLevel()),
+        1.0)
+        << "window " << sampled->GetWindow() << " level " << sampled->GetLevel() << ", whole "
+        << whole->GetWindow() << " " << whole->GetLevel();
+    }
+  }
 }
