@@ -20,6 +20,47 @@ namespace
 template <class T>
 void Range(const T* v, vtkIdType n, int stride, double& lo, double& hi)
 {
+  if constexpr (std::is_integral<T>::value)
+  {
+    // Integers are all finite: compared as they are, a contiguous run of them vectorises.
+    struct Extremes
+    {
+      T Lo = std::numeric_limits<T>::max();
+      T Hi = std::numeric_limits<T>::lowest();
+    };
+    vtkSMPThreadLocal<Extremes> local;
+    vtkSMPTools::For(0, n, [&](vtkIdType begin, vtkIdType end) {
+      Extremes& e = local.Local();
+      T low = e.Lo, high = e.Hi;
+      if (stride == 1)
+      {
+        for (vtkIdType i = begin; i < end; ++i)
+        {
+          low = std::min(low, v[i]);
+          high = std::max(high, v[i]);
+        }
+      }
+      else
+      {
+        for (vtkIdType i = begin; i < end; ++i)
+        {
+          low = std::min(low, v[i * stride]);
+          high = std::max(high, v[i * stride]);
+        }
+      }
+      e.Lo = low;
+      e.Hi = high;
+    });
+    for (const Extremes& e : local)
+    {
+      if (e.Lo <= e.Hi)
+      {
+        lo = std::min(lo, static_cast<double>(e.Lo));
+        hi = std::max(hi, static_cast<double>(e.Hi));
+      }
+    }
+    return;
+  }
   struct Extremes
   {
     double Lo = std::numeric_limits<double>::max();
@@ -213,6 +254,22 @@ void Histogram(Source&& source, double& lo, double& hi, std::vector<double>& bin
   }
 }
 
+// The histogram of every step-th voxel, on the grid of the whole array's range.
+template <class T>
+void SampledHistogram(const T* v, vtkIdType n, int stride, vtkIdType step, double& lo, double& hi,
+  std::vector<double>& bins)
+{
+  if (step == 1)
+  {
+    Histogram(Voxels<T>{ v, n, stride, {} }, lo, hi, bins);
+    return;
+  }
+  double range[2] = { lo, hi };
+  Range(v, n, stride, range[0], range[1]);
+  Histogram(
+    Voxels<T>{ v, (n + step - 1) / step, static_cast<int>(stride * step), {} }, lo, hi, bins, range);
+}
+
 // Every step-th voxel leaves at most `samples` of `n`. The step is prime: a row length it
 // divided would put the whole sample into a few columns.
 vtkIdType SampleStep(vtkIdType n, vtkIdType samples)
@@ -287,17 +344,10 @@ int vtkSCNXVolumeHistogram::Compute(vtkDataArray* scalars)
   std::vector<double> bins(this->NumberOfBins, 0.0);
   void* data = scalars->HasStandardMemoryLayout() ? scalars->GetVoidPointer(0) : nullptr;
   const vtkIdType step = data ? SampleStep(n, this->MaximumNumberOfSamples) : 1;
-  double range[2] = { 0.0, 0.0 };
-  if (step > 1)
-  {
-    scalars->GetFiniteRange(range, 0);
-  }
-  const vtkIdType counted = (n + step - 1) / step;
   switch (data ? scalars->GetDataType() : VTK_VOID)
   {
-    vtkTemplateMacro(Histogram(Voxels<VTK_TT>{ static_cast<const VTK_TT*>(data), counted,
-                                 static_cast<int>(stride * step), {} },
-      lo, hi, bins, step > 1 ? range : nullptr));
+    vtkTemplateMacro(
+      SampledHistogram(static_cast<const VTK_TT*>(data), n, stride, step, lo, hi, bins));
     default:
       Histogram(ComponentZero{ scalars }, lo, hi, bins);
   }
