@@ -20,69 +20,37 @@ namespace
 template <class T>
 void Range(const T* v, vtkIdType n, int stride, double& lo, double& hi)
 {
-  if constexpr (std::is_integral<T>::value)
-  {
-    // Integers are all finite: compared as they are, a contiguous run of them vectorises.
-    struct Extremes
-    {
-      T Lo = std::numeric_limits<T>::max();
-      T Hi = std::numeric_limits<T>::lowest();
-    };
-    vtkSMPThreadLocal<Extremes> local;
-    vtkSMPTools::For(0, n, [&](vtkIdType begin, vtkIdType end) {
-      Extremes& e = local.Local();
-      T low = e.Lo, high = e.Hi;
-      if (stride == 1)
-      {
-        for (vtkIdType i = begin; i < end; ++i)
-        {
-          low = std::min(low, v[i]);
-          high = std::max(high, v[i]);
-        }
-      }
-      else
-      {
-        for (vtkIdType i = begin; i < end; ++i)
-        {
-          low = std::min(low, v[i * stride]);
-          high = std::max(high, v[i * stride]);
-        }
-      }
-      e.Lo = low;
-      e.Hi = high;
-    });
-    for (const Extremes& e : local)
-    {
-      if (e.Lo <= e.Hi)
-      {
-        lo = std::min(lo, static_cast<double>(e.Lo));
-        hi = std::max(hi, static_cast<double>(e.Hi));
-      }
-    }
-    return;
-  }
+  // Integers are all finite and compared in their own type, so that a run of them vectorises;
+  // other values as doubles, leaving out those that are not finite.
+  using V = std::conditional_t<std::is_integral<T>::value, T, double>;
   struct Extremes
   {
-    double Lo = std::numeric_limits<double>::max();
-    double Hi = std::numeric_limits<double>::lowest();
+    V Lo = std::numeric_limits<V>::max();
+    V Hi = std::numeric_limits<V>::lowest();
   };
   vtkSMPThreadLocal<Extremes> local;
   vtkSMPTools::For(0, n, [&](vtkIdType begin, vtkIdType end) {
     Extremes& e = local.Local();
+    V low = e.Lo, high = e.Hi;
     for (vtkIdType i = begin; i < end; ++i)
     {
-      const double x = static_cast<double>(v[i * stride]);
-      if (std::isfinite(x))
+      const V x = static_cast<V>(v[stride == 1 ? i : i * stride]);
+      if (std::is_integral<V>::value || std::isfinite(static_cast<double>(x)))
       {
-        e.Lo = std::min(e.Lo, x);
-        e.Hi = std::max(e.Hi, x);
+        low = std::min(low, x);
+        high = std::max(high, x);
       }
     }
+    e.Lo = low;
+    e.Hi = high;
   });
   for (const Extremes& e : local)
   {
-    lo = std::min(lo, e.Lo);
-    hi = std::max(hi, e.Hi);
+    if (e.Lo <= e.Hi)
+    {
+      lo = std::min(lo, static_cast<double>(e.Lo));
+      hi = std::max(hi, static_cast<double>(e.Hi));
+    }
   }
 }
 
