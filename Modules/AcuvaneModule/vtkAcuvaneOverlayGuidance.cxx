@@ -192,10 +192,12 @@ vtkAcuvaneOverlayGuidance::BuildInputs vtkAcuvaneOverlayGuidance::InputsFor(
   inputs.RightEdgeX = rightEdgeX;
   if (this->Renderer)
   {
-    double origin[3], unit[3];
+    // Three points fix the parallel view's whole mapping of display to world x and y.
+    double origin[3], right[3], up[3];
     this->DisplayToWorld(0.0, 0.0, origin);
-    this->DisplayToWorld(1.0, 1.0, unit);
-    inputs.View = { origin[0], origin[1], unit[0], unit[1] };
+    this->DisplayToWorld(1.0, 0.0, right);
+    this->DisplayToWorld(0.0, 1.0, up);
+    inputs.View = { origin[0], origin[1], right[0], right[1], up[0], up[1] };
     vtkRenderWindow* window = this->Renderer->GetRenderWindow();
     inputs.DPI = window ? window->GetDPI() : 0;
   }

@@ -57,7 +57,7 @@ public:
     bool VerticalFlip;
     std::array<int, 2> Screen;
     double RightEdgeX;
-    std::array<double, 4> View; // display (0, 0) and (1, 1) in world: camera and viewport
+    std::array<double, 6> View; // display (0, 0), (1, 0), (0, 1) in world: camera and viewport
     int DPI;                    // of the render window: the labels' height
     bool operator==(const BuildInputs& other) const;
   };
