@@ -59,10 +59,11 @@ public:
   void ReleaseReferencesForKWEntrySet(vtkKWEntrySet* entrySet);
 
   ///@{
-  /// Page building shared by the steps. CreateWidgetIn: a new kit widget of type T, created
-  /// inside `parent`. CreateCoordinateEntries: three entries 7 characters wide side by side, ids
-  /// 0 to 2 for R, A and S. ShowCoordinates: a RAS point (mm) into such a set. CreateFileButton:
-  /// a load (or, with `save`, save) button whose dialog starts in the registry's "OpenPath".
+  /// Page building shared by the steps and their panels. CreateWidgetIn: a new kit widget of
+  /// type T, created inside `parent`. CreateCoordinateEntries: three entries 7 characters wide
+  /// side by side, ids 0 to 2 for R, A and S. ShowCoordinates: a RAS point (mm) into such a set.
+  /// CreateFileButton: a load (or, with `save`, save) button whose dialog starts in the
+  /// registry's "OpenPath".
   template <class T>
   static vtkSmartPointer<T> CreateWidgetIn(vtkKWWidget* parent)
   {

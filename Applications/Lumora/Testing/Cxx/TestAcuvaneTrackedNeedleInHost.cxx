@@ -416,8 +416,9 @@ TEST_F(AcuvaneTrackedNeedleTest, WhatCannotBeConnectedOrIsNotSeenIsOnTheStatusLi
     << this->TrackerStatus();
   EXPECT_EQ(this->TipText(0), "");
   // Naming the tool the tracker sends brings the tip.
-  this->Lumora({ "widget", this->Tracking->GetNeedleToolEntry()->GetWidget()->GetWidgetName(), "type",
-    "Pointer" });
+  this->Lumora(
+    { "widget", this->Tracking->GetNeedleToolEntry()->GetWidget()->GetWidgetName(), "type",
+      "Pointer" });
   EXPECT_TRUE(this->WaitFor([&] {
     return this->TrackerStatus() == "Connected to " + this->Simulator.GetAddress();
   })) << this->TrackerStatus();
@@ -563,7 +564,8 @@ TEST_F(AcuvaneTrackedNeedleTest, ShuttingTheModuleDownStopsTrackingAndLogging)
 
   vtkSmartPointer<vtkAcuvaneInsertStep> step = this->Step;
   this->Host->GetModuleLoader()->ShutDownModules();
-  EXPECT_EQ(step->GetTrackingPanel()->GetTrackerClient()->GetState(), vtkAcuvaneTrackerClient::NotConnected);
+  EXPECT_EQ(step->GetTrackingPanel()->GetTrackerClient()->GetState(),
+    vtkAcuvaneTrackerClient::NotConnected);
   EXPECT_EQ(std::string(step->GetTrackingPanel()->GetTrackerTimerId()), "");
   const std::size_t lines = Lines(log).size();
   EXPECT_GE(lines, 3u) << "header and poses, written out as logging stopped";
