@@ -22,6 +22,7 @@
 #include <vtkRenderWindow.h>
 #include <vtkRenderer.h>
 #include <vtkTextActor.h>
+#include <vtksys/SystemTools.hxx>
 
 #include <X11/Xlib.h>
 
@@ -33,6 +34,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 // The real module library, found in the module folder and started by the host as at start-up.
 TEST(AcuvaneModuleInHost, TheHostStartsTheModuleFromItsFolder)
@@ -71,9 +73,15 @@ TEST(AcuvaneModuleInHost, TheHostStartsTheModuleFromItsFolder)
 // 18 mm anterior of the RAS origin, the real CT's far from it.
 TEST_F(AcuvaneModuleHostTest, TheChosenPlanningVolumeFitsTheRedView)
 {
-  const std::string realCT = std::string(std::getenv("ACUVANE_SHARED_DATA")) + "/real-ct-phantom";
-  for (const std::string& file :
-    { this->Phantom + "/planning/dicom", this->Phantom + "/planning.nrrd", realCT })
+  std::vector<std::string> files = { this->Phantom + "/planning/dicom",
+    this->Phantom + "/planning.nrrd" };
+  // The real scanner's CT, where the shared data is at hand.
+  const char* shared = std::getenv("ACUVANE_SHARED_DATA");
+  if (shared && vtksys::SystemTools::FileIsDirectory(std::string(shared) + "/real-ct-phantom"))
+  {
+    files.push_back(std::string(shared) + "/real-ct-phantom");
+  }
+  for (const std::string& file : files)
   {
     vtkSCNXScalarVolumeNode* volume = this->Host->LoadVolume(file.c_str());
     ASSERT_NE(volume, nullptr) << file;
