@@ -6,8 +6,9 @@
 /// The page also holds two panels the step owns, builds into its frames in page order and
 /// drives: vtkAcuvaneTrackingPanel follows a tracked needle and shows its tip (the step's
 /// script command TrackerTimerEvent is its timer tick), vtkAcuvaneTrackingLogPanel logs the tip
-/// (through the step's LogFileSaveButtonCallback and LogFileCheckButtonCallback). The step
-/// observes every widget of the page and routes their events.
+/// (through the step's LogFileSaveButtonCallback and LogFileCheckButtonCallback). Every widget
+/// of the page is observed with the step's callback command; the step applies the page's
+/// conditions and routes the events.
 ///
 /// Contracts:
 /// - Its name is "3/5. Insert" until it is first shown and "3/4. Insert" whenever it has been

@@ -15,9 +15,9 @@
 /// connected", "Connection lost", "Cannot connect to HOST:PORT: REASON" or "Needle tool not
 /// seen for N s". A lost or failed connection unchecks the box; checking it again reconnects.
 ///
-/// The step creates the widgets into its page in page order, places them, observes them with
-/// its callback command and hands their events to ProcessGUIEvents once the page's conditions
-/// hold.
+/// The step creates the widgets into its page in page order and places them; AddGUIObservers
+/// observes them with the step's callback command, and the step hands their events to
+/// ProcessGUIEvents once the page's conditions hold.
 ///
 /// Contracts:
 /// - Disconnecting and SetGUI(nullptr) stop the timer, the network thread and logging, and take
