@@ -4,7 +4,7 @@
 // to this benchmark's OpenIGTLink server on a loopback port), one TRANSFORM message of the
 // needle per iteration, its tip 20 mm from the last one, and the time from the send until the
 // overlay monitor's pixels change, read back through X (XPixelWatcher). The host takes poses on
-// its display-rate timer (vtkAcuvaneInsertStep::TrackerTimerInterval), so the figure includes
+// its display-rate timer (vtkAcuvaneTrackingPanel::TrackerTimerInterval), so the figure includes
 // up to one timer period of waiting; it stands beside KeyToPixels/Host, the same path from a
 // key press. 100 messages; each waits until the previous picture has been still for 50 ms.
 // Counters: MedianMs, P90Ms, MaxMs, MinMs of the send-to-pixels times.

@@ -1,6 +1,7 @@
 /// vtkAcuvaneNeedleTipGeometry turns a tracked needle pose into its tip and tool origin in image
-/// RAS, and measures the tip against the plan. The insert step feeds it every pose it takes; the
-/// tracker simulator runs the same chain backwards to stream the poses of a planned trajectory.
+/// RAS, and measures the tip against the plan. The insert step's tracking panel feeds it every
+/// pose it takes; the tracker simulator runs the same chain backwards to stream the poses of a
+/// planned trajectory.
 ///
 /// The chain, in the order a point of the needle experiences it:
 ///   tip (tool frame, mm)  = ToolTipOffset
@@ -15,7 +16,7 @@
 /// from it to the tip. Matrices are 4 x 4, row by row, each mapping points of its first frame
 /// into its second.
 ///
-/// A plain C++ class: a value the step keeps and the simulator builds.
+/// A plain C++ class: a value the tracking panel and the simulator build.
 #ifndef vtkAcuvaneNeedleTipGeometry_h
 #define vtkAcuvaneNeedleTipGeometry_h
 

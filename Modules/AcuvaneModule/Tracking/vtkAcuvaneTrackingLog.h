@@ -1,8 +1,8 @@
 /// vtkAcuvaneTrackingLog writes the tracked tip positions of one logging session to a ".dat"
 /// file: a header line naming the columns, the tracker configuration and the plan, then one line
 /// per pose, "SECONDS R A S" (seconds since Start with millisecond precision, the tip in image
-/// RAS millimetres), separated by blanks. The insert step starts it with "Start logging" and
-/// stops it when logging is switched off or tracking ends.
+/// RAS millimetres), separated by blanks. The insert step's log panel starts it with "Start
+/// logging" and stops it when logging is switched off or tracking ends.
 ///
 /// Contracts:
 /// - Replace: the old file is replaced atomically by one holding the header
@@ -10,7 +10,7 @@
 ///   follow what the file held.
 /// - Lines are buffered and written out once a second (by the Write or FlushIfDue that finds
 ///   the last flush a second old) and when logging stops; Stop closes the file.
-/// - A plain C++ class: the step owns one.
+/// - A plain C++ class: the log panel owns one.
 #ifndef vtkAcuvaneTrackingLog_h
 #define vtkAcuvaneTrackingLog_h
 
@@ -34,7 +34,7 @@ public:
   bool Write(const double tipRAS[3]);
   /// The same with the time given, in seconds since Start.
   bool Write(double seconds, const double tipRAS[3]);
-  /// Writes the buffered lines out when the last flush is a second old; the step calls it on
+  /// Writes the buffered lines out when the last flush is a second old; the log panel calls it on
   /// every tick. False (with GetError()) when they cannot be written.
   bool FlushIfDue();
   /// Flushes and closes; false when the last bytes could not be written.

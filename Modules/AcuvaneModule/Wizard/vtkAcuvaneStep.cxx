@@ -3,6 +3,8 @@
 #include "vtkAcuvaneModuleGUI.h"
 #include "vtkKWEntry.h"
 #include "vtkKWEntrySet.h"
+#include "vtkKWLoadSaveButton.h"
+#include "vtkKWLoadSaveDialog.h"
 #include "vtkKWPushButton.h"
 #include "vtkKWWizardWidget.h"
 #include "vtkKWWizardWorkflow.h"
@@ -104,6 +106,19 @@ void vtkAcuvaneStep::ShowCoordinates(vtkKWEntrySet* entries, const double ras[3]
   {
     entries->GetWidget(axis)->SetValueAsDouble(ras[axis]);
   }
+}
+
+vtkSmartPointer<vtkKWLoadSaveButton> vtkAcuvaneStep::CreateFileButton(vtkKWWidget* parent,
+  const char* text, const char* balloonHelp, bool save, const char* fileTypes)
+{
+  auto button = CreateWidgetIn<vtkKWLoadSaveButton>(parent);
+  button->SetText(text);
+  button->SetBalloonHelpString(balloonHelp);
+  vtkKWLoadSaveDialog* dialog = button->GetLoadSaveDialog();
+  dialog->SetSaveDialog(save ? 1 : 0);
+  dialog->RetrieveLastPathFromRegistry("OpenPath");
+  dialog->SetFileTypes(fileTypes);
+  return button;
 }
 
 void vtkAcuvaneStep::ShowUserInterfaceNamed(const char* shownName)

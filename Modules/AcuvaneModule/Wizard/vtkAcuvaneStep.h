@@ -20,6 +20,7 @@
 class vtkAcuvaneModuleGUI;
 class vtkCallbackCommand;
 class vtkKWEntrySet;
+class vtkKWLoadSaveButton;
 class vtkKWWidget;
 class vtkTimerLog;
 
@@ -58,9 +59,11 @@ public:
   void ReleaseReferencesForKWEntrySet(vtkKWEntrySet* entrySet);
 
   ///@{
-  /// Page building shared by the steps. CreateWidgetIn: a new kit widget of type T, created
-  /// inside `parent`. CreateCoordinateEntries: three entries 7 characters wide side by side, ids
-  /// 0 to 2 for R, A and S. ShowCoordinates: a RAS point (mm) into such a set.
+  /// Page building shared by the steps and their panels. CreateWidgetIn: a new kit widget of
+  /// type T, created inside `parent`. CreateCoordinateEntries: three entries 7 characters wide
+  /// side by side, ids 0 to 2 for R, A and S. ShowCoordinates: a RAS point (mm) into such a set.
+  /// CreateFileButton: a load (or, with `save`, save) button whose dialog starts in the
+  /// registry's "OpenPath".
   template <class T>
   static vtkSmartPointer<T> CreateWidgetIn(vtkKWWidget* parent)
   {
@@ -71,6 +74,8 @@ public:
   }
   static vtkSmartPointer<vtkKWEntrySet> CreateCoordinateEntries(vtkKWWidget* parent);
   static void ShowCoordinates(vtkKWEntrySet* entries, const double ras[3]);
+  static vtkSmartPointer<vtkKWLoadSaveButton> CreateFileButton(vtkKWWidget* parent,
+    const char* text, const char* balloonHelp, bool save, const char* fileTypes);
   ///@}
 
   /// Callback function of WizardGUICallbackCommand: the client data is the step.

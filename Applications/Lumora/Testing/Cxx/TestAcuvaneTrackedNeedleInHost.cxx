@@ -14,6 +14,8 @@
 #include "vtkAcuvaneSecondaryMonitor.h"
 #include "vtkAcuvaneSliceViewNeedle.h"
 #include "vtkAcuvaneTrackerClient.h"
+#include "vtkAcuvaneTrackingLogPanel.h"
+#include "vtkAcuvaneTrackingPanel.h"
 #include "vtkKWCheckButton.h"
 #include "vtkKWCheckButtonWithLabel.h"
 #include "vtkKWEntry.h"
@@ -112,6 +114,8 @@ protected:
     this->Step = vtkAcuvaneInsertStep::SafeDownCast(
       this->Panel->GetWizardWidget()->GetWizardWorkflow()->GetCurrentStep());
     ASSERT_NE(this->Step, nullptr);
+    this->Tracking = this->Step->GetTrackingPanel();
+    this->Logging = this->Step->GetTrackingLogPanel();
     this->Settle();
 
     // The phantom's registration: the tracker 500 mm from the phantom, the tip 150 mm along
@@ -170,14 +174,14 @@ protected:
 
   void Connect(const std::string& address)
   {
-    this->Lumora({ "widget", this->Step->GetTrackerAddressEntry()->GetWidget()->GetWidgetName(),
+    this->Lumora({ "widget", this->Tracking->GetTrackerAddressEntry()->GetWidget()->GetWidgetName(),
       "type", address });
     this->Lumora({ "widget", this->ConnectBox(), "check", "1" });
   }
 
   std::string ConnectBox()
   {
-    return this->Step->GetConnectCheckButton()->GetWidget()->GetWidgetName();
+    return this->Tracking->GetConnectCheckButton()->GetWidget()->GetWidgetName();
   }
 
   // Runs the event loop (and so the tracking timer) until `done` or five seconds.
@@ -196,25 +200,25 @@ protected:
     return true;
   }
 
-  std::string TrackerStatus() { return this->Step->GetTrackerStatusLabel()->GetText(); }
+  std::string TrackerStatus() { return this->Tracking->GetTrackerStatusLabel()->GetText(); }
 
   bool WaitForPoses(std::uint64_t count)
   {
-    const std::uint64_t start = this->Step->GetNumberOfPosesTaken();
-    return this->WaitFor([&] { return this->Step->GetNumberOfPosesTaken() >= start + count; });
+    const std::uint64_t start = this->Tracking->GetNumberOfPosesTaken();
+    return this->WaitFor([&] { return this->Tracking->GetNumberOfPosesTaken() >= start + count; });
   }
 
   void TipShown(double tip[3])
   {
     for (int axis = 0; axis < 3; ++axis)
     {
-      tip[axis] = this->Step->GetTipPositionEntries()->GetWidget(axis)->GetValueAsDouble();
+      tip[axis] = this->Tracking->GetTipPositionEntries()->GetWidget(axis)->GetValueAsDouble();
     }
   }
 
   std::string TipText(int axis)
   {
-    return this->Step->GetTipPositionEntries()->GetWidget(axis)->GetValue();
+    return this->Tracking->GetTipPositionEntries()->GetWidget(axis)->GetValue();
   }
 
   void OverlayPixel(const double ras[3], double pixel[3])
@@ -230,6 +234,8 @@ protected:
   }
 
   vtkAcuvaneInsertStep* Step = nullptr;
+  vtkAcuvaneTrackingPanel* Tracking = nullptr;
+  vtkAcuvaneTrackingLogPanel* Logging = nullptr;
   std::string Config;
   double Entry[3];
   double Target[3];
@@ -239,11 +245,11 @@ protected:
 TEST_F(AcuvaneTrackedNeedleTest, TheTipGoesWhereTheGeometrySaysUntilTheBoxIsUnchecked)
 {
   EXPECT_EQ(this->TrackerStatus(), "Not connected");
-  EXPECT_EQ(std::string(this->Step->GetNeedleToolEntry()->GetWidget()->GetValue()),
+  EXPECT_EQ(std::string(this->Tracking->GetNeedleToolEntry()->GetWidget()->GetValue()),
     "NeedleToTracker");
-  EXPECT_EQ(std::string(this->Step->GetReferenceToolEntry()->GetWidget()->GetValue()),
+  EXPECT_EQ(std::string(this->Tracking->GetReferenceToolEntry()->GetWidget()->GetValue()),
     "ReferenceToTracker");
-  EXPECT_EQ(std::string(this->Step->GetTrackerAddressEntry()->GetWidget()->GetValue()),
+  EXPECT_EQ(std::string(this->Tracking->GetTrackerAddressEntry()->GetWidget()->GetValue()),
     "localhost:18944");
   // Halfway along the plan, held still.
   this->StartSimulator({ "--hold", "0.5", "--rate", "60" });
@@ -252,7 +258,7 @@ TEST_F(AcuvaneTrackedNeedleTest, TheTipGoesWhereTheGeometrySaysUntilTheBoxIsUnch
   EXPECT_EQ(this->TrackerStatus(), "Connected to " + this->Simulator.GetAddress());
   EXPECT_EQ(this->App()->GetRegistryValue("TrackerAddress"), this->Simulator.GetAddress())
     << "remembered";
-  EXPECT_NE(std::string(this->Step->GetTrackerTimerId()), "");
+  EXPECT_NE(std::string(this->Tracking->GetTrackerTimerId()), "");
 
   double expected[3], shown[3];
   for (int i = 0; i < 3; ++i)
@@ -290,8 +296,8 @@ TEST_F(AcuvaneTrackedNeedleTest, TheTipGoesWhereTheGeometrySaysUntilTheBoxIsUnch
   const double ras[4] = { shown[0], shown[1], shown[2], 1.0 };
   double xy[4];
   rasToXY->MultiplyPoint(ras, xy);
-  EXPECT_NEAR(this->Step->GetRedViewNeedle()->GetTipPixel()[0], xy[0], 0.05);
-  EXPECT_NEAR(this->Step->GetRedViewNeedle()->GetTipPixel()[1], xy[1], 0.05);
+  EXPECT_NEAR(this->Tracking->GetRedViewNeedle()->GetTipPixel()[0], xy[0], 0.05);
+  EXPECT_NEAR(this->Tracking->GetRedViewNeedle()->GetTipPixel()[1], xy[1], 0.05);
   this->RedWindow()->Render();
   const AcuvanePicture red(AcuvaneGrabRenderWindow(this->RedWindow()));
   const AcuvanePixelBox circle = red.Bounds(IsTipRed);
@@ -303,19 +309,19 @@ TEST_F(AcuvaneTrackedNeedleTest, TheTipGoesWhereTheGeometrySaysUntilTheBoxIsUnch
   const std::string lineBox = this->Step->GetNeedleLineCheckButton()->GetWidget()->GetWidgetName();
   this->Lumora({ "widget", lineBox, "check", "0" });
   EXPECT_EQ(AcuvanePicture(AcuvaneGrabRenderWindow(overlay->GetRenderWindow())).Count(IsTipRed), 0);
-  EXPECT_FALSE(this->Step->GetRedViewNeedle()->GetTipActor()->GetVisibility());
+  EXPECT_FALSE(this->Tracking->GetRedViewNeedle()->GetTipActor()->GetVisibility());
   this->Lumora({ "widget", lineBox, "check", "1" });
 
   // Unchecking disconnects: the tip leaves the entries, the overlay and the view.
   this->Lumora({ "widget", this->ConnectBox(), "check", "0" });
   EXPECT_EQ(this->TrackerStatus(), "Not connected");
-  EXPECT_EQ(this->Step->GetTrackerClient()->GetState(), vtkAcuvaneTrackerClient::NotConnected);
-  EXPECT_EQ(std::string(this->Step->GetTrackerTimerId()), "") << "the timer is cancelled";
+  EXPECT_EQ(this->Tracking->GetTrackerClient()->GetState(), vtkAcuvaneTrackerClient::NotConnected);
+  EXPECT_EQ(std::string(this->Tracking->GetTrackerTimerId()), "") << "the timer is cancelled";
   EXPECT_EQ(this->TipText(0), "");
   EXPECT_FALSE(overlay->GetRenderer()->HasViewProp(overlay->GetRealTimeNeedleTipActor()));
   EXPECT_EQ(AcuvanePicture(AcuvaneGrabRenderWindow(overlay->GetRenderWindow())).Count(IsTipRed), 0);
   EXPECT_FALSE(this->Red()->GetSliceViewer()->GetRenderWidget()->GetRenderer()->HasViewProp(
-    this->Step->GetRedViewNeedle()->GetTipActor()));
+    this->Tracking->GetRedViewNeedle()->GetTipActor()));
 
   // And checking it again reconnects.
   this->Lumora({ "widget", this->ConnectBox(), "check", "1" });
@@ -345,7 +351,7 @@ TEST_F(AcuvaneTrackedNeedleTest, TheReferenceBodysMotionCancelsOut)
   EXPECT_LT(worst, 0.05) << "mm from the held tip";
 
   // Without the reference the same stream moves the tip with the sway.
-  this->Lumora({ "widget", this->Step->GetReferenceToolEntry()->GetWidget()->GetWidgetName(),
+  this->Lumora({ "widget", this->Tracking->GetReferenceToolEntry()->GetWidget()->GetWidgetName(),
     "type", "" });
   double farthest = 0.0;
   for (int n = 0; n < 30; ++n)
@@ -366,8 +372,8 @@ TEST_F(AcuvaneTrackedNeedleTest, ATrackerThatDiesIsReportedAndAnotherCanBeConnec
   AcuvaneOperatorMessages messages;
   this->Simulator.Kill();
   ASSERT_TRUE(this->WaitFor([&] { return this->TrackerStatus() == "Connection lost"; })) << this->TrackerStatus();
-  EXPECT_EQ(this->Step->GetConnectCheckButton()->GetWidget()->GetSelectedState(), 0);
-  EXPECT_EQ(std::string(this->Step->GetTrackerTimerId()), "");
+  EXPECT_EQ(this->Tracking->GetConnectCheckButton()->GetWidget()->GetSelectedState(), 0);
+  EXPECT_EQ(std::string(this->Tracking->GetTrackerTimerId()), "");
   EXPECT_EQ(this->TipText(0), "");
   vtkAcuvaneSecondaryMonitor* overlay = this->Panel->GetSecondaryMonitor();
   EXPECT_FALSE(overlay->GetRenderer()->HasViewProp(overlay->GetRealTimeNeedleTipActor()));
@@ -400,7 +406,7 @@ TEST_F(AcuvaneTrackedNeedleTest, WhatCannotBeConnectedOrIsNotSeenIsOnTheStatusLi
     SCOPED_TRACE(c.Address);
     this->Connect(c.Address);
     EXPECT_TRUE(this->WaitFor([&] { return this->TrackerStatus() == c.Expected; })) << this->TrackerStatus();
-    EXPECT_EQ(this->Step->GetConnectCheckButton()->GetWidget()->GetSelectedState(), 0);
+    EXPECT_EQ(this->Tracking->GetConnectCheckButton()->GetWidget()->GetSelectedState(), 0);
   }
 
   // A tracker streaming other tools: connected, but the needle is not seen.
@@ -410,8 +416,9 @@ TEST_F(AcuvaneTrackedNeedleTest, WhatCannotBeConnectedOrIsNotSeenIsOnTheStatusLi
     << this->TrackerStatus();
   EXPECT_EQ(this->TipText(0), "");
   // Naming the tool the tracker sends brings the tip.
-  this->Lumora({ "widget", this->Step->GetNeedleToolEntry()->GetWidget()->GetWidgetName(), "type",
-    "Pointer" });
+  this->Lumora(
+    { "widget", this->Tracking->GetNeedleToolEntry()->GetWidget()->GetWidgetName(), "type",
+      "Pointer" });
   EXPECT_TRUE(this->WaitFor([&] {
     return this->TrackerStatus() == "Connected to " + this->Simulator.GetAddress();
   })) << this->TrackerStatus();
@@ -421,12 +428,12 @@ TEST_F(AcuvaneTrackedNeedleTest, WhatCannotBeConnectedOrIsNotSeenIsOnTheStatusLi
 
 TEST_F(AcuvaneTrackedNeedleTest, TheLogHoldsOneLinePerPoseOnTheTrajectory)
 {
-  vtkKWCheckButton* start = this->Step->GetStartLoggingButton();
+  vtkKWCheckButton* start = this->Logging->GetStartLoggingButton();
   EXPECT_EQ(start->GetEnabled(), 0) << "neither connected nor a file";
   const std::string log = this->TempDir.Path + "/needle [1] $x.dat";
   const std::string logButton = this->Found("Log file");
   this->Lumora({ "widget", logButton, "file", log });
-  EXPECT_EQ(std::string(this->Step->GetLoggingStatusLabel()->GetText()), "Log file: " + log);
+  EXPECT_EQ(std::string(this->Logging->GetLoggingStatusLabel()->GetText()), "Log file: " + log);
   EXPECT_EQ(start->GetEnabled(), 0) << "not connected";
 
   this->StartSimulator({ "--rate", "50", "--period", "2" });
@@ -437,11 +444,11 @@ TEST_F(AcuvaneTrackedNeedleTest, TheLogHoldsOneLinePerPoseOnTheTrajectory)
 
   auto logSession = [&](int poses) {
     this->Lumora({ "widget", startButton, "check", "1" });
-    EXPECT_EQ(std::string(this->Step->GetLoggingStatusLabel()->GetText()), "Logging to " + log);
-    const std::uint64_t first = this->Step->GetNumberOfPosesTaken();
+    EXPECT_EQ(std::string(this->Logging->GetLoggingStatusLabel()->GetText()), "Logging to " + log);
+    const std::uint64_t first = this->Tracking->GetNumberOfPosesTaken();
     EXPECT_TRUE(this->WaitForPoses(poses));
     this->Lumora({ "widget", startButton, "check", "0" });
-    return this->Step->GetNumberOfPosesTaken() - first;
+    return this->Tracking->GetNumberOfPosesTaken() - first;
   };
   const std::uint64_t logged = logSession(25);
 
@@ -481,7 +488,7 @@ TEST_F(AcuvaneTrackedNeedleTest, TheLogHoldsOneLinePerPoseOnTheTrajectory)
   std::string asked;
   this->App()->EvalWords({ "set", "::asked" }, &asked);
   EXPECT_NE(asked.find(log + " exists."), std::string::npos) << asked;
-  EXPECT_EQ(std::string(this->Step->GetLoggingStatusLabel()->GetText()),
+  EXPECT_EQ(std::string(this->Logging->GetLoggingStatusLabel()->GetText()),
     "Log file: " + log + " (append)");
   const std::uint64_t appended = logSession(5);
   lines = Lines(log);
@@ -490,7 +497,7 @@ TEST_F(AcuvaneTrackedNeedleTest, TheLogHoldsOneLinePerPoseOnTheTrajectory)
 
   this->App()->Script("set answer no");
   this->Lumora({ "widget", logButton, "file", log });
-  EXPECT_EQ(std::string(this->Step->GetLoggingStatusLabel()->GetText()), "Log file: " + log);
+  EXPECT_EQ(std::string(this->Logging->GetLoggingStatusLabel()->GetText()), "Log file: " + log);
   const std::uint64_t replaced = logSession(5);
   EXPECT_EQ(Lines(log).size(), replaced + 1);
 }
@@ -535,7 +542,7 @@ TEST_F(AcuvaneTrackedNeedleTest, DamagedMessagesAreDroppedCountedAndTheNeedleFol
   ::close(listener);
   ASSERT_TRUE(followed) << this->TrackerStatus();
   ASSERT_TRUE(this->WaitFor([&] { return this->TrackerStatus() == "Connection lost"; }));
-  const auto drops = this->Step->GetTrackerClient()->GetDropCounts();
+  const auto drops = this->Tracking->GetTrackerClient()->GetDropCounts();
   EXPECT_EQ(drops[vtkAcuvaneTrackerMessageReader::BadCRC], 1u);
   EXPECT_EQ(drops[vtkAcuvaneTrackerMessageReader::UnknownType], 1u);
   EXPECT_EQ(drops[vtkAcuvaneTrackerMessageReader::MalformedBody], 1u);
@@ -552,13 +559,14 @@ TEST_F(AcuvaneTrackedNeedleTest, ShuttingTheModuleDownStopsTrackingAndLogging)
   this->Lumora({ "widget", this->Found("Log file"), "file", log });
   this->Connect(this->Simulator.GetAddress());
   ASSERT_TRUE(this->WaitForPoses(2)) << this->TrackerStatus();
-  this->Lumora({ "widget", this->Step->GetStartLoggingButton()->GetWidgetName(), "check", "1" });
+  this->Lumora({ "widget", this->Logging->GetStartLoggingButton()->GetWidgetName(), "check", "1" });
   ASSERT_TRUE(this->WaitForPoses(2));
 
   vtkSmartPointer<vtkAcuvaneInsertStep> step = this->Step;
   this->Host->GetModuleLoader()->ShutDownModules();
-  EXPECT_EQ(step->GetTrackerClient()->GetState(), vtkAcuvaneTrackerClient::NotConnected);
-  EXPECT_EQ(std::string(step->GetTrackerTimerId()), "");
+  EXPECT_EQ(step->GetTrackingPanel()->GetTrackerClient()->GetState(),
+    vtkAcuvaneTrackerClient::NotConnected);
+  EXPECT_EQ(std::string(step->GetTrackingPanel()->GetTrackerTimerId()), "");
   const std::size_t lines = Lines(log).size();
   EXPECT_GE(lines, 3u) << "header and poses, written out as logging stopped";
   // Nothing ticks on.

@@ -118,14 +118,23 @@ proc menuLabels {path} {
     }
     return $labels
 }
+# The main window on the screen first: only then are its widgets viewable.
+lumora update
 set page [modulePage]
 set panelWidgets [surveyPanel $page]
 # Files the panel's dialogs are answered with: the phantom's own set-ups, bad files, and places
 # to save that do or do not take a file.
-set panelFiles [concat $badFiles [list [file join $phantom calibration.xml] \
-    [file join $phantom experiment.xml] [file join $phantom tracker.cfg] $small \
-    [file join $out {saved [1] $v.xml}] [file join $out saved.xml.xml] \
-    [file join $out {no such folder} saved.xml] [file join $out tracking.dat]]]
+# The dialogs save too, over whatever they are given: they get copies of the phantom's files
+# (which other tests read) and of the small volume (which the storm loads at the end).
+set panelFiles $badFiles
+foreach given [list [file join $phantom calibration.xml] [file join $phantom experiment.xml] \
+                   [file join $phantom tracker.cfg] $small] {
+    set copy [file join $out "given [file tail $given]"]
+    file copy -force $given $copy
+    lappend panelFiles $copy
+}
+lappend panelFiles [file join $out {saved [1] $v.xml}] [file join $out saved.xml.xml] \
+    [file join $out {no such folder} saved.xml] [file join $out tracking.dat]
 set sensibleValues {0 1 2.5 -3 10 45 100 0.8}
 # Connects to the simulator or disconnects, as the Insert page allows (it is built when first
 # shown).
@@ -154,11 +163,13 @@ proc panelCommand {} {
     }
     # What the operator can reach: a widget on the screen (other steps' pages and the hidden
     # parameter-node selector are not).
-    for {set try 0} {$try < 50} {incr try} {
+    set path ""
+    for {set try 0} {$try < 50 && $path eq ""} {incr try} {
         set class [pick [dict keys $panelWidgets]]
         set path [pick [dict get $panelWidgets $class]]
-        if {[winfo viewable $path]} { break }
+        if {![winfo viewable $path]} { set path "" }
     }
+    if {$path eq ""} { return [list lumora update] }
     switch -- $class {
         vtkKWPushButton { return [list lumora widget $path press] }
         vtkKWCheckButton - vtkKWCheckButtonWithLabel {
@@ -234,6 +245,10 @@ set simulator [file join [file dirname [info nameofexecutable]] acuvane-tracker-
 set sim [open |[list $simulator --port 0 --config [file join $phantom tracker.cfg] \
     --entry 55 75 -90 --target 30 40 -90 --rate 60 --noise 0.5] r]
 gets $sim listening
+if {![string match "listening on 127.0.0.1:*" $listening]} {
+    catch {close $sim} why
+    error "the simulated tracker did not start: $why"
+}
 set trackerAddress [lindex [split $listening " "] end]
 lappend sensibleValues $trackerAddress "127.0.0.1:1"
 # The simulator goes whatever happens, or the host would wait for it at exit.

@@ -1,0 +1,494 @@
+#include "vtkAcuvaneTrackingPanel.h"
+
+#include "vtkAcuvaneModuleGUI.h"
+#include "vtkAcuvaneNeedleTipGeometry.h"
+#include "vtkAcuvaneSecondaryMonitor.h"
+#include "vtkAcuvaneSliceViewNeedle.h"
+#include "vtkAcuvaneStep.h"
+#include "vtkAcuvaneTrackerClient.h"
+#include "vtkAcuvaneTrackingLogPanel.h"
+#include "vtkKWApplication.h"
+#include "vtkKWCheckButton.h"
+#include "vtkKWCheckButtonWithLabel.h"
+#include "vtkKWEntry.h"
+#include "vtkKWEntrySet.h"
+#include "vtkKWEntryWithLabel.h"
+#include "vtkKWLabel.h"
+#include "vtkKWTkUtilities.h"
+#include "vtkLumoraApplication.h"
+#include "vtkLumoraApplicationGUI.h"
+#include "vtkSCNXAcuvaneModuleNode.h"
+
+#include <vtkCommand.h>
+#include <vtkMatrix4x4.h>
+#include <vtkObjectFactory.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+vtkObjectFactoryNewMacro(vtkAcuvaneTrackingPanel);
+
+namespace
+{
+const char* const NotConnectedText = "Not connected";
+
+// Registry keys of the tracker entries, and what they hold before the operator changes them.
+const struct
+{
+  const char* Key;
+  const char* Default;
+} TrackerAddressSetting = { "TrackerAddress", "localhost:18944" },
+  NeedleToolSetting = { "TrackerNeedleTool", "NeedleToTracker" },
+  ReferenceToolSetting = { "TrackerReferenceTool", "ReferenceToTracker" };
+
+std::string Trimmed(const std::string& text)
+{
+  const std::string::size_type first = text.find_first_not_of(" \t");
+  if (first == std::string::npos)
+  {
+    return std::string();
+  }
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// HOST:PORT, the port after the last colon (a host may be an IPv6 address in brackets).
+bool ParseAddress(const std::string& address, std::string& host, int& port)
+{
+  const std::string::size_type colon = address.rfind(':');
+  if (colon == std::string::npos || colon == 0 || colon + 1 == address.size() ||
+    address.size() - colon > 6)
+  {
+    return false;
+  }
+  const std::string digits = address.substr(colon + 1);
+  if (digits.find_first_not_of("0123456789") != std::string::npos)
+  {
+    return false;
+  }
+  port = std::atoi(digits.c_str());
+  host = address.substr(0, colon);
+  if (host.size() > 2 && host.front() == '[' && host.back() == ']')
+  {
+    host = host.substr(1, host.size() - 2);
+  }
+  return port >= 1 && port <= 65535;
+}
+
+std::string Millimetres(double value)
+{
+  char text[32];
+  std::snprintf(text, sizeof(text), "%.1f mm", value);
+  return text;
+}
+}
+
+vtkAcuvaneTrackingPanel::vtkAcuvaneTrackingPanel()
+  : TrackerClient(vtkSmartPointer<vtkAcuvaneTrackerClient>::New())
+  , RedViewNeedle(vtkSmartPointer<vtkAcuvaneSliceViewNeedle>::New())
+{
+}
+
+vtkAcuvaneTrackingPanel::~vtkAcuvaneTrackingPanel()
+{
+  this->CancelTick();
+  this->TrackerClient->Disconnect();
+}
+
+void vtkAcuvaneTrackingPanel::CreateConnectButton(vtkKWWidget* parent)
+{
+  if (this->ConnectCheckButton)
+  {
+    return;
+  }
+  this->SetApplication(parent->GetApplication());
+  this->ConnectCheckButton = vtkAcuvaneStep::CreateWidgetIn<vtkKWCheckButtonWithLabel>(parent);
+  this->ConnectCheckButton->SetLabelText("Connect to tracker:");
+  this->ConnectCheckButton->GetWidget()->SetSelectedState(0);
+}
+
+void vtkAcuvaneTrackingPanel::CreateConnectionEntries(vtkKWWidget* parent)
+{
+  if (this->TrackerStatusLabel)
+  {
+    return;
+  }
+  vtkKWApplication* app = this->GetApplication();
+  auto entry = [parent, app](const auto& setting, const char* text, int width) {
+    auto made = vtkAcuvaneStep::CreateWidgetIn<vtkKWEntryWithLabel>(parent);
+    made->SetLabelText(text);
+    made->GetWidget()->SetWidth(width);
+    const std::string value = app ? app->GetRegistryValue(setting.Key) : std::string();
+    made->GetWidget()->SetValue(
+      app && app->HasRegistryValue(setting.Key) ? value.c_str() : setting.Default);
+    return made;
+  };
+  this->TrackerAddressEntry = entry(TrackerAddressSetting, "Tracker address:", 24);
+  this->NeedleToolEntry = entry(NeedleToolSetting, "Needle tool:", 20);
+  this->ReferenceToolEntry = entry(ReferenceToolSetting, "Reference body:", 20);
+  this->TrackerStatusLabel = vtkAcuvaneStep::CreateWidgetIn<vtkKWLabel>(parent);
+  this->TrackerStatusLabel->SetText(NotConnectedText);
+}
+
+void vtkAcuvaneTrackingPanel::CreateTipEntries(vtkKWWidget* parent)
+{
+  if (!this->TipPositionEntries)
+  {
+    this->TipPositionEntries = vtkAcuvaneStep::CreateCoordinateEntries(parent);
+  }
+}
+
+vtkKWCheckButtonWithLabel* vtkAcuvaneTrackingPanel::GetConnectCheckButton()
+{
+  return this->ConnectCheckButton;
+}
+
+vtkKWEntryWithLabel* vtkAcuvaneTrackingPanel::GetTrackerAddressEntry()
+{
+  return this->TrackerAddressEntry;
+}
+
+vtkKWEntryWithLabel* vtkAcuvaneTrackingPanel::GetNeedleToolEntry()
+{
+  return this->NeedleToolEntry;
+}
+
+vtkKWEntryWithLabel* vtkAcuvaneTrackingPanel::GetReferenceToolEntry()
+{
+  return this->ReferenceToolEntry;
+}
+
+vtkKWLabel* vtkAcuvaneTrackingPanel::GetTrackerStatusLabel()
+{
+  return this->TrackerStatusLabel;
+}
+
+vtkKWEntrySet* vtkAcuvaneTrackingPanel::GetTipPositionEntries()
+{
+  return this->TipPositionEntries;
+}
+
+vtkAcuvaneTrackerClient* vtkAcuvaneTrackingPanel::GetTrackerClient()
+{
+  return this->TrackerClient;
+}
+
+vtkAcuvaneSliceViewNeedle* vtkAcuvaneTrackingPanel::GetRedViewNeedle()
+{
+  return this->RedViewNeedle;
+}
+
+void vtkAcuvaneTrackingPanel::SetGUI(vtkAcuvaneModuleGUI* gui)
+{
+  if (!gui && this->GUI)
+  {
+    this->Stop();
+    this->RemoveTip();
+  }
+  this->GUI = gui;
+}
+
+void vtkAcuvaneTrackingPanel::SetTimerTarget(vtkObject* object, const char* method)
+{
+  this->TimerTarget = object;
+  this->TimerMethod = method ? method : "";
+}
+
+void vtkAcuvaneTrackingPanel::AddGUIObservers(vtkCommand* command)
+{
+  if (!this->IsCreated())
+  {
+    return;
+  }
+  this->ConnectCheckButton->GetWidget()->AddObserver(
+    vtkKWCheckButton::SelectedStateChangedEvent, command);
+  for (vtkKWEntryWithLabel* entry : { this->TrackerAddressEntry.GetPointer(),
+         this->NeedleToolEntry.GetPointer(), this->ReferenceToolEntry.GetPointer() })
+  {
+    entry->GetWidget()->AddObserver(vtkKWEntry::EntryValueChangedEvent, command);
+  }
+}
+
+void vtkAcuvaneTrackingPanel::RemoveGUIObservers(vtkCommand* command)
+{
+  if (!this->IsCreated())
+  {
+    return;
+  }
+  this->ConnectCheckButton->GetWidget()->RemoveObserver(command);
+  for (vtkKWEntryWithLabel* entry : { this->TrackerAddressEntry.GetPointer(),
+         this->NeedleToolEntry.GetPointer(), this->ReferenceToolEntry.GetPointer() })
+  {
+    entry->GetWidget()->RemoveObserver(command);
+  }
+}
+
+bool vtkAcuvaneTrackingPanel::ProcessGUIEvents(vtkObject* caller, unsigned long event)
+{
+  if (!this->IsCreated())
+  {
+    return false;
+  }
+  vtkKWCheckButton* connect = this->ConnectCheckButton->GetWidget();
+  if (caller == connect && event == vtkKWCheckButton::SelectedStateChangedEvent)
+  {
+    this->Connect(connect->GetSelectedState() != 0);
+  }
+  else if (caller == this->TrackerAddressEntry->GetWidget())
+  {
+    this->RememberEntry(this->TrackerAddressEntry, TrackerAddressSetting.Key);
+  }
+  else if (caller == this->NeedleToolEntry->GetWidget())
+  {
+    this->RememberEntry(this->NeedleToolEntry, NeedleToolSetting.Key);
+  }
+  else if (caller == this->ReferenceToolEntry->GetWidget())
+  {
+    this->RememberEntry(this->ReferenceToolEntry, ReferenceToolSetting.Key);
+  }
+  else
+  {
+    return false;
+  }
+  return true;
+}
+
+void vtkAcuvaneTrackingPanel::RememberEntry(vtkKWEntryWithLabel* entry, const char* key)
+{
+  vtkKWApplication* app = this->GetApplication();
+  const std::string value = Trimmed(entry->GetWidget()->GetValue());
+  if (app && (!app->HasRegistryValue(key) || app->GetRegistryValue(key) != value))
+  {
+    app->SetRegistryValue(key, value.c_str());
+  }
+}
+
+void vtkAcuvaneTrackingPanel::SetNeedleVisibility(bool visible)
+{
+  this->RedViewNeedle->SetVisibility(visible);
+}
+
+bool vtkAcuvaneTrackingPanel::IsConnected()
+{
+  return this->TrackerClient->GetState() == vtkAcuvaneTrackerClient::Connected;
+}
+
+void vtkAcuvaneTrackingPanel::ScheduleTick()
+{
+  this->CancelTick();
+  this->TrackerTimerId = vtkKWTkUtilities::CreateTimerHandler(
+    this->GetApplication(), TrackerTimerInterval, this->TimerTarget, this->TimerMethod.c_str());
+}
+
+void vtkAcuvaneTrackingPanel::CancelTick()
+{
+  if (!this->TrackerTimerId.empty())
+  {
+    vtkKWTkUtilities::CancelTimerHandler(this->GetApplication(), this->TrackerTimerId.c_str());
+    this->TrackerTimerId.clear();
+  }
+}
+
+void vtkAcuvaneTrackingPanel::Stop()
+{
+  if (this->LogPanel)
+  {
+    this->LogPanel->StopLogging();
+  }
+  this->CancelTick();
+  this->TrackerClient->Disconnect();
+}
+
+void vtkAcuvaneTrackingPanel::SetTrackerStatus(const std::string& status)
+{
+  if (this->TrackerStatusLabel && status != this->TrackerStatusLabel->GetText())
+  {
+    this->TrackerStatusLabel->SetText(status.c_str());
+  }
+}
+
+void vtkAcuvaneTrackingPanel::RemoveTip()
+{
+  if (this->TipPositionEntries)
+  {
+    for (int axis = 0; axis < 3; ++axis)
+    {
+      this->TipPositionEntries->GetWidget(axis)->SetValue("");
+    }
+  }
+  if (this->GUI)
+  {
+    this->GUI->GetSecondaryMonitor()->RemoveOverlayRealTimeNeedleTip();
+  }
+  this->RedViewNeedle->Remove();
+}
+
+void vtkAcuvaneTrackingPanel::Connect(bool connect)
+{
+  if (!this->IsCreated() || !this->GUI)
+  {
+    return;
+  }
+  if (this->LogPanel)
+  {
+    this->LogPanel->StopLogging();
+  }
+  this->CancelTick();
+  this->ReportDrops();
+  this->TrackerClient->Disconnect();
+  this->RemoveTip();
+  this->SetTrackerStatus(NotConnectedText);
+  if (this->LogPanel)
+  {
+    this->LogPanel->UpdateLoggingButton(this->IsConnected());
+  }
+  if (!connect)
+  {
+    return;
+  }
+  const std::string address = Trimmed(this->TrackerAddressEntry->GetWidget()->GetValue());
+  std::string host;
+  int port = 0;
+  if (!ParseAddress(address, host, port))
+  {
+    this->EndConnection("Cannot connect to " + address + ": the address is not HOST:PORT");
+    return;
+  }
+  this->RememberEntry(this->TrackerAddressEntry, TrackerAddressSetting.Key);
+  this->TrackerClient->Connect(host, port);
+  this->ConnectedAt = std::chrono::steady_clock::now();
+  this->LastNeedleSequence = 0;
+  this->PosesTaken = 0;
+  this->SetTrackerStatus("Connecting to " + host + ":" + std::to_string(port));
+  this->ScheduleTick();
+}
+
+void vtkAcuvaneTrackingPanel::ReportDrops()
+{
+  if (this->TrackerClient->GetState() == vtkAcuvaneTrackerClient::NotConnected)
+  {
+    return; // reported when it ended
+  }
+  const auto drops = this->TrackerClient->GetDropCounts();
+  std::string counts;
+  for (int drop = 0; drop < vtkAcuvaneTrackerMessageReader::NumberOfDrops; ++drop)
+  {
+    if (drops[drop] > 0)
+    {
+      counts += (counts.empty() ? "" : ", ") + std::to_string(drops[drop]) + " " +
+        vtkAcuvaneTrackerMessageReader::GetDropName(drop);
+    }
+  }
+  if (!counts.empty())
+  {
+    const std::string message = "Tracker at " + this->TrackerClient->GetHost() + ":" +
+      std::to_string(this->TrackerClient->GetPort()) + ": messages dropped: " + counts;
+    vtkLumoraApplication::GetInstance()->InformationMessage(message.c_str());
+  }
+}
+
+void vtkAcuvaneTrackingPanel::EndConnection(const std::string& status)
+{
+  this->Connect(false);
+  // Setting the state raises no event: the box follows without a second disconnect.
+  this->ConnectCheckButton->GetWidget()->SetSelectedState(0);
+  this->SetTrackerStatus(status);
+  vtkLumoraApplication::GetInstance()->ErrorMessage(status.c_str());
+}
+
+void vtkAcuvaneTrackingPanel::Tick()
+{
+  this->TrackerTimerId.clear();
+  if (!this->GUI || !this->IsCreated())
+  {
+    return;
+  }
+  const std::string where =
+    this->TrackerClient->GetHost() + ":" + std::to_string(this->TrackerClient->GetPort());
+  switch (this->TrackerClient->GetState())
+  {
+    case vtkAcuvaneTrackerClient::NotConnected:
+      return;
+    case vtkAcuvaneTrackerClient::Failed:
+      this->EndConnection(
+        "Cannot connect to " + where + ": " + this->TrackerClient->GetFailureReason());
+      return;
+    case vtkAcuvaneTrackerClient::Lost:
+      this->EndConnection("Connection lost");
+      return;
+    case vtkAcuvaneTrackerClient::Connecting:
+      this->ScheduleTick();
+      return;
+    case vtkAcuvaneTrackerClient::Connected:
+      break;
+  }
+  const double unseen = this->TakeLatestPose();
+  const int seconds = static_cast<int>(std::floor(unseen));
+  this->SetTrackerStatus(unseen >= NeedleSeenSeconds
+      ? "Needle tool not seen for " + std::to_string(seconds) + " s"
+      : "Connected to " + where);
+  if (this->LogPanel)
+  {
+    this->LogPanel->UpdateLoggingButton(this->IsConnected());
+    this->LogPanel->FlushIfDue();
+  }
+  this->ScheduleTick();
+}
+
+double vtkAcuvaneTrackingPanel::TakeLatestPose()
+{
+  const auto now = std::chrono::steady_clock::now();
+  vtkAcuvaneTrackerClient::ToolPose needle, reference;
+  bool referenced = false;
+  const std::string referenceName = Trimmed(this->ReferenceToolEntry->GetWidget()->GetValue());
+  if (!this->TrackerClient->GetLatestPair(Trimmed(this->NeedleToolEntry->GetWidget()->GetValue()),
+        referenceName, needle, reference, referenced))
+  {
+    return std::chrono::duration<double>(now - this->ConnectedAt).count();
+  }
+  referenced = referenced && !referenceName.empty();
+  const double age = std::chrono::duration<double>(now - needle.Received).count();
+  vtkSCNXAcuvaneModuleNode* node = this->GUI->GetSCNXNode();
+  // The pair may be a frame behind the latest needle pose; the tip moves only forward.
+  if (needle.Sequence <= this->LastNeedleSequence || !node ||
+    !node->GetTrackerToPhantomMatrix() || !node->GetPhantomToImageRASMatrix())
+  {
+    return age;
+  }
+  this->LastNeedleSequence = needle.Sequence;
+
+  vtkAcuvaneNeedleTipGeometry geometry;
+  geometry.SetToolTipOffset(node->GetToolTipOffset());
+  geometry.SetRegistration(&node->GetTrackerToPhantomMatrix()->Element[0][0],
+    &node->GetPhantomToImageRASMatrix()->Element[0][0]);
+  double tip[3], tool[3];
+  if (!geometry.ComputeTip(
+        needle.Pose.Matrix, referenced ? reference.Pose.Matrix : nullptr, tip, tool))
+  {
+    return age;
+  }
+  ++this->PosesTaken;
+  vtkAcuvaneStep::ShowCoordinates(this->TipPositionEntries, tip);
+  double toTarget = 0.0, depth = 0.0;
+  vtkAcuvaneNeedleTipGeometry::MeasureAgainstPlan(
+    tip, node->GetPlanEntryPoint(), node->GetPlanTargetPoint(), toTarget, depth);
+  const std::string text =
+    "To target: " + Millimetres(toTarget) + "   Depth: " + Millimetres(depth);
+  this->GUI->GetSecondaryMonitor()->ShowRealTimeNeedle(tool, tip, text.c_str());
+  vtkLumoraApplicationGUI* app = this->GUI->GetApplicationGUI();
+  this->RedViewNeedle->Show(app ? app->GetMainSliceGUI("Red") : nullptr, tool, tip);
+  if (this->LogPanel)
+  {
+    this->LogPanel->WriteTrackingRecord(tip);
+  }
+  return age;
+}
+
+void vtkAcuvaneTrackingPanel::PrintSelf(ostream& os, vtkIndent indent)
+{
+  this->Superclass::PrintSelf(os, indent);
+  os << indent << "TrackerTimerId: " << this->TrackerTimerId << "\n";
+  os << indent << "PosesTaken: " << this->PosesTaken << "\n";
+  os << indent << "TrackerClient:\n";
+  this->TrackerClient->PrintSelf(os, indent.GetNextIndent());
+}

@@ -1,0 +1,156 @@
+/// vtkAcuvaneTrackingPanel is the tracking part of the insert step's page: it follows a needle
+/// tracked over OpenIGTLink and shows its tip. "Connect to tracker:" connects a
+/// vtkAcuvaneTrackerClient to the "Tracker address:" (HOST:PORT, default localhost:18944,
+/// remembered in the registry as "TrackerAddress"). A Tk timer (TrackerTimerInterval ms, its id
+/// in TrackerTimerId) runs the step's script command TrackerTimerEvent, which calls Tick: it
+/// takes the latest pose of the "Needle tool:" (default "NeedleToTracker") and, when the
+/// "Reference body:" (default "ReferenceToTracker"; empty for none) is streamed, the
+/// reference's pose of the same frame (vtkAcuvaneTrackerClient::GetLatestPair). The tip, by the
+/// chain of vtkAcuvaneNeedleTipGeometry with the node's tool-tip offset and registration
+/// matrices, goes into the "Needle tip position" entries (RAS mm), onto the overlay (line, tip,
+/// and the distance to the target and the depth along the plan), into the "Red" view
+/// (vtkAcuvaneSliceViewNeedle) and into the log panel's log.
+///
+/// The tracker status reads "Connecting to HOST:PORT", "Connected to HOST:PORT", "Not
+/// connected", "Connection lost", "Cannot connect to HOST:PORT: REASON" or "Needle tool not
+/// seen for N s". A lost or failed connection unchecks the box; checking it again reconnects.
+///
+/// The step creates the widgets into its page in page order and places them; AddGUIObservers
+/// observes them with the step's callback command, and the step hands their events to
+/// ProcessGUIEvents once the page's conditions hold.
+///
+/// Contracts:
+/// - Disconnecting and SetGUI(nullptr) stop the timer, the network thread and logging, and take
+///   the tip off the entries, the overlay and the "Red" view; destruction stops the first two.
+/// - The module panel (SetGUI) and the log panel (SetLogPanel) are referenced, not owned: the
+///   step holds both; the timer calls the object given to SetTimerTarget (the step).
+#ifndef vtkAcuvaneTrackingPanel_h
+#define vtkAcuvaneTrackingPanel_h
+
+#include "vtkKWObject.h"
+
+#include <vtkSmartPointer.h> // for the owned widgets, client and view needle
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+class vtkAcuvaneModuleGUI;
+class vtkAcuvaneSliceViewNeedle;
+class vtkAcuvaneTrackerClient;
+class vtkAcuvaneTrackingLogPanel;
+class vtkCommand;
+class vtkKWCheckButtonWithLabel;
+class vtkKWEntrySet;
+class vtkKWEntryWithLabel;
+class vtkKWLabel;
+class vtkKWWidget;
+
+class vtkAcuvaneTrackingPanel : public vtkKWObject
+{
+public:
+  static vtkAcuvaneTrackingPanel* New();
+  vtkTypeMacro(vtkAcuvaneTrackingPanel, vtkKWObject);
+  void PrintSelf(ostream& os, vtkIndent indent) override;
+
+  ///@{
+  /// Page building, in the order of the step's page, each once: the connect check button; the
+  /// address and tool entries and the status (after the step's needle-line check button in
+  /// the same frame); the tip entries. The first takes the application of `parent`.
+  void CreateConnectButton(vtkKWWidget* parent);
+  void CreateConnectionEntries(vtkKWWidget* parent);
+  void CreateTipEntries(vtkKWWidget* parent);
+  bool IsCreated() const { return this->TipPositionEntries != nullptr; }
+  ///@}
+
+  /// The module panel, for the node, the overlay and the "Red" view; null clears the tip and
+  /// stops tracking and logging.
+  void SetGUI(vtkAcuvaneModuleGUI* gui);
+  /// The log that every pose taken is written to.
+  void SetLogPanel(vtkAcuvaneTrackingLogPanel* log) { this->LogPanel = log; }
+  /// The object and script method the timer calls; the method calls Tick.
+  void SetTimerTarget(vtkObject* object, const char* method);
+
+  void AddGUIObservers(vtkCommand* command);
+  void RemoveGUIObservers(vtkCommand* command);
+  /// The connect check button and the three entries; false for another caller.
+  bool ProcessGUIEvents(vtkObject* caller, unsigned long event);
+
+  /// Connects (true) to the address entered, or disconnects.
+  void Connect(bool connect);
+  bool IsConnected();
+  /// One tick of tracking: takes the client's state and the latest poses, shows them and
+  /// schedules the next tick while connected.
+  void Tick();
+  /// Shows or hides the needle in the "Red" view ("Display needle line:").
+  void SetNeedleVisibility(bool visible);
+
+  /// The pending tick's Tk id; empty while none is scheduled.
+  const char* GetTrackerTimerId() { return this->TrackerTimerId.c_str(); }
+  /// Milliseconds between ticks: the display's rate.
+  static constexpr unsigned long TrackerTimerInterval = 16;
+  /// A needle pose older than this counts as not seen.
+  static constexpr double NeedleSeenSeconds = 1.0;
+
+  /// The client, for tests (its silence timeout); owned, exists from construction.
+  vtkAcuvaneTrackerClient* GetTrackerClient();
+  /// The needle drawn in the "Red" view; owned, exists from construction.
+  vtkAcuvaneSliceViewNeedle* GetRedViewNeedle();
+  /// The number of poses taken (shown and logged) since the last Connect.
+  std::uint64_t GetNumberOfPosesTaken() const { return this->PosesTaken; }
+  ///@{
+  /// The widgets, for the step's page and for tests; null until created.
+  vtkKWCheckButtonWithLabel* GetConnectCheckButton();
+  vtkKWEntryWithLabel* GetTrackerAddressEntry();
+  vtkKWEntryWithLabel* GetNeedleToolEntry();
+  vtkKWEntryWithLabel* GetReferenceToolEntry();
+  vtkKWLabel* GetTrackerStatusLabel();
+  vtkKWEntrySet* GetTipPositionEntries();
+  ///@}
+
+protected:
+  vtkAcuvaneTrackingPanel();
+  ~vtkAcuvaneTrackingPanel() override;
+
+private:
+  vtkAcuvaneTrackingPanel(const vtkAcuvaneTrackingPanel&) = delete;
+  void operator=(const vtkAcuvaneTrackingPanel&) = delete;
+
+  /// Stops the timer, the network thread and logging.
+  void Stop();
+  /// Clears the tip entries and takes the tip off the overlay and the "Red" view.
+  void RemoveTip();
+  /// Shows the needle's latest pose if it is new (and logs it); returns the seconds since the
+  /// needle was last seen, or since connecting when it never was.
+  double TakeLatestPose();
+  void ScheduleTick();
+  void CancelTick();
+  /// Disconnects after a failure or a loss, unchecks the box and leaves `status` on the page.
+  void EndConnection(const std::string& status);
+  void SetTrackerStatus(const std::string& status);
+  /// Tells the host's messages how many messages of the connection ending were dropped, and why.
+  void ReportDrops();
+  /// An entry's text stored under a registry key when it changed.
+  void RememberEntry(vtkKWEntryWithLabel* entry, const char* key);
+
+  vtkSmartPointer<vtkKWCheckButtonWithLabel> ConnectCheckButton;
+  vtkSmartPointer<vtkKWEntryWithLabel> TrackerAddressEntry;
+  vtkSmartPointer<vtkKWEntryWithLabel> NeedleToolEntry;
+  vtkSmartPointer<vtkKWEntryWithLabel> ReferenceToolEntry;
+  vtkSmartPointer<vtkKWLabel> TrackerStatusLabel;
+  vtkSmartPointer<vtkKWEntrySet> TipPositionEntries;
+
+  vtkSmartPointer<vtkAcuvaneTrackerClient> TrackerClient;
+  vtkSmartPointer<vtkAcuvaneSliceViewNeedle> RedViewNeedle;
+  std::string TrackerTimerId;
+  std::chrono::steady_clock::time_point ConnectedAt;
+  std::uint64_t LastNeedleSequence = 0;
+  std::uint64_t PosesTaken = 0;
+
+  vtkAcuvaneModuleGUI* GUI = nullptr;
+  vtkAcuvaneTrackingLogPanel* LogPanel = nullptr;
+  vtkObject* TimerTarget = nullptr;
+  std::string TimerMethod;
+};
+
+#endif
