@@ -12,9 +12,7 @@
 // Counters: MedianMs, P90Ms, MaxMs, MinMs of the press-to-pixels times.
 #include "BenchProcess.h"
 #include "BenchSupport.h"
-#include "RandRMonitorFixture.h"
 #include "XPixelWatcher.h"
-#include "XvfbServer.h"
 
 #include <vtksys/SystemTools.hxx>
 
@@ -33,8 +31,8 @@ constexpr int Presses = 100;
 constexpr double StillMs = 50.0;
 constexpr double ChangeTimeoutMs = 5000.0;
 constexpr int ReadyTimeoutMs = 300000;
-constexpr int PrimaryWidth = 1920;
-constexpr int PrimaryHeight = 1080;
+constexpr int PrimaryWidth = BenchOverlayScreen::PrimaryWidth;
+constexpr int PrimaryHeight = BenchOverlayScreen::PrimaryHeight;
 
 std::string VolumeFile()
 {
@@ -54,17 +52,13 @@ void BM_KeyToPixels(benchmark::State& state, int w, int h, bool host)
   UseBenchThreads(state);
   BenchCoreSplit cores;
   state.counters["SeparateWatcherCPUs"] = cores.Separate ? CPU_COUNT(&cores.Watcher) : 0;
-  XvfbServer server(
-    std::to_string(PrimaryWidth + w) + "x" + std::to_string(std::max(PrimaryHeight, h)) + "x24");
-  RandRMonitorFixture monitors;
-  std::string error;
-  if (!server.IsRunning() || !monitors.Open(server.GetDisplayName(), error))
+  BenchOverlayScreen server(w, h);
+  std::string error = server.GetError();
+  if (!error.empty())
   {
-    state.SkipWithError((server.IsRunning() ? error : server.GetError()).c_str());
+    state.SkipWithError(error.c_str());
     return;
   }
-  monitors.SetMonitor("PRIMARY", 0, 0, PrimaryWidth, PrimaryHeight, 520, 290, true);
-  monitors.SetMonitor("OVERLAY", PrimaryWidth, 0, w, h, 600, 340, false);
 
   const std::string bin = BenchProgramFolder();
   std::vector<std::string> arguments;
@@ -98,9 +92,7 @@ void BM_KeyToPixels(benchmark::State& state, int w, int h, bool host)
   const int bottom = std::min(view[1] + view[3], PrimaryHeight);
   watcher.MovePointer((view[0] + right) / 2, (view[1] + bottom) / 2);
   watcher.TakeReference();
-  while (watcher.WaitForChange(std::chrono::steady_clock::now(), StillMs) >= 0)
-  {
-  }
+  watcher.WaitUntilStill(StillMs);
 
   BenchSamples samples;
   int press = 0;
@@ -121,9 +113,7 @@ void BM_KeyToPixels(benchmark::State& state, int w, int h, bool host)
     state.SetIterationTime(ms / 1000.0);
     samples.Add(ms);
     // Still again before the next press: the whole reaction to this one is over.
-    while (watcher.WaitForChange(std::chrono::steady_clock::now(), StillMs) >= 0)
-    {
-    }
+    watcher.WaitUntilStill(StillMs);
   }
   samples.Report(state, "");
 }

@@ -116,3 +116,19 @@ std::string BenchProgramFolder()
 {
   return vtksys::SystemTools::GetFilenamePath(vtksys::SystemTools::GetRealPath("/proc/self/exe"));
 }
+
+BenchOverlayScreen::BenchOverlayScreen(int overlayWidth, int overlayHeight)
+  : Server(std::to_string(PrimaryWidth + overlayWidth) + "x" +
+      std::to_string(std::max(PrimaryHeight, overlayHeight)) + "x24")
+{
+  if (!this->Server.IsRunning())
+  {
+    this->Error = this->Server.GetError();
+  }
+  else if (this->Monitors.Open(this->Server.GetDisplayName(), this->Error))
+  {
+    this->Monitors.SetMonitor("PRIMARY", 0, 0, PrimaryWidth, PrimaryHeight, 520, 290, true);
+    this->Monitors.SetMonitor(
+      "OVERLAY", PrimaryWidth, 0, overlayWidth, overlayHeight, 600, 340, false);
+  }
+}

@@ -5,6 +5,9 @@
 #ifndef BenchProcess_h
 #define BenchProcess_h
 
+#include "RandRMonitorFixture.h"
+#include "XvfbServer.h"
+
 #include <sched.h>
 #include <sys/types.h>
 
@@ -39,6 +42,28 @@ public:
 private:
   pid_t Pid = -1;
   int Output = -1;
+};
+
+/// A private Xvfb with two RandR monitors: a 1920 x 1080 primary at the origin and the
+/// overlay's width x height at its right, as long as the object lives.
+class BenchOverlayScreen
+{
+public:
+  static constexpr int PrimaryWidth = 1920;
+  static constexpr int PrimaryHeight = 1080;
+
+  BenchOverlayScreen(int overlayWidth, int overlayHeight);
+  BenchOverlayScreen(const BenchOverlayScreen&) = delete;
+  BenchOverlayScreen& operator=(const BenchOverlayScreen&) = delete;
+
+  /// Empty when the screen and its monitors are up, else why not.
+  const std::string& GetError() const { return this->Error; }
+  std::string GetDisplayName() { return this->Server.GetDisplayName(); }
+
+private:
+  XvfbServer Server;
+  RandRMonitorFixture Monitors;
+  std::string Error;
 };
 
 /// The folder of this program (where lumora and the other programs are).

@@ -11,9 +11,7 @@
 #include "AcuvaneTrackerMessages.h"
 #include "BenchProcess.h"
 #include "BenchSupport.h"
-#include "RandRMonitorFixture.h"
 #include "XPixelWatcher.h"
-#include "XvfbServer.h"
 
 #include <vtksys/SystemTools.hxx>
 
@@ -37,8 +35,7 @@ constexpr double StillMs = 50.0;
 constexpr double ChangeTimeoutMs = 5000.0;
 constexpr int ReadyTimeoutMs = 300000;
 constexpr int AcceptTimeoutMs = 10000;
-constexpr int PrimaryWidth = 1920;
-constexpr int PrimaryHeight = 1080;
+constexpr int PrimaryWidth = BenchOverlayScreen::PrimaryWidth;
 
 // A listening loopback socket on a free port; closed with the object.
 struct Listener
@@ -114,17 +111,13 @@ void BM_TrackerToPixels(benchmark::State& state, int w, int h)
   UseBenchThreads(state);
   BenchCoreSplit cores;
   state.counters["SeparateWatcherCPUs"] = cores.Separate ? CPU_COUNT(&cores.Watcher) : 0;
-  XvfbServer server(
-    std::to_string(PrimaryWidth + w) + "x" + std::to_string(std::max(PrimaryHeight, h)) + "x24");
-  RandRMonitorFixture monitors;
-  std::string error;
-  if (!server.IsRunning() || !monitors.Open(server.GetDisplayName(), error))
+  BenchOverlayScreen server(w, h);
+  std::string error = server.GetError();
+  if (!error.empty())
   {
-    state.SkipWithError((server.IsRunning() ? error : server.GetError()).c_str());
+    state.SkipWithError(error.c_str());
     return;
   }
-  monitors.SetMonitor("PRIMARY", 0, 0, PrimaryWidth, PrimaryHeight, 520, 290, true);
-  monitors.SetMonitor("OVERLAY", PrimaryWidth, 0, w, h, 600, 340, false);
 
   const std::string volume = VolumeFile();
   Listener tracker;
@@ -149,9 +142,7 @@ void BM_TrackerToPixels(benchmark::State& state, int w, int h)
   // The first pose adds the tip to the overlay; the timing starts from a picture with it.
   tracker.Send(NeedleAt(-10.0));
   watcher.TakeReference();
-  while (watcher.WaitForChange(std::chrono::steady_clock::now(), 4 * StillMs) >= 0)
-  {
-  }
+  watcher.WaitUntilStill(4 * StillMs);
 
   BenchSamples samples;
   int message = 0;
@@ -169,9 +160,7 @@ void BM_TrackerToPixels(benchmark::State& state, int w, int h)
     }
     state.SetIterationTime(ms / 1000.0);
     samples.Add(ms);
-    while (watcher.WaitForChange(std::chrono::steady_clock::now(), StillMs) >= 0)
-    {
-    }
+    watcher.WaitUntilStill(StillMs);
   }
   samples.Report(state, "");
 }

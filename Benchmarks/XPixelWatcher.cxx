@@ -192,3 +192,10 @@ std::chrono::steady_clock::time_point XPixelWatcher::PressKey(
   }
   return pressed;
 }
+
+void XPixelWatcher::WaitUntilStill(double stillMs)
+{
+  while (this->WaitForChange(std::chrono::steady_clock::now(), stillMs) >= 0)
+  {
+  }
+}

@@ -38,6 +38,9 @@ public:
   /// `since`, or a negative number after timeoutMs without a change. The changed picture
   /// becomes the reference.
   double WaitForChange(std::chrono::steady_clock::time_point since, double timeoutMs);
+  /// Returns once the picture has not changed for stillMs (the reaction to earlier input is
+  /// over); the still picture is the reference.
+  void WaitUntilStill(double stillMs);
 
   /// XTest input, sent at once (flushed).
   void MovePointer(int x, int y);
