@@ -26,6 +26,12 @@ public:
   vtkGetMacro(Width, int);
   ///@}
 
+  ///@{
+  /// Longest line in pixels before the text wraps; 0 (the default) never wraps.
+  void SetWrapLength(int pixels);
+  vtkGetMacro(WrapLength, int);
+  ///@}
+
 protected:
   vtkKWLabel() = default;
   ~vtkKWLabel() override = default;
@@ -37,6 +43,7 @@ private:
 
   std::string Text;
   int Width = 0;
+  int WrapLength = 0;
 };
 
 #endif

@@ -14,6 +14,7 @@ vtkObjectFactoryNewMacro(vtkAcuvaneTrackingLogPanel);
 namespace
 {
 const char* const NoLogFileText = "No log file chosen to be written to..";
+const int LoggingStatusWrapPixels = 300;
 }
 
 vtkAcuvaneTrackingLogPanel::~vtkAcuvaneTrackingLogPanel()
@@ -43,6 +44,8 @@ void vtkAcuvaneTrackingLogPanel::Create(vtkKWWidget* parent)
   this->SetApplication(parent->GetApplication());
   this->LoggingStatusLabel = vtkAcuvaneStep::CreateWidgetIn<vtkKWLabel>(parent);
   this->LoggingStatusLabel->SetText(NoLogFileText);
+  // A long path wraps rather than push "Log file" and "Start logging" out of a narrow panel.
+  this->LoggingStatusLabel->SetWrapLength(LoggingStatusWrapPixels);
   this->LogFileButton = vtkAcuvaneStep::CreateFileButton(parent, "Log file",
     "Load log file to write to", true, "{{dat File} {.dat}} {{All Files} {*.*}}");
   this->StartLoggingButton = vtkAcuvaneStep::CreateWidgetIn<vtkKWCheckButton>(parent);

@@ -58,6 +58,24 @@ std::string Hostile(const std::string& marker)
 }
 }
 
+TEST_F(KWTest, ALabelWithAWrapLengthWrapsItsTextInsteadOfWidening)
+{
+  const std::string path(40, 'x');
+  auto wide = this->Make<vtkKWLabel>();
+  wide->SetText(("Logging to /" + path + "/" + path + "/tracking.dat").c_str());
+  auto wrapped = this->Make<vtkKWLabel>();
+  wrapped->SetText(wide->GetText());
+  wrapped->SetWrapLength(200);
+  this->Settle();
+  const int wideWidth = std::stoi(this->App->Script("winfo reqwidth %s", wide->GetWidgetName()));
+  const int wrappedWidth =
+    std::stoi(this->App->Script("winfo reqwidth %s", wrapped->GetWidgetName()));
+  EXPECT_GT(wideWidth, 400);
+  EXPECT_LE(wrappedWidth, 200 + 10) << "the wrap length and the label's own padding";
+  EXPECT_GT(std::stoi(this->App->Script("winfo reqheight %s", wrapped->GetWidgetName())),
+    std::stoi(this->App->Script("winfo reqheight %s", wide->GetWidgetName())));
+}
+
 TEST_F(KWTest, HostileTextsShowAsWrittenAndRunNothing)
 {
   std::string marker = this->TempDir.Path + "/ran";
