@@ -14,7 +14,6 @@
 #include "BenchSupport.h"
 #include "XPixelWatcher.h"
 
-#include <vtksys/SystemTools.hxx>
 
 #include <benchmark/benchmark.h>
 
@@ -34,19 +33,6 @@ constexpr int ReadyTimeoutMs = 300000;
 constexpr int PrimaryWidth = BenchOverlayScreen::PrimaryWidth;
 constexpr int PrimaryHeight = BenchOverlayScreen::PrimaryHeight;
 
-std::string VolumeFile()
-{
-  const std::string dir = BenchDataFolder();
-  const std::string file = dir + "/bench-512x512x300-int16-oblique.nrrd";
-  static bool written = false;
-  if (!written)
-  {
-    vtksys::SystemTools::MakeDirectory(dir);
-    written = WriteBenchVolumeNRRD(file, BenchSlice::Oblique);
-  }
-  return written ? file : std::string();
-}
-
 void BM_KeyToPixels(benchmark::State& state, int w, int h, bool host)
 {
   UseBenchThreads(state);
@@ -64,7 +50,7 @@ void BM_KeyToPixels(benchmark::State& state, int w, int h, bool host)
   std::vector<std::string> arguments;
   if (host)
   {
-    const std::string volume = VolumeFile();
+    const std::string volume = BenchVolumeFile(BenchSlice::Oblique);
     if (volume.empty())
     {
       state.SkipWithError("the test volume cannot be written");

@@ -12,6 +12,7 @@
 #include <vtkSMPTools.h>
 #include <vtkRenderer.h>
 #include <vtkTransform.h>
+#include <vtksys/SystemTools.hxx>
 
 #include <dirent.h>
 
@@ -175,6 +176,21 @@ std::string BenchDataFolder()
   const char* data = std::getenv("ACUVANE_DATA");
   const char* tmp = std::getenv("TMPDIR");
   return data ? data : (tmp ? tmp : "/tmp");
+}
+
+std::string BenchVolumeFile(BenchSlice slice)
+{
+  const std::string dir = BenchDataFolder();
+  const std::string file = dir + "/bench-512x512x300-int16-" +
+    (slice == BenchSlice::Oblique ? "oblique" : "axial") + ".nrrd";
+  static bool written[2] = { false, false };
+  bool& done = written[slice == BenchSlice::Oblique ? 1 : 0];
+  if (!done)
+  {
+    vtksys::SystemTools::MakeDirectory(dir);
+    done = WriteBenchVolumeNRRD(file, slice);
+  }
+  return done ? file : std::string();
 }
 
 BenchBarePipeline::BenchBarePipeline(vtkMatrix4x4* axes, int w, int h)

@@ -56,6 +56,10 @@ bool WriteBenchVolumeNRRD(const std::string& file, BenchSlice slice, int slices 
 /// $ACUVANE_DATA, else $TMPDIR, else /tmp: where benchmarks keep the files they write.
 std::string BenchDataFolder();
 
+/// The 300-slice test volume cut by `slice`, written into BenchDataFolder() once per process;
+/// empty when it cannot be written.
+std::string BenchVolumeFile(BenchSlice slice);
+
 /// The least the overlay can do on its grid: one reslice of the test volume straight to 8-bit
 /// grey through a window/level table (window 400, level 40), drawn by an image mapper in a 2D
 /// actor of a renderer. `axes` (overlay pixel to voxel index) stays the caller's; moving it

@@ -13,7 +13,6 @@
 #include "BenchSupport.h"
 #include "XPixelWatcher.h"
 
-#include <vtksys/SystemTools.hxx>
 
 #include <benchmark/benchmark.h>
 
@@ -84,19 +83,6 @@ struct Listener
   int Port = 0;
 };
 
-std::string VolumeFile()
-{
-  const std::string dir = BenchDataFolder();
-  const std::string file = dir + "/bench-512x512x300-int16-axial.nrrd";
-  static bool written = false;
-  if (!written)
-  {
-    vtksys::SystemTools::MakeDirectory(dir);
-    written = WriteBenchVolumeNRRD(file, BenchSlice::Axial);
-  }
-  return written ? file : std::string();
-}
-
 // The needle at (x, 0, 0): the test volume is centred on RAS (0, 0, 0), and the host's node
 // starts with identity registrations and no tip offset, so the tip lands near the overlay's
 // middle.
@@ -119,7 +105,7 @@ void BM_TrackerToPixels(benchmark::State& state, int w, int h)
     return;
   }
 
-  const std::string volume = VolumeFile();
+  const std::string volume = BenchVolumeFile(BenchSlice::Axial);
   Listener tracker;
   if (volume.empty() || tracker.Port <= 0)
   {

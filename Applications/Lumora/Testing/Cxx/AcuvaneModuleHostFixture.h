@@ -5,6 +5,8 @@
 
 #include "LumoraHostFixture.h"
 #include "vtkAcuvaneModuleGUI.h"
+#include "vtkKWWizardWidget.h"
+#include "vtkKWWizardWorkflow.h"
 #include "vtkLumoraModuleLoader.h"
 #include "vtkLumoraNodeSelectorWidget.h"
 #include "vtkSCNXAcuvaneModuleNode.h"
@@ -37,6 +39,15 @@ protected:
       vtkLumoraNodeSelectorWidget::FindSelectorByLabel("Planning Volume")->PickNode(planning);
     }
     return planning;
+  }
+
+  /// Presses the workphase button with this caption; the step the wizard then stands on, as a T
+  /// (null when it is none).
+  template <class T>
+  T* PressWorkphase(const std::string& caption)
+  {
+    this->Lumora({ "widget", this->Found(caption), "press" });
+    return T::SafeDownCast(this->Panel->GetWizardWidget()->GetWizardWorkflow()->GetCurrentStep());
   }
 
   std::string Phantom;

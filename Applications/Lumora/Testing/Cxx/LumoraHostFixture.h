@@ -25,6 +25,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 class LumoraHostTest : public ::testing::Test
 {
@@ -51,6 +52,31 @@ protected:
   }
 
   vtkKWApplication* App() { return this->Host->GetApplication(); }
+
+  /// The script's result; a failure fails the test, with the command and its error.
+  std::string Tcl(const std::vector<std::string>& words)
+  {
+    std::string result;
+    std::string command;
+    for (const std::string& word : words)
+    {
+      command += (command.empty() ? "" : " ") + word;
+    }
+    EXPECT_EQ(this->App()->EvalWords(words, &result), 0) << command << ": " << result;
+    return result;
+  }
+  /// The host's `lumora` command with these words.
+  std::string Lumora(std::vector<std::string> words)
+  {
+    words.insert(words.begin(), "lumora");
+    return this->Tcl(words);
+  }
+  /// The oldest widget with this caption (lumora find); empty when there is none.
+  std::string Found(const std::string& caption)
+  {
+    const std::string paths = this->Lumora({ "find", caption });
+    return paths.substr(0, paths.find(' '));
+  }
   vtkLumoraApplicationGUI* GUI() { return this->Host->GetApplicationGUI(); }
   vtkLumoraSliceGUI* Red() { return this->GUI()->GetMainSliceGUI("Red"); }
 

@@ -71,12 +71,6 @@ protected:
     this->Settle();
   }
 
-  std::string Tcl(const std::vector<std::string>& words)
-  {
-    std::string result;
-    EXPECT_EQ(this->App()->EvalWords(words, &result), 0) << words[1] << ": " << result;
-    return result;
-  }
 
   void ChoosePlanningVolume()
   {

@@ -47,32 +47,12 @@ protected:
       return;
     }
     ASSERT_NE(this->ChoosePlanningPhantom(), nullptr);
-    this->Lumora({ "widget", this->Found("Insert"), "press" });
-    this->Step = vtkAcuvaneInsertStep::SafeDownCast(
-      this->Panel->GetWizardWidget()->GetWizardWorkflow()->GetCurrentStep());
+    this->Step = this->PressWorkphase<vtkAcuvaneInsertStep>("Insert");
     ASSERT_NE(this->Step, nullptr);
     this->Settle();
   }
 
-  std::string Tcl(const std::vector<std::string>& words)
-  {
-    std::string result;
-    EXPECT_EQ(this->App()->EvalWords(words, &result), 0) << words[0] << ": " << result;
-    return result;
-  }
 
-  std::string Lumora(std::vector<std::string> words)
-  {
-    words.insert(words.begin(), "lumora");
-    return this->Tcl(words);
-  }
-
-  // The oldest widget with this caption.
-  std::string Found(const char* caption)
-  {
-    const std::string paths = this->Lumora({ "find", caption });
-    return paths.substr(0, paths.find(' '));
-  }
 
   std::string OffsetEntry(int axis)
   {

@@ -172,12 +172,6 @@ protected:
     return this->Panel->GetUIPanel()->GetPageWidget("AcuvaneModule")->GetWidgetName();
   }
 
-  std::string Tcl(const std::vector<std::string>& words)
-  {
-    std::string result;
-    EXPECT_EQ(this->App()->EvalWords(words, &result), 0) << words[0] << ": " << result;
-    return result;
-  }
 
   void PressWorkphaseButton(const char* text)
   {

@@ -109,14 +109,6 @@ protected:
     ASSERT_EQ(this->Panel->GetWizardWidget()->GetWizardWorkflow()->GetCurrentStep(), this->Step);
   }
 
-  std::string Lumora(const std::vector<std::string>& words)
-  {
-    std::vector<std::string> command{ "lumora" };
-    command.insert(command.end(), words.begin(), words.end());
-    std::string result;
-    EXPECT_EQ(this->App()->EvalWords(command, &result), 0) << words[0] << ": " << result;
-    return result;
-  }
 
   // The newest widget with that caption: the plan page is built after the workphase buttons.
   std::string Widget(const std::string& caption)
@@ -155,12 +147,6 @@ protected:
     return values;
   }
 
-  std::string Tcl(const std::vector<std::string>& words)
-  {
-    std::string result;
-    EXPECT_EQ(this->App()->EvalWords(words, &result), 0) << words[0] << ": " << result;
-    return result;
-  }
 
   // The whole view pixel nearest to where a RAS point is shown, and the RAS point that pixel is.
   void PixelOf(const double ras[3], int pixel[2], double clicked[3])

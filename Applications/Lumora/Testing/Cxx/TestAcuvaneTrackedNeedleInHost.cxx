@@ -110,9 +110,7 @@ protected:
       return;
     }
     ASSERT_NE(this->ChoosePlanningPhantom(), nullptr);
-    this->Lumora({ "widget", this->Found("Insert"), "press" });
-    this->Step = vtkAcuvaneInsertStep::SafeDownCast(
-      this->Panel->GetWizardWidget()->GetWizardWorkflow()->GetCurrentStep());
+    this->Step = this->PressWorkphase<vtkAcuvaneInsertStep>("Insert");
     ASSERT_NE(this->Step, nullptr);
     this->Tracking = this->Step->GetTrackingPanel();
     this->Logging = this->Step->GetTrackingLogPanel();
@@ -135,19 +133,6 @@ protected:
     this->Panel->GetSecondaryMonitor()->UpdateImageDisplay();
   }
 
-  std::string Lumora(std::vector<std::string> words)
-  {
-    words.insert(words.begin(), "lumora");
-    std::string result;
-    EXPECT_EQ(this->App()->EvalWords(words, &result), 0) << words[1] << ": " << result;
-    return result;
-  }
-
-  std::string Found(const char* caption)
-  {
-    const std::string paths = this->Lumora({ "find", caption });
-    return paths.substr(0, paths.find(' '));
-  }
 
   // The simulator with the phantom's registration and this plan, plus `more` options.
   void StartSimulator(const std::vector<std::string>& more)

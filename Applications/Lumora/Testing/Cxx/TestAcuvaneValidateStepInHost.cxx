@@ -78,19 +78,13 @@ protected:
     this->Settle();
   }
 
-  std::string Tcl(const std::vector<std::string>& words)
-  {
-    std::string result;
-    EXPECT_EQ(this->App()->EvalWords(words, &result), 0) << words[1] << ": " << result;
-    return result;
-  }
 
   // The oldest widget with this caption.
   std::string Find(const std::string& caption)
   {
-    const std::string paths = this->Tcl({ "lumora", "find", caption });
-    EXPECT_FALSE(paths.empty()) << caption;
-    return paths.substr(0, paths.find(' '));
+    const std::string found = this->Found(caption);
+    EXPECT_FALSE(found.empty()) << caption;
+    return found;
   }
   void Press(const std::string& widget) { this->Tcl({ "lumora", "widget", widget, "press" }); }
   std::string Value(const std::string& widget)
