@@ -59,19 +59,6 @@ bool IsTipRed(const AcuvaneRGB& c)
   return c.R > 200 && c.G < 80 && c.B < 80;
 }
 
-// A loopback port nobody listens on (bound, read, closed).
-int UnusedPort()
-{
-  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof(address);
-  ::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-  ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
-  ::close(s);
-  return ntohs(address.sin_port);
-}
 
 std::vector<std::string> Lines(const std::string& path)
 {
@@ -374,7 +361,7 @@ TEST_F(AcuvaneTrackedNeedleTest, ATrackerThatDiesIsReportedAndAnotherCanBeConnec
 
 TEST_F(AcuvaneTrackedNeedleTest, WhatCannotBeConnectedOrIsNotSeenIsOnTheStatusLine)
 {
-  const int port = UnusedPort();
+  const int port = AcuvaneUnusedLoopbackPort();
   const struct
   {
     std::string Address;

@@ -1,12 +1,17 @@
 // OpenIGTLink messages for the tracking tests and the fuzz target's seeds: well-formed
 // transforms packed by the library itself, positions, and the damaged kinds a receiver must survive, built byte by
 // byte (58-byte header: version, type, device name, time stamp, body size, CRC of the body; all
-// big-endian).
+// big-endian); and a loopback port nobody listens on.
 #ifndef AcuvaneTrackerMessages_h
 #define AcuvaneTrackerMessages_h
 
 #include <igtlTransformMessage.h>
 #include <igtl_util.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -68,6 +73,20 @@ inline std::string AcuvanePositionMessage(
     AcuvanePutBigEndian(body, 4 * i, bits, 4);
   }
   return AcuvaneMessage(1, "POSITION", name, body, body.size());
+}
+
+// A loopback port bound and let go again: nobody listens there.
+inline int AcuvaneUnusedLoopbackPort()
+{
+  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof(address);
+  ::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+  ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
+  ::close(s);
+  return ntohs(address.sin_port);
 }
 
 #endif

@@ -161,16 +161,7 @@ TEST(TrackerClient, ASilentServerIsLost)
 
 TEST(TrackerClient, ARefusedConnectionFailsWithTheReasonAndBadAddressesStartNothing)
 {
-  // A port bound and let go again: nobody listens there.
-  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof(address);
-  ::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-  ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
-  ::close(s);
-  const int port = ntohs(address.sin_port);
+  const int port = AcuvaneUnusedLoopbackPort();
   vtkNew<vtkAcuvaneTrackerClient> client;
   ASSERT_TRUE(client->Connect("127.0.0.1", port));
   ASSERT_TRUE(WaitForState(client, vtkAcuvaneTrackerClient::Failed));
