@@ -4,6 +4,7 @@
 
 #include "vtkAcuvaneOverlayGuidance.h"
 #include "vtkAcuvaneOverlayImage.h"
+#include "vtkAcuvaneOverlayWindow.h"
 #include "vtkLumoraApplication.h"
 #include "vtkLumoraOutputWindow.h"
 #include "vtkXRandRDisplayServices.h"
@@ -458,41 +459,53 @@ TEST_F(ShownOverlay, TheRegisteredOverlayWindowReadsBack)
   EXPECT_TRUE(vtksys::SystemTools::FileExists(file));
 }
 
-// What the screen shows is the frame VTK drew, pixel for pixel: the window puts out colour only,
-// and the slice is copied into the frame, not drawn.
+// What the screen shows is the frame VTK drew, pixel for pixel, whether the window puts it out
+// through shared memory or through GL (colour only).
 TEST_F(ShownOverlay, TheScreenShowsTheFrame)
 {
-  vtkRenderWindow* window = this->Panel.Monitor()->GetRenderWindow();
-  vtkSmartPointer<vtkImageData> frame = AcuvaneGrabRenderWindow(window);
-  auto* display = static_cast<Display*>(window->GetGenericDisplayId());
-  const auto id = reinterpret_cast<Window>(window->GetGenericWindowId());
-  XSync(display, False);
-  XImage* screen = XGetImage(display, id, 0, 0, 1024, 768, AllPlanes, ZPixmap);
-  ASSERT_NE(screen, nullptr);
-  const auto channel = [](unsigned long pixel, unsigned long mask) {
-    int shift = 0;
-    while (mask && !(mask & 1))
-    {
-      mask >>= 1;
-      ++shift;
-    }
-    return static_cast<int>((pixel >> shift) & mask);
-  };
-  int differing = 0, lit = 0;
-  for (int y = 0; y < 768; ++y)
+  auto* window = vtkAcuvaneOverlayWindow::SafeDownCast(this->Panel.Monitor()->GetRenderWindow());
+  ASSERT_NE(window, nullptr);
+  for (const bool shared : { true, false })
   {
-    for (int x = 0; x < 1024; ++x)
+    window->SetUseSharedMemory(shared);
+    auto* display = static_cast<Display*>(window->GetGenericDisplayId());
+    const auto id = reinterpret_cast<Window>(window->GetGenericWindowId());
+    // The screen black first: the frame must put its picture there.
+    GC black = XCreateGC(display, id, 0, nullptr);
+    XFillRectangle(display, id, black, 0, 0, 1024, 768);
+    XFreeGC(display, black);
+    XSync(display, False);
+    vtkSmartPointer<vtkImageData> frame = AcuvaneGrabRenderWindow(window);
+    EXPECT_EQ(window->GetLastFrameShared(), shared);
+    XSync(display, False);
+    XImage* screen = XGetImage(display, id, 0, 0, 1024, 768, AllPlanes, ZPixmap);
+    ASSERT_NE(screen, nullptr);
+    const auto channel = [](unsigned long pixel, unsigned long mask) {
+      int shift = 0;
+      while (mask && !(mask & 1))
+      {
+        mask >>= 1;
+        ++shift;
+      }
+      return static_cast<int>((pixel >> shift) & mask);
+    };
+    int differing = 0, lit = 0;
+    for (int y = 0; y < 768; ++y)
     {
-      const unsigned long pixel = XGetPixel(screen, x, y);
-      const auto* rgb = static_cast<unsigned char*>(frame->GetScalarPointer(x, 767 - y, 0));
-      differing += channel(pixel, screen->red_mask) != rgb[0] ||
-        channel(pixel, screen->green_mask) != rgb[1] || channel(pixel, screen->blue_mask) != rgb[2];
-      lit += rgb[0] > 50;
+      for (int x = 0; x < 1024; ++x)
+      {
+        const unsigned long pixel = XGetPixel(screen, x, y);
+        const auto* rgb = static_cast<unsigned char*>(frame->GetScalarPointer(x, 767 - y, 0));
+        differing += channel(pixel, screen->red_mask) != rgb[0] ||
+          channel(pixel, screen->green_mask) != rgb[1] ||
+          channel(pixel, screen->blue_mask) != rgb[2];
+        lit += rgb[0] > 50;
+      }
     }
+    XDestroyImage(screen);
+    EXPECT_EQ(differing, 0) << (shared ? "through shared memory" : "through GL");
+    EXPECT_GT(lit, 10000) << "the frame shows too little to compare";
   }
-  XDestroyImage(screen);
-  EXPECT_EQ(differing, 0);
-  EXPECT_GT(lit, 10000) << "the frame shows too little to compare";
 }
 
 // The slice goes to the graphics memory when it changes, not at every frame: a render for the
