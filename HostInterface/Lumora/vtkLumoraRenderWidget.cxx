@@ -207,6 +207,13 @@ int vtkLumoraRenderWidget::GenericHandler(void* clientData, XEvent* event)
     // A click in the view gives it the keyboard, as for any Tk widget.
     self->SetFocus();
   }
+  if (event->type == Expose)
+  {
+    // The interactor would render at each exposure; mapping a window raises several, and a
+    // render was often requested for the same moment.
+    self->RequestRender();
+    return 1;
+  }
   // Observers may release the widget while the event runs.
   vtkSmartPointer<vtkLumoraRenderWidget> hold = self;
   // VTK's interactor takes the keyboard when the pointer enters its window; a window hidden
@@ -226,7 +233,31 @@ void vtkLumoraRenderWidget::RequestRender()
     return;
   }
   this->RenderPending = true;
-  Tcl_DoWhenIdle(&vtkLumoraRenderWidget::IdleRender, this);
+  if (this->Suspensions == 0)
+  {
+    Tcl_DoWhenIdle(&vtkLumoraRenderWidget::IdleRender, this);
+  }
+}
+
+void vtkLumoraRenderWidget::SuspendRendering()
+{
+  if (this->Suspensions++ == 0 && this->RenderPending)
+  {
+    // Owed until the suspension ends.
+    Tcl_CancelIdleCall(&vtkLumoraRenderWidget::IdleRender, this);
+  }
+}
+
+void vtkLumoraRenderWidget::ResumeRendering()
+{
+  if (this->Suspensions == 0)
+  {
+    return;
+  }
+  if (--this->Suspensions == 0 && this->RenderPending)
+  {
+    Tcl_DoWhenIdle(&vtkLumoraRenderWidget::IdleRender, this);
+  }
 }
 
 void vtkLumoraRenderWidget::IdleRender(void* clientData)
@@ -258,4 +289,5 @@ void vtkLumoraRenderWidget::PrintSelf(ostream& os, vtkIndent indent)
   os << indent << "RequestedSize: " << this->RequestedSize[0] << " x " << this->RequestedSize[1]
      << "\n";
   os << indent << "RenderPending: " << this->RenderPending << "\n";
+  os << indent << "Suspensions: " << this->Suspensions << "\n";
 }
