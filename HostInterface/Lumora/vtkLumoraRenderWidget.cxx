@@ -4,6 +4,7 @@
 
 #include <vtkCamera.h>
 #include <vtkCornerAnnotation.h>
+#include <vtkFreeTypeTools.h>
 #include <vtkObjectFactory.h>
 #include <vtkRenderWindow.h>
 #include <vtkRenderer.h>
@@ -14,12 +15,26 @@
 
 #include <X11/Xproto.h> // X_SetInputFocus
 
+#include <mutex>
 #include <string>
 
 vtkObjectFactoryNewMacro(vtkLumoraRenderWidget);
 
 namespace
 {
+// FreeType's cache keeps a face per font size, colour and shadow of a text property, and VTK's
+// built-in fonts are decrypted whenever a face is loaded. Fitting the corner annotations of
+// three views to their size passes through about 90 of them, and the cache's default of 30
+// made it load a face nearly 300 times at start-up. The cache is set before its first use.
+const unsigned int FontFacesCached = 256;
+
+void KeepEnoughFontFaces()
+{
+  static std::once_flag once;
+  std::call_once(once,
+    [] { vtkFreeTypeTools::GetInstance()->SetMaximumNumberOfFaces(FontFacesCached); });
+}
+
 Tk_Window FindTkWindow(Tcl_Interp* interp, const char* name)
 {
   if (!interp || !name || !Tk_MainWindow(interp))
@@ -36,6 +51,7 @@ vtkLumoraRenderWidget::vtkLumoraRenderWidget()
   , Interactor(vtkSmartPointer<vtkRenderWindowInteractor>::New())
   , CornerAnnotation(vtkSmartPointer<vtkCornerAnnotation>::New())
 {
+  KeepEnoughFontFaces();
   // Multisampling costs much on software GL and a 2D view gains nothing from it.
   this->RenderWindow->SetMultiSamples(0);
   this->RenderWindow->AddRenderer(this->Renderer);
