@@ -15,6 +15,7 @@
 
 #include <X11/Xproto.h> // X_SetInputFocus
 
+#include <algorithm>
 #include <mutex>
 #include <string>
 
@@ -27,6 +28,22 @@ namespace
 // three views to their size passes through about 90 of them, and the cache's default of 30
 // made it load a face nearly 300 times at start-up. The cache is set before its first use.
 const unsigned int FontFacesCached = 256;
+
+// The corner annotation fits its font by growing it one point at a time, each step rendering
+// all eight texts, until a line would fill MaximumLineHeight of the view (or 100 points), and
+// then shows at most MaximumFontSize. Short texts in a large view grew to 100 points at every
+// fit. A line of three times the largest size shown stops the growth well past the size that
+// already gives MaximumFontSize, so the annotation draws as before.
+const int AnnotationFontSizeShown = 14;
+const double AnnotationLineLimit = 3.0 * AnnotationFontSizeShown;
+
+void LimitAnnotationLineHeight(vtkCornerAnnotation* annotation, int viewHeight)
+{
+  if (viewHeight > 0)
+  {
+    annotation->SetMaximumLineHeight(std::min(1.0, AnnotationLineLimit / viewHeight));
+  }
+}
 
 void KeepEnoughFontFaces()
 {
@@ -58,7 +75,7 @@ vtkLumoraRenderWidget::vtkLumoraRenderWidget()
   this->Renderer->SetBackground(0.0, 0.0, 0.0);
   this->Renderer->GetActiveCamera()->ParallelProjectionOn();
   this->Renderer->AddViewProp(this->CornerAnnotation);
-  this->CornerAnnotation->SetMaximumFontSize(14);
+  this->CornerAnnotation->SetMaximumFontSize(AnnotationFontSizeShown);
   this->CornerAnnotation->SetMinimumFontSize(10);
   this->Interactor->SetRenderWindow(this->RenderWindow);
 }
@@ -128,6 +145,7 @@ void vtkLumoraRenderWidget::CreateWidget()
   this->RenderWindow->SetDisplayId(Tk_Display(tkwin));
   this->RenderWindow->SetParentId(reinterpret_cast<void*>(Tk_WindowId(tkwin)));
   this->RenderWindow->SetSize(this->RequestedSize[0], this->RequestedSize[1]);
+  LimitAnnotationLineHeight(this->CornerAnnotation, this->RequestedSize[1]);
   this->Interactor->Initialize();
   this->VTKWindowId = reinterpret_cast<unsigned long>(this->RenderWindow->GetGenericWindowId());
   this->WindowReady = this->VTKWindowId != 0;
@@ -199,6 +217,7 @@ void vtkLumoraRenderWidget::Resize(int width, int height)
     return;
   }
   this->Interactor->UpdateSize(width, height);
+  LimitAnnotationLineHeight(this->CornerAnnotation, height);
   int size[2] = { width, height };
   this->InvokeEvent(vtkCommand::WindowResizeEvent, size);
   this->RequestRender();
