@@ -2,8 +2,10 @@
 // insert step, on the 512 x 512 x 300 test volume (BenchSupport.h), axial and oblique, beside
 // its references on the same grid: the bare pipeline (one reslice to 8-bit grey through a
 // window/level table, one render of an image mapper in a 2D actor of that size), ITK's
-// resample plus intensity windowing of the same slice, and the empty window of that size
-// (clear and swap). All on BenchThreads threads (VTK, ITK, llvmpipe). Counters, in ms over the
+// resample plus intensity windowing of the same slice, the overlay's reslice alone under the
+// same conditions as ITK's (run after run, no render between), and the empty window of that size
+// (clear and swap), VTK's own and the overlay's kind (colour only to the screen). All on
+// BenchThreads threads (VTK, ITK, llvmpipe). Counters, in ms over the
 // iterations: Median/P90/Max/Min of the wall time of an iteration, and ResliceStage..., its
 // reslice and window/level part (for ITK the whole iteration is that stage).
 #include <itkAffineTransform.h>
@@ -15,6 +17,7 @@
 #include "BenchSupport.h"
 #include "vtkAcuvaneModuleGUI.h"
 #include "vtkAcuvaneModuleLogic.h"
+#include "vtkAcuvaneOverlayWindow.h"
 #include "vtkAcuvaneSecondaryMonitor.h"
 #include "vtkLumoraApplicationLogic.h"
 #include "vtkLumoraSliceLogic.h"
@@ -162,10 +165,14 @@ struct OverlayScene
   vtkSmartPointer<vtkAcuvaneModuleGUI> GUI;
 };
 
-// A borderless window of W x H at the virtual screen's origin, as the overlay's.
-vtkSmartPointer<vtkRenderWindow> BareWindow(vtkRenderer* renderer, int w, int h)
+// A borderless window of W x H at the virtual screen's origin, as the overlay's: VTK's own, or
+// the overlay's kind, which puts out colour only.
+vtkSmartPointer<vtkRenderWindow> BareWindow(
+  vtkRenderer* renderer, int w, int h, bool overlayKind = false)
 {
-  auto window = vtkSmartPointer<vtkRenderWindow>::New();
+  auto window = overlayKind ? vtkSmartPointer<vtkRenderWindow>(
+                                vtkSmartPointer<vtkAcuvaneOverlayWindow>::New())
+                            : vtkSmartPointer<vtkRenderWindow>::New();
   window->SetBorders(0);
   window->SetMultiSamples(0);
   window->AddRenderer(renderer);
@@ -222,12 +229,43 @@ void BM_BarePipeline(benchmark::State& state, int w, int h, BenchSlice slice)
   samples.Report(state);
 }
 
-// The floor: clearing and showing a window of that size.
-void BM_EmptyWindow(benchmark::State& state, int w, int h, BenchSlice)
+// The overlay's reslice alone, run after run as ITK's resample below: the same nudge of the
+// grid, no render in between.
+void BM_OverlayReslice(benchmark::State& state, int w, int h, BenchSlice slice)
+{
+  UseBenchThreads(state);
+  OverlayScene scene(w, h, slice);
+  vtkImageResliceToColors* reslice = scene.Monitor()->GetReslice();
+  auto* transform = vtkTransform::SafeDownCast(reslice->GetResliceTransform());
+  if (!transform)
+  {
+    state.SkipWithError("the overlay's reslice has no linear transform");
+    return;
+  }
+  vtkNew<vtkMatrix4x4> matrix;
+  matrix->DeepCopy(transform->GetMatrix());
+  IterationSamples samples;
+  double sign = 1.0;
+  for (auto _ : state)
+  {
+    const auto begin = std::chrono::steady_clock::now();
+    // In voxels of 1 mm: the same shift as the overlay's nudge.
+    matrix->SetElement(0, 3, matrix->GetElement(0, 3) + sign * NudgeMM);
+    sign = -sign;
+    transform->SetMatrix(matrix);
+    reslice->Update();
+    const double ms = MsSince(begin);
+    samples.Add(begin, ms);
+  }
+  samples.Report(state);
+}
+
+// The floor: clearing and showing a window of that size, VTK's own or the overlay's kind.
+void EmptyWindow(benchmark::State& state, int w, int h, bool overlayKind)
 {
   UseBenchThreads(state);
   vtkNew<vtkRenderer> renderer;
-  vtkSmartPointer<vtkRenderWindow> window = BareWindow(renderer, w, h);
+  vtkSmartPointer<vtkRenderWindow> window = BareWindow(renderer, w, h, overlayKind);
   IterationSamples samples;
   for (auto _ : state)
   {
@@ -237,6 +275,16 @@ void BM_EmptyWindow(benchmark::State& state, int w, int h, BenchSlice)
     samples.Add(begin, 0.0);
   }
   samples.Report(state);
+}
+
+void BM_EmptyWindow(benchmark::State& state, int w, int h, BenchSlice)
+{
+  EmptyWindow(state, w, h, false);
+}
+
+void BM_EmptyOverlayWindow(benchmark::State& state, int w, int h, BenchSlice)
+{
+  EmptyWindow(state, w, h, true);
 }
 
 void BM_ITKResample(benchmark::State& state, int w, int h, BenchSlice slice)
@@ -315,6 +363,7 @@ const bool Registered = [] {
         void (*Function)(benchmark::State&, int, int, BenchSlice);
       } benchmarks[] = { { "UpdateImageDisplay/", BM_UpdateImageDisplay },
         { "BarePipeline/", BM_BarePipeline }, { "EmptyWindow/", BM_EmptyWindow },
+        { "EmptyOverlayWindow/", BM_EmptyOverlayWindow }, { "OverlayReslice/", BM_OverlayReslice },
         { "ITKResample/", BM_ITKResample } };
       for (const auto& b : benchmarks)
       {

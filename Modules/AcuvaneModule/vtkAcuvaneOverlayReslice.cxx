@@ -9,6 +9,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
+
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 vtkObjectFactoryNewMacro(vtkAcuvaneOverlayReslice);
 
@@ -24,18 +30,32 @@ struct GreyTable
   const unsigned char* RGBA;
 };
 
-// The grey level of an interpolated value; a value or table that is not a number gives the
+// The table entry of an interpolated value; a value or table that is not a number gives the
 // first entry.
-inline unsigned char Grey(double v, const GreyTable& table)
+inline const unsigned char* Entry(double v, const GreyTable& table)
 {
   const double entry = (v - table.Minimum) * table.Scale;
   const int index = entry > 0.0 ? (entry < table.Last ? static_cast<int>(entry) : table.Last) : 0;
-  return table.RGBA[4 * index];
+  return table.RGBA + 4 * index;
+}
+
+// Pixel i of a row of C-component pixels (1: luminance, the entry's first component; 4: RGBA).
+template <int C>
+inline void Put(unsigned char* row, int i, const unsigned char* rgba)
+{
+  if constexpr (C == 1)
+  {
+    row[i] = rgba[0];
+  }
+  else
+  {
+    std::memcpy(row + 4 * i, rgba, 4);
+  }
 }
 
 // Pixels from..to-1 of a row whose points lie where all eight neighbours are in the volume:
 // no bounds to check and no index to clamp.
-template <class T>
+template <int C, class T>
 void SliceInterior(const T* voxels, const vtkIdType increments[3], const double start[3],
   const double step[3], int from, int to, const GreyTable& table, unsigned char* out)
 {
@@ -56,16 +76,119 @@ void SliceInterior(const T* voxels, const vtkIdType increments[3], const double 
     const double a11 = p[dk + dj] + fx * (p[dk + dj + di] - p[dk + dj]);
     const double b0 = a00 + fy * (a10 - a00);
     const double b1 = a01 + fy * (a11 - a01);
-    out[i] = Grey(b0 + fz * (b1 - b0), table);
+    Put<C>(out, i, Entry(b0 + fz * (b1 - b0), table));
   }
 }
 
+// Eight interior pixels at a time with AVX2 for 16-bit volumes (CT and MR), the same arithmetic
+// in single precision: one 32-bit gather reads a voxel and its neighbour along the row, so four
+// gathers fetch the eight neighbours of eight pixels, and one more their table entries. Indices
+// are clamped into the interior, so that no rounding can read outside the volume. Returns the
+// first pixel it left to the scalar loop.
+#if defined(__GNUC__) && defined(__x86_64__)
+bool VectorLoopRuns()
+{
+  static const bool runs = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+  return runs;
+}
+
+// The value a fraction f of the way from a voxel to its row neighbour, both read as one 32-bit
+// pair (the voxel in the low half).
+template <class T>
+__attribute__((target("avx2,fma"))) inline __m256 AlongRow(__m256i pair, __m256 f)
+{
+  const __m256i first = std::is_signed<T>::value
+    ? _mm256_srai_epi32(_mm256_slli_epi32(pair, 16), 16)
+    : _mm256_and_si256(pair, _mm256_set1_epi32(0xffff));
+  const __m256i second =
+    std::is_signed<T>::value ? _mm256_srai_epi32(pair, 16) : _mm256_srli_epi32(pair, 16);
+  const __m256 a = _mm256_cvtepi32_ps(first);
+  return _mm256_fmadd_ps(f, _mm256_sub_ps(_mm256_cvtepi32_ps(second), a), a);
+}
+
+template <int C, class T>
+__attribute__((target("avx2,fma"))) int SliceInteriorEights(const T* voxels, const int dims[3],
+  const vtkIdType increments[3], const double start[3], const double step[3], int from, int to,
+  const GreyTable& table, unsigned char* out)
+{
+  static_assert(sizeof(T) == 2, "16-bit voxels only");
+  const __m256i dj = _mm256_set1_epi32(static_cast<int>(increments[1]));
+  const __m256i dk = _mm256_set1_epi32(static_cast<int>(increments[2]));
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i lastX = _mm256_set1_epi32(dims[0] - 2);
+  const __m256i lastY = _mm256_set1_epi32(dims[1] - 2);
+  const __m256i lastZ = _mm256_set1_epi32(dims[2] - 2);
+  const __m256 lanes = _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m256 stepX = _mm256_set1_ps(static_cast<float>(step[0]));
+  const __m256 stepY = _mm256_set1_ps(static_cast<float>(step[1]));
+  const __m256 stepZ = _mm256_set1_ps(static_cast<float>(step[2]));
+  const __m256 minimum = _mm256_set1_ps(static_cast<float>(table.Minimum));
+  const __m256 scale = _mm256_set1_ps(static_cast<float>(table.Scale));
+  const __m256 last = _mm256_set1_ps(static_cast<float>(table.Last));
+  const auto* base = reinterpret_cast<const int*>(voxels);
+  const auto* entries = reinterpret_cast<const int*>(table.RGBA);
+  int i = from;
+  for (; i + 8 <= to; i += 8)
+  {
+    const __m256 x = _mm256_fmadd_ps(
+      lanes, stepX, _mm256_set1_ps(static_cast<float>(start[0] + i * step[0])));
+    const __m256 y = _mm256_fmadd_ps(
+      lanes, stepY, _mm256_set1_ps(static_cast<float>(start[1] + i * step[1])));
+    const __m256 z = _mm256_fmadd_ps(
+      lanes, stepZ, _mm256_set1_ps(static_cast<float>(start[2] + i * step[2])));
+    const __m256i x0 = _mm256_min_epi32(_mm256_max_epi32(_mm256_cvttps_epi32(x), zero), lastX);
+    const __m256i y0 = _mm256_min_epi32(_mm256_max_epi32(_mm256_cvttps_epi32(y), zero), lastY);
+    const __m256i z0 = _mm256_min_epi32(_mm256_max_epi32(_mm256_cvttps_epi32(z), zero), lastZ);
+    const __m256 fx = _mm256_sub_ps(x, _mm256_cvtepi32_ps(x0));
+    const __m256 fy = _mm256_sub_ps(y, _mm256_cvtepi32_ps(y0));
+    const __m256 fz = _mm256_sub_ps(z, _mm256_cvtepi32_ps(z0));
+    const __m256i p00 = _mm256_add_epi32(
+      x0, _mm256_add_epi32(_mm256_mullo_epi32(y0, dj), _mm256_mullo_epi32(z0, dk)));
+    const __m256i p10 = _mm256_add_epi32(p00, dj);
+    const __m256i p01 = _mm256_add_epi32(p00, dk);
+    const __m256i p11 = _mm256_add_epi32(p01, dj);
+    const __m256 a00 = AlongRow<T>(_mm256_i32gather_epi32(base, p00, 2), fx);
+    const __m256 a10 = AlongRow<T>(_mm256_i32gather_epi32(base, p10, 2), fx);
+    const __m256 a01 = AlongRow<T>(_mm256_i32gather_epi32(base, p01, 2), fx);
+    const __m256 a11 = AlongRow<T>(_mm256_i32gather_epi32(base, p11, 2), fx);
+    const __m256 b0 = _mm256_fmadd_ps(fy, _mm256_sub_ps(a10, a00), a00);
+    const __m256 b1 = _mm256_fmadd_ps(fy, _mm256_sub_ps(a11, a01), a01);
+    const __m256 v = _mm256_fmadd_ps(fz, _mm256_sub_ps(b1, b0), b0);
+    // A value that is not a number takes the first entry: max returns its second operand then.
+    const __m256 unclamped = _mm256_mul_ps(_mm256_sub_ps(v, minimum), scale);
+    const __m256 entry = _mm256_min_ps(_mm256_max_ps(unclamped, _mm256_setzero_ps()), last);
+    const __m256i rgba = _mm256_i32gather_epi32(entries, _mm256_cvttps_epi32(entry), 4);
+    if constexpr (C == 4)
+    {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * i), rgba);
+    }
+    else
+    {
+      alignas(32) unsigned char pixels[32];
+      _mm256_store_si256(reinterpret_cast<__m256i*>(pixels), rgba);
+      for (int n = 0; n < 8; ++n)
+      {
+        out[i + n] = pixels[4 * n];
+      }
+    }
+  }
+  return i;
+}
+
+// Whether the vector loop can address this volume: rows contiguous, 32-bit voxel offsets.
+bool VectorLoopAddresses(const int dims[3], const vtkIdType increments[3])
+{
+  return increments[0] == 1 && dims[0] >= 2 && dims[1] >= 2 && dims[2] >= 2 &&
+    static_cast<double>(dims[0]) * dims[1] * dims[2] < 2147483647.0 - increments[1] - increments[2];
+}
+#endif
+
 // Pixels from..to-1 of a row anywhere: each of the eight neighbours' indices is clamped into
 // the volume, so that points within the border take the edge's value; beyond the border, 0.
-template <class T>
+template <int C, class T>
 void SliceEdge(const T* voxels, const vtkIdType increments[3], const int dims[3],
   const double lower[3], const double upper[3], const double start[3], const double step[3],
-  int from, int to, const GreyTable& table, unsigned char* out)
+  int from, int to, const GreyTable& table, const unsigned char background[4], unsigned char* out)
 {
   for (int i = from; i < to; ++i)
   {
@@ -75,7 +198,7 @@ void SliceEdge(const T* voxels, const vtkIdType increments[3], const int dims[3]
     if (!(x >= lower[0] && x <= upper[0] && y >= lower[1] && y <= upper[1] && z >= lower[2] &&
           z <= upper[2]))
     {
-      out[i] = 0;
+      Put<C>(out, i, background);
       continue;
     }
     // Shifted by one so that truncation is the floor for the half voxel below 0 as well.
@@ -99,7 +222,7 @@ void SliceEdge(const T* voxels, const vtkIdType increments[3], const int dims[3]
     const double a11 = p11[i0] + fx * (p11[i1] - p11[i0]);
     const double b0 = a00 + fy * (a10 - a00);
     const double b1 = a01 + fy * (a11 - a01);
-    out[i] = Grey(b0 + fz * (b1 - b0), table);
+    Put<C>(out, i, Entry(b0 + fz * (b1 - b0), table));
   }
 }
 
@@ -160,9 +283,10 @@ void RowInside(const double start[3], const double step[3], const double lo[3],
   }
 }
 
-template <class T>
+template <int C, class T>
 void SliceExtent(vtkImageData* input, vtkMatrix4x4* indexMatrix, double border,
-  const GreyTable& table, vtkImageData* output, const int extent[6])
+  const GreyTable& table, const unsigned char background[4], vtkImageData* output,
+  const int extent[6])
 {
   int inExtent[6];
   input->GetExtent(inExtent);
@@ -182,6 +306,9 @@ void SliceExtent(vtkImageData* input, vtkMatrix4x4* indexMatrix, double border,
     step[r] = indexMatrix->GetElement(r, 0);
   }
   const int count = extent[1] - extent[0] + 1;
+#if defined(__GNUC__) && defined(__x86_64__)
+  const bool vectorLoop = VectorLoopRuns() && VectorLoopAddresses(dims, increments);
+#endif
   for (int k = extent[4]; k <= extent[5]; ++k)
   {
     for (int j = extent[2]; j <= extent[3]; ++j)
@@ -196,10 +323,22 @@ void SliceExtent(vtkImageData* input, vtkMatrix4x4* indexMatrix, double border,
       auto* out = static_cast<unsigned char*>(output->GetScalarPointer(extent[0], j, k));
       int from = 0, to = 0;
       RowInside(start, step, interiorLower, interiorUpper, count, from, to);
-      SliceEdge(voxels, increments, dims, lower, upper, start, step, 0, from, table, out);
-      SliceInterior(voxels, increments, start, step, from, to, table, out);
-      SliceEdge(voxels, increments, dims, lower, upper, start, step, std::max(from, to), count,
-        table, out);
+      SliceEdge<C>(
+        voxels, increments, dims, lower, upper, start, step, 0, from, table, background, out);
+      int scalarFrom = from;
+#if defined(__GNUC__) && defined(__x86_64__)
+      if constexpr (sizeof(T) == 2 && std::is_integral<T>::value)
+      {
+        if (vectorLoop && from < to)
+        {
+          scalarFrom =
+            SliceInteriorEights<C>(voxels, dims, increments, start, step, from, to, table, out);
+        }
+      }
+#endif
+      SliceInterior<C>(voxels, increments, start, step, scalarFrom, to, table, out);
+      SliceEdge<C>(voxels, increments, dims, lower, upper, start, step, std::max(from, to),
+        count, table, background, out);
     }
   }
 }
@@ -235,12 +374,13 @@ bool vtkAcuvaneOverlayReslice::SliceLoopApplies(vtkImageData* input, vtkImageDat
     extent[3] >= extent[2] && extent[5] >= extent[4] && this->IndexMatrix &&
     !this->OptimizedTransform && !AlongInputAxes(this->IndexMatrix) &&
     this->GetInterpolationMode() == VTK_RESLICE_LINEAR &&
-    this->OutputFormat == VTK_LUMINANCE && !this->Bypass && !this->Wrap && !this->Mirror &&
+    (this->OutputFormat == VTK_LUMINANCE || this->OutputFormat == VTK_RGBA) && !this->Bypass &&
+    !this->Wrap && !this->Mirror &&
     this->Border && this->SlabNumberOfSlices == 1 && !this->GetStencil() && table &&
     table->GetScale() == VTK_SCALE_LINEAR && table->GetNumberOfTableValues() > 0 &&
     !table->GetUseBelowRangeColor() && !table->GetUseAboveRangeColor() &&
     input->GetNumberOfScalarComponents() == 1 && output->GetScalarType() == VTK_UNSIGNED_CHAR &&
-    output->GetNumberOfScalarComponents() == 1;
+    output->GetNumberOfScalarComponents() == (this->OutputFormat == VTK_RGBA ? 4 : 1);
 }
 
 void vtkAcuvaneOverlayReslice::ThreadedRequestData(vtkInformation* request,
@@ -261,10 +401,29 @@ void vtkAcuvaneOverlayReslice::ThreadedRequestData(vtkInformation* request,
   const GreyTable table = { range[0],
     range[1] > range[0] ? entries / (range[1] - range[0]) : 0.0, entries - 1,
     lookup->GetPointer(0) };
-  switch (input->GetScalarType())
+  // Beyond the border: the background colour, in output units as vtkImageReslice takes it (its
+  // first component in the luminance output).
+  unsigned char background[4];
+  for (int c = 0; c < 4; ++c)
   {
-    vtkTemplateMacro(SliceExtent<VTK_TT>(
-      input, this->IndexMatrix, this->BorderThickness, table, output, extent));
+    const double v = this->BackgroundColor[c];
+    background[c] = static_cast<unsigned char>(v > 0.0 ? (v < 255.0 ? v + 0.5 : 255.0) : 0.0);
+  }
+  if (this->OutputFormat == VTK_RGBA)
+  {
+    switch (input->GetScalarType())
+    {
+      vtkTemplateMacro((SliceExtent<4, VTK_TT>)(
+        input, this->IndexMatrix, this->BorderThickness, table, background, output, extent));
+    }
+  }
+  else
+  {
+    switch (input->GetScalarType())
+    {
+      vtkTemplateMacro((SliceExtent<1, VTK_TT>)(
+        input, this->IndexMatrix, this->BorderThickness, table, background, output, extent));
+    }
   }
 }
 

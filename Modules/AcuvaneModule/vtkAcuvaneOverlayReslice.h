@@ -1,15 +1,16 @@
 /// vtkAcuvaneOverlayReslice is the overlay's reslice: one oblique slice of a one-component
-/// volume, linearly interpolated and mapped through a vtkLookupTable to 8-bit grey in the same
-/// pass, as vtkImageResliceToColors does, with a loop made for that one case (about three times
-/// the pixels per second on an oblique slice).
+/// volume, linearly interpolated and mapped through a vtkLookupTable to 8-bit luminance or RGBA
+/// in the same pass, as vtkImageResliceToColors does, with a loop made for that one case. On
+/// 16-bit volumes (CT, MR) and processors with AVX2 the interior of the volume goes eight pixels
+/// at a time, in single precision.
 ///
 /// The loop runs when the slice is oblique to the volume's axes (along them VTK's own path is
-/// faster), the output is luminance, the interpolation linear, the transform linear (reslice
-/// axes and/or a linear reslice transform), the table a vtkLookupTable with a linear scale, and
-/// no other option (wrap, mirror, slab, stencil, bypass) is on; otherwise
+/// faster), the output is luminance or RGBA, the interpolation linear, the transform linear
+/// (reslice axes and/or a linear reslice transform), the table a vtkLookupTable with a linear
+/// scale, and no other option (wrap, mirror, slab, stencil, bypass) is on; otherwise
 /// vtkImageResliceToColors runs unchanged. Points up to the border thickness (half a voxel)
 /// outside the volume take the value of its edge; beyond that the pixel is the background colour
-/// (0 in the luminance output).
+/// in output units, as vtkImageReslice takes it (its first component in the luminance output).
 #ifndef vtkAcuvaneOverlayReslice_h
 #define vtkAcuvaneOverlayReslice_h
 

@@ -4,7 +4,9 @@
 #include "vtkAcuvaneModuleLogic.h"
 #include "vtkAcuvaneOverlayAnnotations.h"
 #include "vtkAcuvaneOverlayGuidance.h"
+#include "vtkAcuvaneOverlayImage.h"
 #include "vtkAcuvaneOverlayReslice.h"
+#include "vtkAcuvaneOverlayWindow.h"
 #include "vtkDisplayServices.h"
 #include "vtkLumoraApplicationLogic.h"
 #include "vtkLumoraInteractorStyle.h"
@@ -20,7 +22,6 @@
 #include <vtkActor2D.h>
 #include <vtkCamera.h>
 #include <vtkImageData.h>
-#include <vtkImageMapper.h>
 #include <vtkImageResliceToColors.h>
 #include <vtkLookupTable.h>
 #include <vtkMatrix4x4.h>
@@ -50,7 +51,7 @@ constexpr int EntriesPerGrey = 4;
 vtkAcuvaneSecondaryMonitor::vtkAcuvaneSecondaryMonitor()
 {
   this->Renderer = vtkSmartPointer<vtkRenderer>::New();
-  this->RenderWindow = vtkSmartPointer<vtkRenderWindow>::New();
+  this->RenderWindow = vtkSmartPointer<vtkAcuvaneOverlayWindow>::New();
   this->RenderWindow->AddRenderer(this->Renderer);
   // Must precede the first render: the window is then override-redirect, without decorations.
   this->RenderWindow->SetBorders(0);
@@ -68,13 +69,7 @@ vtkAcuvaneSecondaryMonitor::vtkAcuvaneSecondaryMonitor()
   this->Interactor->SetInteractorStyle(style);
 
   this->WindowLevelTable = vtkSmartPointer<vtkLookupTable>::New();
-  this->ImageMapper = vtkSmartPointer<vtkImageMapper>::New();
-  // The mapper receives 0..255 grey already windowed: map it through unchanged.
-  this->ImageMapper->SetColorWindow(255);
-  this->ImageMapper->SetColorLevel(127.5);
-  this->ImageActor = vtkSmartPointer<vtkActor2D>::New();
-  this->ImageActor->SetMapper(this->ImageMapper);
-  this->ImageActor->GetProperty()->SetDisplayLocationToBackground();
+  this->SliceImage = vtkSmartPointer<vtkAcuvaneOverlayImage>::New();
 
   this->Guidance = vtkSmartPointer<vtkAcuvaneOverlayGuidance>::New();
   this->Guidance->SetRenderer(this->Renderer);
@@ -86,17 +81,17 @@ vtkAcuvaneSecondaryMonitor::vtkAcuvaneSecondaryMonitor()
   this->Annotations = vtkSmartPointer<vtkAcuvaneOverlayAnnotations>::New();
   this->UpdateCornerPositions();
 
-  // One pass from the volume to 8-bit grey: each pixel is interpolated and mapped through the
-  // window/level table at once. Outside the volume the background colour, black (see-through
-  // in the mirror) under any window.
+  // One pass from the volume to the frame's own pixels (grey RGBA): each pixel is interpolated
+  // and mapped through the window/level table at once. Outside the volume the background
+  // colour, opaque black (see-through in the mirror) under any window.
   this->Reslice = vtkSmartPointer<vtkAcuvaneOverlayReslice>::New();
-  this->Reslice->SetBackgroundColor(0, 0, 0, 0);
+  // In output units: alpha 255.
+  this->Reslice->SetBackgroundColor(0, 0, 0, 255);
   this->Reslice->SetOutputDimensionality(2);
   this->Reslice->SetInterpolationModeToLinear();
   this->Reslice->SetEnableSMP(true);
   this->Reslice->SetLookupTable(this->WindowLevelTable);
-  this->Reslice->SetOutputFormatToLuminance();
-  this->ImageMapper->SetInputConnection(this->Reslice->GetOutputPort());
+  this->Reslice->SetOutputFormatToRGBA();
   this->ResliceTransform = vtkSmartPointer<vtkTransform>::New();
   this->RASToIJKTransform = vtkSmartPointer<vtkTransform>::New();
 }
@@ -113,7 +108,6 @@ vtkAcuvaneSecondaryMonitor::~vtkAcuvaneSecondaryMonitor()
   // Each holds the other: both links go, or neither is ever freed.
   this->Interactor->SetRenderWindow(nullptr);
   this->RenderWindow->SetInteractor(nullptr);
-  this->ImageActor->SetMapper(nullptr);
 }
 
 vtkAcuvaneModuleGUI* vtkAcuvaneSecondaryMonitor::GetGUI()
@@ -149,6 +143,11 @@ vtkRenderer* vtkAcuvaneSecondaryMonitor::GetRenderer()
 vtkImageResliceToColors* vtkAcuvaneSecondaryMonitor::GetReslice()
 {
   return this->Reslice;
+}
+
+vtkAcuvaneOverlayImage* vtkAcuvaneSecondaryMonitor::GetSliceImage()
+{
+  return this->SliceImage;
 }
 
 vtkLookupTable* vtkAcuvaneSecondaryMonitor::GetWindowLevelTable()
@@ -419,10 +418,11 @@ void vtkAcuvaneSecondaryMonitor::SetupImageData()
 
   this->Renderer->RemoveAllViewProps();
   this->Guidance->ForgetBuild();
-  this->Renderer->AddActor2D(this->ImageActor);
+  // First: it replaces the pixels it covers, and everything else is drawn over it.
+  this->Renderer->AddViewProp(this->SliceImage);
   // Shown once UpdateImageDisplay has given the reslice its input and grid: a render before
   // that (guidance drawn straight after the set-up) must not run the empty pipeline.
-  this->ImageActor->SetVisibility(false);
+  this->SliceImage->SetVisibility(false);
   const bool hFlip = this->AVNode->GetSecondMonitorHorizontalFlip();
   const bool vFlip = this->AVNode->GetSecondMonitorVerticalFlip();
   this->Annotations->AddToRenderer(this->Renderer, this->ScreenDimensions, hFlip, vFlip);
@@ -521,7 +521,7 @@ void vtkAcuvaneSecondaryMonitor::UpdateImageDisplay()
   {
     // The volume has left the scene (its image may live on in the reslice): nothing to reslice
     // until the next SetupImageData.
-    this->ImageActor->SetVisibility(false);
+    this->SliceImage->SetVisibility(false);
   }
   else
   {
@@ -542,7 +542,8 @@ void vtkAcuvaneSecondaryMonitor::UpdateImageDisplay()
     this->Reslice->SetResliceTransform(this->ResliceTransform);
     this->ApplyWindowLevel();
     this->Reslice->Update();
-    this->ImageActor->SetVisibility(true);
+    this->SliceImage->SetImage(this->Reslice->GetOutput());
+    this->SliceImage->SetVisibility(true);
   }
 
   if (this->DeviceActive)

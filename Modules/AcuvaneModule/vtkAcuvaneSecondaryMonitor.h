@@ -32,11 +32,11 @@
 class vtkAcuvaneModuleGUI;
 class vtkAcuvaneOverlayAnnotations;
 class vtkAcuvaneOverlayGuidance;
+class vtkAcuvaneOverlayImage;
 class vtkActor;
 class vtkActor2D;
 class vtkDisplayServices;
 class vtkImageData;
-class vtkImageMapper;
 class vtkImageResliceToColors;
 class vtkLookupTable;
 class vtkMatrix4x4;
@@ -162,6 +162,8 @@ public:
   vtkRenderWindow* GetRenderWindow();
   vtkRenderer* GetRenderer();
   vtkImageResliceToColors* GetReslice();
+  /// The slice picture in the frame (the reslice's output).
+  vtkAcuvaneOverlayImage* GetSliceImage();
   /// The grey values of the window and level; GetWindow and GetLevel say which.
   vtkLookupTable* GetWindowLevelTable();
   double GetWindow() { return this->Window; }
@@ -205,8 +207,7 @@ private:
   vtkSmartPointer<vtkRenderWindow> RenderWindow;
   vtkSmartPointer<vtkRenderer> Renderer;
   vtkSmartPointer<vtkRenderWindowInteractor> Interactor;
-  vtkSmartPointer<vtkImageMapper> ImageMapper;
-  vtkSmartPointer<vtkActor2D> ImageActor;
+  vtkSmartPointer<vtkAcuvaneOverlayImage> SliceImage;
   vtkSmartPointer<vtkAcuvaneOverlayGuidance> Guidance;
   vtkSmartPointer<vtkActor> RealTimeNeedleLineActor;
   vtkSmartPointer<vtkActor> RealTimeNeedleTipActor;

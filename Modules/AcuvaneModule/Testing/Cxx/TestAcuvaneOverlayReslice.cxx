@@ -14,33 +14,53 @@
 
 namespace
 {
-// 6 x 5 x `slices` voxels, each a different value from -300 to 420: any wrong neighbour,
-// weight or edge shows as another grey.
-vtkSmartPointer<vtkImageData> SmallVolume(int slices)
+// 6 x 5 x `slices` voxels, each a different value from offset - 300 to offset + 420: any wrong
+// neighbour, weight or edge shows as another grey.
+template <class T>
+vtkSmartPointer<vtkImageData> SmallVolume(int slices, int type, int offset)
 {
   auto image = vtkSmartPointer<vtkImageData>::New();
   image->SetDimensions(6, 5, slices);
-  image->AllocateScalars(VTK_SHORT, 1);
-  auto* v = static_cast<short*>(image->GetScalarPointer());
+  image->AllocateScalars(type, 1);
+  auto* v = static_cast<T*>(image->GetScalarPointer());
   for (int n = 0; n < 6 * 5 * slices; ++n)
   {
-    v[n] = static_cast<short>(-300 + ((n * 37) % 120) * 6);
+    v[n] = static_cast<T>(offset - 300 + ((n * 37) % 120) * 6);
   }
   return image;
 }
 }
 
 // The overlay's own loop gives what vtkImageResliceToColors gives for the same settings, inside
-// the volume, within the half-voxel border (the edge's values) and beyond it (black), on
-// oblique grids that reach well past the volume on every side; also for a volume of one slice,
-// which has no interior.
+// the volume, within the half-voxel border (the edge's values) and beyond it (the background),
+// on oblique grids that reach well past the volume on every side; also for a volume of one
+// slice, which has no interior; in luminance and in RGBA (every component); for signed 16-bit
+// voxels, unsigned ones above 32767 and 32-bit ones.
 TEST(AcuvaneOverlayReslice, SameGreyAsTheGeneralResliceEverywhere)
 {
-  for (const int slices : { 4, 1 })
+  const struct
   {
-    vtkSmartPointer<vtkImageData> volume = SmallVolume(slices);
+    int Components, Slices, Type, Offset;
+  } volumes[] = { { 1, 4, VTK_SHORT, 0 }, { 4, 4, VTK_SHORT, 0 }, { 1, 1, VTK_SHORT, 0 },
+    { 4, 1, VTK_SHORT, 0 }, { 4, 4, VTK_UNSIGNED_SHORT, 40000 },
+    { 1, 4, VTK_UNSIGNED_SHORT, 40000 }, { 4, 4, VTK_INT, 0 } };
+  for (const auto& form : volumes)
+  {
+    const int components = form.Components, slices = form.Slices;
+    vtkSmartPointer<vtkImageData> volume;
+    switch (form.Type)
+    {
+      case VTK_SHORT:
+        volume = SmallVolume<short>(slices, form.Type, form.Offset);
+        break;
+      case VTK_UNSIGNED_SHORT:
+        volume = SmallVolume<unsigned short>(slices, form.Type, form.Offset);
+        break;
+      default:
+        volume = SmallVolume<int>(slices, form.Type, form.Offset);
+    }
     vtkNew<vtkLookupTable> grey;
-    grey->SetTableRange(-250.0, 350.0);
+    grey->SetTableRange(form.Offset - 250.0, form.Offset + 350.0);
     grey->SetSaturationRange(0, 0);
     grey->SetValueRange(0, 1);
     grey->SetNumberOfTableValues(1021);
@@ -79,21 +99,23 @@ TEST(AcuvaneOverlayReslice, SameGreyAsTheGeneralResliceEverywhere)
         reslice->SetOutputDimensionality(2);
         reslice->SetInterpolationModeToLinear();
         reslice->SetLookupTable(grey);
-        reslice->SetOutputFormatToLuminance();
-        reslice->SetBackgroundColor(0, 0, 0, 0);
+        reslice->SetOutputFormat(components == 4 ? VTK_RGBA : VTK_LUMINANCE);
+        reslice->SetBackgroundColor(0, 0, 0, 255);
         reslice->Update();
       }
+      ASSERT_EQ(reslices[0]->GetOutput()->GetNumberOfScalarComponents(), components);
       const auto* mine = static_cast<unsigned char*>(reslices[0]->GetOutput()->GetScalarPointer());
       const auto* general =
         static_cast<unsigned char*>(reslices[1]->GetOutput()->GetScalarPointer());
       int worst = 0, lit = 0;
-      for (int n = 0; n < 200 * 200; ++n)
+      for (int n = 0; n < 200 * 200 * components; ++n)
       {
         worst = std::max(worst, std::abs(mine[n] - general[n]));
-        lit += general[n] > 0;
+        lit += n % components == 0 && general[n] > 0;
       }
-      EXPECT_LE(worst, 1) << slices << " slices, turn " << c.AboutX << " " << c.AboutY << " "
-                          << c.AboutZ << " at z " << c.Z;
+      EXPECT_LE(worst, 1) << components << " components, " << slices << " slices, type "
+                          << form.Type << ", turn "
+                          << c.AboutX << " " << c.AboutY << " " << c.AboutZ << " at z " << c.Z;
       if (slices > 1)
       {
         EXPECT_EQ(lit > 0, c.Z > -0.5) << "at z " << c.Z;

@@ -3,6 +3,8 @@
 #include "TestAcuvaneOverlayFixture.h"
 
 #include "vtkAcuvaneOverlayGuidance.h"
+#include "vtkAcuvaneOverlayImage.h"
+#include "vtkAcuvaneOverlayWindow.h"
 #include "vtkLumoraApplication.h"
 #include "vtkLumoraOutputWindow.h"
 #include "vtkXRandRDisplayServices.h"
@@ -30,6 +32,7 @@
 #include "XvfbServer.h"
 
 #include <X11/Xlib.h> // last: it defines names VTK and ITK use
+#include <X11/Xutil.h>
 
 using namespace AcuvaneOverlayTest;
 
@@ -406,17 +409,21 @@ TEST(AcuvaneSecondaryMonitor, TheImageIsTheWindowedSliceWithinOneGreyLevel)
     vtkImageData* shown = m->GetReslice()->GetOutput();
     vtkImageData* expected = windowLevel->GetOutput();
     ASSERT_EQ(shown->GetNumberOfPoints(), expected->GetNumberOfPoints());
-    ASSERT_EQ(shown->GetNumberOfScalarComponents(), 1);
+    // The frame's own pixels: grey, opaque.
+    ASSERT_EQ(shown->GetNumberOfScalarComponents(), 4);
     const auto* a = static_cast<const unsigned char*>(shown->GetScalarPointer());
     const auto* b = static_cast<const unsigned char*>(expected->GetScalarPointer());
-    int worst = 0, differing = 0, lit = 0;
+    int worst = 0, differing = 0, lit = 0, notGrey = 0;
     for (vtkIdType n = 0; n < shown->GetNumberOfPoints(); ++n)
     {
-      const int difference = std::abs(int(a[n]) - int(b[n]));
+      const unsigned char* rgba = a + 4 * n;
+      notGrey += rgba[1] != rgba[0] || rgba[2] != rgba[0] || rgba[3] != 255;
+      const int difference = std::abs(int(rgba[0]) - int(b[n]));
       worst = std::max(worst, difference);
       differing += difference > 0;
       lit += b[n] > 50;
     }
+    EXPECT_EQ(notGrey, 0);
     EXPECT_LE(worst, 1) << "turn " << c.TurnAboutA << ", rotation " << c.Rotation << ", window "
                         << c.Window << ": " << differing << " pixels differ";
     EXPECT_GT(lit, 10000) << "the case shows too little of the phantom to compare";
@@ -450,6 +457,72 @@ TEST_F(ShownOverlay, TheRegisteredOverlayWindowReadsBack)
   const std::string file = this->Panel.Data.Path + "/overlay.png";
   ASSERT_TRUE(AcuvaneWritePNG(image, file)) << file;
   EXPECT_TRUE(vtksys::SystemTools::FileExists(file));
+}
+
+// What the screen shows is the frame VTK drew, pixel for pixel, whether the window puts it out
+// through shared memory or through GL (colour only).
+TEST_F(ShownOverlay, TheScreenShowsTheFrame)
+{
+  auto* window = vtkAcuvaneOverlayWindow::SafeDownCast(this->Panel.Monitor()->GetRenderWindow());
+  ASSERT_NE(window, nullptr);
+  for (const bool shared : { true, false })
+  {
+    window->SetUseSharedMemory(shared);
+    auto* display = static_cast<Display*>(window->GetGenericDisplayId());
+    const auto id = reinterpret_cast<Window>(window->GetGenericWindowId());
+    // The screen black first: the frame must put its picture there.
+    GC black = XCreateGC(display, id, 0, nullptr);
+    XFillRectangle(display, id, black, 0, 0, 1024, 768);
+    XFreeGC(display, black);
+    XSync(display, False);
+    vtkSmartPointer<vtkImageData> frame = AcuvaneGrabRenderWindow(window);
+    EXPECT_EQ(window->GetLastFrameShared(), shared);
+    XSync(display, False);
+    XImage* screen = XGetImage(display, id, 0, 0, 1024, 768, AllPlanes, ZPixmap);
+    ASSERT_NE(screen, nullptr);
+    const auto channel = [](unsigned long pixel, unsigned long mask) {
+      int shift = 0;
+      while (mask && !(mask & 1))
+      {
+        mask >>= 1;
+        ++shift;
+      }
+      return static_cast<int>((pixel >> shift) & mask);
+    };
+    int differing = 0, lit = 0;
+    for (int y = 0; y < 768; ++y)
+    {
+      for (int x = 0; x < 1024; ++x)
+      {
+        const unsigned long pixel = XGetPixel(screen, x, y);
+        const auto* rgb = static_cast<unsigned char*>(frame->GetScalarPointer(x, 767 - y, 0));
+        differing += channel(pixel, screen->red_mask) != rgb[0] ||
+          channel(pixel, screen->green_mask) != rgb[1] ||
+          channel(pixel, screen->blue_mask) != rgb[2];
+        lit += rgb[0] > 50;
+      }
+    }
+    XDestroyImage(screen);
+    EXPECT_EQ(differing, 0) << (shared ? "through shared memory" : "through GL");
+    EXPECT_GT(lit, 10000) << "the frame shows too little to compare";
+  }
+}
+
+// The slice goes to the graphics memory when it changes, not at every frame: a render for the
+// guidance alone copies the slice already there.
+TEST_F(ShownOverlay, AnUnchangedSliceIsNotUploadedAgain)
+{
+  vtkAcuvaneSecondaryMonitor* m = this->Panel.Monitor();
+  const int uploads = m->GetSliceImage()->GetNumberOfUploads();
+  EXPECT_GE(uploads, 1);
+  m->GetRenderWindow()->Render();
+  m->GetRenderWindow()->Render();
+  EXPECT_EQ(m->GetSliceImage()->GetNumberOfUploads(), uploads);
+  double shift[2];
+  this->Panel.Node->GetSecondMonitorTranslation(shift);
+  this->Panel.Node->SetSecondMonitorTranslation(shift[0] + 0.8, shift[1]);
+  m->UpdateImageDisplay();
+  EXPECT_EQ(m->GetSliceImage()->GetNumberOfUploads(), uploads + 1);
 }
 
 // As the window manager sees it: with one monitor the overlay is an ordinary top-level window
