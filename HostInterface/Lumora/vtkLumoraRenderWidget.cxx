@@ -32,10 +32,10 @@ const unsigned int FontFacesCached = 256;
 // The corner annotation fits its font by growing it one point at a time, each step rendering
 // all eight texts, until a line would fill MaximumLineHeight of the view (or 100 points), and
 // then shows at most MaximumFontSize. Short texts in a large view grew to 100 points at every
-// fit. A line of three times the largest size shown stops the growth well past the size that
-// already gives MaximumFontSize, so the annotation draws as before.
+// fit. A line of twice the largest size shown stops the growth past the size that already
+// gives MaximumFontSize, so the annotation draws as before (as it does down to 1.5 times).
 const int AnnotationFontSizeShown = 14;
-const double AnnotationLineLimit = 3.0 * AnnotationFontSizeShown;
+const double AnnotationLineLimit = 2.0 * AnnotationFontSizeShown;
 
 void LimitAnnotationLineHeight(vtkCornerAnnotation* annotation, int viewHeight)
 {
