@@ -4,7 +4,6 @@
 
 #include <vtkCamera.h>
 #include <vtkCornerAnnotation.h>
-#include <vtkFreeTypeTools.h>
 #include <vtkObjectFactory.h>
 #include <vtkRenderWindow.h>
 #include <vtkRenderer.h>
@@ -16,23 +15,17 @@
 #include <X11/Xproto.h> // X_SetInputFocus
 
 #include <algorithm>
-#include <mutex>
 #include <string>
 
 vtkObjectFactoryNewMacro(vtkLumoraRenderWidget);
 
 namespace
 {
-// FreeType's cache keeps a face per font size, colour and shadow of a text property, and VTK's
-// built-in fonts are decrypted whenever a face is loaded. Fitting the corner annotations of
-// three views to their size passes through about 90 of them, and the cache's default of 30
-// made it load a face nearly 300 times at start-up. The cache is set before its first use.
-const unsigned int FontFacesCached = 256;
-
 // The corner annotation fits its font by growing it one point at a time, each step rendering
 // all eight texts, until a line would fill MaximumLineHeight of the view (or 100 points), and
 // then shows at most MaximumFontSize. Short texts in a large view grew to 100 points at every
-// fit. A line of twice the largest size shown stops the growth past the size that already
+// fit, and FreeType's cache loads (decrypts) VTK's built-in font again for most new sizes. A
+// line of twice the largest size shown stops the growth past the size that already
 // gives MaximumFontSize, so the annotation draws as before (as it does down to 1.5 times).
 const int AnnotationFontSizeShown = 14;
 const double AnnotationLineLimit = 2.0 * AnnotationFontSizeShown;
@@ -43,13 +36,6 @@ void LimitAnnotationLineHeight(vtkCornerAnnotation* annotation, int viewHeight)
   {
     annotation->SetMaximumLineHeight(std::min(1.0, AnnotationLineLimit / viewHeight));
   }
-}
-
-void KeepEnoughFontFaces()
-{
-  static std::once_flag once;
-  std::call_once(once,
-    [] { vtkFreeTypeTools::GetInstance()->SetMaximumNumberOfFaces(FontFacesCached); });
 }
 
 Tk_Window FindTkWindow(Tcl_Interp* interp, const char* name)
@@ -68,7 +54,6 @@ vtkLumoraRenderWidget::vtkLumoraRenderWidget()
   , Interactor(vtkSmartPointer<vtkRenderWindowInteractor>::New())
   , CornerAnnotation(vtkSmartPointer<vtkCornerAnnotation>::New())
 {
-  KeepEnoughFontFaces();
   // Multisampling costs much on software GL and a 2D view gains nothing from it.
   this->RenderWindow->SetMultiSamples(0);
   this->RenderWindow->AddRenderer(this->Renderer);
