@@ -28,6 +28,7 @@
 #include <vtksys/Directory.hxx>
 #include <vtksys/SystemTools.hxx>
 
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -217,10 +218,12 @@ itk::ImageIOBase::Pointer CreateIO(const std::string& fileName, bool dicom)
   return io;
 }
 
-// Gives `image` its whole voxel buffer with every page already touched, by all threads at once.
-// The kernel zeroes a page at its first touch: left to the file reader, which fills the buffer
-// on one thread, that was a third of reading a large volume from the page cache. The reader
-// fills this same buffer (it reuses one that is big enough), so the voxels are held once.
+// Gives `image` its whole voxel buffer with every page already in memory, put there by all
+// threads at once. The kernel zeroes a page when it is first touched: left to the file reader,
+// which fills the buffer on one thread, that was a third of reading a large volume from the page
+// cache. Asking the kernel for the pages (MADV_POPULATE_WRITE) spares a fault per page; a kernel
+// without it has them touched instead. The reader fills this same buffer (it reuses one that is
+// big enough), so the voxels are held once.
 template <class TImage>
 void AllocateTouchedBuffer(TImage* image)
 {
@@ -239,7 +242,14 @@ void AllocateTouchedBuffer(TImage* image)
     [bytes, size, page](vtkIdType first, vtkIdType last) {
       const size_t begin = static_cast<size_t>(first) * page;
       const size_t end = std::min(size, static_cast<size_t>(last) * page);
-      std::memset(bytes + begin, 0, end - begin);
+      // The whole pages of this task's bytes; one it shares with the next task is left to the
+      // reader's first touch.
+      const uintptr_t from = (reinterpret_cast<uintptr_t>(bytes + begin) + page - 1) & ~(page - 1);
+      const uintptr_t to = reinterpret_cast<uintptr_t>(bytes + end) & ~(page - 1);
+      if (to <= from || madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE) != 0)
+      {
+        std::memset(bytes + begin, 0, end - begin);
+      }
     });
   image->SetBufferedRegion(region);
   image->GetPixelContainer()->SetImportPointer(buffer, count, true);
