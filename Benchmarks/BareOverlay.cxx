@@ -1,5 +1,6 @@
-// acuvane-bare-overlay W H: the key-to-pixels benchmark's reference. The least a program can
-// do between a key press in a view and a new overlay picture: a 512 x 512 view window whose key
+// acuvane-bare-overlay W H: the key-to-pixels benchmark's reference. The least a program does
+// with VTK's stock pipeline and window between a key press in a view and a new overlay
+// picture: a 512 x 512 view window whose key
 // presses ("w", "q": 0.8 mm right or left) move one reslice straight to 8-bit grey through a
 // window/level table of the oblique test slice (BenchSupport.h), drawn by an image mapper in a
 // borderless W x H window at the right of a 1920-pixel primary monitor, as the overlay is.

@@ -3,8 +3,9 @@
 // (lumora with the module and its panel, the test volume cut obliquely as planning volume, the
 // wizard in its calibrate step), XTest key presses ("w" and "q", 0.8 mm right and left) into
 // the Red view, and the time until the overlay monitor's pixels change, read back through X
-// (XPixelWatcher). Beside it the same for acuvane-bare-overlay, the least a program can do on
-// that path. 100 presses each; each waits until the previous picture has been still for 50 ms.
+// (XPixelWatcher). Beside it the same for acuvane-bare-overlay, the least a program does with
+// VTK's stock pipeline on that path. 100 presses each; each waits until the previous picture
+// has been still for 50 ms.
 //
 // Cores: the program under test runs on the first BenchThreads CPUs of this process's
 // affinity, with VTK, ITK and llvmpipe on BenchThreads threads; Xvfb and the watcher run on the

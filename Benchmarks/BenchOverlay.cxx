@@ -203,8 +203,8 @@ void BM_UpdateImageDisplay(benchmark::State& state, int w, int h, BenchSlice sli
   samples.Report(state);
 }
 
-// The least the overlay can do: one reslice straight to 8-bit grey through a window/level
-// table, drawn by an image mapper, in a window of the same size.
+// The least VTK's stock pipeline does for the overlay: one reslice straight to 8-bit grey
+// through a window/level table, drawn by an image mapper, in a VTK window of the same size.
 void BM_BarePipeline(benchmark::State& state, int w, int h, BenchSlice slice)
 {
   UseBenchThreads(state);

@@ -60,9 +60,9 @@ std::string BenchDataFolder();
 /// empty when it cannot be written.
 std::string BenchVolumeFile(BenchSlice slice);
 
-/// The least the overlay can do on its grid: one reslice of the test volume straight to 8-bit
-/// grey through a window/level table (window 400, level 40), drawn by an image mapper in a 2D
-/// actor of a renderer. `axes` (overlay pixel to voxel index) stays the caller's; moving it
+/// The least VTK's stock pipeline does on the overlay's grid: one reslice of the test volume
+/// straight to 8-bit grey through a window/level table (window 400, level 40), drawn by an
+/// image mapper in a 2D actor of a renderer. `axes` (overlay pixel to voxel index) stays the caller's; moving it
 /// moves the slice.
 struct BenchBarePipeline
 {

@@ -294,7 +294,8 @@ void SliceExtent(vtkImageData* input, vtkMatrix4x4* indexMatrix, double border,
     inExtent[5] - inExtent[4] + 1 };
   vtkIdType increments[3];
   input->GetIncrements(increments);
-  const auto* voxels = static_cast<const T*>(input->GetScalarPointer(inExtent[0], inExtent[2], inExtent[4]));
+  const auto* voxels =
+    static_cast<const T*>(input->GetScalarPointer(inExtent[0], inExtent[2], inExtent[4]));
   const double lower[3] = { -border, -border, -border };
   const double upper[3] = { dims[0] - 1 + border, dims[1] - 1 + border, dims[2] - 1 + border };
   // Where a point's eight neighbours are all inside: from 0 to below the last voxel.
@@ -343,8 +344,28 @@ void SliceExtent(vtkImageData* input, vtkMatrix4x4* indexMatrix, double border,
   }
 }
 
+// Whether the vector loop takes the interior of this volume.
+bool VectorLoopServes(vtkImageData* input)
+{
+#if defined(__GNUC__) && defined(__x86_64__)
+  const int type = input->GetScalarType();
+  if (type != VTK_SHORT && type != VTK_UNSIGNED_SHORT)
+  {
+    return false;
+  }
+  const int* extent = input->GetExtent();
+  const int dims[3] = { extent[1] - extent[0] + 1, extent[3] - extent[2] + 1,
+    extent[5] - extent[4] + 1 };
+  vtkIdType increments[3];
+  input->GetIncrements(increments);
+  return VectorLoopRuns() && VectorLoopAddresses(dims, increments);
+#else
+  return false;
+#endif
+}
+
 // Each output axis along one input axis: vtkImageReslice's own path for that case (rows of
-// precomputed weights) is faster than the loop here.
+// precomputed weights) is faster than the scalar loop here, not than the vector loop.
 bool AlongInputAxes(vtkMatrix4x4* indexMatrix)
 {
   for (int c = 0; c < 3; ++c)
@@ -372,7 +393,7 @@ bool vtkAcuvaneOverlayReslice::SliceLoopApplies(vtkImageData* input, vtkImageDat
   const int* extent = input ? input->GetExtent() : nullptr;
   return input && output && input->GetPointData()->GetScalars() && extent[1] >= extent[0] &&
     extent[3] >= extent[2] && extent[5] >= extent[4] && this->IndexMatrix &&
-    !this->OptimizedTransform && !AlongInputAxes(this->IndexMatrix) &&
+    !this->OptimizedTransform && (!AlongInputAxes(this->IndexMatrix) || VectorLoopServes(input)) &&
     this->GetInterpolationMode() == VTK_RESLICE_LINEAR &&
     (this->OutputFormat == VTK_LUMINANCE || this->OutputFormat == VTK_RGBA) && !this->Bypass &&
     !this->Wrap && !this->Mirror &&

@@ -1,14 +1,15 @@
-/// vtkAcuvaneOverlayReslice is the overlay's reslice: one oblique slice of a one-component
+/// vtkAcuvaneOverlayReslice is the overlay's reslice: one slice of a one-component
 /// volume, linearly interpolated and mapped through a vtkLookupTable to 8-bit luminance or RGBA
 /// in the same pass, as vtkImageResliceToColors does, with a loop made for that one case. On
 /// 16-bit volumes (CT, MR) and processors with AVX2 the interior of the volume goes eight pixels
 /// at a time, in single precision.
 ///
-/// The loop runs when the slice is oblique to the volume's axes (along them VTK's own path is
-/// faster), the output is luminance or RGBA, the interpolation linear, the transform linear
-/// (reslice axes and/or a linear reslice transform), the table a vtkLookupTable with a linear
-/// scale, and no other option (wrap, mirror, slab, stencil, bypass) is on; otherwise
-/// vtkImageResliceToColors runs unchanged. Points up to the border thickness (half a voxel)
+/// The loop runs when the slice is oblique to the volume's axes or the vector loop serves the
+/// volume (along the axes VTK's own path is faster than the scalar loop), the output is
+/// luminance or RGBA, the interpolation linear, the transform linear (reslice axes and/or a
+/// linear reslice transform), the table a vtkLookupTable with a linear scale, and no other
+/// option (wrap, mirror, slab, stencil, bypass) is on; otherwise vtkImageResliceToColors runs
+/// unchanged. Points up to the border thickness (half a voxel)
 /// outside the volume take the value of its edge; beyond that the pixel is the background colour
 /// in output units, as vtkImageReslice takes it (its first component in the luminance output).
 #ifndef vtkAcuvaneOverlayReslice_h
