@@ -11,6 +11,7 @@
 
 #include "vtkFilePath.h"
 #include "vtkLumoraApplication.h"
+#include "vtkLumoraApplicationGUI.h"
 #include "vtkLumoraHost.h"
 #include "vtkLumoraOutputWindow.h"
 #include "vtkLumoraReadableFile.h"
@@ -163,6 +164,9 @@ int main(int argc, char** argv)
   {
     vtkNew<vtkLumoraHost> host;
     host->SetMainInterp(interp);
+    // The views are drawn once the volumes of --load are in, not empty before them.
+    vtkLumoraApplicationGUI* gui = host->GetApplicationGUI();
+    gui->SuspendSliceViewRendering();
     if (!host->Initialize() || !host->LoadModules(options.Modules.c_str()))
     {
       status = 1;
@@ -180,6 +184,7 @@ int main(int argc, char** argv)
                   << "\n";
       }
     }
+    gui->ResumeSliceViewRendering();
     if (status == 0 && !options.Script.empty())
     {
       status = RunScript(interp, options.Script);

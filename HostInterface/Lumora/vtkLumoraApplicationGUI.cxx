@@ -500,6 +500,9 @@ void vtkLumoraApplicationGUI::ShowLoadProgress(unsigned long event, void* callDa
     const char* name = static_cast<const char*>(callData);
     this->ProgressCaption = std::string("Loading ") + (name ? name : "");
     this->LoadStartTime = vtkTimerLog::GetUniversalTime();
+    // The progress bar's updates would draw the views: each draw costs as much as a slice of
+    // the read and shows nothing the operator needs until the volume is in.
+    this->SuspendSliceViewRendering();
   }
   else if (event == vtkCommand::ProgressEvent && callData)
   {
@@ -519,6 +522,23 @@ void vtkLumoraApplicationGUI::ShowLoadProgress(unsigned long event, void* callDa
   {
     this->ShowProgressBar(false);
     this->SetProgress(-1.0, nullptr);
+    this->ResumeSliceViewRendering();
+  }
+}
+
+void vtkLumoraApplicationGUI::SuspendSliceViewRendering()
+{
+  for (auto& gui : this->SliceGUIs)
+  {
+    gui->GetSliceViewer()->GetRenderWidget()->SuspendRendering();
+  }
+}
+
+void vtkLumoraApplicationGUI::ResumeSliceViewRendering()
+{
+  for (auto& gui : this->SliceGUIs)
+  {
+    gui->GetSliceViewer()->GetRenderWidget()->ResumeRendering();
   }
 }
 

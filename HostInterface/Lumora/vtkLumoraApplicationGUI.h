@@ -17,6 +17,7 @@
 ///   application logic's start, progress and end events of a volume read drive the progress bar.
 ///   A read shows the bar, the volume's name and a Cancel button once it has run for
 ///   ProgressDelay; while they show, input goes to the Cancel button only, which cancels it.
+///   The slice views draw nothing while a volume is read; what they owe is drawn after it.
 /// - Modules add entries to the main window's Help menu (AddModuleHelpEntry); the menu bar,
 ///   which the host program builds, follows ModuleHelpEntriesChangedEvent.
 #ifndef vtkLumoraApplicationGUI_h
@@ -144,6 +145,13 @@ public:
   /// make it flicker).
   vtkSetClampMacro(ProgressDelay, double, 0.0, VTK_DOUBLE_MAX);
   vtkGetMacro(ProgressDelay, double);
+  ///@}
+
+  ///@{
+  /// Suspends or resumes the drawing of every slice view (vtkLumoraRenderWidget's
+  /// SuspendRendering, which nests); a volume read suspends it too.
+  void SuspendSliceViewRendering();
+  void ResumeSliceViewRendering();
   ///@}
 
   /// The Tk path of the main window (".").

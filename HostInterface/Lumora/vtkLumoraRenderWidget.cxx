@@ -14,12 +14,30 @@
 
 #include <X11/Xproto.h> // X_SetInputFocus
 
+#include <algorithm>
 #include <string>
 
 vtkObjectFactoryNewMacro(vtkLumoraRenderWidget);
 
 namespace
 {
+// The corner annotation fits its font by growing it one point at a time, each step rendering
+// all eight texts, until a line would fill MaximumLineHeight of the view (or 100 points), and
+// then shows at most MaximumFontSize. Short texts in a large view grew to 100 points at every
+// fit, and FreeType's cache loads (decrypts) VTK's built-in font again for most new sizes. A
+// line of twice the largest size shown stops the growth past the size that already
+// gives MaximumFontSize, so the annotation draws as before (as it does down to 1.5 times).
+const int AnnotationFontSizeShown = 14;
+const double AnnotationLineLimit = 2.0 * AnnotationFontSizeShown;
+
+void LimitAnnotationLineHeight(vtkCornerAnnotation* annotation, int viewHeight)
+{
+  if (viewHeight > 0)
+  {
+    annotation->SetMaximumLineHeight(std::min(1.0, AnnotationLineLimit / viewHeight));
+  }
+}
+
 Tk_Window FindTkWindow(Tcl_Interp* interp, const char* name)
 {
   if (!interp || !name || !Tk_MainWindow(interp))
@@ -42,7 +60,7 @@ vtkLumoraRenderWidget::vtkLumoraRenderWidget()
   this->Renderer->SetBackground(0.0, 0.0, 0.0);
   this->Renderer->GetActiveCamera()->ParallelProjectionOn();
   this->Renderer->AddViewProp(this->CornerAnnotation);
-  this->CornerAnnotation->SetMaximumFontSize(14);
+  this->CornerAnnotation->SetMaximumFontSize(AnnotationFontSizeShown);
   this->CornerAnnotation->SetMinimumFontSize(10);
   this->Interactor->SetRenderWindow(this->RenderWindow);
 }
@@ -112,6 +130,7 @@ void vtkLumoraRenderWidget::CreateWidget()
   this->RenderWindow->SetDisplayId(Tk_Display(tkwin));
   this->RenderWindow->SetParentId(reinterpret_cast<void*>(Tk_WindowId(tkwin)));
   this->RenderWindow->SetSize(this->RequestedSize[0], this->RequestedSize[1]);
+  LimitAnnotationLineHeight(this->CornerAnnotation, this->RequestedSize[1]);
   this->Interactor->Initialize();
   this->VTKWindowId = reinterpret_cast<unsigned long>(this->RenderWindow->GetGenericWindowId());
   this->WindowReady = this->VTKWindowId != 0;
@@ -183,6 +202,7 @@ void vtkLumoraRenderWidget::Resize(int width, int height)
     return;
   }
   this->Interactor->UpdateSize(width, height);
+  LimitAnnotationLineHeight(this->CornerAnnotation, height);
   int size[2] = { width, height };
   this->InvokeEvent(vtkCommand::WindowResizeEvent, size);
   this->RequestRender();
@@ -207,6 +227,13 @@ int vtkLumoraRenderWidget::GenericHandler(void* clientData, XEvent* event)
     // A click in the view gives it the keyboard, as for any Tk widget.
     self->SetFocus();
   }
+  if (event->type == Expose)
+  {
+    // The interactor would render at each exposure; mapping a window raises several, and a
+    // render was often requested for the same moment.
+    self->RequestRender();
+    return 1;
+  }
   // Observers may release the widget while the event runs.
   vtkSmartPointer<vtkLumoraRenderWidget> hold = self;
   // VTK's interactor takes the keyboard when the pointer enters its window; a window hidden
@@ -226,7 +253,31 @@ void vtkLumoraRenderWidget::RequestRender()
     return;
   }
   this->RenderPending = true;
-  Tcl_DoWhenIdle(&vtkLumoraRenderWidget::IdleRender, this);
+  if (this->Suspensions == 0)
+  {
+    Tcl_DoWhenIdle(&vtkLumoraRenderWidget::IdleRender, this);
+  }
+}
+
+void vtkLumoraRenderWidget::SuspendRendering()
+{
+  if (this->Suspensions++ == 0 && this->RenderPending)
+  {
+    // Owed until the suspension ends.
+    Tcl_CancelIdleCall(&vtkLumoraRenderWidget::IdleRender, this);
+  }
+}
+
+void vtkLumoraRenderWidget::ResumeRendering()
+{
+  if (this->Suspensions == 0)
+  {
+    return;
+  }
+  if (--this->Suspensions == 0 && this->RenderPending)
+  {
+    Tcl_DoWhenIdle(&vtkLumoraRenderWidget::IdleRender, this);
+  }
 }
 
 void vtkLumoraRenderWidget::IdleRender(void* clientData)
@@ -258,4 +309,5 @@ void vtkLumoraRenderWidget::PrintSelf(ostream& os, vtkIndent indent)
   os << indent << "RequestedSize: " << this->RequestedSize[0] << " x " << this->RequestedSize[1]
      << "\n";
   os << indent << "RenderPending: " << this->RenderPending << "\n";
+  os << indent << "Suspensions: " << this->Suspensions << "\n";
 }

@@ -7,6 +7,11 @@
 /// - The VTK window follows the frame's size; after a resize the widget raises
 ///   vtkCommand::WindowResizeEvent with the new size (int[2], pixels) as call data.
 /// - RequestRender renders once when Tk is next idle, however often it is called before; Render
+///   renders at once. An exposure of the window (shown, uncovered) requests a render, so that
+///   the exposures and requests of one moment draw the picture once.
+/// - While rendering is suspended, requests and exposures are owed instead of drawn (nothing
+///   fits the annotation's font or runs the GL pipeline); the last ResumeRendering of as many as
+///   SuspendRendering calls draws once when Tk is next idle if anything is owed. Render still
 ///   renders at once.
 /// - The interactor is initialised but never started: Tk's loop is the only event loop.
 /// - The camera is the caller's to set; the widget only makes it parallel.
@@ -50,8 +55,15 @@ public:
   void RequestRender();
   /// Renders now; nothing before the widget is created.
   void Render();
-  /// 1 while a requested render has not run yet.
+  /// 1 while a requested render has not run yet (also while it is owed to a suspension).
   int GetRenderPending() { return this->RenderPending ? 1 : 0; }
+
+  ///@{
+  /// See the class comment; suspensions nest. Not suspended by default.
+  void SuspendRendering();
+  void ResumeRendering();
+  int GetRenderingSuspended() { return this->Suspensions > 0 ? 1 : 0; }
+  ///@}
 
   /// Gives the keyboard focus to the view.
   void SetFocus();
@@ -81,6 +93,8 @@ private:
   unsigned long VTKWindowId = 0;
   bool HandlerInstalled = false;
   bool RenderPending = false;
+  /// While positive, a pending render has no idle call scheduled: it waits for the last resume.
+  int Suspensions = 0;
   bool WindowReady = false;
 };
 

@@ -23,15 +23,19 @@
 #include <vtkMatrix4x4.h>
 #include <vtkObjectFactory.h>
 #include <vtkPointData.h>
+#include <vtkSMPTools.h>
 #include <vtkTypeTraits.h>
 #include <vtksys/Directory.hxx>
 #include <vtksys/SystemTools.hxx>
 
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <mutex>
 #include <sstream>
@@ -214,6 +218,43 @@ itk::ImageIOBase::Pointer CreateIO(const std::string& fileName, bool dicom)
   return io;
 }
 
+// Gives `image` its whole voxel buffer with every page already in memory, put there by all
+// threads at once. The kernel zeroes a page when it is first touched: left to the file reader,
+// which fills the buffer on one thread, that was a third of reading a large volume from the page
+// cache. Asking the kernel for the pages (MADV_POPULATE_WRITE) spares a fault per page; a kernel
+// without it has them touched instead. The reader fills this same buffer (it reuses one that is
+// big enough), so the voxels are held once.
+template <class TImage>
+void AllocateTouchedBuffer(TImage* image)
+{
+  using PixelType = typename TImage::PixelType;
+  const auto region = image->GetLargestPossibleRegion();
+  const size_t count = region.GetNumberOfPixels();
+  // With new[], as ITK allocates: the array that adopts it releases it with delete[].
+  auto* buffer = new PixelType[count];
+  char* bytes = reinterpret_cast<char*>(buffer);
+  const size_t size = count * sizeof(PixelType);
+  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  const size_t pages = (size + page - 1) / page;
+  // Whole megabytes per task: fewer tasks than pages, yet enough to share among the threads.
+  const size_t pagesPerTask = std::max<size_t>(1, (1 << 20) / page);
+  vtkSMPTools::For(0, static_cast<vtkIdType>(pages), static_cast<vtkIdType>(pagesPerTask),
+    [bytes, size, page](vtkIdType first, vtkIdType last) {
+      const size_t begin = static_cast<size_t>(first) * page;
+      const size_t end = std::min(size, static_cast<size_t>(last) * page);
+      // The whole pages of this task's bytes; one it shares with the next task is left to the
+      // reader's first touch.
+      const uintptr_t from = (reinterpret_cast<uintptr_t>(bytes + begin) + page - 1) & ~(page - 1);
+      const uintptr_t to = reinterpret_cast<uintptr_t>(bytes + end) & ~(page - 1);
+      if (to <= from || madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE) != 0)
+      {
+        std::memset(bytes + begin, 0, end - begin);
+      }
+    });
+  image->SetBufferedRegion(region);
+  image->GetPixelContainer()->SetImportPointer(buffer, count, true);
+}
+
 template <class TPixel>
 vtkSmartPointer<vtkDataArray> AdoptBuffer(typename itk::Image<TPixel, 3>::Pointer image)
 {
@@ -382,6 +423,8 @@ bool vtkSCNXITKImageReader::ReadAs(
     auto reader = itk::ImageFileReader<ImageType>::New();
     reader->SetFileName(files[0]);
     reader->AddObserver(itk::ProgressEvent(), progress);
+    reader->UpdateOutputInformation();
+    AllocateTouchedBuffer(reader->GetOutput());
     reader->Update();
     image = reader->GetOutput();
     result.Dictionary = image->GetMetaDataDictionary();

@@ -7,7 +7,9 @@
 /// - Output image data has origin 0 and spacing 1; the whole geometry is in the IJK-to-RAS
 ///   matrix, which maps a voxel index (i, j, k, 1) to RAS millimetres. ITK's LPS frame is
 ///   converted here.
-/// - The voxels are read once: ITK's pixel buffer is handed to the vtkDataArray, not copied.
+/// - The voxels are read once: ITK's pixel buffer is handed to the vtkDataArray, not copied. For
+///   a single file the reader allocates that buffer itself and brings its pages into memory on
+///   every thread (vtkSMPTools), then ITK reads into it.
 /// - The meta-data dictionary is that of the file read (for a DICOM series, of its first slice).
 /// - Read() raises vtkCommand::ProgressEvent (call data: a double in [0, 1]) while reading.
 /// - A failed Read() leaves the previous outputs as they were and GetErrorText() says why; it

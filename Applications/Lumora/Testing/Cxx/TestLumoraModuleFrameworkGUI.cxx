@@ -378,6 +378,73 @@ TEST_F(LumoraHostTest, TheProgressBarFollowsAVolumeRead)
   EXPECT_STREQ(this->GUI()->GetStatusText(), "Loaded planning.nrrd");
 }
 
+TEST_F(LumoraHostTest, SliceViewsDrawNothingWhileAVolumeIsReadAndOnceAfter)
+{
+  const std::string folder = this->WritePhantom();
+  ASSERT_FALSE(folder.empty());
+  const std::string file = folder + "/planning.nrrd";
+  // Renders of each view's window, and how many of them fell inside a read.
+  struct Renders
+  {
+    bool Reading = false;
+    int During = 0;
+    std::map<vtkObject*, int> After;
+  } renders;
+  vtkNew<vtkCallbackCommand> count;
+  count->SetClientData(&renders);
+  count->SetCallback([](vtkObject* caller, unsigned long, void* clientData, void*) {
+    auto* r = static_cast<Renders*>(clientData);
+    r->Reading ? ++r->During : ++r->After[caller];
+  });
+  vtkNew<vtkCallbackCommand> reading;
+  reading->SetClientData(&renders);
+  reading->SetCallback([](vtkObject*, unsigned long event, void* clientData, void*) {
+    static_cast<Renders*>(clientData)->Reading = event == vtkCommand::StartEvent;
+  });
+  vtkLumoraApplicationLogic* logic = this->Host->GetApplicationLogic();
+  logic->AddObserver(vtkCommand::StartEvent, reading);
+  logic->AddObserver(vtkCommand::EndEvent, reading);
+  for (int i = 0; i < this->GUI()->GetNumberOfSliceGUIs(); ++i)
+  {
+    this->GUI()->GetNthSliceGUI(i)->GetSliceViewer()->GetRenderWidget()->GetRenderWindow()
+      ->AddObserver(vtkCommand::StartEvent, count);
+  }
+  // The bar shows from the first report, and its updates run Tk's idle work and events.
+  this->GUI()->SetProgressDelay(0.0);
+
+  // Without and within a suspension of the caller's (as the host's start-up holds one until
+  // its volumes are in): the read's own ends with the read, not the caller's.
+  for (const bool suspendedByCaller : { false, true })
+  {
+    SCOPED_TRACE(suspendedByCaller ? "suspended by the caller" : "no other suspension");
+    if (suspendedByCaller)
+    {
+      this->GUI()->SuspendSliceViewRendering();
+    }
+    for (int i = 0; i < this->GUI()->GetNumberOfSliceGUIs(); ++i)
+    {
+      this->GUI()->GetNthSliceGUI(i)->RequestRender();
+    }
+    renders.During = 0;
+    renders.After.clear();
+    ASSERT_NE(this->GUI()->LoadVolume(file.c_str()), nullptr);
+    this->Settle();
+    EXPECT_EQ(renders.During, 0);
+    if (suspendedByCaller)
+    {
+      EXPECT_TRUE(renders.After.empty()) << "drawn before the caller resumed";
+      this->GUI()->ResumeSliceViewRendering();
+      this->Settle();
+    }
+    // What each view owed is drawn once, its exposures and requests together.
+    EXPECT_EQ(static_cast<int>(renders.After.size()), this->GUI()->GetNumberOfSliceGUIs());
+    for (const auto& view : renders.After)
+    {
+      EXPECT_EQ(view.second, 1);
+    }
+  }
+}
+
 TEST_F(LumoraHostTest, ALongReadShowsTheBarWithCancelWhichStopsIt)
 {
   vtkNew<vtkAcuvanePhantomGenerator> phantom;

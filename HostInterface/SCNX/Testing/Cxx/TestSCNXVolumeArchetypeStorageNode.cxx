@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -149,6 +150,26 @@ std::string Tag(vtkSCNXVolumeNode* volume, const char* key)
   std::string value;
   itk::ExposeMetaData<std::string>(volume->GetMetaDataDictionary(), key, value);
   return value;
+}
+
+// The process's peak resident memory in kB (VmHWM), or -1 when /proc does not tell.
+long PeakResidentKB()
+{
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+  {
+    if (line.rfind("VmHWM:", 0) == 0)
+    {
+      return std::atol(line.c_str() + 6);
+    }
+  }
+  return -1;
+}
+
+short LargeVolumeVoxel(int i, int j, int k)
+{
+  return static_cast<short>((i + 3 * j + 7 * k) % 4096);
 }
 } // namespace
 
@@ -311,6 +332,74 @@ TEST(vtkSCNXVolumeArchetypeStorageNode, RaisesProgressWhileReading)
   {
     EXPECT_GE(progress[i], progress[i - 1]);
   }
+}
+
+TEST(vtkSCNXVolumeArchetypeStorageNode, ReadsALargeFileIntoOneBufferWithEveryVoxel)
+{
+  // 64 MB, written a slice at a time so that the test itself holds no second copy.
+  const int size[3] = { 512, 512, 128 };
+  AcuvaneTempDir dir("acuvane-volume");
+  const std::string file = dir.Path + "/large.nrrd";
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << "NRRD0004\ntype: short\ndimension: 3\nsizes: " << size[0] << " " << size[1] << " "
+        << size[2] << "\nspace: left-posterior-superior\n"
+        << "space directions: (1,0,0) (0,1,0) (0,0,1)\nspace origin: (0,0,0)\n"
+        << "endian: little\nencoding: raw\n\n";
+    std::vector<short> slice(static_cast<size_t>(size[0]) * size[1]);
+    for (int k = 0; k < size[2]; ++k)
+    {
+      for (int j = 0; j < size[1]; ++j)
+      {
+        for (int i = 0; i < size[0]; ++i)
+        {
+          slice[static_cast<size_t>(j) * size[0] + i] = LargeVolumeVoxel(i, j, k);
+        }
+      }
+      out.write(reinterpret_cast<const char*>(slice.data()),
+        static_cast<std::streamsize>(slice.size() * sizeof(short)));
+    }
+    ASSERT_TRUE(out.good());
+  }
+  const long volumeKB = static_cast<long>(size[0]) * size[1] * size[2] * sizeof(short) / 1024;
+  const long before = PeakResidentKB();
+  if (before < 0)
+  {
+    GTEST_SKIP() << "no /proc/self/status";
+  }
+
+  vtkNew<vtkSCNXVolumeArchetypeStorageNode> storage;
+  storage->SetFileName(file.c_str());
+  vtkNew<vtkSCNXScalarVolumeNode> volume;
+  ASSERT_EQ(storage->ReadData(volume), 1);
+  const long growth = PeakResidentKB() - before;
+  EXPECT_LT(growth, volumeKB * 5 / 4) << "peak grew by " << growth << " kB for a volume of "
+                                      << volumeKB << " kB: the voxels were held twice";
+
+  vtkImageData* image = volume->GetImageData();
+  ASSERT_NE(image, nullptr);
+  int dims[3];
+  image->GetDimensions(dims);
+  ASSERT_EQ(std::vector<int>(dims, dims + 3), std::vector<int>(size, size + 3));
+  const auto* voxels = static_cast<const short*>(image->GetScalarPointer());
+  long wrong = 0;
+  std::string first;
+  for (int k = 0; k < size[2]; ++k)
+  {
+    for (int j = 0; j < size[1]; ++j)
+    {
+      for (int i = 0; i < size[0]; ++i)
+      {
+        const short value = *voxels++;
+        if (value != LargeVolumeVoxel(i, j, k) && wrong++ == 0)
+        {
+          first = std::to_string(i) + " " + std::to_string(j) + " " + std::to_string(k) +
+            ": " + std::to_string(value);
+        }
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0) << "first wrong voxel " << first;
 }
 
 TEST(vtkSCNXVolumeArchetypeStorageNode, BadFilesGiveAClearErrorAndLeaveTheVolumeUntouched)
