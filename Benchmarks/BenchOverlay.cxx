@@ -17,7 +17,7 @@
 #include "BenchSupport.h"
 #include "vtkAcuvaneModuleGUI.h"
 #include "vtkAcuvaneModuleLogic.h"
-#include "vtkAcuvaneOverlayWindow.h"
+#include "vtkLumoraRenderWindow.h"
 #include "vtkAcuvaneSecondaryMonitor.h"
 #include "vtkLumoraApplicationLogic.h"
 #include "vtkLumoraSliceLogic.h"
@@ -171,7 +171,7 @@ vtkSmartPointer<vtkRenderWindow> BareWindow(
   vtkRenderer* renderer, int w, int h, bool overlayKind = false)
 {
   auto window = overlayKind ? vtkSmartPointer<vtkRenderWindow>(
-                                vtkSmartPointer<vtkAcuvaneOverlayWindow>::New())
+                                vtkSmartPointer<vtkLumoraRenderWindow>::New())
                             : vtkSmartPointer<vtkRenderWindow>::New();
   window->SetBorders(0);
   window->SetMultiSamples(0);

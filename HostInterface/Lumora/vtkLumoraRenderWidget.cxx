@@ -1,6 +1,7 @@
 #include "vtkLumoraRenderWidget.h"
 
 #include "vtkKWApplication.h"
+#include "vtkLumoraRenderWindow.h"
 
 #include <vtkCamera.h>
 #include <vtkCornerAnnotation.h>
@@ -49,7 +50,7 @@ Tk_Window FindTkWindow(Tcl_Interp* interp, const char* name)
 }
 
 vtkLumoraRenderWidget::vtkLumoraRenderWidget()
-  : RenderWindow(vtkSmartPointer<vtkRenderWindow>::New())
+  : RenderWindow(vtkSmartPointer<vtkLumoraRenderWindow>::New())
   , Renderer(vtkSmartPointer<vtkRenderer>::New())
   , Interactor(vtkSmartPointer<vtkRenderWindowInteractor>::New())
   , CornerAnnotation(vtkSmartPointer<vtkCornerAnnotation>::New())

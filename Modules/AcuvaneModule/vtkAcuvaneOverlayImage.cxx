@@ -64,10 +64,16 @@ int vtkAcuvaneOverlayImage::RenderOpaqueGeometry(vtkViewport* viewport)
   if (image->GetMTime() > this->UploadTime)
   {
     this->Texture->Activate();
+    // VTK uploads its own textures expecting its packing: restored after.
+    GLint alignment = 1, rowLength = 0;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    glGetIntegerv(GL_UNPACK_ROW_LENGTH, &rowLength);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
       image->GetScalarPointer());
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, rowLength);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
     this->Texture->Deactivate();
     this->UploadTime.Modified();
     ++this->NumberOfUploads;

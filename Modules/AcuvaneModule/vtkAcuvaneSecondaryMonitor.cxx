@@ -6,7 +6,7 @@
 #include "vtkAcuvaneOverlayGuidance.h"
 #include "vtkAcuvaneOverlayImage.h"
 #include "vtkAcuvaneOverlayReslice.h"
-#include "vtkAcuvaneOverlayWindow.h"
+#include "vtkLumoraRenderWindow.h"
 #include "vtkDisplayServices.h"
 #include "vtkLumoraApplicationLogic.h"
 #include "vtkLumoraInteractorStyle.h"
@@ -51,7 +51,7 @@ constexpr int EntriesPerGrey = 4;
 vtkAcuvaneSecondaryMonitor::vtkAcuvaneSecondaryMonitor()
 {
   this->Renderer = vtkSmartPointer<vtkRenderer>::New();
-  this->RenderWindow = vtkSmartPointer<vtkAcuvaneOverlayWindow>::New();
+  this->RenderWindow = vtkSmartPointer<vtkLumoraRenderWindow>::New();
   this->RenderWindow->AddRenderer(this->Renderer);
   // Must precede the first render: the window is then override-redirect, without decorations.
   this->RenderWindow->SetBorders(0);

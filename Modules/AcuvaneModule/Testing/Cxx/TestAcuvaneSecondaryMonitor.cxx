@@ -4,7 +4,7 @@
 
 #include "vtkAcuvaneOverlayGuidance.h"
 #include "vtkAcuvaneOverlayImage.h"
-#include "vtkAcuvaneOverlayWindow.h"
+#include "vtkLumoraRenderWindow.h"
 #include "vtkLumoraApplication.h"
 #include "vtkLumoraOutputWindow.h"
 #include "vtkXRandRDisplayServices.h"
@@ -22,8 +22,10 @@
 #include <vtkDataArray.h>
 #include <vtkPointData.h>
 #include <vtkRenderer.h>
+#include <vtk_glew.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -463,7 +465,7 @@ TEST_F(ShownOverlay, TheRegisteredOverlayWindowReadsBack)
 // through shared memory or through GL (colour only).
 TEST_F(ShownOverlay, TheScreenShowsTheFrame)
 {
-  auto* window = vtkAcuvaneOverlayWindow::SafeDownCast(this->Panel.Monitor()->GetRenderWindow());
+  auto* window = vtkLumoraRenderWindow::SafeDownCast(this->Panel.Monitor()->GetRenderWindow());
   ASSERT_NE(window, nullptr);
   for (const bool shared : { true, false })
   {
@@ -506,6 +508,37 @@ TEST_F(ShownOverlay, TheScreenShowsTheFrame)
     EXPECT_EQ(differing, 0) << (shared ? "through shared memory" : "through GL");
     EXPECT_GT(lit, 10000) << "the frame shows too little to compare";
   }
+}
+
+// A frame leaves GL's pixel packing as VTK sets it up in every context: VTK reads and uploads
+// rows of any width expecting it (a read of an odd-width view overran its buffer when a frame
+// left it changed).
+TEST_F(ShownOverlay, AFrameLeavesThePixelPackingAsVTKKeepsIt)
+{
+  const auto packing = [](vtkRenderWindow* window) {
+    window->MakeCurrent();
+    std::array<GLint, 4> values = { -1, -1, -1, -1 };
+    glGetIntegerv(GL_PACK_ALIGNMENT, &values[0]);
+    glGetIntegerv(GL_PACK_ROW_LENGTH, &values[1]);
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &values[2]);
+    glGetIntegerv(GL_UNPACK_ROW_LENGTH, &values[3]);
+    return values;
+  };
+  vtkNew<vtkRenderWindow> stock;
+  vtkNew<vtkRenderer> renderer;
+  stock->AddRenderer(renderer);
+  stock->SetSize(64, 64);
+  stock->Render();
+  const std::array<GLint, 4> vtks = packing(stock);
+
+  vtkAcuvaneSecondaryMonitor* m = this->Panel.Monitor();
+  double shift[2];
+  this->Panel.Node->GetSecondMonitorTranslation(shift);
+  this->Panel.Node->SetSecondMonitorTranslation(shift[0] + 0.8, shift[1]);
+  m->UpdateImageDisplay();
+  const std::array<GLint, 4> overlays = packing(m->GetRenderWindow());
+  EXPECT_EQ(overlays, vtks) << "pack " << overlays[0] << "/" << overlays[1] << ", unpack "
+                            << overlays[2] << "/" << overlays[3];
 }
 
 // The slice goes to the graphics memory when it changes, not at every frame: a render for the

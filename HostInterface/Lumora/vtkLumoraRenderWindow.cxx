@@ -1,4 +1,4 @@
-#include "vtkAcuvaneOverlayWindow.h"
+#include "vtkLumoraRenderWindow.h"
 
 #include <vtkObjectFactory.h>
 #include <vtkOpenGLFramebufferObject.h>
@@ -17,9 +17,9 @@
 #define GL_PACK_INVERT_MESA 0x8758
 #endif
 
-vtkStandardNewMacro(vtkAcuvaneOverlayWindow);
+vtkStandardNewMacro(vtkLumoraRenderWindow);
 
-struct vtkAcuvaneOverlayWindow::SharedImage
+struct vtkLumoraRenderWindow::SharedImage
 {
   XImage* Image = nullptr;
   XShmSegmentInfo Segment = {};
@@ -54,15 +54,15 @@ bool HasGLExtension(const char* name)
 }
 }
 
-vtkAcuvaneOverlayWindow::vtkAcuvaneOverlayWindow() = default;
+vtkLumoraRenderWindow::vtkLumoraRenderWindow() = default;
 
-vtkAcuvaneOverlayWindow::~vtkAcuvaneOverlayWindow()
+vtkLumoraRenderWindow::~vtkLumoraRenderWindow()
 {
   // Before the base class closes the display.
   this->ReleaseSharedImage();
 }
 
-void vtkAcuvaneOverlayWindow::Frame()
+void vtkLumoraRenderWindow::Frame()
 {
   this->MakeCurrent();
   this->LastFrameShared = false;
@@ -82,7 +82,7 @@ void vtkAcuvaneOverlayWindow::Frame()
   }
 }
 
-bool vtkAcuvaneOverlayWindow::PresentShared()
+bool vtkLumoraRenderWindow::PresentShared()
 {
   if (this->SharedUnusable || !this->DisplayFramebuffer)
   {
@@ -105,12 +105,17 @@ bool vtkAcuvaneOverlayWindow::PresentShared()
   state->PushReadFramebufferBinding();
   this->DisplayFramebuffer->Bind(GL_READ_FRAMEBUFFER);
   this->DisplayFramebuffer->ActivateReadBuffer(0);
+  // VTK reads pixels expecting its own packing: restored after.
+  GLint alignment = 1, rowLength = 0;
+  glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+  glGetIntegerv(GL_PACK_ROW_LENGTH, &rowLength);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   glPixelStorei(GL_PACK_ROW_LENGTH, image->bytes_per_line / 4);
   glPixelStorei(GL_PACK_INVERT_MESA, GL_TRUE);
   glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, image->data);
   glPixelStorei(GL_PACK_INVERT_MESA, GL_FALSE);
-  glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+  glPixelStorei(GL_PACK_ROW_LENGTH, rowLength);
+  glPixelStorei(GL_PACK_ALIGNMENT, alignment);
   state->PopReadFramebufferBinding();
   XShmPutImage(this->DisplayId, this->WindowId, this->Shared->Context, image, 0, 0, 0, 0,
     width, height, False);
@@ -121,7 +126,7 @@ bool vtkAcuvaneOverlayWindow::PresentShared()
 
 // 32-bit pixels, blue in the lowest byte (what GL_BGRA bytes are on a little-endian machine),
 // in a segment the server could attach.
-bool vtkAcuvaneOverlayWindow::CreateSharedImage(int width, int height)
+bool vtkLumoraRenderWindow::CreateSharedImage(int width, int height)
 {
   Display* display = this->DisplayId;
   XWindowAttributes attributes;
@@ -177,7 +182,7 @@ bool vtkAcuvaneOverlayWindow::CreateSharedImage(int width, int height)
   return true;
 }
 
-void vtkAcuvaneOverlayWindow::ReleaseSharedImage()
+void vtkLumoraRenderWindow::ReleaseSharedImage()
 {
   if (!this->Shared)
   {
@@ -207,13 +212,13 @@ void vtkAcuvaneOverlayWindow::ReleaseSharedImage()
   this->Shared.reset();
 }
 
-void vtkAcuvaneOverlayWindow::DestroyWindow()
+void vtkLumoraRenderWindow::DestroyWindow()
 {
   this->ReleaseSharedImage();
   this->Superclass::DestroyWindow();
 }
 
-void vtkAcuvaneOverlayWindow::BlitDisplayFramebuffersToHardware()
+void vtkLumoraRenderWindow::BlitDisplayFramebuffersToHardware()
 {
   vtkOpenGLState* state = this->GetState();
   state->PushFramebufferBindings();
