@@ -4,7 +4,8 @@
 // window/level table, one render of an image mapper in a 2D actor of that size), ITK's
 // resample plus intensity windowing of the same slice, the overlay's reslice alone under the
 // same conditions as ITK's (run after run, no render between), and the empty window of that size
-// (clear and swap), VTK's own and the overlay's kind (colour only to the screen). All on
+// (clear and swap), VTK's own and the host's kind that the overlay uses (frames to the screen
+// through X shared memory). All on
 // BenchThreads threads (VTK, ITK, llvmpipe). Counters, in ms over the
 // iterations: Median/P90/Max/Min of the wall time of an iteration, and ResliceStage..., its
 // reslice and window/level part (for ITK the whole iteration is that stage).
@@ -166,7 +167,7 @@ struct OverlayScene
 };
 
 // A borderless window of W x H at the virtual screen's origin, as the overlay's: VTK's own, or
-// the overlay's kind, which puts out colour only.
+// the host's kind that the overlay uses.
 vtkSmartPointer<vtkRenderWindow> BareWindow(
   vtkRenderer* renderer, int w, int h, bool overlayKind = false)
 {

@@ -1,5 +1,5 @@
 // Rendering the Red view after its slice offset changed, at 512 x 512 view pixels, beside a bare
-// pipeline doing the same work in a plain render window: the same reslice (linear, float out,
+// pipeline doing the same work in a plain render window of the host's kind: the same reslice (linear, float out,
 // background at the window's lower end), the same window/level to 8-bit grey and the same image
 // actor (border on, no smoothing). The view's path adds the slice node and logic and the Tk
 // embedding; the ratio of the two times is what those cost (target: at most 1.2). On
@@ -10,6 +10,7 @@
 #include "vtkKWFrame.h"
 #include "vtkLumoraApplicationLogic.h"
 #include "vtkLumoraRenderWidget.h"
+#include "vtkLumoraRenderWindow.h"
 #include "vtkLumoraSliceGUI.h"
 #include "vtkLumoraSliceLogic.h"
 #include "vtkLumoraSliceViewer.h"
@@ -146,7 +147,7 @@ void BM_BareResliceRender(benchmark::State& state)
   actor->GetProperty()->SetColorLevel(127.5);
   vtkNew<vtkRenderer> renderer;
   renderer->AddViewProp(actor);
-  vtkNew<vtkRenderWindow> window;
+  vtkNew<vtkLumoraRenderWindow> window;
   window->SetMultiSamples(0);
   window->SetSize(ViewSize, ViewSize);
   window->AddRenderer(renderer);
