@@ -166,6 +166,19 @@ struct OverlayScene
   vtkSmartPointer<vtkAcuvaneModuleGUI> GUI;
 };
 
+// The overlay's calibration nudge on a grid (overlay pixel to voxel index, voxels of 1 mm):
+// NudgeMM along i, back and forth at each call.
+struct GridNudge
+{
+  void operator()()
+  {
+    this->Matrix->SetElement(0, 3, this->Matrix->GetElement(0, 3) + this->Sign * NudgeMM);
+    this->Sign = -this->Sign;
+  }
+  vtkMatrix4x4* Matrix;
+  double Sign = 1.0;
+};
+
 // A borderless window of W x H at the virtual screen's origin, as the overlay's: VTK's own, or
 // the host's kind that the overlay uses.
 vtkSmartPointer<vtkRenderWindow> BareWindow(
@@ -217,13 +230,11 @@ void BM_BarePipeline(benchmark::State& state, int w, int h, BenchSlice slice)
 
   StageClock stage(bare.Reslice, bare.Reslice);
   IterationSamples samples;
-  double sign = 1.0;
+  GridNudge nudge{ matrix };
   for (auto _ : state)
   {
     const auto begin = std::chrono::steady_clock::now();
-    // In voxels of 1 mm: the same shift as the overlay's nudge.
-    matrix->SetElement(0, 3, matrix->GetElement(0, 3) + sign * NudgeMM);
-    sign = -sign;
+    nudge();
     window->Render();
     samples.Add(begin, stage.LastMs);
   }
@@ -246,13 +257,11 @@ void BM_OverlayReslice(benchmark::State& state, int w, int h, BenchSlice slice)
   vtkNew<vtkMatrix4x4> matrix;
   matrix->DeepCopy(transform->GetMatrix());
   IterationSamples samples;
-  double sign = 1.0;
+  GridNudge nudge{ matrix };
   for (auto _ : state)
   {
     const auto begin = std::chrono::steady_clock::now();
-    // In voxels of 1 mm: the same shift as the overlay's nudge.
-    matrix->SetElement(0, 3, matrix->GetElement(0, 3) + sign * NudgeMM);
-    sign = -sign;
+    nudge();
     transform->SetMatrix(matrix);
     reslice->Update();
     const double ms = MsSince(begin);

@@ -84,7 +84,7 @@ void vtkLumoraRenderWindow::Frame()
 
 bool vtkLumoraRenderWindow::PresentShared()
 {
-  if (this->SharedUnusable || !this->DisplayFramebuffer)
+  if (!this->DisplayFramebuffer)
   {
     return false;
   }

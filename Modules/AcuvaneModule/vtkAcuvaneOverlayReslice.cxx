@@ -179,9 +179,30 @@ __attribute__((target("avx2,fma"))) int SliceInteriorEights(const T* voxels, con
 bool VectorLoopAddresses(const int dims[3], const vtkIdType increments[3])
 {
   return increments[0] == 1 && dims[0] >= 2 && dims[1] >= 2 && dims[2] >= 2 &&
-    static_cast<double>(dims[0]) * dims[1] * dims[2] < 2147483647.0 - increments[1] - increments[2];
+    static_cast<double>(dims[0]) * dims[1] * dims[2] <
+    2147483647.0 - increments[1] - increments[2];
 }
 #endif
+
+// Whether the vector loop takes the interior of this volume.
+bool VectorLoopServes(vtkImageData* input)
+{
+#if defined(__GNUC__) && defined(__x86_64__)
+  const int type = input->GetScalarType();
+  if (type != VTK_SHORT && type != VTK_UNSIGNED_SHORT)
+  {
+    return false;
+  }
+  const int* extent = input->GetExtent();
+  const int dims[3] = { extent[1] - extent[0] + 1, extent[3] - extent[2] + 1,
+    extent[5] - extent[4] + 1 };
+  vtkIdType increments[3];
+  input->GetIncrements(increments);
+  return VectorLoopRuns() && VectorLoopAddresses(dims, increments);
+#else
+  return false;
+#endif
+}
 
 // Pixels from..to-1 of a row anywhere: each of the eight neighbours' indices is clamped into
 // the volume, so that points within the border take the edge's value; beyond the border, 0.
@@ -307,9 +328,7 @@ void SliceExtent(vtkImageData* input, vtkMatrix4x4* indexMatrix, double border,
     step[r] = indexMatrix->GetElement(r, 0);
   }
   const int count = extent[1] - extent[0] + 1;
-#if defined(__GNUC__) && defined(__x86_64__)
-  const bool vectorLoop = VectorLoopRuns() && VectorLoopAddresses(dims, increments);
-#endif
+  [[maybe_unused]] const bool vectorLoop = VectorLoopServes(input);
   for (int k = extent[4]; k <= extent[5]; ++k)
   {
     for (int j = extent[2]; j <= extent[3]; ++j)
@@ -342,26 +361,6 @@ void SliceExtent(vtkImageData* input, vtkMatrix4x4* indexMatrix, double border,
         count, table, background, out);
     }
   }
-}
-
-// Whether the vector loop takes the interior of this volume.
-bool VectorLoopServes(vtkImageData* input)
-{
-#if defined(__GNUC__) && defined(__x86_64__)
-  const int type = input->GetScalarType();
-  if (type != VTK_SHORT && type != VTK_UNSIGNED_SHORT)
-  {
-    return false;
-  }
-  const int* extent = input->GetExtent();
-  const int dims[3] = { extent[1] - extent[0] + 1, extent[3] - extent[2] + 1,
-    extent[5] - extent[4] + 1 };
-  vtkIdType increments[3];
-  input->GetIncrements(increments);
-  return VectorLoopRuns() && VectorLoopAddresses(dims, increments);
-#else
-  return false;
-#endif
 }
 
 // Each output axis along one input axis: vtkImageReslice's own path for that case (rows of

@@ -6,10 +6,10 @@
 #include "vtkAcuvaneOverlayGuidance.h"
 #include "vtkAcuvaneOverlayImage.h"
 #include "vtkAcuvaneOverlayReslice.h"
-#include "vtkLumoraRenderWindow.h"
 #include "vtkDisplayServices.h"
 #include "vtkLumoraApplicationLogic.h"
 #include "vtkLumoraInteractorStyle.h"
+#include "vtkLumoraRenderWindow.h"
 #include "vtkLumoraSliceLogic.h"
 #include "vtkSCNXAcuvaneModuleNode.h"
 #include "vtkSCNXScalarVolumeDisplayNode.h"
@@ -27,7 +27,6 @@
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
-#include <vtkProperty2D.h>
 #include <vtkRenderWindow.h>
 #include <vtkRenderWindowInteractor.h>
 #include <vtkRenderer.h>
