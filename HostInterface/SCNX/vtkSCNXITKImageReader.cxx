@@ -15,6 +15,7 @@
 #include "vtkSCNXITKImageReader.h"
 
 #include "vtkFilePath.h"
+#include "vtkSCNXDICOMSliceGeometry.h"
 #include "vtkSCNXVolumeFileCheck.h"
 
 #include <vtkAOSDataArrayTemplate.h>
@@ -37,6 +38,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <limits>
 #include <mutex>
 #include <sstream>
 
@@ -47,6 +49,7 @@ struct vtkSCNXITKImageReader::Result
   vtkSmartPointer<vtkImageData> Image;
   vtkNew<vtkMatrix4x4> IJKToRAS;
   itk::MetaDataDictionary Dictionary;
+  std::string Note;
 };
 
 namespace
@@ -79,7 +82,38 @@ struct DICOMSeries
   std::vector<std::string> Files;
 };
 
-// The DICOM series of a folder (UIDs and files in GDCM's order). The host asks whether it can
+// Whether the blocks `within` of `parts` have slices of one size, so that they stack.
+bool SameSliceSize(const std::vector<DICOMSeries>& parts, const std::vector<size_t>& within)
+{
+  size_t first[2] = { 0, 0 };
+  for (const size_t p : within)
+  {
+    try
+    {
+      auto io = itk::GDCMImageIO::New();
+      io->SetFileName(parts[p].Files.front());
+      io->ReadImageInformation();
+      const size_t size[2] = { io->GetDimensions(0), io->GetDimensions(1) };
+      if (p == within.front())
+      {
+        first[0] = size[0];
+        first[1] = size[1];
+      }
+      else if (size[0] != first[0] || size[1] != first[1])
+      {
+        return false;
+      }
+    }
+    catch (const std::exception&)
+    {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The DICOM series of a folder (UIDs and files in GDCM's order): each series whole, then its
+// blocks when it has several. The host asks whether it can
 // read a folder and then reads it: the folder is scanned once and the scan reused while the
 // folder's signature stays the same (a file added, removed or rewritten scans it again).
 std::vector<DICOMSeries> ScanDICOMFolder(const std::string& directory)
@@ -95,13 +129,49 @@ std::vector<DICOMSeries> ScanDICOMFolder(const std::string& directory)
       return lastScan;
     }
   }
-  auto names = itk::GDCMSeriesFileNames::New();
-  names->SetUseSeriesDetails(true);
-  names->SetDirectory(directory);
-  std::vector<DICOMSeries> scan;
-  for (const std::string& uid : names->GetSeriesUIDs())
+  // GDCM tells apart the blocks of a series (another slice thickness or size, ...) only when
+  // asked for details; the whole series is offered too when its blocks can be stacked.
+  auto blocks = itk::GDCMSeriesFileNames::New();
+  blocks->SetUseSeriesDetails(true);
+  blocks->SetDirectory(directory);
+  auto wholes = itk::GDCMSeriesFileNames::New();
+  wholes->SetUseSeriesDetails(false);
+  wholes->SetDirectory(directory);
+  std::vector<DICOMSeries> parts;
+  for (const std::string& uid : blocks->GetSeriesUIDs())
   {
-    scan.push_back({ uid, names->GetFileNames(uid) });
+    parts.push_back({ uid, blocks->GetFileNames(uid) });
+  }
+  std::vector<DICOMSeries> scan;
+  std::vector<bool> listed(parts.size(), false);
+  for (const std::string& uid : wholes->GetSeriesUIDs())
+  {
+    const std::vector<std::string> files = wholes->GetFileNames(uid);
+    std::vector<size_t> within;
+    for (size_t p = 0; p < parts.size(); ++p)
+    {
+      if (!listed[p] && !parts[p].Files.empty() &&
+        std::find(files.begin(), files.end(), parts[p].Files.front()) != files.end())
+      {
+        within.push_back(p);
+      }
+    }
+    if (within.size() > 1 && SameSliceSize(parts, within))
+    {
+      scan.push_back({ uid, files });
+    }
+    for (const size_t p : within)
+    {
+      scan.push_back(parts[p]);
+      listed[p] = true;
+    }
+  }
+  for (size_t p = 0; p < parts.size(); ++p)
+  {
+    if (!listed[p])
+    {
+      scan.push_back(parts[p]);
+    }
   }
   std::lock_guard<std::mutex> lock(guard);
   lastFolder = directory;
@@ -202,6 +272,121 @@ std::string CheckBeforeReading(
   }
   return vtkSCNXVolumeFileCheck::CheckSlices(
     files, size[0] * size[1] * static_cast<uint64_t>(samples) * bitsAllocated / 8);
+}
+
+// The numbers of a multi-valued DICOM string ("1.0\\0.0\\0.0"); false unless there are `count`.
+bool DICOMNumbers(const itk::MetaDataDictionary& dictionary, const char* key, double* values,
+  int count)
+{
+  std::istringstream text(DICOMTag(dictionary, key));
+  std::string value;
+  int n = 0;
+  while (n < count && std::getline(text, value, '\\'))
+  {
+    char* end = nullptr;
+    values[n] = std::strtod(value.c_str(), &end);
+    if (end == value.c_str())
+    {
+      return false;
+    }
+    ++n;
+  }
+  return n == count;
+}
+
+// Puts the stacked slices of a series where their tags say: on the box ITK stacked them in,
+// with the geometry of the tags, or resampled onto a regular grid over every slice (see
+// vtkSCNXDICOMSliceGeometry). A series whose slices carry no positions keeps ITK's stack.
+// Returns false with `problem` set when the slices cannot be placed.
+template <class TImage>
+bool PlaceSlices(typename TImage::Pointer& image,
+  const std::vector<const itk::MetaDataDictionary*>& dictionaries,
+  const std::vector<std::string>& files, std::string& note, std::string& problem)
+{
+  const auto size = image->GetLargestPossibleRegion().GetSize();
+  if (dictionaries.size() != files.size() || files.size() != size[2] || files.size() < 2)
+  {
+    return true;
+  }
+  vtkNew<vtkSCNXDICOMSliceGeometry> geometry;
+  geometry->SetSliceSize(static_cast<int>(size[0]), static_cast<int>(size[1]));
+  double tilt = 0.0;
+  if (DICOMNumbers(*dictionaries[0], "0018|1120", &tilt, 1))
+  {
+    geometry->SetGantryTilt(tilt);
+  }
+  for (size_t k = 0; k < files.size(); ++k)
+  {
+    vtkSCNXDICOMSliceGeometry::Slice slice;
+    slice.Name = vtkFilePath::Name(files[k]);
+    double orientation[6], spacing[2];
+    if (!DICOMNumbers(*dictionaries[k], "0020|0032", slice.Position, 3) ||
+      !DICOMNumbers(*dictionaries[k], "0020|0037", orientation, 6))
+    {
+      return true;
+    }
+    std::copy(orientation, orientation + 3, slice.Row);
+    std::copy(orientation + 3, orientation + 6, slice.Column);
+    // Pixel Spacing is (between rows, between columns); the image's spacing where it has none.
+    if (DICOMNumbers(*dictionaries[k], "0028|0030", spacing, 2))
+    {
+      slice.PixelSpacing[0] = spacing[1];
+      slice.PixelSpacing[1] = spacing[0];
+    }
+    else
+    {
+      slice.PixelSpacing[0] = image->GetSpacing()[0];
+      slice.PixelSpacing[1] = image->GetSpacing()[1];
+    }
+    geometry->AddSlice(slice);
+  }
+
+  const vtkSCNXDICOMSliceGeometry::Placement placement = geometry->Place();
+  if (placement == vtkSCNXDICOMSliceGeometry::Refused)
+  {
+    problem = geometry->GetProblem();
+    return false;
+  }
+  const vtkSCNXDICOMSliceGeometry::Grid& grid = geometry->GetGrid();
+  typename TImage::Pointer placed = image;
+  if (placement == vtkSCNXDICOMSliceGeometry::Resampled)
+  {
+    const uint64_t dimensions[3] = { static_cast<uint64_t>(grid.Dimensions[0]),
+      static_cast<uint64_t>(grid.Dimensions[1]), static_cast<uint64_t>(grid.Dimensions[2]) };
+    problem = vtkSCNXVolumeFileCheck::CheckSize(dimensions, sizeof(typename TImage::PixelType));
+    if (!problem.empty())
+    {
+      problem = "the slices, placed where their tags say, need a grid too large: " + problem;
+      return false;
+    }
+    placed = TImage::New();
+    typename TImage::RegionType region;
+    for (int a = 0; a < 3; ++a)
+    {
+      region.SetSize(a, static_cast<itk::SizeValueType>(grid.Dimensions[a]));
+    }
+    placed->SetRegions(region);
+    placed->Allocate();
+    geometry->Resample(image->GetBufferPointer(), placed->GetBufferPointer());
+  }
+  typename TImage::PointType origin;
+  typename TImage::SpacingType spacing;
+  typename TImage::DirectionType direction;
+  for (int r = 0; r < 3; ++r)
+  {
+    origin[r] = grid.Origin[r];
+    spacing[r] = grid.Spacing[r];
+    for (int c = 0; c < 3; ++c)
+    {
+      direction(r, c) = grid.Axes[c][r];
+    }
+  }
+  placed->SetOrigin(origin);
+  placed->SetSpacing(spacing);
+  placed->SetDirection(direction);
+  image = placed;
+  note = geometry->GetNote();
+  return true;
 }
 
 itk::ImageIOBase::Pointer CreateIO(const std::string& fileName, bool dicom)
@@ -410,6 +595,8 @@ bool vtkSCNXITKImageReader::ReadAs(
     reader->SetImageIO(itk::GDCMImageIO::New());
     reader->SetFileNames(files);
     reader->AddObserver(itk::ProgressEvent(), progress);
+    // Uneven spacing is placed below from every slice's tags, not averaged with a warning.
+    reader->SetSpacingWarningRelThreshold(std::numeric_limits<double>::max());
     reader->Update();
     image = reader->GetOutput();
     // The first slice's tags stand for the series (patient position, modality, ...).
@@ -417,6 +604,15 @@ bool vtkSCNXITKImageReader::ReadAs(
     result.Dictionary = (dictionaries && !dictionaries->empty() && (*dictionaries)[0])
       ? *(*dictionaries)[0]
       : image->GetMetaDataDictionary();
+    std::vector<const itk::MetaDataDictionary*> slices;
+    for (size_t k = 0; dictionaries && k < dictionaries->size(); ++k)
+    {
+      slices.push_back((*dictionaries)[k]);
+    }
+    if (!PlaceSlices<ImageType>(image, slices, files, result.Note, this->ErrorText))
+    {
+      return false;
+    }
   }
   else
   {
@@ -589,6 +785,7 @@ int vtkSCNXITKImageReader::Read()
   this->IJKToRAS->DeepCopy(result.IJKToRAS);
   *this->MetaDataDictionary = result.Dictionary;
   this->FileNames = files;
+  this->Note = result.Note;
   this->ReportProgress(1.0);
   this->Modified();
   return 1;

@@ -11,6 +11,10 @@
 ///   a single file the reader allocates that buffer itself and brings its pages into memory on
 ///   every thread (vtkSMPTools), then ITK reads into it.
 /// - The meta-data dictionary is that of the file read (for a DICOM series, of its first slice).
+/// - A DICOM series is placed from every slice's Image Position and Orientation (Patient):
+///   slices that do not make a box (a gantry tilt, uneven spacing, missing slices) are
+///   resampled onto a regular grid, and slices that cannot be placed (an orientation that
+///   changes, two at one position) fail the read; see vtkSCNXDICOMSliceGeometry.
 /// - Read() raises vtkCommand::ProgressEvent (call data: a double in [0, 1]) while reading.
 /// - A failed Read() leaves the previous outputs as they were and GetErrorText() says why; it
 ///   throws nothing.
@@ -112,6 +116,9 @@ public:
   const itk::MetaDataDictionary& GetMetaDataDictionary() const;
   /// The files of the last read, in slice order (one name for a single file).
   const std::vector<std::string>& GetFileNames() const { return this->FileNames; }
+  /// What the last read did to place a DICOM series' slices where their tags say ("Gantry
+  /// tilt 18.5 degrees corrected; ..."); "" when the slices made a box as they were.
+  const std::string& GetNote() const { return this->Note; }
 
   /// Registers the GDCM, NRRD, NIfTI and MetaImage IO factories with ITK; runs once.
   static void RegisterIOFactories();
@@ -144,6 +151,7 @@ private:
   vtkNew<vtkMatrix4x4> IJKToRAS;
   std::unique_ptr<itk::MetaDataDictionary> MetaDataDictionary;
   std::vector<std::string> FileNames;
+  std::string Note;
 };
 
 #endif

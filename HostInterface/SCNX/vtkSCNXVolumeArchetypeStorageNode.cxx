@@ -18,6 +18,7 @@ vtkSCNXVolumeArchetypeStorageNode::~vtkSCNXVolumeArchetypeStorageNode()
 {
   this->SetFileName(nullptr);
   this->SetSeriesUID(nullptr);
+  this->SetReadNote(nullptr);
 }
 
 vtkSCNXNode* vtkSCNXVolumeArchetypeStorageNode::CreateNodeInstance()
@@ -44,6 +45,7 @@ int vtkSCNXVolumeArchetypeStorageNode::ReadData(vtkSCNXNode* refNode)
 
   this->AbortRead = 0;
   this->ReadAborted = 0;
+  this->SetReadNote("");
   vtkNew<vtkSCNXITKImageReader> reader;
   reader->SetFileName(this->FileName);
   reader->SetSeriesUID(this->SeriesUID ? this->SeriesUID : "");
@@ -77,6 +79,11 @@ int vtkSCNXVolumeArchetypeStorageNode::ReadData(vtkSCNXNode* refNode)
   const int wasModifying = volume->StartModify();
   volume->SetIJKToRASMatrix(ijkToRAS);
   volume->SetMetaDataDictionary(reader->GetMetaDataDictionary());
+  this->SetReadNote(reader->GetNote().c_str());
+  if (!reader->GetNote().empty())
+  {
+    volume->SetDescription(reader->GetNote().c_str());
+  }
   volume->SetAndObserveImageData(reader->GetOutput());
   volume->EndModify(wasModifying);
   return 1;

@@ -6,6 +6,8 @@
 /// - ReadData fills the volume node's image data (origin 0, spacing 1), its IJK-to-RAS matrix
 ///   (ITK's LPS converted to RAS) and its meta-data dictionary (for DICOM, the first slice's).
 /// - While reading it raises vtkCommand::ProgressEvent (call data: a double in [0, 1]).
+/// - A DICOM series whose slices were resampled to lie where their tags say gives the volume
+///   its ReadNote as description.
 /// - A file it cannot read: an error (ErrorEvent) naming the file and ITK's reason, result 0, and
 ///   the volume node is left untouched.
 /// - AbortRead set by a progress observer stops the read: result 0, GetReadAborted() 1, the
@@ -67,6 +69,11 @@ public:
   /// 1 when the last ReadData stopped because AbortRead was set.
   vtkGetMacro(ReadAborted, int);
 
+  /// What the last ReadData did to place a DICOM series where its tags say ("Gantry tilt 18.5
+  /// degrees corrected; ..."), also given to the volume as its description; "" when nothing
+  /// was needed. Not saved with the scene: the next read says it again.
+  vtkGetStringMacro(ReadNote);
+
   /// Non-zero when `fileName` (this node's FileName when null) is of a kind it reads: a
   /// directory with a DICOM series or a file an ITK reader accepts. Reads headers at most.
   int CanReadFile(const char* fileName = nullptr);
@@ -85,8 +92,10 @@ protected:
   char* SeriesUID = nullptr;
   int AbortRead = 0;
   int ReadAborted = 0;
+  char* ReadNote = nullptr;
 
 private:
+  vtkSetStringMacro(ReadNote);
   vtkSCNXVolumeArchetypeStorageNode(const vtkSCNXVolumeArchetypeStorageNode&) = delete;
   void operator=(const vtkSCNXVolumeArchetypeStorageNode&) = delete;
 };

@@ -1,0 +1,357 @@
+// ITK first: X11-free, but keeps the include order the library relies on.
+#include "AcuvaneTestSupport.h"
+#include <itkMetaDataObject.h>
+
+#include "vtkAcuvanePhantomImageWriter.h"
+#include "vtkSCNXDICOMSliceGeometry.h"
+#include "vtkSCNXScalarVolumeNode.h"
+#include "vtkSCNXVolumeArchetypeStorageNode.h"
+
+#include <vtkImageData.h>
+#include <vtkMatrix4x4.h>
+#include <vtkNew.h>
+#include <vtkSmartPointer.h>
+#include <vtksys/Directory.hxx>
+#include <vtksys/SystemTools.hxx>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+std::string SharedData()
+{
+  if (const char* dir = std::getenv("ACUVANE_SHARED_DATA"))
+  {
+    return dir;
+  }
+  const char* source = std::getenv("ACUVANE_SOURCE_DIR");
+  return source ? std::string(source) + "/../shared/data" : "";
+}
+
+std::vector<double> Numbers(vtkSCNXVolumeNode* volume, const char* key)
+{
+  std::string text;
+  itk::ExposeMetaData<std::string>(volume->GetMetaDataDictionary(), key, text);
+  std::istringstream values(text);
+  std::vector<double> numbers;
+  std::string value;
+  while (std::getline(values, value, '\\'))
+  {
+    numbers.push_back(std::atof(value.c_str()));
+  }
+  return numbers;
+}
+
+// One file of a series, read on its own: its pixels (rescaled) and where its own tags put them.
+struct FileSlice
+{
+  std::string Name;
+  vtkSmartPointer<vtkImageData> Pixels;
+  double Position[3], Row[3], Column[3], Spacing[2];
+  // LPS of pixel (i, j): Image Position + i * column spacing * row direction + j * ...
+  void PixelToLPS(double i, double j, double lps[3]) const
+  {
+    for (int r = 0; r < 3; ++r)
+    {
+      lps[r] = this->Position[r] + i * this->Spacing[0] * this->Row[r] +
+        j * this->Spacing[1] * this->Column[r];
+    }
+  }
+  void LPSToPixel(const double lps[3], double& i, double& j) const
+  {
+    double offset[3];
+    for (int r = 0; r < 3; ++r)
+    {
+      offset[r] = lps[r] - this->Position[r];
+    }
+    i = (offset[0] * Row[0] + offset[1] * Row[1] + offset[2] * Row[2]) / this->Spacing[0];
+    j = (offset[0] * Column[0] + offset[1] * Column[1] + offset[2] * Column[2]) / this->Spacing[1];
+  }
+  double Normal() const
+  {
+    const double n[3] = { Row[1] * Column[2] - Row[2] * Column[1],
+      Row[2] * Column[0] - Row[0] * Column[2], Row[0] * Column[1] - Row[1] * Column[0] };
+    return n[0] * Position[0] + n[1] * Position[1] + n[2] * Position[2];
+  }
+};
+
+std::vector<FileSlice> ReadFilesOneByOne(const std::string& folder)
+{
+  std::vector<FileSlice> slices;
+  vtksys::Directory entries;
+  entries.Load(folder);
+  for (unsigned long e = 0; e < entries.GetNumberOfFiles(); ++e)
+  {
+    const std::string name = entries.GetFile(e);
+    const std::string path = folder + "/" + name;
+    if (vtksys::SystemTools::FileIsDirectory(path) || name == "LICENSE" || name == "DIRFILE")
+    {
+      continue;
+    }
+    vtkNew<vtkSCNXVolumeArchetypeStorageNode> storage;
+    storage->SetFileName(path.c_str());
+    storage->SetSingleFile(1);
+    vtkNew<vtkSCNXScalarVolumeNode> volume;
+    EXPECT_EQ(storage->ReadData(volume), 1) << path;
+    const std::vector<double> position = Numbers(volume, "0020|0032");
+    const std::vector<double> orientation = Numbers(volume, "0020|0037");
+    const std::vector<double> spacing = Numbers(volume, "0028|0030");
+    if (!volume->GetImageData() || position.size() != 3 || orientation.size() != 6 ||
+      spacing.size() != 2)
+    {
+      ADD_FAILURE() << path << ": no pixels or no position, orientation and spacing";
+      continue;
+    }
+    FileSlice slice;
+    slice.Name = name;
+    slice.Pixels = volume->GetImageData();
+    std::copy(position.begin(), position.end(), slice.Position);
+    std::copy(orientation.begin(), orientation.begin() + 3, slice.Row);
+    std::copy(orientation.begin() + 3, orientation.end(), slice.Column);
+    slice.Spacing[0] = spacing[1];
+    slice.Spacing[1] = spacing[0];
+    slices.push_back(slice);
+  }
+  std::sort(slices.begin(), slices.end(),
+    [](const FileSlice& a, const FileSlice& b) { return a.Normal() < b.Normal(); });
+  return slices;
+}
+
+// Every 32nd pixel of every file, mapped to RAS by the file's own tags, against the volume read
+// from the whole folder at the nearest voxel. On a box the voxel is the pixel itself; resampled,
+// it is interpolated from the pixels within three of the point's place on the slice and on its
+// neighbours, so it lies within their range. Returns the number of pixels that disagree.
+int CompareWithFiles(const std::vector<FileSlice>& files, vtkSCNXScalarVolumeNode* volume,
+  bool resampled)
+{
+  vtkNew<vtkMatrix4x4> rasToIJK;
+  volume->GetRASToIJKMatrix(rasToIJK);
+  vtkImageData* image = volume->GetImageData();
+  int dims[3];
+  image->GetDimensions(dims);
+  int wrong = 0;
+  for (size_t k = 0; k < files.size(); ++k)
+  {
+    const FileSlice& file = files[k];
+    const int* size = file.Pixels->GetDimensions();
+    for (int j = 0; j < size[1]; j += 32)
+    {
+      for (int i = 0; i < size[0]; i += 32)
+      {
+        double lps[3];
+        file.PixelToLPS(i, j, lps);
+        const double ras[4] = { -lps[0], -lps[1], lps[2], 1.0 };
+        double ijk[4];
+        rasToIJK->MultiplyPoint(ras, ijk);
+        int voxel[3];
+        bool inside = true;
+        for (int a = 0; a < 3; ++a)
+        {
+          voxel[a] = static_cast<int>(std::lround(ijk[a]));
+          inside = inside && voxel[a] >= 0 && voxel[a] < dims[a];
+        }
+        const double expected = file.Pixels->GetScalarComponentAsDouble(i, j, 0, 0);
+        const double got =
+          inside ? image->GetScalarComponentAsDouble(voxel[0], voxel[1], voxel[2], 0) : NAN;
+        double low = expected, high = expected;
+        for (size_t m = k == 0 ? 0 : k - 1; resampled && m <= k + 1 && m < files.size(); ++m)
+        {
+          double fi, fj;
+          files[m].LPSToPixel(lps, fi, fj);
+          for (int y = static_cast<int>(fj) - 3; y <= static_cast<int>(fj) + 3; ++y)
+          {
+            for (int x = static_cast<int>(fi) - 3; x <= static_cast<int>(fi) + 3; ++x)
+            {
+              if (x >= 0 && y >= 0 && x < size[0] && y < size[1])
+              {
+                const double v = files[m].Pixels->GetScalarComponentAsDouble(x, y, 0, 0);
+                low = std::min(low, v);
+                high = std::max(high, v);
+              }
+            }
+          }
+        }
+        if (!(got >= low - 0.5 && got <= high + 0.5))
+        {
+          if (++wrong <= 5)
+          {
+            ADD_FAILURE() << file.Name << " pixel (" << i << ", " << j << ") at RAS (" << ras[0]
+                          << ", " << ras[1] << ", " << ras[2] << "): file " << expected
+                          << ", volume " << got << " (allowed " << low << " to " << high << ")";
+          }
+        }
+      }
+    }
+  }
+  return wrong;
+}
+
+struct RealSeries
+{
+  const char* Folder;
+  bool Resampled;
+  const char* Note;
+};
+}
+
+TEST(vtkSCNXDICOMSliceGeometry, RealSeriesHoldEveryPixelWhereItsTagsSay)
+{
+  const RealSeries cases[] = {
+    { "real-ct-tilted-head", true,
+      "Gantry tilt 18.5 degrees corrected; uneven spacing 4.22 / 7.38 mm resampled to 4.22 mm" },
+    { "real-ct-phantom", false, "" },
+  };
+  for (const RealSeries& c : cases)
+  {
+    SCOPED_TRACE(c.Folder);
+    const std::string folder = SharedData() + "/" + c.Folder;
+    if (SharedData().empty() || !vtksys::SystemTools::FileIsDirectory(folder))
+    {
+      GTEST_SKIP() << "the real scanner series are not here (" << folder
+                   << "): nothing of them was checked";
+    }
+    const std::vector<FileSlice> files = ReadFilesOneByOne(folder);
+    ASSERT_EQ(files.size(), 28u);
+    vtkNew<vtkSCNXVolumeArchetypeStorageNode> storage;
+    storage->SetFileName(folder.c_str());
+    vtkNew<vtkSCNXScalarVolumeNode> volume;
+    ASSERT_EQ(storage->ReadData(volume), 1);
+    EXPECT_EQ(std::string(storage->GetReadNote()), c.Note);
+    EXPECT_EQ(std::string(volume->GetDescription() ? volume->GetDescription() : ""), c.Note);
+    EXPECT_EQ(CompareWithFiles(files, volume, c.Resampled), 0);
+  }
+}
+
+namespace
+{
+// A series of 4 x 3 pixels a slice, slice k (from 0) of this part filled with 10 * (k + first),
+// written slice by slice into `folder` as "<prefix>IM000<k>.dcm". The parts of one series share
+// its number and so its UID; `ijkToRAS` places them.
+void WriteSeriesPart(const std::string& folder, const std::string& prefix, int slices, int first,
+  vtkMatrix4x4* ijkToRAS)
+{
+  const std::string own = folder + "." + prefix;
+  vtksys::SystemTools::MakeDirectory(own);
+  vtksys::SystemTools::MakeDirectory(folder);
+  vtkNew<vtkAcuvanePhantomImageWriter> writer;
+  writer->SetDimensions(4, 3, slices);
+  writer->SetSeriesNumber(5);
+  writer->SetIJKToRASMatrix(ijkToRAS);
+  std::vector<int16_t> voxels;
+  for (int k = 0; k < slices; ++k)
+  {
+    voxels.insert(voxels.end(), 4 * 3, static_cast<int16_t>(10 * (k + first)));
+  }
+  ASSERT_TRUE(writer->WriteDICOMSeries(voxels, own)) << writer->GetErrorText();
+  vtksys::Directory files;
+  files.Load(own);
+  for (unsigned long f = 0; f < files.GetNumberOfFiles(); ++f)
+  {
+    const std::string name = files.GetFile(f);
+    if (name != "." && name != "..")
+    {
+      std::rename((own + "/" + name).c_str(), (folder + "/" + prefix + name).c_str());
+    }
+  }
+  vtksys::SystemTools::RemoveADirectory(own);
+}
+
+// Axial slices 2 mm apart from S `s`, turned `degrees` about the S axis.
+vtkSmartPointer<vtkMatrix4x4> Axial(double s, double degrees = 0.0)
+{
+  auto m = vtkSmartPointer<vtkMatrix4x4>::New();
+  const double a = degrees * 3.14159265358979 / 180.0;
+  const double rows[3][4] = { { std::cos(a), -std::sin(a), 0, 0 },
+    { std::sin(a), std::cos(a), 0, 0 }, { 0, 0, 2, s } };
+  for (int r = 0; r < 3; ++r)
+  {
+    for (int c = 0; c < 4; ++c)
+    {
+      m->SetElement(r, c, rows[r][c]);
+    }
+  }
+  return m;
+}
+}
+
+TEST(vtkSCNXDICOMSliceGeometry, SeriesThatAreNoBoxAreResampledOrRefusedNamingTheSlices)
+{
+  struct Case
+  {
+    const char* What;
+    std::function<void(const std::string&)> Write;
+    int Read;
+    const char* Says;
+    int Slices;
+    // Slice k of the volume read holds 10 * k, interpolated across what is missing.
+    bool Ramp;
+  };
+  const Case cases[] = {
+    { "a box",
+      [](const std::string& f) { WriteSeriesPart(f, "A", 6, 0, Axial(0)); }, 1, "", 6, true },
+    { "a missing slice",
+      [](const std::string& f) {
+        WriteSeriesPart(f, "A", 3, 0, Axial(0));
+        WriteSeriesPart(f, "B", 2, 4, Axial(8));
+      },
+      1, "Missing slices between AIM0003.dcm and BIM0001.dcm (4.00 mm apart) interpolated", 6,
+      true },
+    { "a duplicate position",
+      [](const std::string& f) {
+        WriteSeriesPart(f, "A", 3, 0, Axial(0));
+        WriteSeriesPart(f, "B", 3, 2, Axial(4));
+      },
+      0, "slices AIM0003.dcm and BIM0001.dcm lie at the same position", 0, false },
+    { "a turned orientation",
+      [](const std::string& f) {
+        WriteSeriesPart(f, "A", 3, 0, Axial(0));
+        WriteSeriesPart(f, "B", 3, 3, Axial(6, 30));
+      },
+      0,
+      "the slice orientation changes within the series: BIM0001.dcm, BIM0002.dcm, BIM0003.dcm "
+      "are not oriented as AIM0001.dcm",
+      0, false },
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.What);
+    AcuvaneTempDir dir("acuvane-slices");
+    const std::string folder = dir.Path + "/series";
+    c.Write(folder);
+    vtkNew<vtkSCNXVolumeArchetypeStorageNode> storage;
+    storage->SetFileName(folder.c_str());
+    vtkNew<vtkSCNXScalarVolumeNode> volume;
+    AcuvaneErrorRecorder errors(storage);
+    ASSERT_EQ(storage->ReadData(volume), c.Read);
+    if (!c.Read)
+    {
+      EXPECT_NE(errors.All().find(c.Says), std::string::npos) << errors.All();
+      EXPECT_EQ(volume->GetImageData(), nullptr);
+      continue;
+    }
+    EXPECT_EQ(std::string(storage->GetReadNote()), c.Says);
+    vtkImageData* image = volume->GetImageData();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->GetDimensions()[0], 4);
+    EXPECT_EQ(image->GetDimensions()[1], 3);
+    ASSERT_EQ(image->GetDimensions()[2], c.Slices);
+    double origin[3], spacing[3];
+    volume->GetOrigin(origin);
+    volume->GetSpacing(spacing);
+    EXPECT_NEAR(origin[2], 0.0, 1e-6);
+    EXPECT_NEAR(spacing[2], 2.0, 1e-6);
+    for (int k = 0; c.Ramp && k < c.Slices; ++k)
+    {
+      EXPECT_EQ(image->GetScalarComponentAsDouble(1, 1, k, 0), 10 * k) << "slice " << k;
+    }
+  }
+}
