@@ -193,7 +193,11 @@ vtkSCNXScalarVolumeNode* vtkLumoraApplicationLogic::LoadVolume(
   volume->CalculateAutoLevels(nullptr, nullptr);
   this->SelectionNode->SetActiveVolumeID(volume->GetID());
   this->PropagateVolumeSelection(1);
-  messages->InformationMessage(("Loaded " + name).c_str());
+  if (!*loader->GetNote())
+  {
+    // Otherwise the loader's warning says it, with what it did to the series.
+    messages->InformationMessage(("Loaded " + name).c_str());
+  }
   return volume;
 }
 

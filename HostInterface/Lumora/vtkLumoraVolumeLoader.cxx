@@ -46,6 +46,7 @@ vtkLumoraVolumeLoader::Result vtkLumoraVolumeLoader::Load(
 {
   this->VolumeNode = nullptr;
   this->ErrorText.clear();
+  this->Note.clear();
   vtkNew<vtkSCNXVolumeArchetypeStorageNode> storageNode;
   storageNode->SetFileName(fileName);
   const std::string unreadable =
@@ -114,6 +115,13 @@ vtkLumoraVolumeLoader::Result vtkLumoraVolumeLoader::Load(
     this->TellOperator(fileName, this->ErrorText);
     return ReadFailed;
   }
+  this->Note = storageNode->GetReadNote() ? storageNode->GetReadNote() : "";
+  if (!this->Note.empty())
+  {
+    // The volume is not the files' stack as it was: the operator must know before using it.
+    vtkLumoraApplication::GetInstance()->WarningMessage(
+      ("Loaded " + std::string(volumeName ? volumeName : "") + ": " + this->Note).c_str());
+  }
   return Loaded;
 }
 
@@ -143,4 +151,5 @@ void vtkLumoraVolumeLoader::PrintSelf(ostream& os, vtkIndent indent)
   os << indent << "VolumeNode: " << this->VolumeNode.GetPointer() << "\n";
   os << indent << "SeriesUID: " << this->SeriesUID << "\n";
   os << indent << "ErrorText: " << this->ErrorText << "\n";
+  os << indent << "Note: " << this->Note << "\n";
 }

@@ -20,6 +20,8 @@
 /// - Cancel, from a progress observer, stops the read: Load returns Cancelled with the three
 ///   nodes in the scene as for ReadFailed, and tells the operator nothing (the caller does).
 /// - SeriesUID picks the DICOM series of a folder; empty reads the largest.
+/// - A series resampled to lie where its tags say is told to the operator as a warning,
+///   "Loaded NAME: " and what was done (GetNote); the volume's description says it too.
 #ifndef vtkLumoraVolumeLoader_h
 #define vtkLumoraVolumeLoader_h
 
@@ -66,6 +68,9 @@ public:
   vtkSCNXScalarVolumeNode* GetVolumeNode();
   /// Why the last read failed, as the storage node said it; "" when it did not fail.
   const char* GetErrorText() { return this->ErrorText.c_str(); }
+  /// What the last Load did to place a DICOM series where its tags say (the storage node's
+  /// ReadNote); "" when nothing was needed.
+  const char* GetNote() { return this->Note.c_str(); }
 
 protected:
   vtkLumoraVolumeLoader() = default;
@@ -82,6 +87,7 @@ private:
   vtkWeakPointer<vtkSCNXVolumeArchetypeStorageNode> Reading;
   std::string SeriesUID;
   std::string ErrorText;
+  std::string Note;
 };
 
 #endif

@@ -15,9 +15,11 @@
 #include <vtkImageData.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
+#include <vtksys/SystemTools.hxx>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -351,4 +353,29 @@ TEST_F(VolumeLoading, TheApplicationLogicCancelsALoadAndKeepsTheSceneAsItWas)
   logic->RemoveObserver(observer);
   logic->CancelLoad();
   EXPECT_NE(logic->LoadVolume(second.c_str()), nullptr);
+}
+
+TEST_F(VolumeLoading, TheOperatorIsToldWhatWasDoneToPlaceASeriesWhereItsTagsSay)
+{
+  const char* shared = std::getenv("ACUVANE_SHARED_DATA");
+  const std::string folder = std::string(shared ? shared : "") + "/real-ct-tilted-head";
+  if (!shared || !vtksys::SystemTools::FileIsDirectory(folder))
+  {
+    GTEST_SKIP() << "the tilted head CT is not here (" << folder << "): nothing was checked";
+  }
+  vtkNew<vtkSCNXScene> scene;
+  vtkNew<vtkLumoraApplicationLogic> logic;
+  logic->SetSCNXScene(scene);
+  vtkSCNXScalarVolumeNode* volume = logic->LoadVolume(folder.c_str());
+  ASSERT_NE(volume, nullptr);
+  const std::string note =
+    "Gantry tilt 18.5 degrees corrected; uneven spacing 4.22 / 7.38 mm resampled to 4.22 mm";
+  EXPECT_EQ(this->Messages.Last(vtkLumoraApplication::Warning),
+    "Loaded real-ct-tilted-head: " + note);
+  EXPECT_STREQ(volume->GetDescription(), note.c_str());
+
+  // A series that is a box as it comes is loaded without a word more.
+  const std::string path = AcuvaneWriteFile(this->Folder.Path + "/small.nrrd", SmallNrrd);
+  ASSERT_NE(logic->LoadVolume(path.c_str()), nullptr);
+  EXPECT_EQ(this->Messages.Last(vtkLumoraApplication::Information), "Loaded small.nrrd");
 }
