@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iomanip>
 #include <sstream>
 
 vtkObjectFactoryNewMacro(vtkLumoraMainMenu);
@@ -43,13 +44,45 @@ const char* const KeysHelp =
   "Return or a double click picks the line or file under the cursor; Escape cancels.\n"
   "While a volume loads, only Cancel beside the progress bar takes input.\n";
 
-// "Axial 2 mm: 120 images, 512 x 512 (series 3)"
+// "Axial 2 mm: 120 images, 512 x 512, 2 mm thick, 2 mm apart, S -120 to 118 mm (series 3)":
+// enough to tell apart the series of a folder and the blocks of one series.
 std::string SeriesLine(const vtkSCNXITKImageReader::SeriesInfo& series)
 {
   std::ostringstream line;
+  line << std::setprecision(3);
   line << (series.Description.empty() ? "(no description)" : series.Description) << ": "
-       << series.NumberOfImages << (series.NumberOfImages == 1 ? " image, " : " images, ")
-       << series.Columns << " x " << series.Rows;
+       << series.NumberOfImages << (series.NumberOfImages == 1 ? " image" : " images");
+  if (series.NumberOfBlocks > 1)
+  {
+    line << " in " << series.NumberOfBlocks << " blocks";
+  }
+  line << ", " << series.Columns << " x " << series.Rows;
+  for (size_t t = 0; t < series.Thicknesses.size(); ++t)
+  {
+    line << (t ? " / " : ", ") << series.Thicknesses[t];
+  }
+  if (!series.Thicknesses.empty())
+  {
+    line << " mm thick";
+  }
+  if (series.MaximumSpacing > 0)
+  {
+    line << ", " << series.MinimumSpacing;
+    if (series.MaximumSpacing - series.MinimumSpacing >= 0.01)
+    {
+      line << " to " << series.MaximumSpacing;
+    }
+    line << " mm apart";
+  }
+  if (series.Tilt != 0)
+  {
+    line << ", tilt " << series.Tilt << " degrees";
+  }
+  if (series.Axis)
+  {
+    line << std::fixed << std::setprecision(1) << ", " << series.Axis << " "
+         << series.FirstPosition << " to " << series.LastPosition << " mm";
+  }
   if (series.SeriesNumber > 0)
   {
     line << " (series " << series.SeriesNumber << ")";

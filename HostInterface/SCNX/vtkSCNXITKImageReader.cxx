@@ -12,6 +12,8 @@
 #include <itkNiftiImageIOFactory.h>
 #include <itkNrrdImageIOFactory.h>
 
+#include <gdcmScanner.h>
+
 #include "vtkSCNXITKImageReader.h"
 
 #include "vtkFilePath.h"
@@ -21,6 +23,7 @@
 #include <vtkAOSDataArrayTemplate.h>
 #include <vtkCommand.h>
 #include <vtkImageData.h>
+#include <vtkMath.h>
 #include <vtkMatrix4x4.h>
 #include <vtkObjectFactory.h>
 #include <vtkPointData.h>
@@ -34,6 +37,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -80,6 +85,8 @@ struct DICOMSeries
 {
   std::string UID;
   std::vector<std::string> Files;
+  // More than one for a series offered whole beside its blocks.
+  int Blocks = 1;
 };
 
 // Whether the blocks `within` of `parts` have slices of one size, so that they stack.
@@ -158,7 +165,7 @@ std::vector<DICOMSeries> ScanDICOMFolder(const std::string& directory)
     }
     if (within.size() > 1 && SameSliceSize(parts, within))
     {
-      scan.push_back({ uid, files });
+      scan.push_back({ uid, files, static_cast<int>(within.size()) });
     }
     for (const size_t p : within)
     {
@@ -237,6 +244,92 @@ std::string DICOMTag(const itk::MetaDataDictionary& dictionary, const char* key)
   std::string value;
   itk::ExposeMetaData<std::string>(dictionary, key, value);
   return value;
+}
+
+// How the slices of `files` are laid out, from their headers alone (GDCM's scanner stops before
+// the pixels): thicknesses, distances between neighbours, tilt and the range of positions.
+void DescribeStack(const std::vector<std::string>& files, vtkSCNXITKImageReader::SeriesInfo& info)
+{
+  const gdcm::Tag position(0x0020, 0x0032), orientation(0x0020, 0x0037),
+    thickness(0x0018, 0x0050), tilt(0x0018, 0x1120);
+  gdcm::Scanner scanner;
+  for (const gdcm::Tag& tag : { position, orientation, thickness, tilt })
+  {
+    scanner.AddTag(tag);
+  }
+  if (!scanner.Scan(files))
+  {
+    return;
+  }
+  auto numbers = [&scanner](const std::string& file, const gdcm::Tag& tag, double* values,
+                   int count) {
+    const char* text = scanner.GetValue(file.c_str(), tag);
+    std::istringstream parts(text ? text : "");
+    std::string part;
+    int n = 0;
+    while (n < count && std::getline(parts, part, '\\'))
+    {
+      char* end = nullptr;
+      values[n] = std::strtod(part.c_str(), &end);
+      if (end == part.c_str() || !std::isfinite(values[n]))
+      {
+        return false;
+      }
+      ++n;
+    }
+    return n == count;
+  };
+  double cosines[6], value = 0.0;
+  if (numbers(files[0], tilt, &value, 1))
+  {
+    info.Tilt = value;
+  }
+  for (const std::string& file : files)
+  {
+    if (numbers(file, thickness, &value, 1) &&
+      std::none_of(info.Thicknesses.begin(), info.Thicknesses.end(),
+        [value](double t) { return std::abs(t - value) < 0.01; }))
+    {
+      info.Thicknesses.push_back(value);
+    }
+  }
+  if (!numbers(files[0], orientation, cosines, 6))
+  {
+    return;
+  }
+  double normal[3];
+  vtkMath::Cross(cosines, cosines + 3, normal);
+  std::vector<std::pair<double, std::array<double, 3>>> stack;
+  for (const std::string& file : files)
+  {
+    std::array<double, 3> p;
+    if (!numbers(file, position, p.data(), 3))
+    {
+      return;
+    }
+    stack.push_back({ vtkMath::Dot(p.data(), normal), p });
+  }
+  std::sort(stack.begin(), stack.end(),
+    [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (size_t k = 0; k + 1 < stack.size(); ++k)
+  {
+    double step[3];
+    vtkMath::Subtract(stack[k + 1].second.data(), stack[k].second.data(), step);
+    const double apart = vtkMath::Norm(step);
+    info.MinimumSpacing = k ? std::min(info.MinimumSpacing, apart) : apart;
+    info.MaximumSpacing = k ? std::max(info.MaximumSpacing, apart) : apart;
+  }
+  // Positions along the patient axis nearest the slices' normal, in RAS (LPS's first two
+  // axes negated).
+  int axis = 0;
+  for (int a = 1; a < 3; ++a)
+  {
+    axis = std::abs(normal[a]) > std::abs(normal[axis]) ? a : axis;
+  }
+  const double sign = axis < 2 ? -1.0 : 1.0;
+  info.Axis = "RAS"[axis];
+  info.FirstPosition = sign * stack.front().second[axis];
+  info.LastPosition = sign * stack.back().second[axis];
 }
 
 // What is wrong with the volume's files for the header `io` has read, before any voxel is
@@ -820,6 +913,8 @@ std::vector<vtkSCNXITKImageReader::SeriesInfo> vtkSCNXITKImageReader::ListDICOMS
       SeriesInfo info;
       info.UID = uid;
       info.NumberOfImages = static_cast<int>(files.size());
+      info.NumberOfBlocks = scanned.Blocks;
+      DescribeStack(files, info);
       try
       {
         auto io = itk::GDCMImageIO::New();

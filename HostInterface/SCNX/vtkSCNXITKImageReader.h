@@ -96,9 +96,26 @@ public:
     int NumberOfImages = 0;
     int Columns = 0;
     int Rows = 0;
+    /// More than one for a series offered whole whose blocks (of another slice thickness,
+    /// ...) are offered on their own too.
+    int NumberOfBlocks = 1;
+    /// The slice thicknesses (mm) found, each once; empty without the tag.
+    std::vector<double> Thicknesses;
+    /// The smallest and largest distance (mm) between neighbouring slices; 0 for one slice.
+    double MinimumSpacing = 0.0;
+    double MaximumSpacing = 0.0;
+    /// Gantry/Detector Tilt (degrees), 0 without the tag.
+    double Tilt = 0.0;
+    /// The RAS axis ('R', 'A' or 'S') nearest the slices' normal and the first and last
+    /// slice's coordinate on it (mm); Axis is 0 where the slices carry no positions.
+    char Axis = 0;
+    double FirstPosition = 0.0;
+    double LastPosition = 0.0;
   };
-  /// The DICOM series of a directory, largest first (reads one header of each); empty when
-  /// there is none or the name is no directory.
+  /// The DICOM series of a directory, largest first (reads the headers of every file); empty
+  /// when there is none or the name is no directory. A series of several blocks (another
+  /// slice thickness or size) is offered whole, when its slices have one size, and block by
+  /// block.
   static std::vector<SeriesInfo> ListDICOMSeries(const char* directory);
 
   /// Non-zero when `fileName` is a directory holding a DICOM series or a file that one of the

@@ -21,6 +21,7 @@
 #include <vtkImageData.h>
 #include <vtksys/SystemTools.hxx>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -188,8 +189,10 @@ TEST_F(LumoraMainMenuTest, AFolderOfTwoSeriesOffersBothAndLoadsTheChosenOne)
 
   // Answered by a script: the description names the series.
   this->Choose({ "File", "Open DICOM folder...", folder, "Scout" });
-  const std::vector<std::string> offered = { "Axial 2 mm: 9 images, 6 x 5 (series 7)",
-    "Scout: 2 images, 4 x 3 (series 3)" };
+  const std::vector<std::string> offered = {
+    "Axial 2 mm: 9 images, 6 x 5, 1 mm thick, 1 mm apart, S 0.0 to 8.0 mm (series 7)",
+    "Scout: 2 images, 4 x 3, 1 mm thick, 1 mm apart, S 0.0 to 1.0 mm (series 3)"
+  };
   EXPECT_EQ(dialog->GetItems(), offered);
   ASSERT_NE(this->Shown(), nullptr);
   EXPECT_EQ(this->Shown()->GetImageData()->GetDimensions()[2], 2);
@@ -348,4 +351,43 @@ TEST_F(LumoraMainMenuTest, ModulesAddHelpEntriesThatAskForAFolder)
   // The entries go with the module's panel.
   this->GUI()->RemoveModuleGUI(module);
   EXPECT_EQ(Labels(help), (std::vector<std::string>{ "Module help", "Keys", "About Lumora" }));
+}
+
+TEST_F(LumoraMainMenuTest, ASeriesOfTwoBlocksIsOfferedWholeAndBlockByBlock)
+{
+  const char* shared = std::getenv("ACUVANE_SHARED_DATA");
+  const std::string folder = std::string(shared ? shared : "") + "/real-ct-tilted-head";
+  if (!shared || !vtksys::SystemTools::FileIsDirectory(folder))
+  {
+    GTEST_SKIP() << "the tilted head CT is not here (" << folder << "): nothing was checked";
+  }
+  vtkKWListDialog* dialog = this->Menu()->GetSeriesDialog();
+  // Lines that tell the blocks apart, largest first: the whole series, then its two blocks.
+  const std::vector<std::string> offered = {
+    "(no description): 28 images in 2 blocks, 512 x 512, 4 / 7 mm thick, 1.14 to 7.38 mm "
+    "apart, tilt 18.5 degrees, S 5.8 to 157.8 mm (series 2)",
+    "(no description): 14 images, 512 x 512, 4 mm thick, 4.22 mm apart, tilt 18.5 degrees, "
+    "S 5.8 to 60.7 mm (series 2)",
+    "(no description): 14 images, 512 x 512, 7 mm thick, 7.38 mm apart, tilt 18.5 degrees, "
+    "S 61.8 to 157.8 mm (series 2)",
+  };
+  struct Choice
+  {
+    const char* Answer;
+    const char* Placed;
+  };
+  // By place in the list: the whole series (resampled over both blocks), the second block.
+  const Choice choices[] = {
+    { "0", "Gantry tilt 18.5 degrees corrected; uneven spacing 4.22 / 7.38 mm resampled to "
+           "4.22 mm" },
+    { "2", "Gantry tilt 18.5 degrees corrected" },
+  };
+  for (const Choice& choice : choices)
+  {
+    SCOPED_TRACE(choice.Answer);
+    this->Choose({ "File", "Open DICOM folder...", folder, choice.Answer });
+    EXPECT_EQ(dialog->GetItems(), offered);
+    ASSERT_NE(this->Shown(), nullptr);
+    EXPECT_STREQ(this->Shown()->GetDescription(), choice.Placed);
+  }
 }
