@@ -44,6 +44,7 @@
 #include <cstring>
 #include <exception>
 #include <limits>
+#include <map>
 #include <mutex>
 #include <sstream>
 
@@ -89,34 +90,74 @@ struct DICOMSeries
   int Blocks = 1;
 };
 
-// Whether the blocks `within` of `parts` have slices of one size, so that they stack.
-bool SameSliceSize(const std::vector<DICOMSeries>& parts, const std::vector<size_t>& within)
+// The numbers of a multi-valued DICOM string ("1.0\\0.0\\0.0"); false unless there are `count`
+// finite ones.
+bool DICOMNumbers(const std::string& text, double* values, int count)
 {
-  size_t first[2] = { 0, 0 };
-  for (const size_t p : within)
+  std::istringstream parts(text);
+  std::string part;
+  int n = 0;
+  while (n < count && std::getline(parts, part, '\\'))
   {
-    try
+    char* end = nullptr;
+    values[n] = std::strtod(part.c_str(), &end);
+    if (end == part.c_str() || !std::isfinite(values[n]))
     {
-      auto io = itk::GDCMImageIO::New();
-      io->SetFileName(parts[p].Files.front());
-      io->ReadImageInformation();
-      const size_t size[2] = { io->GetDimensions(0), io->GetDimensions(1) };
-      if (p == within.front())
-      {
-        first[0] = size[0];
-        first[1] = size[1];
-      }
-      else if (size[0] != first[0] || size[1] != first[1])
+      return false;
+    }
+    ++n;
+  }
+  return n == count;
+}
+
+// What decides whether slices stack: their size and orientation, from the headers.
+struct SliceFrame
+{
+  std::string Size;
+  double Cosines[6] = { 0, 0, 0, 0, 0, 0 };
+  bool Oriented = false;
+  bool SameAs(const SliceFrame& other) const
+  {
+    if (this->Size != other.Size || this->Oriented != other.Oriented)
+    {
+      return false;
+    }
+    for (int c = 0; this->Oriented && c < 6; ++c)
+    {
+      if (std::abs(this->Cosines[c] - other.Cosines[c]) > 1e-4)
       {
         return false;
       }
     }
-    catch (const std::exception&)
-    {
-      return false;
-    }
+    return true;
   }
-  return true;
+};
+
+// The frames of `files`, read with GDCM's scanner, which stops before the pixels.
+std::map<std::string, SliceFrame> ReadSliceFrames(const std::vector<std::string>& files)
+{
+  const gdcm::Tag rows(0x0028, 0x0010), columns(0x0028, 0x0011), orientation(0x0020, 0x0037);
+  gdcm::Scanner scanner;
+  for (const gdcm::Tag& tag : { rows, columns, orientation })
+  {
+    scanner.AddTag(tag);
+  }
+  std::map<std::string, SliceFrame> frames;
+  if (!scanner.Scan(files))
+  {
+    return frames;
+  }
+  for (const std::string& file : files)
+  {
+    auto value = [&](const gdcm::Tag& tag) {
+      const char* text = scanner.GetValue(file.c_str(), tag);
+      return std::string(text ? text : "");
+    };
+    SliceFrame& frame = frames[file];
+    frame.Size = value(columns) + " x " + value(rows);
+    frame.Oriented = DICOMNumbers(value(orientation), frame.Cosines, 6);
+  }
+  return frames;
 }
 
 // The DICOM series of a folder (UIDs and files in GDCM's order): each series whole, then its
@@ -137,17 +178,46 @@ std::vector<DICOMSeries> ScanDICOMFolder(const std::string& directory)
     }
   }
   // GDCM tells apart the blocks of a series (another slice thickness or size, ...) only when
-  // asked for details; the whole series is offered too when its blocks can be stacked.
+  // asked for details; the whole series is offered too when its blocks can be stacked: slices
+  // of one size and orientation.
   auto blocks = itk::GDCMSeriesFileNames::New();
   blocks->SetUseSeriesDetails(true);
   blocks->SetDirectory(directory);
   auto wholes = itk::GDCMSeriesFileNames::New();
   wholes->SetUseSeriesDetails(false);
   wholes->SetDirectory(directory);
+  std::vector<std::string> folderFiles;
+  for (const std::string& uid : blocks->GetSeriesUIDs())
+  {
+    const std::vector<std::string> files = blocks->GetFileNames(uid);
+    folderFiles.insert(folderFiles.end(), files.begin(), files.end());
+  }
+  // Slices turned another way are a block of their own (GDCM keeps them in one series).
+  std::map<std::string, SliceFrame> frames = ReadSliceFrames(folderFiles);
   std::vector<DICOMSeries> parts;
   for (const std::string& uid : blocks->GetSeriesUIDs())
   {
-    parts.push_back({ uid, blocks->GetFileNames(uid) });
+    std::vector<DICOMSeries> turned;
+    std::vector<SliceFrame> turns;
+    for (const std::string& file : blocks->GetFileNames(uid))
+    {
+      size_t t = 0;
+      while (t < turns.size() && !turns[t].SameAs(frames[file]))
+      {
+        ++t;
+      }
+      if (t == turns.size())
+      {
+        turns.push_back(frames[file]);
+        turned.push_back({ uid + ".o" + std::to_string(t + 1), {} });
+      }
+      turned[t].Files.push_back(file);
+    }
+    if (turned.size() == 1)
+    {
+      turned[0].UID = uid;
+    }
+    parts.insert(parts.end(), turned.begin(), turned.end());
   }
   std::vector<DICOMSeries> scan;
   std::vector<bool> listed(parts.size(), false);
@@ -163,7 +233,10 @@ std::vector<DICOMSeries> ScanDICOMFolder(const std::string& directory)
         within.push_back(p);
       }
     }
-    if (within.size() > 1 && SameSliceSize(parts, within))
+    const bool stacks = std::all_of(within.begin(), within.end(), [&](size_t p) {
+      return frames[parts[p].Files.front()].SameAs(frames[parts[within.front()].Files.front()]);
+    });
+    if (within.size() > 1 && stacks)
     {
       scan.push_back({ uid, files, static_cast<int>(within.size()) });
     }
@@ -264,20 +337,7 @@ void DescribeStack(const std::vector<std::string>& files, vtkSCNXITKImageReader:
   auto numbers = [&scanner](const std::string& file, const gdcm::Tag& tag, double* values,
                    int count) {
     const char* text = scanner.GetValue(file.c_str(), tag);
-    std::istringstream parts(text ? text : "");
-    std::string part;
-    int n = 0;
-    while (n < count && std::getline(parts, part, '\\'))
-    {
-      char* end = nullptr;
-      values[n] = std::strtod(part.c_str(), &end);
-      if (end == part.c_str() || !std::isfinite(values[n]))
-      {
-        return false;
-      }
-      ++n;
-    }
-    return n == count;
+    return DICOMNumbers(text ? text : "", values, count);
   };
   double cosines[6], value = 0.0;
   if (numbers(files[0], tilt, &value, 1))
@@ -367,29 +427,17 @@ std::string CheckBeforeReading(
     files, size[0] * size[1] * static_cast<uint64_t>(samples) * bitsAllocated / 8);
 }
 
-// The numbers of a multi-valued DICOM string ("1.0\\0.0\\0.0"); false unless there are `count`.
+// The numbers of a multi-valued DICOM tag of `dictionary`.
 bool DICOMNumbers(const itk::MetaDataDictionary& dictionary, const char* key, double* values,
   int count)
 {
-  std::istringstream text(DICOMTag(dictionary, key));
-  std::string value;
-  int n = 0;
-  while (n < count && std::getline(text, value, '\\'))
-  {
-    char* end = nullptr;
-    values[n] = std::strtod(value.c_str(), &end);
-    if (end == value.c_str())
-    {
-      return false;
-    }
-    ++n;
-  }
-  return n == count;
+  return DICOMNumbers(DICOMTag(dictionary, key), values, count);
 }
 
 // Puts the stacked slices of a series where their tags say: on the box ITK stacked them in,
 // with the geometry of the tags, or resampled onto a regular grid over every slice (see
-// vtkSCNXDICOMSliceGeometry). A series whose slices carry no positions keeps ITK's stack.
+// vtkSCNXDICOMSliceGeometry). A series whose slices carry no positions keeps ITK's stack; a
+// position that is no number fails the read.
 // Returns false with `problem` set when the slices cannot be placed.
 template <class TImage>
 bool PlaceSlices(typename TImage::Pointer& image,
@@ -413,10 +461,16 @@ bool PlaceSlices(typename TImage::Pointer& image,
     vtkSCNXDICOMSliceGeometry::Slice slice;
     slice.Name = vtkFilePath::Name(files[k]);
     double orientation[6], spacing[2];
-    if (!DICOMNumbers(*dictionaries[k], "0020|0032", slice.Position, 3) ||
-      !DICOMNumbers(*dictionaries[k], "0020|0037", orientation, 6))
+    const std::string position = DICOMTag(*dictionaries[k], "0020|0032");
+    const std::string cosines = DICOMTag(*dictionaries[k], "0020|0037");
+    if (position.empty() || cosines.empty())
     {
       return true;
+    }
+    if (!DICOMNumbers(position, slice.Position, 3) || !DICOMNumbers(cosines, orientation, 6))
+    {
+      problem = "slice " + slice.Name + " has no valid Image Position or Orientation (Patient)";
+      return false;
     }
     std::copy(orientation, orientation + 3, slice.Row);
     std::copy(orientation + 3, orientation + 6, slice.Column);

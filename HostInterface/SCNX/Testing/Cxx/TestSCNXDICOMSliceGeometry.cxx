@@ -4,6 +4,7 @@
 
 #include "vtkAcuvanePhantomImageWriter.h"
 #include "vtkSCNXDICOMSliceGeometry.h"
+#include "vtkSCNXITKImageReader.h"
 #include "vtkSCNXScalarVolumeNode.h"
 #include "vtkSCNXVolumeArchetypeStorageNode.h"
 
@@ -311,15 +312,6 @@ TEST(vtkSCNXDICOMSliceGeometry, SeriesThatAreNoBoxAreResampledOrRefusedNamingThe
         WriteSeriesPart(f, "B", 3, 2, Axial(4));
       },
       0, "slices AIM0003.dcm and BIM0001.dcm lie at the same position", 0, false },
-    { "a turned orientation",
-      [](const std::string& f) {
-        WriteSeriesPart(f, "A", 3, 0, Axial(0));
-        WriteSeriesPart(f, "B", 3, 3, Axial(6, 30));
-      },
-      0,
-      "the slice orientation changes within the series: BIM0001.dcm, BIM0002.dcm, BIM0003.dcm "
-      "are not oriented as AIM0001.dcm",
-      0, false },
   };
   for (const Case& c : cases)
   {
@@ -353,5 +345,69 @@ TEST(vtkSCNXDICOMSliceGeometry, SeriesThatAreNoBoxAreResampledOrRefusedNamingThe
     {
       EXPECT_EQ(image->GetScalarComponentAsDouble(1, 1, k, 0), 10 * k) << "slice " << k;
     }
+  }
+}
+
+TEST(vtkSCNXDICOMSliceGeometry, SlicesTurnedAnotherWayAreABlockOfTheirOwn)
+{
+  AcuvaneTempDir dir("acuvane-slices");
+  const std::string folder = dir.Path + "/series";
+  WriteSeriesPart(folder, "A", 3, 0, Axial(0));
+  WriteSeriesPart(folder, "B", 2, 3, Axial(6, 30));
+  const auto series = vtkSCNXITKImageReader::ListDICOMSeries(folder.c_str());
+  ASSERT_EQ(series.size(), 2u);
+  EXPECT_EQ(series[0].NumberOfImages, 3);
+  EXPECT_EQ(series[1].NumberOfImages, 2);
+  EXPECT_EQ(series[0].NumberOfBlocks, 1);
+  for (size_t n = 0; n < 2; ++n)
+  {
+    vtkNew<vtkSCNXVolumeArchetypeStorageNode> storage;
+    storage->SetFileName(folder.c_str());
+    storage->SetSeriesUID(series[n].UID.c_str());
+    vtkNew<vtkSCNXScalarVolumeNode> volume;
+    ASSERT_EQ(storage->ReadData(volume), 1) << n;
+    EXPECT_EQ(volume->GetImageData()->GetDimensions()[2], series[n].NumberOfImages) << n;
+    EXPECT_EQ(std::string(storage->GetReadNote()), "") << n;
+  }
+}
+
+TEST(vtkSCNXDICOMSliceGeometry, SlicesThatCannotBePlacedAreRefusedByName)
+{
+  using Slice = vtkSCNXDICOMSliceGeometry::Slice;
+  auto axial = [](const char* name, double s) {
+    Slice slice;
+    slice.Name = name;
+    slice.Position[2] = s;
+    return slice;
+  };
+  Slice turned = axial("c.dcm", 4);
+  turned.Row[0] = turned.Column[1] = std::cos(0.5);
+  turned.Row[1] = std::sin(0.5);
+  turned.Column[0] = -std::sin(0.5);
+  Slice lost = axial("c.dcm", 4);
+  lost.Position[1] = NAN;
+  Slice wider = axial("c.dcm", 4);
+  wider.PixelSpacing[0] = 0.5;
+  struct Case
+  {
+    Slice Third;
+    const char* Problem;
+  };
+  const Case cases[] = {
+    { turned, "the slice orientation changes within the series: c.dcm is not oriented as a.dcm" },
+    { lost, "slice c.dcm has no valid Image Position or Orientation (Patient)" },
+    { wider, "the pixel spacing changes within the series: c.dcm differs from a.dcm" },
+    { axial("c.dcm", 2.005), "slices b.dcm and c.dcm lie at the same position" },
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.Problem);
+    vtkNew<vtkSCNXDICOMSliceGeometry> geometry;
+    geometry->SetSliceSize(4, 3);
+    geometry->AddSlice(axial("a.dcm", 0));
+    geometry->AddSlice(axial("b.dcm", 2));
+    geometry->AddSlice(c.Third);
+    EXPECT_EQ(geometry->Place(), vtkSCNXDICOMSliceGeometry::Refused);
+    EXPECT_EQ(geometry->GetProblem(), c.Problem);
   }
 }
