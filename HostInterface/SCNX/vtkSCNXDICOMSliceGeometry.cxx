@@ -406,7 +406,12 @@ void vtkSCNXDICOMSliceGeometry::LayGrid(const std::vector<double>& along)
         ? "gantry tilt " + tilt.str() + " degrees corrected"
         : "slices sheared by " + tilt.str() + " degrees placed");
   }
-  if (uneven || (missing.empty() && shearAngle == 0.0))
+  const bool outOfOrder = !std::is_sorted(this->Order.begin(), this->Order.end());
+  if (outOfOrder && !uneven && missing.empty() && shearAngle == 0.0)
+  {
+    done.push_back("slices put in the order of their positions");
+  }
+  else if (uneven || (missing.empty() && shearAngle == 0.0))
   {
     std::ostringstream spacing;
     spacing << "uneven spacing ";

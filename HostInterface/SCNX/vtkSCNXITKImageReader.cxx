@@ -37,7 +37,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -110,13 +109,19 @@ bool DICOMNumbers(const std::string& text, double* values, int count)
   return n == count;
 }
 
-// What decides whether slices stack: their size and orientation, from the headers.
-struct SliceFrame
+// One slice's header as far as placing it goes. Its size and orientation decide whether
+// slices stack; the rest tells the operator how a series is laid out.
+struct SliceHeader
 {
   std::string Size;
   double Cosines[6] = { 0, 0, 0, 0, 0, 0 };
   bool Oriented = false;
-  bool SameAs(const SliceFrame& other) const
+  double Position[3] = { 0, 0, 0 };
+  bool Positioned = false;
+  double Thickness = 0.0;
+  bool Thick = false;
+  double Tilt = 0.0;
+  bool SameFrameAs(const SliceHeader& other) const
   {
     if (this->Size != other.Size || this->Oriented != other.Oriented)
     {
@@ -132,20 +137,22 @@ struct SliceFrame
     return true;
   }
 };
+using SliceHeaders = std::map<std::string, SliceHeader>;
 
-// The frames of `files`, read with GDCM's scanner, which stops before the pixels.
-std::map<std::string, SliceFrame> ReadSliceFrames(const std::vector<std::string>& files)
+// The headers of `files`, read with GDCM's scanner, which stops before the pixels.
+SliceHeaders ReadSliceHeaders(const std::vector<std::string>& files)
 {
-  const gdcm::Tag rows(0x0028, 0x0010), columns(0x0028, 0x0011), orientation(0x0020, 0x0037);
+  const gdcm::Tag rows(0x0028, 0x0010), columns(0x0028, 0x0011), orientation(0x0020, 0x0037),
+    position(0x0020, 0x0032), thickness(0x0018, 0x0050), tilt(0x0018, 0x1120);
   gdcm::Scanner scanner;
-  for (const gdcm::Tag& tag : { rows, columns, orientation })
+  for (const gdcm::Tag& tag : { rows, columns, orientation, position, thickness, tilt })
   {
     scanner.AddTag(tag);
   }
-  std::map<std::string, SliceFrame> frames;
+  SliceHeaders headers;
   if (!scanner.Scan(files))
   {
-    return frames;
+    return headers;
   }
   for (const std::string& file : files)
   {
@@ -153,22 +160,35 @@ std::map<std::string, SliceFrame> ReadSliceFrames(const std::vector<std::string>
       const char* text = scanner.GetValue(file.c_str(), tag);
       return std::string(text ? text : "");
     };
-    SliceFrame& frame = frames[file];
-    frame.Size = value(columns) + " x " + value(rows);
-    frame.Oriented = DICOMNumbers(value(orientation), frame.Cosines, 6);
+    SliceHeader& header = headers[file];
+    header.Size = value(columns) + " x " + value(rows);
+    header.Oriented = DICOMNumbers(value(orientation), header.Cosines, 6);
+    header.Positioned = DICOMNumbers(value(position), header.Position, 3);
+    header.Thick = DICOMNumbers(value(thickness), &header.Thickness, 1);
+    if (!DICOMNumbers(value(tilt), &header.Tilt, 1))
+    {
+      header.Tilt = 0.0;
+    }
   }
-  return frames;
+  return headers;
 }
+
+// A folder's DICOM series and the headers of their slices.
+struct FolderScan
+{
+  std::vector<DICOMSeries> Series;
+  SliceHeaders Headers;
+};
 
 // The DICOM series of a folder (UIDs and files in GDCM's order): each series whole, then its
 // blocks when it has several. The host asks whether it can
 // read a folder and then reads it: the folder is scanned once and the scan reused while the
 // folder's signature stays the same (a file added, removed or rewritten scans it again).
-std::vector<DICOMSeries> ScanDICOMFolder(const std::string& directory)
+FolderScan ScanDICOMFolder(const std::string& directory)
 {
   static std::mutex guard;
   static std::string lastFolder, lastSignature;
-  static std::vector<DICOMSeries> lastScan;
+  static FolderScan lastScan;
   const std::string signature = FolderSignature(directory);
   {
     std::lock_guard<std::mutex> lock(guard);
@@ -193,16 +213,18 @@ std::vector<DICOMSeries> ScanDICOMFolder(const std::string& directory)
     folderFiles.insert(folderFiles.end(), files.begin(), files.end());
   }
   // Slices turned another way are a block of their own (GDCM keeps them in one series).
-  std::map<std::string, SliceFrame> frames = ReadSliceFrames(folderFiles);
+  FolderScan scan;
+  scan.Headers = ReadSliceHeaders(folderFiles);
+  SliceHeaders& frames = scan.Headers;
   std::vector<DICOMSeries> parts;
   for (const std::string& uid : blocks->GetSeriesUIDs())
   {
     std::vector<DICOMSeries> turned;
-    std::vector<SliceFrame> turns;
+    std::vector<SliceHeader> turns;
     for (const std::string& file : blocks->GetFileNames(uid))
     {
       size_t t = 0;
-      while (t < turns.size() && !turns[t].SameAs(frames[file]))
+      while (t < turns.size() && !turns[t].SameFrameAs(frames[file]))
       {
         ++t;
       }
@@ -219,7 +241,6 @@ std::vector<DICOMSeries> ScanDICOMFolder(const std::string& directory)
     }
     parts.insert(parts.end(), turned.begin(), turned.end());
   }
-  std::vector<DICOMSeries> scan;
   std::vector<bool> listed(parts.size(), false);
   for (const std::string& uid : wholes->GetSeriesUIDs())
   {
@@ -234,15 +255,15 @@ std::vector<DICOMSeries> ScanDICOMFolder(const std::string& directory)
       }
     }
     const bool stacks = std::all_of(within.begin(), within.end(), [&](size_t p) {
-      return frames[parts[p].Files.front()].SameAs(frames[parts[within.front()].Files.front()]);
+      return frames[parts[p].Files.front()].SameFrameAs(frames[parts[within.front()].Files.front()]);
     });
     if (within.size() > 1 && stacks)
     {
-      scan.push_back({ uid, files, static_cast<int>(within.size()) });
+      scan.Series.push_back({ uid, files, static_cast<int>(within.size()) });
     }
     for (const size_t p : within)
     {
-      scan.push_back(parts[p]);
+      scan.Series.push_back(parts[p]);
       listed[p] = true;
     }
   }
@@ -250,7 +271,7 @@ std::vector<DICOMSeries> ScanDICOMFolder(const std::string& directory)
   {
     if (!listed[p])
     {
-      scan.push_back(parts[p]);
+      scan.Series.push_back(parts[p]);
     }
   }
   std::lock_guard<std::mutex> lock(guard);
@@ -268,7 +289,7 @@ std::vector<std::string> DICOMSeriesIn(const std::string& directory, const char*
 {
   std::vector<std::string> chosen;
   bool found = false;
-  for (const DICOMSeries& series : ScanDICOMFolder(directory))
+  for (const DICOMSeries& series : ScanDICOMFolder(directory).Series)
   {
     const std::string& uid = series.UID;
     const std::vector<std::string>& files = series.Files;
@@ -319,62 +340,46 @@ std::string DICOMTag(const itk::MetaDataDictionary& dictionary, const char* key)
   return value;
 }
 
-// How the slices of `files` are laid out, from their headers alone (GDCM's scanner stops before
-// the pixels): thicknesses, distances between neighbours, tilt and the range of positions.
-void DescribeStack(const std::vector<std::string>& files, vtkSCNXITKImageReader::SeriesInfo& info)
+// How the slices of `files` are laid out, from their headers: thicknesses, distances between
+// neighbours, tilt and the range of positions.
+void DescribeStack(const std::vector<std::string>& files, const SliceHeaders& headers,
+  vtkSCNXITKImageReader::SeriesInfo& info)
 {
-  const gdcm::Tag position(0x0020, 0x0032), orientation(0x0020, 0x0037),
-    thickness(0x0018, 0x0050), tilt(0x0018, 0x1120);
-  gdcm::Scanner scanner;
-  for (const gdcm::Tag& tag : { position, orientation, thickness, tilt })
-  {
-    scanner.AddTag(tag);
-  }
-  if (!scanner.Scan(files))
-  {
-    return;
-  }
-  auto numbers = [&scanner](const std::string& file, const gdcm::Tag& tag, double* values,
-                   int count) {
-    const char* text = scanner.GetValue(file.c_str(), tag);
-    return DICOMNumbers(text ? text : "", values, count);
-  };
-  double cosines[6], value = 0.0;
-  if (numbers(files[0], tilt, &value, 1))
-  {
-    info.Tilt = value;
-  }
+  std::vector<const SliceHeader*> slices;
   for (const std::string& file : files)
   {
-    if (numbers(file, thickness, &value, 1) &&
-      std::none_of(info.Thicknesses.begin(), info.Thicknesses.end(),
-        [value](double t) { return std::abs(t - value) < 0.01; }))
+    const auto found = headers.find(file);
+    if (found == headers.end())
     {
-      info.Thicknesses.push_back(value);
+      return;
+    }
+    slices.push_back(&found->second);
+  }
+  info.Tilt = slices[0]->Tilt;
+  for (const SliceHeader* slice : slices)
+  {
+    const double t = slice->Thickness;
+    if (slice->Thick && std::none_of(info.Thicknesses.begin(), info.Thicknesses.end(),
+                          [t](double known) { return std::abs(known - t) < 0.01; }))
+    {
+      info.Thicknesses.push_back(t);
     }
   }
-  if (!numbers(files[0], orientation, cosines, 6))
+  const bool placed = std::all_of(slices.begin(), slices.end(),
+    [](const SliceHeader* slice) { return slice->Oriented && slice->Positioned; });
+  if (!placed)
   {
     return;
   }
   double normal[3];
-  vtkMath::Cross(cosines, cosines + 3, normal);
-  std::vector<std::pair<double, std::array<double, 3>>> stack;
-  for (const std::string& file : files)
-  {
-    std::array<double, 3> p;
-    if (!numbers(file, position, p.data(), 3))
-    {
-      return;
-    }
-    stack.push_back({ vtkMath::Dot(p.data(), normal), p });
-  }
-  std::sort(stack.begin(), stack.end(),
-    [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (size_t k = 0; k + 1 < stack.size(); ++k)
+  vtkMath::Cross(slices[0]->Cosines, slices[0]->Cosines + 3, normal);
+  std::sort(slices.begin(), slices.end(), [&normal](const SliceHeader* a, const SliceHeader* b) {
+    return vtkMath::Dot(a->Position, normal) < vtkMath::Dot(b->Position, normal);
+  });
+  for (size_t k = 0; k + 1 < slices.size(); ++k)
   {
     double step[3];
-    vtkMath::Subtract(stack[k + 1].second.data(), stack[k].second.data(), step);
+    vtkMath::Subtract(slices[k + 1]->Position, slices[k]->Position, step);
     const double apart = vtkMath::Norm(step);
     info.MinimumSpacing = k ? std::min(info.MinimumSpacing, apart) : apart;
     info.MaximumSpacing = k ? std::max(info.MaximumSpacing, apart) : apart;
@@ -388,8 +393,8 @@ void DescribeStack(const std::vector<std::string>& files, vtkSCNXITKImageReader:
   }
   const double sign = axis < 2 ? -1.0 : 1.0;
   info.Axis = "RAS"[axis];
-  info.FirstPosition = sign * stack.front().second[axis];
-  info.LastPosition = sign * stack.back().second[axis];
+  info.FirstPosition = sign * slices.front()->Position[axis];
+  info.LastPosition = sign * slices.back()->Position[axis];
 }
 
 // What is wrong with the volume's files for the header `io` has read, before any voxel is
@@ -956,7 +961,8 @@ std::vector<vtkSCNXITKImageReader::SeriesInfo> vtkSCNXITKImageReader::ListDICOMS
   }
   try
   {
-    for (const DICOMSeries& scanned : ScanDICOMFolder(directory))
+    const FolderScan scan = ScanDICOMFolder(directory);
+    for (const DICOMSeries& scanned : scan.Series)
     {
       const std::string& uid = scanned.UID;
       const std::vector<std::string>& files = scanned.Files;
@@ -968,7 +974,7 @@ std::vector<vtkSCNXITKImageReader::SeriesInfo> vtkSCNXITKImageReader::ListDICOMS
       info.UID = uid;
       info.NumberOfImages = static_cast<int>(files.size());
       info.NumberOfBlocks = scanned.Blocks;
-      DescribeStack(files, info);
+      DescribeStack(files, scan.Headers, info);
       try
       {
         auto io = itk::GDCMImageIO::New();

@@ -411,3 +411,32 @@ TEST(vtkSCNXDICOMSliceGeometry, SlicesThatCannotBePlacedAreRefusedByName)
     EXPECT_EQ(geometry->GetProblem(), c.Problem);
   }
 }
+
+TEST(vtkSCNXDICOMSliceGeometry, SlicesOutOfOrderAreResampledInTheOrderOfTheirPositions)
+{
+  vtkNew<vtkSCNXDICOMSliceGeometry> geometry;
+  geometry->SetSliceSize(2, 1);
+  // Buffer order: S 4, S 0, S 2.
+  for (const double s : { 4.0, 0.0, 2.0 })
+  {
+    vtkSCNXDICOMSliceGeometry::Slice slice;
+    slice.Name = std::to_string(static_cast<int>(s));
+    slice.Position[2] = s;
+    geometry->AddSlice(slice);
+  }
+  ASSERT_EQ(geometry->Place(), vtkSCNXDICOMSliceGeometry::Resampled);
+  EXPECT_EQ(geometry->GetNote(), "Slices put in the order of their positions");
+  const auto& grid = geometry->GetGrid();
+  EXPECT_EQ(grid.Dimensions[0], 2);
+  EXPECT_EQ(grid.Dimensions[1], 1);
+  ASSERT_EQ(grid.Dimensions[2], 3);
+  EXPECT_NEAR(grid.Spacing[2], 2.0, 1e-9);
+  EXPECT_NEAR(grid.Origin[2], 0.0, 1e-9);
+  const short input[6] = { 40, 41, 0, 1, 20, 21 };
+  short output[6];
+  geometry->Resample(input, output);
+  const short expected[6] = { 0, 1, 20, 21, 40, 41 };
+  EXPECT_TRUE(std::equal(output, output + 6, expected))
+    << output[0] << " " << output[1] << " " << output[2] << " " << output[3] << " " << output[4]
+    << " " << output[5];
+}
