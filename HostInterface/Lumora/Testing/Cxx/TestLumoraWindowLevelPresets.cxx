@@ -1,5 +1,9 @@
 #include <itkMetaDataObject.h>
 
+#include "AcuvaneOperatorMessages.h"
+#include "AcuvaneTestSupport.h"
+
+#include "vtkLumoraApplicationLogic.h"
 #include "vtkLumoraWindowLevelPresets.h"
 #include "vtkSCNXScalarVolumeDisplayNode.h"
 #include "vtkSCNXScalarVolumeNode.h"
@@ -136,4 +140,25 @@ TEST(LumoraWindowLevelPresets, TheModalityAndTheFileChooseThePresets)
   }
   EXPECT_EQ(vtkLumoraWindowLevelPresets::GetPresetNames(nullptr),
     (std::vector<std::string>{ "Abdomen", "Lung", "Bone", "Brain", "Auto" }));
+}
+
+TEST(LumoraWindowLevelPresets, TheHostOpensTheRealHeadCTAtItsFilesWindowAndLevel)
+{
+  const std::string folder = AcuvaneSharedData("real-ct-tilted-head");
+  if (folder.empty())
+  {
+    GTEST_SKIP() << "the shared data folder real-ct-tilted-head is missing";
+  }
+  AcuvaneOperatorMessages messages;
+  vtkNew<vtkSCNXScene> scene;
+  vtkNew<vtkLumoraApplicationLogic> logic;
+  logic->SetSCNXScene(scene);
+  vtkSCNXScalarVolumeNode* volume = logic->LoadVolume(folder.c_str());
+  ASSERT_NE(volume, nullptr) << messages.Last(vtkLumoraApplication::Error);
+  // The first block's files say centre 35, width 100 (the second's 35 / 85).
+  vtkSCNXScalarVolumeDisplayNode* display = volume->GetScalarVolumeDisplayNode();
+  EXPECT_EQ(display->GetWindow(), 100.0);
+  EXPECT_EQ(display->GetLevel(), 35.0);
+  EXPECT_EQ(vtkLumoraWindowLevelPresets::GetPresetNames(volume),
+    (std::vector<std::string>{ "Abdomen", "Lung", "Bone", "Brain", "Auto", "W 100 / L 35" }));
 }
