@@ -1,6 +1,7 @@
 // Small pieces every test program may use, on VTK objects and files only: a counter of one
 // event of one object, a recorder of the errors an object reports, a temporary folder removed
-// with the object, whole-file reading and writing, and an identity check of a matrix.
+// with the object, whole-file reading and writing, the shared scanner data, and an identity
+// check of a matrix.
 // The observers stop observing when they go, so an object that outlives them raises into
 // nothing freed.
 #ifndef AcuvaneTestSupport_h
@@ -205,6 +206,15 @@ inline std::string AcuvaneWriteFile(const std::string& path, const std::string& 
 {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
   return path;
+}
+
+// The folder `name` of the real scanner data in ../shared/data (ACUVANE_SHARED_DATA), or empty
+// when it is not there; a test of it then skips, saying which folder is missing.
+inline std::string AcuvaneSharedData(const std::string& name)
+{
+  const char* shared = std::getenv("ACUVANE_SHARED_DATA");
+  const std::string folder = std::string(shared ? shared : "") + "/" + name;
+  return shared && vtksys::SystemTools::FileIsDirectory(folder) ? folder : std::string();
 }
 
 // EXPECT_TRUE(AcuvaneIsIdentity(m)) prints the matrix when it is not the identity.

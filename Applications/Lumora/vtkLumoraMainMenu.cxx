@@ -9,17 +9,20 @@
 #include "vtkKWTextWithScrollbars.h"
 #include "vtkLumoraApplication.h"
 #include "vtkLumoraApplicationGUI.h"
-#include "vtkLumoraWindowLevelPresets.h"
 #include "vtkLumoraApplicationLogic.h"
 #include "vtkLumoraHost.h"
 #include "vtkLumoraMessageLogWindow.h"
 #include "vtkLumoraModuleGUI.h"
 #include "vtkLumoraModuleLoader.h"
 #include "vtkLumoraScreenshot.h"
+#include "vtkLumoraSliceLogic.h"
+#include "vtkLumoraWindowLevelPresets.h"
 #include "vtkSCNXITKImageReader.h"
+#include "vtkSCNXScalarVolumeNode.h"
 
 #include <vtkCallbackCommand.h>
 #include <vtkImageData.h>
+#include <vtkMatrix4x4.h> // the slice logic returns one inline
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
 #include <vtksys/SystemTools.hxx>
@@ -147,6 +150,10 @@ vtkLumoraMainMenu::~vtkLumoraMainMenu()
   {
     this->ObservedApplicationGUI->RemoveObserver(this->Command);
   }
+  if (this->ObservedSliceLogic)
+  {
+    this->ObservedSliceLogic->RemoveObserver(this->Command);
+  }
   for (auto& menu : this->Menus)
   {
     menu->RemoveObserver(this->Command);
@@ -173,6 +180,12 @@ void vtkLumoraMainMenu::Create()
   this->ObservedApplicationGUI = this->Host->GetApplicationGUI();
   this->ObservedApplicationGUI->AddObserver(
     vtkLumoraApplicationGUI::ModuleHelpEntriesChangedEvent, this->Command);
+  // The window/level presets are those of the volume the Red view shows.
+  this->ObservedSliceLogic = this->Host->GetApplicationLogic()->GetSliceLogic("Red");
+  if (this->ObservedSliceLogic)
+  {
+    this->ObservedSliceLogic->AddObserver(vtkCommand::ModifiedEvent, this->Command);
+  }
   this->MenuBar->SetApplication(app);
   this->BuildFileMenu();
   this->BuildViewMenu();
@@ -256,16 +269,31 @@ void vtkLumoraMainMenu::BuildViewMenu()
       });
     }
   }
-  vtkKWMenu* presets = this->AddMenu(view, "Window/level");
-  for (int i = 0; i < vtkLumoraWindowLevelPresets::GetNumberOfPresets(); ++i)
+  this->PresetsMenu = this->AddMenu(view, "Window/level");
+  this->UpdatePresetsMenu();
+  this->AddEntry(view, nullptr, nullptr);
+  this->AddEntry(view, "Messages", [this] { this->MessageLog->Display(); });
+}
+
+void vtkLumoraMainMenu::UpdatePresetsMenu()
+{
+  vtkLumoraSliceLogic* red = this->Host->GetApplicationLogic()->GetSliceLogic("Red");
+  const std::vector<std::string> names = vtkLumoraWindowLevelPresets::GetPresetNames(
+    vtkSCNXScalarVolumeNode::SafeDownCast(red ? red->GetBackgroundVolumeNode() : nullptr));
+  // The Red view changes with every slice; the entries only with the volume it shows.
+  if (names == this->PresetNames)
   {
-    const std::string name = vtkLumoraWindowLevelPresets::GetPresetName(i);
-    this->AddEntry(presets, name.c_str(), [this, name] {
+    return;
+  }
+  this->PresetNames = names;
+  this->PresetsMenu->DeleteAllItems();
+  this->Actions[this->PresetsMenu].clear();
+  for (const std::string& name : names)
+  {
+    this->AddEntry(this->PresetsMenu, name.c_str(), [this, name] {
       this->Host->GetApplicationGUI()->ApplyWindowLevelPreset(name.c_str());
     });
   }
-  this->AddEntry(view, nullptr, nullptr);
-  this->AddEntry(view, "Messages", [this] { this->MessageLog->Display(); });
 }
 
 void vtkLumoraMainMenu::BuildHelpMenu()
@@ -642,6 +670,11 @@ void vtkLumoraMainMenu::Callback(
   if (event == vtkLumoraApplicationGUI::ModuleHelpEntriesChangedEvent)
   {
     self->UpdateHelpMenu();
+    return;
+  }
+  if (caller == self->ObservedSliceLogic)
+  {
+    self->UpdatePresetsMenu();
     return;
   }
   self->DialogClosed(caller);

@@ -1,6 +1,7 @@
 /// vtkLumoraMainMenu is the main window's menu bar and what its entries do: File (open a volume
 /// or a DICOM folder, recent files, save and load the scene, a snapshot, quit), View (the slice
-/// view arrangements, the message log) and Help (the shown module's help, the keys, about).
+/// view arrangements, the window/level presets, the message log) and Help (the shown module's
+/// help, the keys, about).
 ///
 /// Contracts:
 /// - Every file dialog starts in the folder its kind last used, kept in the registry under its
@@ -14,6 +15,8 @@
 /// - Opening a folder with several DICOM series asks which to read (the series dialog: one
 ///   line per series with its description, images and size, largest first); one series is read
 ///   without asking. Loading from the command line or `lumora load` keeps reading the largest.
+/// - View > Window/level lists the presets offered for the volume the Red view shows
+///   (vtkLumoraWindowLevelPresets), following it as it changes; an entry applies to every view.
 /// - Menu labels, file names and answers reach Tk as words of their own, never as script.
 #ifndef vtkLumoraMainMenu_h
 #define vtkLumoraMainMenu_h
@@ -99,6 +102,7 @@ private:
   void BuildFileMenu();
   void BuildViewMenu();
   void BuildHelpMenu();
+  void UpdatePresetsMenu();
   /// The host's Help entries, then the modules' (vtkLumoraApplicationGUI::AddModuleHelpEntry).
   void UpdateHelpMenu();
   void RunModuleHelpEntry(const std::string& folder);
@@ -118,10 +122,15 @@ private:
 
   vtkWeakPointer<vtkLumoraHost> Host;
   vtkSmartPointer<vtkKWMenu> MenuBar;
-  vtkKWMenu* RecentMenu = nullptr; // owned by the bar's File menu
-  vtkKWMenu* HelpMenu = nullptr;   // owned by the bar
+  vtkKWMenu* RecentMenu = nullptr;  // owned by the bar's File menu
+  vtkKWMenu* HelpMenu = nullptr;    // owned by the bar
+  vtkKWMenu* PresetsMenu = nullptr; // owned by the bar's View menu
+  /// The entries of PresetsMenu.
+  std::vector<std::string> PresetNames;
   /// The application GUI whose module entries the Help menu shows; the host owns it.
   vtkWeakPointer<vtkObject> ObservedApplicationGUI;
+  /// The Red view's slice logic, whose volume the presets are offered for; the host owns it.
+  vtkWeakPointer<vtkObject> ObservedSliceLogic;
   /// The label of the module entry whose folder dialog is open.
   std::string PendingModuleEntry;
   std::vector<vtkSmartPointer<vtkKWMenu>> Menus;

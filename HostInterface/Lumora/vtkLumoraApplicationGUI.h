@@ -124,8 +124,8 @@ public:
   vtkSCNXScalarVolumeNode* LoadVolume(const char* fileName, const char* seriesUID = nullptr);
 
   /// Applies a window/level preset (vtkLumoraWindowLevelPresets: "Abdomen", "Lung", "Bone",
-  /// "Brain", "Auto") to the background volume of every view. Returns 0 when the name is unknown
-  /// or no view shows a volume.
+  /// "Brain", "Auto", the file's own) to the background volume of every view that offers it.
+  /// Returns 0 when no view shows a volume that offers the name.
   int ApplyWindowLevelPreset(const char* name);
   /// The pointer's read-out at the right of the status line; "" until the pointer moves over
   /// a view.

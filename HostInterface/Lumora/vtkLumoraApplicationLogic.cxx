@@ -188,9 +188,10 @@ vtkSCNXScalarVolumeNode* vtkLumoraApplicationLogic::LoadVolume(
     }
     return nullptr;
   }
-  // The host's views follow the data: window and level stay automatic.
+  // The host's views follow the data: the file's own window and level, else the histogram's;
+  // they stay automatic.
   volume->GetScalarVolumeDisplayNode()->SetAutoWindowLevel(1);
-  volume->CalculateAutoLevels(nullptr, nullptr);
+  volume->CalculateInitialLevels(nullptr, nullptr);
   this->SelectionNode->SetActiveVolumeID(volume->GetID());
   this->PropagateVolumeSelection(1);
   if (!*loader->GetNote())

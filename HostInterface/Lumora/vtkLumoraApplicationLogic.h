@@ -53,10 +53,11 @@ public:
   void PropagateVolumeSelection(int fit);
 
   /// Reads a volume file or DICOM folder into the scene, named after the file or folder, with
-  /// automatic window and level, makes it the selected volume and shows it in every view,
-  /// fitted. Returns the volume (owned by the scene), or null (reported); see the class comment.
-  /// `seriesUID` picks a DICOM folder's series (vtkSCNXITKImageReader::ListDICOMSeries); null
-  /// or empty reads the largest.
+  /// automatic window and level (the file's own when it gives them:
+  /// vtkSCNXScalarVolumeNode::CalculateInitialLevels), makes it the selected volume and shows it
+  /// in every view, fitted. Returns the volume (owned by the scene), or null (reported); see the
+  /// class comment. `seriesUID` picks a DICOM folder's series
+  /// (vtkSCNXITKImageReader::ListDICOMSeries); null or empty reads the largest.
   vtkSCNXScalarVolumeNode* LoadVolume(const char* fileName, const char* seriesUID = nullptr);
 
   /// See the class comment.

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 vtkObjectFactoryNewMacro(vtkLumoraInteractorStyle);
 
@@ -222,9 +223,12 @@ void vtkLumoraInteractorStyle::OnKeyPress()
   }
   else if (symbol.size() == 1 && symbol[0] >= '1' && symbol[0] <= '9')
   {
-    if (const char* preset = vtkLumoraWindowLevelPresets::GetPresetName(symbol[0] - '1'))
+    vtkSCNXScalarVolumeNode* volume = Background(this->SliceLogic);
+    const std::vector<std::string> presets = vtkLumoraWindowLevelPresets::GetPresetNames(volume);
+    const size_t n = symbol[0] - '1';
+    if (n < presets.size())
     {
-      vtkLumoraWindowLevelPresets::Apply(preset, Background(this->SliceLogic));
+      vtkLumoraWindowLevelPresets::Apply(presets[n].c_str(), volume);
     }
   }
 }

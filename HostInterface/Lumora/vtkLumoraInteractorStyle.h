@@ -17,8 +17,9 @@
 ///   units per pixel, measured from where the button went down.
 /// - Middle drag: pans (the image follows the pointer); Ctrl + wheel: zooms by 1.2 a notch;
 ///   "r": resets the view (the whole volume, fitted and centred).
-/// - Keys "1" to "5": the window/level presets in vtkLumoraWindowLevelPresets' order
-///   (Abdomen, Lung, Bone, Brain, Auto).
+/// - Keys "1" to "9": the window/level presets offered for the background volume, in
+///   vtkLumoraWindowLevelPresets' order (on a CT: Abdomen, Lung, Bone, Brain, Auto, then the
+///   file's own).
 ///
 /// Contracts:
 /// - Observers never replace the style's own handling (HandleObservers is off): Up/Down still

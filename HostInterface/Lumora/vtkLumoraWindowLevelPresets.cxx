@@ -12,48 +12,73 @@ namespace
 {
 struct Preset
 {
-  const char* Name;
-  double Window;
+  std::string Name;
+  double Window; // 0: "Auto", the histogram's
   double Level;
 };
-const Preset Presets[] = { { "Abdomen", 400.0, 40.0 }, { "Lung", 1500.0, -600.0 },
+const Preset CTPresets[] = { { "Abdomen", 400.0, 40.0 }, { "Lung", 1500.0, -600.0 },
   { "Bone", 2000.0, 400.0 }, { "Brain", 80.0, 40.0 } };
-const int NumberOfFixedPresets = static_cast<int>(sizeof(Presets) / sizeof(Presets[0]));
-const char* const AutoName = "Auto";
+const Preset AutoPreset = { "Auto", 0.0, 0.0 };
 
-bool SameName(const char* a, const char* b)
+bool SameName(const std::string& a, const char* b)
 {
-  return a && b && vtksys::SystemTools::Strucmp(a, b) == 0;
-}
+  return b && vtksys::SystemTools::Strucmp(a.c_str(), b) == 0;
 }
 
-int vtkLumoraWindowLevelPresets::GetNumberOfPresets()
+const Preset* Find(const std::vector<Preset>& presets, const char* name)
 {
-  return NumberOfFixedPresets + 1;
-}
-
-const char* vtkLumoraWindowLevelPresets::GetPresetName(int n)
-{
-  if (n >= 0 && n < NumberOfFixedPresets)
+  for (const Preset& preset : presets)
   {
-    return Presets[n].Name;
-  }
-  return n == NumberOfFixedPresets ? AutoName : nullptr;
-}
-
-int vtkLumoraWindowLevelPresets::GetPresetWindowLevel(
-  const char* name, double& window, double& level)
-{
-  for (const Preset& preset : Presets)
-  {
-    if (SameName(name, preset.Name))
+    if (SameName(preset.Name, name))
     {
-      window = preset.Window;
-      level = preset.Level;
-      return 1;
+      return &preset;
     }
   }
-  return 0;
+  return nullptr;
+}
+
+std::vector<Preset> Presets(vtkSCNXScalarVolumeNode* volume)
+{
+  const std::string modality = volume ? volume->GetDICOMValue("0008|0060") : "";
+  std::vector<Preset> presets;
+  // Hounsfield values mean nothing on other modalities; a file without one is taken for a CT.
+  if (modality.empty() || SameName(modality, "CT"))
+  {
+    presets.assign(std::begin(CTPresets), std::end(CTPresets));
+  }
+  presets.push_back(AutoPreset);
+  if (!volume)
+  {
+    return presets;
+  }
+  for (const auto& pair : volume->GetFileWindowLevels())
+  {
+    Preset preset = { pair.Name, pair.Window, pair.Level };
+    const Preset* taken = Find(presets, preset.Name.c_str());
+    if (taken && (taken->Window != preset.Window || taken->Level != preset.Level))
+    {
+      preset.Name +=
+        " (" + vtkSCNXScalarVolumeNode::WindowLevelText(preset.Window, preset.Level) + ")";
+      taken = Find(presets, preset.Name.c_str());
+    }
+    if (!taken)
+    {
+      presets.push_back(preset);
+    }
+  }
+  return presets;
+}
+}
+
+std::vector<std::string> vtkLumoraWindowLevelPresets::GetPresetNames(
+  vtkSCNXScalarVolumeNode* volume)
+{
+  std::vector<std::string> names;
+  for (const Preset& preset : Presets(volume))
+  {
+    names.push_back(preset.Name);
+  }
+  return names;
 }
 
 int vtkLumoraWindowLevelPresets::Apply(const char* name, vtkSCNXScalarVolumeNode* volume)
@@ -64,15 +89,15 @@ int vtkLumoraWindowLevelPresets::Apply(const char* name, vtkSCNXScalarVolumeNode
   {
     return 0;
   }
-  double window = 0.0;
-  double level = 0.0;
-  if (GetPresetWindowLevel(name, window, level))
+  const std::vector<Preset> presets = Presets(volume);
+  const Preset* preset = Find(presets, name);
+  if (preset && preset->Window > 0.0)
   {
     display->SetAutoWindowLevel(0);
-    display->SetWindowLevel(window, level);
+    display->SetWindowLevel(preset->Window, preset->Level);
     return 1;
   }
-  if (!SameName(name, AutoName) || !volume->GetImageData())
+  if (!preset || !volume->GetImageData())
   {
     return 0;
   }

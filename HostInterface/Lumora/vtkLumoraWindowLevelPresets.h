@@ -1,18 +1,22 @@
-/// vtkLumoraWindowLevelPresets names the window and level settings an operator picks for a CT
-/// volume ("Abdomen" 400/40, "Lung" 1500/-600, "Bone" 2000/400, "Brain" 80/40, in Hounsfield
-/// units) and "Auto", the window and level the volume's histogram gives. Slice views and the
-/// host's menus apply them to a volume's scalar volume display node, which every view of that
-/// volume and the overlay read.
+/// vtkLumoraWindowLevelPresets names the window and level settings an operator picks for a
+/// volume: for a CT "Abdomen" 400/40, "Lung" 1500/-600, "Bone" 2000/400, "Brain" 80/40 (in
+/// Hounsfield units); for every volume "Auto", the window and level the volume's histogram
+/// gives, and the window/level pairs its file recommends. Slice views and the host's menus apply
+/// them to a volume's scalar volume display node, which every view of that volume and the
+/// overlay read.
 ///
 /// Contracts:
 /// - A named preset switches the display node's AutoWindowLevel off, so that a later automatic
 ///   computation does not undo the operator's choice; "Auto" computes once and switches it off
 ///   again (as a manual drag does).
-/// - Names compare without regard to case.
+/// - Names compare without regard to case; the names offered for one volume are distinct.
 #ifndef vtkLumoraWindowLevelPresets_h
 #define vtkLumoraWindowLevelPresets_h
 
 #include <vtkObject.h>
+
+#include <string> // for GetPresetNames
+#include <vector> // for GetPresetNames
 
 class vtkSCNXScalarVolumeNode;
 
@@ -23,15 +27,17 @@ public:
   vtkTypeMacro(vtkLumoraWindowLevelPresets, vtkObject);
   void PrintSelf(ostream& os, vtkIndent indent) override;
 
-  /// The presets with a fixed window and level, then "Auto": 5.
-  static int GetNumberOfPresets();
-  /// The n-th preset's name ("Abdomen", "Lung", "Bone", "Brain", "Auto"), or null.
-  static const char* GetPresetName(int n);
-  /// The window and level of a named preset; 0 for "Auto" and unknown names.
-  static int GetPresetWindowLevel(const char* name, double& window, double& level);
+  /// The presets offered for the volume, in the order of the slice views' keys "1" to "9": for
+  /// a CT, or a volume without a modality (Modality 0008|0060; NRRD, or no volume at all),
+  /// "Abdomen", "Lung", "Bone", "Brain", "Auto"; for any other modality (MR, ...) "Auto"; then
+  /// the file's own pairs (vtkSCNXScalarVolumeNode::GetFileWindowLevels). A file's name that
+  /// is already taken gets its values added ("Brain (W 100 / L 35)"); a pair offered already
+  /// is left out.
+  static std::vector<std::string> GetPresetNames(vtkSCNXScalarVolumeNode* volume);
 
-  /// Sets the volume's display node to the named preset. Returns 0 (and changes nothing) for an
-  /// unknown name or a volume without a display node or, for "Auto", without image data.
+  /// Sets the volume's display node to the named preset among those offered for it. Returns 0
+  /// (and changes nothing) for a name not offered or a volume without a display node or, for
+  /// "Auto", without image data.
   static int Apply(const char* name, vtkSCNXScalarVolumeNode* volume);
 
 protected:

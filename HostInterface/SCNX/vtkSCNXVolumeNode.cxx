@@ -1,4 +1,5 @@
 #include <itkMetaDataDictionary.h>
+#include <itkMetaDataObject.h>
 
 #include "vtkSCNXVolumeNode.h"
 
@@ -108,6 +109,22 @@ void vtkSCNXVolumeNode::SetMetaDataDictionary(const itk::MetaDataDictionary& dic
 {
   *this->MetaDataDictionary = dictionary;
   this->Modified();
+}
+
+std::string vtkSCNXVolumeNode::GetDICOMValue(const char* key) const
+{
+  std::string value;
+  if (!key || !itk::ExposeMetaData<std::string>(*this->MetaDataDictionary, key, value))
+  {
+    return "";
+  }
+  const char* const padding = " \0";
+  const size_t first = value.find_first_not_of(padding, 0, 2);
+  if (first == std::string::npos)
+  {
+    return "";
+  }
+  return value.substr(first, value.find_last_not_of(padding, std::string::npos, 2) - first + 1);
 }
 
 void vtkSCNXVolumeNode::SetAndObserveDisplayNodeID(const char* id)

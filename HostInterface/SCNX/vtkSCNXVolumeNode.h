@@ -12,7 +12,8 @@
 ///   display node and raises DisplayModifiedEvent when it changes, and ImageDataModifiedEvent
 ///   when its image data does.
 /// - GetMetaDataDictionary returns the node's own dictionary (for DICOM, the first slice's
-///   tags, values as stored: "HFS " keeps its padding). Include itkMetaDataDictionary.h to use it.
+///   tags, values as stored: "HFS " keeps its padding). Include itkMetaDataDictionary.h to use it;
+///   GetDICOMValue reads one tag's text without the padding.
 #ifndef vtkSCNXVolumeNode_h
 #define vtkSCNXVolumeNode_h
 
@@ -22,6 +23,7 @@
 #include <vtkNew.h>
 
 #include <memory> // for std::unique_ptr
+#include <string> // for GetDICOMValue
 
 class vtkImageData;
 class vtkMatrix4x4;
@@ -75,6 +77,9 @@ public:
 
   const itk::MetaDataDictionary& GetMetaDataDictionary() const;
   void SetMetaDataDictionary(const itk::MetaDataDictionary& dictionary);
+  /// The text of a tag of the dictionary ("0008|0060"), without the blanks and NULs DICOM pads
+  /// values with; empty when the tag is missing or holds no text.
+  std::string GetDICOMValue(const char* key) const;
 
   vtkGetStringMacro(DisplayNodeID);
   /// Stores the ID and observes that node when the scene has it (also once the node comes

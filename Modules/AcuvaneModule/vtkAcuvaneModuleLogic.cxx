@@ -148,12 +148,12 @@ void vtkAcuvaneModuleLogic::SetAutoScaleScalarVolume(vtkSCNXScalarVolumeNode* vo
     return;
   }
   // Computing once with automatic levels on and switching them off again freezes the window
-  // and level at the data's values; viewers hear of it once, at the end.
+  // and level at the file's own values, else the data's; viewers hear of it once, at the end.
   displayNode->SetDisableModifiedEvent(1);
   displayNode->SetAutoWindowLevel(1);
   displayNode->SetAutoThreshold(0);
   displayNode->SetApplyThreshold(0);
-  volumeNode->CalculateAutoLevels(nullptr, nullptr);
+  volumeNode->CalculateInitialLevels(nullptr, nullptr);
   displayNode->SetAutoWindowLevel(0);
   displayNode->SetAutoThreshold(0);
   displayNode->SetApplyThreshold(0);

@@ -1,8 +1,9 @@
 /// vtkAcuvaneModuleLogic is the module's logic: it holds the parameter node and acts on the host's
 /// scene and slice views for the panel. It loads volume files into the scene in one of the
-/// module's roles (with window and level computed once and then frozen), lines the three slice
-/// views up with a volume's own axes, turns the axial ("Red") view to the patient position of the
-/// planning image, and reads the tracker configuration file into the parameter node.
+/// module's roles (with window and level set once, the file's own when it gives them, else the
+/// data's, and then frozen), lines the three slice views up with a volume's own axes, turns the
+/// axial ("Red") view to the patient position of the planning image, and reads the tracker
+/// configuration file into the parameter node.
 ///
 /// Contracts:
 /// - The slice views are reached through the application logic of the base class (set by the

@@ -29,8 +29,9 @@ if {[info exists env(ACUVANE_DATA)]} {
 set target {30 40 -90}
 set skinEntry {55 75.0755 -90}
 set needleTip {31.1608 41.6287 -90}
-# Soft tissue of the body, inside its fat layer: 2 x 0.92 of the 95 x 70 mm radii.
-set bodyMM {174.8 128.8}
+# The whole body: the series' own window (W 400 / L 40) shows its fat layer grey, out to the
+# 95 x 70 mm radii.
+set bodyMM {190 140}
 set hardware {"Acuvane ViewSonic" 305 228}
 
 source [file join [file dirname [info script]] operator.tcl]

@@ -461,6 +461,26 @@ TEST_F(AcuvaneModuleGUITest, ANewPlanningVolumeRewindsTheWizardAndResetsTheSteps
   EXPECT_TRUE(StepLog.empty());
 }
 
+TEST_F(AcuvaneModuleGUITest, TheRealHeadCTOpensAtItsFilesWindowAndLevelAndThePanelShowsThem)
+{
+  const std::string folder = AcuvaneSharedData("real-ct-tilted-head");
+  if (folder.empty())
+  {
+    GTEST_SKIP() << "the shared data folder real-ct-tilted-head is missing";
+  }
+  vtkSCNXScalarVolumeNode* volume = this->Host->LoadVolume(folder.c_str());
+  ASSERT_NE(volume, nullptr);
+  vtkLumoraNodeSelectorWidget::FindSelectorByLabel("Planning Volume")->PickNode(volume);
+  this->Settle();
+  ASSERT_EQ(this->Node->GetPlanningVolumeNode(), volume);
+  // Its files say centre 35, width 100: a brain window, kept by the panel's scales.
+  vtkSCNXScalarVolumeDisplayNode* display = volume->GetScalarVolumeDisplayNode();
+  EXPECT_EQ(display->GetWindow(), 100.0);
+  EXPECT_EQ(display->GetLevel(), 35.0);
+  EXPECT_EQ(this->Lumora({ "widget", this->Found("Window"), "value" }), "100");
+  EXPECT_EQ(this->Lumora({ "widget", this->Found("Level"), "value" }), "35");
+}
+
 TEST_F(AcuvaneModuleGUITest, AfterRemoveGUIObserversNoEventReachesThePanel)
 {
   vtkSCNXScalarVolumeNode* planning = this->Choose("Planning Volume", "/planning.nrrd");

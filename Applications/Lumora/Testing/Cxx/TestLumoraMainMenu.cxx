@@ -1,3 +1,5 @@
+#include <itkMetaDataObject.h>
+
 #include "AcuvaneDICOMSeries.h"
 #include "AcuvaneOperatorMessages.h"
 #include "LumoraHostFixture.h"
@@ -130,6 +132,25 @@ TEST_F(LumoraMainMenuTest, WindowLevelPresetsApplyToTheShownVolume)
   this->Choose({ "View", "Window/level", "Brain" });
   EXPECT_EQ(display->GetWindow(), 80.0);
   EXPECT_EQ(display->GetLevel(), 40.0);
+
+  // The entries follow the shown volume: on an MR, no CT presets but the file's own.
+  itk::MetaDataDictionary mr;
+  itk::EncapsulateMetaData<std::string>(mr, "0008|0060", "MR");
+  itk::EncapsulateMetaData<std::string>(mr, "0028|1050", "300\\600");
+  itk::EncapsulateMetaData<std::string>(mr, "0028|1051", "800\\1400");
+  itk::EncapsulateMetaData<std::string>(mr, "0028|1055", "T1\\WIDE");
+  this->Shown()->SetMetaDataDictionary(mr);
+  this->Settle();
+  vtkKWMenu* view = this->Menu()->GetMenuBar()->GetItemCascade(
+    this->Menu()->GetMenuBar()->GetIndexOfItem("View"));
+  vtkKWMenu* presets = view->GetItemCascade(view->GetIndexOfItem("Window/level"));
+  EXPECT_EQ(Labels(presets), (std::vector<std::string>{ "Auto", "T1", "WIDE" }));
+  this->Choose({ "View", "Window/level", "WIDE" });
+  EXPECT_EQ(display->GetWindow(), 1400.0);
+  EXPECT_EQ(display->GetLevel(), 600.0);
+  std::string error;
+  EXPECT_EQ(this->Menu()->Choose({ "View", "Window/level", "Lung" }, error), 0);
+  EXPECT_EQ(display->GetWindow(), 1400.0);
 }
 
 TEST_F(LumoraMainMenuTest, OpenVolumeLoadsRemembersTheFolderAndTheRecentFiles)

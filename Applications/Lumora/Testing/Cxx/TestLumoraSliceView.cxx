@@ -1,3 +1,5 @@
+#include <itkMetaDataObject.h>
+
 #include "AcuvanePicture.h"
 #include "LumoraHostFixture.h"
 
@@ -735,6 +737,22 @@ TEST_F(LumoraSliceViewTest, PresetsFromTheViewsKeysAndTheMainWindow)
   EXPECT_FALSE(this->GUI()->ApplyWindowLevelPreset("Liver"));
   EXPECT_FALSE(this->GUI()->ApplyWindowLevelPreset(nullptr));
   EXPECT_DOUBLE_EQ(display->GetWindow(), autoLevels[0]);
+
+  // The keys follow the volume's presets: on an MR "1" is Auto and "2" the file's first pair.
+  itk::MetaDataDictionary mr;
+  itk::EncapsulateMetaData<std::string>(mr, "0008|0060", "MR");
+  itk::EncapsulateMetaData<std::string>(mr, "0028|1050", "300");
+  itk::EncapsulateMetaData<std::string>(mr, "0028|1051", "800");
+  this->Volume->SetMetaDataDictionary(mr);
+  for (const Case& c : { Case{ "2", nullptr, 800, 300 }, Case{ "3", nullptr, 800, 300 },
+         Case{ "1", nullptr, autoLevels[0], autoLevels[1] } })
+  {
+    SCOPED_TRACE(c.Key);
+    ASSERT_EQ(Tcl_Eval(interp, (std::string("lumora interact Red key ") + c.Key).c_str()),
+      TCL_OK);
+    EXPECT_DOUBLE_EQ(display->GetWindow(), c.Window);
+    EXPECT_DOUBLE_EQ(display->GetLevel(), c.Level);
+  }
 }
 
 TEST_F(LumoraSliceViewTest, ScrollingStopsAtTheFirstAndLastSlice)

@@ -19,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -214,6 +216,85 @@ TEST(vtkSCNXVolumeNode, AutoLevelsComeFromTheHistogramOfTheObject)
   empty->CalculateAutoLevels(nullptr, nullptr);
   empty->CalculateAutoLevels(display, nullptr);
   EXPECT_EQ(display->GetWindow(), 1.0);
+}
+
+TEST(vtkSCNXVolumeNode, AVolumeOpensAtItsFilesFirstWindowAndLevel)
+{
+  // The histogram of this image gives about W 98 / L 50.
+  std::vector<short> object;
+  for (short v = 0; v < 100; ++v)
+    object.push_back(v);
+  vtkSmartPointer<vtkImageData> image = MakeImage(200, object, -1000);
+  struct Pair
+  {
+    const char* Name;
+    double Window;
+    double Level;
+  };
+  struct Case
+  {
+    const char* What;
+    std::vector<std::pair<const char*, std::string>> Tags;
+    std::vector<Pair> Pairs; // the first is the one the volume opens at; none: the histogram's
+  };
+  const Case cases[] = {
+    { "one pair, padded as DICOM pads", { { "0028|1050", "35" }, { "0028|1051", "100 " } },
+      { { "W 100 / L 35", 100, 35 } } },
+    { "two pairs and their explanations",
+      { { "0028|1050", "40\\-600" }, { "0028|1051", "400\\1500" },
+        { "0028|1055", "ABDOMEN\\LUNG " } },
+      { { "ABDOMEN", 400, 40 }, { "LUNG", 1500, -600 } } },
+    { "an explanation for the first pair only",
+      { { "0028|1050", " 40 \\ 300.5" }, { "0028|1051", "400\\2.5E3" }, { "0028|1055", "SOFT" } },
+      { { "SOFT", 400, 40 }, { "W 2500 / L 300.5", 2500, 300.5 } } },
+    { "padded with a NUL", { { "0028|1050", std::string("35\0", 3) }, { "0028|1051", "85" } },
+      { { "W 85 / L 35", 85, 35 } } },
+    { "more centres than widths", { { "0028|1050", "40\\50" }, { "0028|1051", "400" } },
+      { { "W 400 / L 40", 400, 40 } } },
+    { "a malformed first pair is left out",
+      { { "0028|1050", "brain\\40" }, { "0028|1051", "100\\400" } },
+      { { "W 400 / L 40", 400, 40 } } },
+    { "no tags", {}, {} },
+    { "a centre without a width", { { "0028|1050", "35" } }, {} },
+    { "empty values", { { "0028|1050", "  " }, { "0028|1051", "" } }, {} },
+    { "not a number", { { "0028|1050", "brain" }, { "0028|1051", "100" } }, {} },
+    { "a number and more", { { "0028|1050", "35HU" }, { "0028|1051", "100" } }, {} },
+    { "NaN", { { "0028|1050", "NaN" }, { "0028|1051", "100" } }, {} },
+    { "infinite", { { "0028|1050", "35" }, { "0028|1051", "1e999" } }, {} },
+    { "a zero width", { { "0028|1050", "35" }, { "0028|1051", "0" } }, {} },
+    { "a negative width", { { "0028|1050", "35" }, { "0028|1051", "-100" } }, {} },
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.What);
+    vtkNew<vtkSCNXScalarVolumeNode> volume;
+    volume->SetAndObserveImageData(image);
+    itk::MetaDataDictionary dictionary;
+    for (const auto& tag : c.Tags)
+    {
+      itk::EncapsulateMetaData<std::string>(dictionary, tag.first, tag.second);
+    }
+    volume->SetMetaDataDictionary(dictionary);
+
+    const auto pairs = volume->GetFileWindowLevels();
+    ASSERT_EQ(pairs.size(), c.Pairs.size());
+    for (size_t i = 0; i < pairs.size(); ++i)
+    {
+      EXPECT_EQ(pairs[i].Name, c.Pairs[i].Name) << i;
+      EXPECT_EQ(pairs[i].Window, c.Pairs[i].Window) << i;
+      EXPECT_EQ(pairs[i].Level, c.Pairs[i].Level) << i;
+    }
+
+    vtkNew<vtkSCNXScalarVolumeDisplayNode> opening;
+    volume->CalculateInitialLevels(opening, nullptr);
+    vtkNew<vtkSCNXScalarVolumeDisplayNode> automatic;
+    volume->CalculateAutoLevels(automatic, nullptr);
+    // Automatic levels stay the histogram's, whatever the file says.
+    EXPECT_NEAR(automatic->GetLevel(), 50.0, 2.0);
+    EXPECT_NEAR(automatic->GetWindow(), 98.0, 3.0);
+    EXPECT_EQ(opening->GetWindow(), c.Pairs.empty() ? automatic->GetWindow() : c.Pairs[0].Window);
+    EXPECT_EQ(opening->GetLevel(), c.Pairs.empty() ? automatic->GetLevel() : c.Pairs[0].Level);
+  }
 }
 
 TEST(vtkSCNXVolumeNode, SceneFileKeepsGeometryAndReferences)

@@ -327,6 +327,11 @@ TEST_F(VolumeFixture, ThePhantomLoadsAsPlanningVolumeHeadFirstSupine)
   EXPECT_EQ(this->ParameterNode->GetPlanningVolumeNode(), volume);
   EXPECT_STREQ(this->ParameterNode->GetPlanningVolumeRef(), volume->GetID());
   EXPECT_EQ(this->ParameterNode->GetPatientPosition(), Node::HFS);
+  // At its files' window and level (centre 40, width 400), frozen.
+  vtkSCNXScalarVolumeDisplayNode* display = volume->GetScalarVolumeDisplayNode();
+  EXPECT_EQ(display->GetWindow(), 400.0);
+  EXPECT_EQ(display->GetLevel(), 40.0);
+  EXPECT_EQ(display->GetAutoWindowLevel(), 0);
 }
 
 TEST_F(VolumeFixture, AdjustSliceViewTurnsTheRedViewToEachPatientPosition)
