@@ -91,9 +91,17 @@ TPixel ToPixel(double value)
 {
   if (std::numeric_limits<TPixel>::is_integer)
   {
-    const double lowest = static_cast<double>(std::numeric_limits<TPixel>::lowest());
-    const double highest = static_cast<double>(std::numeric_limits<TPixel>::max());
-    return static_cast<TPixel>(std::min(highest, std::max(lowest, std::round(value))));
+    // Compared, not clamped: a 64-bit type's limits round to doubles outside its range.
+    const double rounded = std::round(value);
+    if (rounded <= static_cast<double>(std::numeric_limits<TPixel>::lowest()))
+    {
+      return std::numeric_limits<TPixel>::lowest();
+    }
+    if (rounded >= static_cast<double>(std::numeric_limits<TPixel>::max()))
+    {
+      return std::numeric_limits<TPixel>::max();
+    }
+    return static_cast<TPixel>(rounded);
   }
   return static_cast<TPixel>(value);
 }
@@ -388,8 +396,9 @@ void vtkSCNXDICOMSliceGeometry::LayGrid(const std::vector<double>& along)
   for (int a = 0; a < 3; ++a)
   {
     const double start = std::floor(low[a] / grid.Spacing[a] + 1e-4) * grid.Spacing[a];
-    grid.Dimensions[a] =
-      static_cast<int>(std::floor((high[a] - start) / grid.Spacing[a] + 1e-4)) + 1;
+    // A count beyond an int (slices sheared almost flat) is left for the size check to refuse.
+    const double count = std::floor((high[a] - start) / grid.Spacing[a] + 1e-4) + 1;
+    grid.Dimensions[a] = static_cast<int>(std::min(count, static_cast<double>(VTK_INT_MAX)));
     for (int r = 0; r < 3; ++r)
     {
       grid.Axes[a][r] = axes[a][r];
