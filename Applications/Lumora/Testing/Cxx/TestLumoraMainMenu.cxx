@@ -376,11 +376,10 @@ TEST_F(LumoraMainMenuTest, ModulesAddHelpEntriesThatAskForAFolder)
 
 TEST_F(LumoraMainMenuTest, ASeriesOfTwoBlocksIsOfferedWholeAndBlockByBlock)
 {
-  const char* shared = std::getenv("ACUVANE_SHARED_DATA");
-  const std::string folder = std::string(shared ? shared : "") + "/real-ct-tilted-head";
-  if (!shared || !vtksys::SystemTools::FileIsDirectory(folder))
+  const std::string folder = AcuvaneSharedData("real-ct-tilted-head");
+  if (folder.empty())
   {
-    GTEST_SKIP() << "the tilted head CT is not here (" << folder << "): nothing was checked";
+    GTEST_SKIP() << "the tilted head CT is not in ../shared/data: nothing was checked";
   }
   vtkKWListDialog* dialog = this->Menu()->GetSeriesDialog();
   // Lines that tell the blocks apart, largest first: the whole series, then its two blocks.

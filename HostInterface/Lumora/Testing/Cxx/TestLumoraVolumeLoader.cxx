@@ -15,11 +15,9 @@
 #include <vtkImageData.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
-#include <vtksys/SystemTools.hxx>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -357,11 +355,10 @@ TEST_F(VolumeLoading, TheApplicationLogicCancelsALoadAndKeepsTheSceneAsItWas)
 
 TEST_F(VolumeLoading, TheOperatorIsToldWhatWasDoneToPlaceASeriesWhereItsTagsSay)
 {
-  const char* shared = std::getenv("ACUVANE_SHARED_DATA");
-  const std::string folder = std::string(shared ? shared : "") + "/real-ct-tilted-head";
-  if (!shared || !vtksys::SystemTools::FileIsDirectory(folder))
+  const std::string folder = AcuvaneSharedData("real-ct-tilted-head");
+  if (folder.empty())
   {
-    GTEST_SKIP() << "the tilted head CT is not here (" << folder << "): nothing was checked";
+    GTEST_SKIP() << "the tilted head CT is not in ../shared/data: nothing was checked";
   }
   vtkNew<vtkSCNXScene> scene;
   vtkNew<vtkLumoraApplicationLogic> logic;

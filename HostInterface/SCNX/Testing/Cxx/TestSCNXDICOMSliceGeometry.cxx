@@ -28,16 +28,6 @@
 
 namespace
 {
-std::string SharedData()
-{
-  if (const char* dir = std::getenv("ACUVANE_SHARED_DATA"))
-  {
-    return dir;
-  }
-  const char* source = std::getenv("ACUVANE_SOURCE_DIR");
-  return source ? std::string(source) + "/../shared/data" : "";
-}
-
 std::vector<double> Numbers(vtkSCNXVolumeNode* volume, const char* key)
 {
   std::string text;
@@ -214,11 +204,11 @@ TEST(vtkSCNXDICOMSliceGeometry, RealSeriesHoldEveryPixelWhereItsTagsSay)
   for (const RealSeries& c : cases)
   {
     SCOPED_TRACE(c.Folder);
-    const std::string folder = SharedData() + "/" + c.Folder;
-    if (SharedData().empty() || !vtksys::SystemTools::FileIsDirectory(folder))
+    const std::string folder = AcuvaneSharedData(c.Folder);
+    if (folder.empty())
     {
-      GTEST_SKIP() << "the real scanner series are not here (" << folder
-                   << "): nothing of them was checked";
+      GTEST_SKIP() << "the real scanner series " << c.Folder
+                   << " is not in ../shared/data: nothing of it was checked";
     }
     const std::vector<FileSlice> files = ReadFilesOneByOne(folder);
     ASSERT_EQ(files.size(), 28u);

@@ -94,16 +94,6 @@ void ExpectMatrixNear(vtkMatrix4x4* m, const double* expected, const char* what)
 }
 
 // The shared data folder; beside the source tree when the variable is not passed on.
-std::string SharedData()
-{
-  if (const char* dir = std::getenv("ACUVANE_SHARED_DATA"))
-  {
-    return dir;
-  }
-  const char* source = std::getenv("ACUVANE_SOURCE_DIR");
-  return source ? std::string(source) + "/../shared/data" : "";
-}
-
 // A DICOM series of 3 x 2 x 4 int16 voxels in `folder`, one file a slice in name order, slice
 // `damaged` replaced by what `damage` makes of its bytes. Returns its name.
 std::string WriteSeries(const std::string& folder, int damaged,
@@ -597,10 +587,10 @@ TEST(vtkSCNXVolumeArchetypeStorageNode, RefusesASeriesWithASliceDamagedInItsFile
 
 TEST(vtkSCNXVolumeArchetypeStorageNode, ReadsRealScannerDICOMFromAFolderWithANonImageFile)
 {
-  const std::string folder = SharedData() + "/real-ct-phantom";
-  if (SharedData().empty() || !vtksys::SystemTools::FileIsDirectory(folder))
+  const std::string folder = AcuvaneSharedData("real-ct-phantom");
+  if (folder.empty())
   {
-    GTEST_SKIP() << "no shared data";
+    GTEST_SKIP() << "the real CT is not in ../shared/data: nothing was checked";
   }
   // The folder itself, and one of its files standing for the whole series.
   for (const std::string& name : { folder, folder + "/I100" })
@@ -710,8 +700,8 @@ TEST(vtkSCNXVolumeHistogram, ASampleGivesTheWholeCountsWindowWithinOneGreyLevel)
   ASSERT_EQ(phantom->Write(), 1);
   std::vector<std::pair<std::string, vtkSmartPointer<vtkDataArray>>> volumes = {
     { "phantom", ReadScalars(data.Path + "/planning.nrrd") } };
-  const std::string realCT = SharedData() + "/real-ct-phantom";
-  if (!SharedData().empty() && vtksys::SystemTools::FileIsDirectory(realCT))
+  const std::string realCT = AcuvaneSharedData("real-ct-phantom");
+  if (!realCT.empty())
   {
     volumes.emplace_back("real CT", ReadScalars(realCT));
   }
