@@ -1000,10 +1000,26 @@ void vtkAcuvaneModuleGUI::PlanningVolumeChanged()
   }
   this->CalibrateStep->UpdateGUI();
   this->SecondaryMonitor->SetupImageData();
-  node->SetCurrentSliceOffset(0.0);
-  if (vtkLumoraSliceLogic* red = this->GetRedSliceLogic())
+
+  // The procedure opens on the landmark plane (offset 0); a volume in the scanner's table
+  // coordinates may lie far from it and would open on an empty slice.
+  vtkLumoraSliceLogic* red = this->GetRedSliceLogic();
+  double offset = 0.0;
+  const bool missesLandmark =
+    red && !red->IsSliceOffsetInVolume(offset) && red->GetMiddleSliceOffset(offset);
+  node->SetCurrentSliceOffset(offset);
+  // The overlay was set up afresh and has drawn nothing yet: it is told the offset once, here,
+  // also when the Red view already stood there (AdjustSliceView goes to the middle slice).
+  this->SliceOffset = node->GetCurrentSliceOffset();
+  if (red)
   {
     red->SetSliceOffset(node->GetCurrentSliceOffset());
+  }
+  this->SecondaryMonitor->UpdateImageDataOnSliceOffset(node->GetCurrentSliceOffset());
+  if (missesLandmark)
+  {
+    vtkLumoraApplication::GetInstance()->InformationMessage(
+      "The landmark is outside this volume: showing its middle slice");
   }
 }
 

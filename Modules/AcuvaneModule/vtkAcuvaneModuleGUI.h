@@ -156,7 +156,9 @@ protected:
   ~vtkAcuvaneModuleGUI() override;
 
   ///@{
-  /// Apply the choice of the planning or validation volume selector.
+  /// Apply the choice of the planning or validation volume selector. A new planning volume opens
+  /// on the landmark plane (slice offset 0), or on its middle slice when that plane misses it,
+  /// with a message in the status line.
   virtual void PlanningVolumeChanged();
   virtual void ValidationVolumeChanged();
   ///@}
