@@ -84,6 +84,7 @@ void SetButtonLook(vtkKWPushButton* button)
   button->SetHighlightThickness(2);
 }
 
+// Empty for PPNA: a volume without a patient position shows no line.
 std::string PatientPositionLine(int position)
 {
   static const char* const names[] = { "HFP", "HFS", "HFDR", "HFDL", "FFDR", "FFDL", "FFP",
@@ -92,7 +93,7 @@ std::string PatientPositionLine(int position)
   {
     return std::string("PP: ") + names[position - vtkSCNXAcuvaneModuleNode::HFP];
   }
-  return "PP: Unknown";
+  return std::string();
 }
 
 std::string FixedOneDecimal(double value)
@@ -830,8 +831,7 @@ void vtkAcuvaneModuleGUI::ProcessGUIEvents(vtkObject* caller, unsigned long even
     this->ApplyScaleToDisplay(this->WindowScale);
   }
   // The node may have been replaced or dropped by a handler above.
-  node = this->SCNXNode;
-  if (node && node->GetPatientPosition() != vtkSCNXAcuvaneModuleNode::PPNA)
+  if (this->SCNXNode)
   {
     this->UpdatePatientPositionLine();
   }
@@ -930,7 +930,7 @@ void vtkAcuvaneModuleGUI::ReplaceCornerLines(int corner, char marker, const std:
     // The marker starts the lines written last time, after their line feed.
     kept.erase(at == 0 ? 0 : at - 1);
   }
-  annotation->SetText(corner, (kept + "\n" + lines).c_str());
+  annotation->SetText(corner, (lines.empty() ? kept : kept + "\n" + lines).c_str());
   this->GetRedSliceGUI()->RequestRender();
 }
 
@@ -949,7 +949,11 @@ void vtkAcuvaneModuleGUI::UpdateWindowLevelLines()
 
 void vtkAcuvaneModuleGUI::UpdatePatientPositionLine()
 {
-  this->ReplaceCornerLines(2, 'P', PatientPositionLine(this->SCNXNode->GetPatientPosition()));
+  // The position of the volume the Red view shows, which is not always the planning volume.
+  vtkLumoraSliceLogic* red = this->GetRedSliceLogic();
+  vtkSCNXVolumeNode* shown = red ? red->GetBackgroundVolumeNode() : nullptr;
+  this->ReplaceCornerLines(
+    2, 'P', PatientPositionLine(vtkSCNXAcuvaneModuleNode::ReadPatientPosition(shown)));
 }
 
 void vtkAcuvaneModuleGUI::ApplyScaleToDisplay(vtkKWScaleWithEntry* scale)

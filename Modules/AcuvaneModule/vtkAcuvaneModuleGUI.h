@@ -211,7 +211,7 @@ private:
   vtkCornerAnnotation* GetRedCornerAnnotation();
   ///@}
   /// Sets a corner text to what comes before `marker` (and its preceding character) followed by
-  /// a line feed and `lines`.
+  /// a line feed and `lines`; empty `lines` only remove the old ones.
   void ReplaceCornerLines(int corner, char marker, const std::string& lines);
 
   vtkSmartPointer<vtkLumoraModuleCollapsibleFrame> WizardFrame;

@@ -381,8 +381,23 @@ vtkSCNXAcuvaneModuleNode::PatientPositionEnum vtkSCNXAcuvaneModuleNode::GetPatie
   {
     return PPNA;
   }
+  const PatientPositionEnum position = ReadPatientPosition(this->PlanningVolumeNode);
+  if (position != PPNA)
+  {
+    this->PatientPosition = position;
+  }
+  return this->PatientPosition;
+}
+
+vtkSCNXAcuvaneModuleNode::PatientPositionEnum vtkSCNXAcuvaneModuleNode::ReadPatientPosition(
+  vtkSCNXVolumeNode* volume)
+{
+  if (!volume)
+  {
+    return PPNA;
+  }
   // Read in place: the overlay asks on every refresh, and a DICOM header holds hundreds of tags.
-  const itk::MetaDataDictionary& dictionary = this->PlanningVolumeNode->GetMetaDataDictionary();
+  const itk::MetaDataDictionary& dictionary = volume->GetMetaDataDictionary();
   std::string text;
   if (dictionary.HasKey("0018|5100"))
   {
@@ -398,11 +413,10 @@ vtkSCNXAcuvaneModuleNode::PatientPositionEnum vtkSCNXAcuvaneModuleNode::GetPatie
   {
     if (text == term.first)
     {
-      this->PatientPosition = term.second;
-      break;
+      return term.second;
     }
   }
-  return this->PatientPosition;
+  return PPNA;
 }
 
 double vtkSCNXAcuvaneModuleNode::GetCurrentTablePosition()

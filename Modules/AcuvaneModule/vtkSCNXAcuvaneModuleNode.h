@@ -23,6 +23,7 @@ class vtkMatrix4x4;
 class vtkSCNXFiducialListNode;
 class vtkSCNXLinearTransformNode;
 class vtkSCNXScalarVolumeNode;
+class vtkSCNXVolumeNode;
 class vtkStringArray;
 template <typename Owner>
 class vtkAcuvaneKeyValueTable;
@@ -230,6 +231,9 @@ public:
   /// Reads "0018|5100" of the planning volume's meta-data; an unrecognised or missing value keeps
   /// the position read before. Without a planning volume returns PPNA and changes nothing.
   PatientPositionEnum GetPatientPosition();
+  /// The defined term in "0018|5100" of a volume's meta-data, spaces (only) removed and case
+  /// kept; PPNA for no volume, no value or any other text.
+  static PatientPositionEnum ReadPatientPosition(vtkSCNXVolumeNode* volume);
   /// Table position for the slice on the overlay, from the laser readings and the stored patient
   /// position (call GetPatientPosition first to refresh it).
   double GetCurrentTablePosition();

@@ -1,5 +1,8 @@
 // The module panel in the real host: its page, the routing of the "Red" view's events to the
 // steps, the workphase buttons, the volume roles, tear-down and the parameter node in a scene file.
+// ITK before anything that may pull in X11 headers.
+#include <itkMetaDataObject.h>
+
 #include "AcuvaneTestSupport.h"
 #include "AcuvaneModuleHostFixture.h"
 #include "AcuvaneOperatorMessages.h"
@@ -349,6 +352,50 @@ TEST_F(AcuvaneModuleGUITest, MouseMovesWriteAndThenReplaceTheCornerLines)
   display->SetWindow(123.0);
   this->Tcl({ "lumora", "interact", "Red", "move", "60", "50" });
   EXPECT_EQ(CornerText(this->Red(), 1), "abc\nW: 123.0\nL: " + OneDecimal(display->GetLevel()));
+}
+
+// The "PP:" line tells the patient position of the volume the Red view shows, read from that
+// volume's own header: the validation volume's while validating, the planning volume's otherwise,
+// and none for a volume without one.
+TEST_F(AcuvaneModuleGUITest, ThePatientPositionLineIsTheShownVolumesOwn)
+{
+  // The DICOM series carries Patient Position HFS; the NRRD file carries none of its own.
+  ASSERT_NE(this->Choose("Planning Volume", "/planning/dicom"), nullptr);
+  vtkSCNXScalarVolumeNode* validation = this->Choose("Validation volume", "/validation.nrrd");
+  ASSERT_NE(validation, nullptr);
+  vtkCornerAnnotation* corners =
+    this->Red()->GetSliceViewer()->GetRenderWidget()->GetCornerAnnotation();
+
+  // Entering the validation phase shows the validation volume, leaving it the planning volume.
+  struct Case
+  {
+    const char* ValidationPosition; // null: the validation volume has no 0018|5100
+    const char* Workphase;
+    const char* Line; // the corner's text after the test's own "x"
+  } const cases[] = {
+    { "HFDR", "Validate", "x\nPP: HFDR" },
+    { "HFDR", "Plan", "x\nPP: HFS" },
+    { nullptr, "Validate", "x" },
+    { nullptr, "Insert", "x\nPP: HFS" },
+    { " F F S ", "Validate", "x\nPP: FFS" },
+    { "hfs", "Calibrate", "x\nPP: HFS" },
+    { "hfs", "Validate", "x" }, // DICOM's code strings are upper case
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(std::string(c.Workphase) + " with a validation volume of " +
+      (c.ValidationPosition ? c.ValidationPosition : "no position"));
+    itk::MetaDataDictionary dictionary;
+    if (c.ValidationPosition)
+    {
+      itk::EncapsulateMetaData<std::string>(dictionary, "0018|5100", c.ValidationPosition);
+    }
+    validation->SetMetaDataDictionary(dictionary);
+    corners->SetText(2, "x");
+    this->PressWorkphaseButton(c.Workphase);
+    this->Tcl({ "lumora", "interact", "Red", "move", "40", "50" });
+    EXPECT_EQ(CornerText(this->Red(), 2), c.Line);
+  }
 }
 
 TEST_F(AcuvaneModuleGUITest, NodeAndDisplayChangesReachTheTimerRowAndTheOverlay)
