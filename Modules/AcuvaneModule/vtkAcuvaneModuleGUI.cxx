@@ -1332,6 +1332,12 @@ void vtkAcuvaneModuleGUI::LoadExperimentButtonCallback(const char* fileName)
   node->Modified();
   this->UpdateGUI();
   this->SecondaryMonitor->LoadCalibration();
+  // Still loaded: the operator may mean to compare, but the plan's points belong to its series.
+  const std::string otherSeries = node->GetOtherSeriesWarning();
+  if (!otherSeries.empty())
+  {
+    vtkLumoraApplication::GetInstance()->WarningMessage(otherSeries.c_str());
+  }
 }
 
 void vtkAcuvaneModuleGUI::LoadExperimentDialogClosed()
