@@ -2,6 +2,7 @@
 
 #include "vtkAtomicFileWriter.h"
 #include "vtkFilePath.h"
+#include "vtkLineEscape.h"
 
 #include <vtkObjectFactory.h>
 #include <vtksys/SystemTools.hxx>
@@ -13,40 +14,6 @@ vtkObjectFactoryNewMacro(vtkKWRegistry);
 
 namespace
 {
-std::string Escape(const std::string& text)
-{
-  std::string out;
-  for (char c : text)
-  {
-    switch (c)
-    {
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
-std::string Unescape(const std::string& text)
-{
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i)
-  {
-    if (text[i] == '\\' && i + 1 < text.size())
-    {
-      char n = text[++i];
-      out += n == 'n' ? '\n' : n == 'r' ? '\r' : n;
-    }
-    else
-    {
-      out += text[i];
-    }
-  }
-  return out;
-}
-
 bool ValidKey(const char* key)
 {
   if (!key || !*key)
@@ -104,7 +71,7 @@ vtkKWRegistry::Entries vtkKWRegistry::Read()
     {
       continue;
     }
-    entries.emplace_back(line.substr(0, eq), Unescape(line.substr(eq + 1)));
+    entries.emplace_back(line.substr(0, eq), vtkLineEscape::Unescape(line.substr(eq + 1)));
   }
   return entries;
 }
@@ -124,7 +91,7 @@ int vtkKWRegistry::Write(const Entries& entries)
     [&entries](std::ostream& out) {
       for (const auto& entry : entries)
       {
-        out << entry.first << '=' << Escape(entry.second) << '\n';
+        out << entry.first << '=' << vtkLineEscape::Escape(entry.second) << '\n';
       }
       return true;
     },

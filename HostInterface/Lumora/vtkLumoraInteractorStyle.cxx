@@ -220,6 +220,13 @@ void vtkLumoraInteractorStyle::OnKeyPress()
   else if (symbol == "r" && this->SliceLogic)
   {
     this->SliceLogic->FitSliceToBackground();
+    // An empty plane is no view to go back to.
+    double middle = 0.0;
+    if (!this->SliceLogic->IsSliceOffsetInVolume(this->SliceLogic->GetSliceOffset()) &&
+      this->SliceLogic->GetMiddleSliceOffset(middle))
+    {
+      this->SliceLogic->SetSliceOffset(middle);
+    }
   }
   else if (symbol.size() == 1 && symbol[0] >= '1' && symbol[0] <= '9')
   {

@@ -16,7 +16,8 @@
 ///   window, up raises the level (the picture darkens), both by GetWindowLevelStep() scalar
 ///   units per pixel, measured from where the button went down.
 /// - Middle drag: pans (the image follows the pointer); Ctrl + wheel: zooms by 1.2 a notch;
-///   "r": resets the view (the whole volume, fitted and centred).
+///   "r": resets the view (the whole volume, fitted and centred); a plane that misses the
+///   volume goes to its middle slice.
 /// - Keys "1" to "9": the window/level presets offered for the background volume, in
 ///   vtkLumoraWindowLevelPresets' order (on a CT: Abdomen, Lung, Bone, Brain, Auto, then the
 ///   file's own).

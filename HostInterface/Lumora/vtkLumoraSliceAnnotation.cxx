@@ -62,8 +62,7 @@ std::string SlicePosition(vtkLumoraSliceLogic* logic)
     Number(offset, 1) + " mm";
   double range[2];
   const double spacing = logic->GetSliceSpacing();
-  if (logic->GetSliceOffsetRange(range) && offset >= range[0] - spacing / 2.0 &&
-    offset <= range[1] + spacing / 2.0)
+  if (logic->IsSliceOffsetInVolume(offset) && logic->GetSliceOffsetRange(range))
   {
     const long count = std::lround((range[1] - range[0]) / spacing) + 1;
     const long index = std::lround((offset - range[0]) / spacing) + 1;

@@ -16,6 +16,7 @@
 #include <vtkRenderer.h>
 #include <vtkTextActor.h>
 
+#include <algorithm>
 #include <cmath>
 
 vtkObjectFactoryNewMacro(vtkLumoraSliceGUI);
@@ -160,6 +161,14 @@ void vtkLumoraSliceGUI::ShowLogicState()
     return;
   }
   const bool hasVolume = this->Logic->GetSliceOffsetRange(range) != 0;
+  const double offset = std::round(this->Logic->GetSliceOffset() * 100.0) / 100.0;
+  if (hasVolume)
+  {
+    // The slider holds its value within its range: a plane a module put beyond the volume would
+    // show as the nearest end slice, so the range reaches out to the plane.
+    range[0] = std::min(range[0], offset);
+    range[1] = std::max(range[1], offset);
+  }
   if (range[0] != this->SliderRange[0] || range[1] != this->SliderRange[1])
   {
     this->SliderRange[0] = range[0];
@@ -175,7 +184,7 @@ void vtkLumoraSliceGUI::ShowLogicState()
   slider->SetEnabled(hasVolume ? 1 : 0);
   if (hasVolume)
   {
-    slider->SetValue(std::round(this->Logic->GetSliceOffset() * 100.0) / 100.0);
+    slider->SetValue(offset);
   }
 }
 

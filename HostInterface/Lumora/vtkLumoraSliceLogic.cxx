@@ -250,6 +250,30 @@ int vtkLumoraSliceLogic::GetSliceOffsetRange(double range[2])
   return 1;
 }
 
+int vtkLumoraSliceLogic::IsSliceOffsetInVolume(double offset)
+{
+  double range[2];
+  if (!this->GetSliceOffsetRange(range))
+  {
+    return 0;
+  }
+  const double halfSlice = this->GetSliceSpacing() / 2.0;
+  return offset >= range[0] - halfSlice && offset <= range[1] + halfSlice ? 1 : 0;
+}
+
+int vtkLumoraSliceLogic::GetMiddleSliceOffset(double& offset)
+{
+  double range[2];
+  if (!this->GetSliceOffsetRange(range))
+  {
+    return 0;
+  }
+  const double spacing = this->GetSliceSpacing();
+  const long slices = std::lround((range[1] - range[0]) / spacing) + 1;
+  offset = range[0] + static_cast<double>(slices / 2) * spacing;
+  return 1;
+}
+
 void vtkLumoraSliceLogic::FitSliceToBackground()
 {
   this->Zoom = 1.0;

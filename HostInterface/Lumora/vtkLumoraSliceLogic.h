@@ -72,6 +72,16 @@ public:
   /// image data.
   int GetSliceOffsetRange(double range[2]);
 
+  /// Whether the plane at `offset` cuts the background volume: it lies within half a slice
+  /// spacing of the first or last slice's offset, or between them. 0 without a volume with
+  /// image data.
+  int IsSliceOffsetInVolume(double offset);
+
+  /// The offset of the background volume's middle slice: slice n / 2 (from 0) of its n slices,
+  /// counted from the lowest offset. Returns 0 (and leaves `offset`) without a volume with image
+  /// data.
+  int GetMiddleSliceOffset(double& offset);
+
   /// Sets the field of view so that the whole background volume fits into the view (square
   /// pixels) and centres the plane on the volume in-plane, forgetting zoom and pan; the slice
   /// offset stays. Does nothing without a volume with image data.

@@ -27,6 +27,7 @@ enum class vtkAcuvaneKeyValueKind
   List,      // a fixed count of numbers, each followed by a blank
   Appended,  // a List whose numbers may be spread over several lines of its key
   Reference, // the ID of another node of the scene
+  Text,      // any text, kept on its line by vtkLineEscape
 };
 
 template <typename Owner>

@@ -84,6 +84,7 @@ void SetButtonLook(vtkKWPushButton* button)
   button->SetHighlightThickness(2);
 }
 
+// Empty for PPNA: a volume without a patient position shows no line.
 std::string PatientPositionLine(int position)
 {
   static const char* const names[] = { "HFP", "HFS", "HFDR", "HFDL", "FFDR", "FFDL", "FFP",
@@ -92,7 +93,7 @@ std::string PatientPositionLine(int position)
   {
     return std::string("PP: ") + names[position - vtkSCNXAcuvaneModuleNode::HFP];
   }
-  return "PP: Unknown";
+  return std::string();
 }
 
 std::string FixedOneDecimal(double value)
@@ -830,8 +831,7 @@ void vtkAcuvaneModuleGUI::ProcessGUIEvents(vtkObject* caller, unsigned long even
     this->ApplyScaleToDisplay(this->WindowScale);
   }
   // The node may have been replaced or dropped by a handler above.
-  node = this->SCNXNode;
-  if (node && node->GetPatientPosition() != vtkSCNXAcuvaneModuleNode::PPNA)
+  if (this->SCNXNode)
   {
     this->UpdatePatientPositionLine();
   }
@@ -930,7 +930,7 @@ void vtkAcuvaneModuleGUI::ReplaceCornerLines(int corner, char marker, const std:
     // The marker starts the lines written last time, after their line feed.
     kept.erase(at == 0 ? 0 : at - 1);
   }
-  annotation->SetText(corner, (kept + "\n" + lines).c_str());
+  annotation->SetText(corner, (lines.empty() ? kept : kept + "\n" + lines).c_str());
   this->GetRedSliceGUI()->RequestRender();
 }
 
@@ -949,7 +949,11 @@ void vtkAcuvaneModuleGUI::UpdateWindowLevelLines()
 
 void vtkAcuvaneModuleGUI::UpdatePatientPositionLine()
 {
-  this->ReplaceCornerLines(2, 'P', PatientPositionLine(this->SCNXNode->GetPatientPosition()));
+  // The position of the volume the Red view shows, which is not always the planning volume.
+  vtkLumoraSliceLogic* red = this->GetRedSliceLogic();
+  vtkSCNXVolumeNode* shown = red ? red->GetBackgroundVolumeNode() : nullptr;
+  this->ReplaceCornerLines(
+    2, 'P', PatientPositionLine(vtkSCNXAcuvaneModuleNode::ReadPatientPosition(shown)));
 }
 
 void vtkAcuvaneModuleGUI::ApplyScaleToDisplay(vtkKWScaleWithEntry* scale)
@@ -1000,10 +1004,26 @@ void vtkAcuvaneModuleGUI::PlanningVolumeChanged()
   }
   this->CalibrateStep->UpdateGUI();
   this->SecondaryMonitor->SetupImageData();
-  node->SetCurrentSliceOffset(0.0);
-  if (vtkLumoraSliceLogic* red = this->GetRedSliceLogic())
+
+  // The procedure opens on the landmark plane (offset 0); a volume in the scanner's table
+  // coordinates may lie far from it and would open on an empty slice.
+  vtkLumoraSliceLogic* red = this->GetRedSliceLogic();
+  double offset = 0.0;
+  const bool missesLandmark =
+    red && !red->IsSliceOffsetInVolume(offset) && red->GetMiddleSliceOffset(offset);
+  node->SetCurrentSliceOffset(offset);
+  // The overlay was set up afresh and has drawn nothing yet: it is told the offset once, here,
+  // also when the Red view already stood there (AdjustSliceView goes to the middle slice).
+  this->SliceOffset = node->GetCurrentSliceOffset();
+  if (red)
   {
     red->SetSliceOffset(node->GetCurrentSliceOffset());
+  }
+  this->SecondaryMonitor->UpdateImageDataOnSliceOffset(node->GetCurrentSliceOffset());
+  if (missesLandmark)
+  {
+    vtkLumoraApplication::GetInstance()->InformationMessage(
+      "The landmark is outside this volume: showing its middle slice");
   }
 }
 
@@ -1312,6 +1332,12 @@ void vtkAcuvaneModuleGUI::LoadExperimentButtonCallback(const char* fileName)
   node->Modified();
   this->UpdateGUI();
   this->SecondaryMonitor->LoadCalibration();
+  // Still loaded: the operator may mean to compare, but the plan's points belong to its series.
+  const std::string otherSeries = node->GetOtherSeriesWarning();
+  if (!otherSeries.empty())
+  {
+    vtkLumoraApplication::GetInstance()->WarningMessage(otherSeries.c_str());
+  }
 }
 
 void vtkAcuvaneModuleGUI::LoadExperimentDialogClosed()

@@ -156,7 +156,9 @@ protected:
   ~vtkAcuvaneModuleGUI() override;
 
   ///@{
-  /// Apply the choice of the planning or validation volume selector.
+  /// Apply the choice of the planning or validation volume selector. A new planning volume opens
+  /// on the landmark plane (slice offset 0), or on its middle slice when that plane misses it,
+  /// with a message in the status line.
   virtual void PlanningVolumeChanged();
   virtual void ValidationVolumeChanged();
   ///@}
@@ -209,7 +211,7 @@ private:
   vtkCornerAnnotation* GetRedCornerAnnotation();
   ///@}
   /// Sets a corner text to what comes before `marker` (and its preceding character) followed by
-  /// a line feed and `lines`.
+  /// a line feed and `lines`; empty `lines` only remove the old ones.
   void ReplaceCornerLines(int corner, char marker, const std::string& lines);
 
   vtkSmartPointer<vtkLumoraModuleCollapsibleFrame> WizardFrame;

@@ -5,10 +5,12 @@
 
 #include "vtkAcuvaneInputFile.h"
 #include "vtkAcuvaneKeyValueTable.h"
+#include "vtkLineEscape.h"
 #include "vtkSCNXFiducialListNode.h"
 #include "vtkSCNXLinearTransformNode.h"
 #include "vtkSCNXScalarVolumeNode.h"
 #include "vtkSCNXScene.h"
+#include "vtkSCNXVolumeArchetypeStorageNode.h"
 
 #include <vtkCommand.h>
 #include <vtkMath.h>
@@ -51,6 +53,56 @@ Field VolumeReference(const char* key, char* (Node::*get)(), void (Node::*set)(c
       }
       return true;
     } };
+}
+
+// One part of the series of the volume in a role: written from that volume, escaped onto its
+// line, and read into the record of the file being loaded.
+Field SeriesPart(const char* key, vtkSCNXScalarVolumeNode* (Node::*volume)(),
+  Node::SeriesRecord Node::*record, std::string Node::SeriesRecord::*part)
+{
+  return { key, vtkAcuvaneKeyValueKind::Text,
+    [volume, part](ostream& out, Node& node) {
+      out << vtkLineEscape::Escape(Node::ReadSeries((node.*volume)()).*part);
+    },
+    [record, part](Node& node, const std::string& text) {
+      (node.*record).*part = vtkLineEscape::Unescape(text);
+      return true;
+    } };
+}
+
+// A string attribute of a DICOM header without the padding to even length (blanks, or NUL for
+// UIDs).
+std::string HeaderText(const itk::MetaDataDictionary& dictionary, const char* key)
+{
+  std::string text;
+  if (dictionary.HasKey(key))
+  {
+    itk::ExposeMetaData<std::string>(dictionary, key, text);
+  }
+  text.erase(text.find_last_not_of(std::string(" \0", 2)) + 1);
+  return text;
+}
+
+bool IsOtherSeries(const Node::SeriesRecord& recorded, const Node::SeriesRecord& shown)
+{
+  if (!recorded.InstanceUID.empty() && !shown.InstanceUID.empty())
+  {
+    return recorded.InstanceUID != shown.InstanceUID;
+  }
+  return !recorded.File.empty() && !shown.File.empty() && recorded.File != shown.File;
+}
+
+// "Abdomen 5mm" (/data/ct); the UID in place of a missing description; the file alone
+// without either.
+std::string SeriesLabel(const Node::SeriesRecord& series)
+{
+  const std::string name = !series.Description.empty() ? "\"" + series.Description + "\""
+                                                        : series.InstanceUID;
+  if (name.empty() || series.File.empty())
+  {
+    return name + series.File;
+  }
+  return name + " (" + series.File + ")";
 }
 
 const OverlayHardware DefaultHardware[] = {
@@ -381,8 +433,70 @@ vtkSCNXAcuvaneModuleNode::PatientPositionEnum vtkSCNXAcuvaneModuleNode::GetPatie
   {
     return PPNA;
   }
+  const PatientPositionEnum position = ReadPatientPosition(this->PlanningVolumeNode);
+  if (position != PPNA)
+  {
+    this->PatientPosition = position;
+  }
+  return this->PatientPosition;
+}
+
+vtkSCNXAcuvaneModuleNode::SeriesRecord vtkSCNXAcuvaneModuleNode::ReadSeries(
+  vtkSCNXVolumeNode* volume)
+{
+  SeriesRecord series;
+  if (!volume)
+  {
+    return series;
+  }
+  const itk::MetaDataDictionary& dictionary = volume->GetMetaDataDictionary();
+  series.InstanceUID = HeaderText(dictionary, "0020|000e");
+  series.Description = HeaderText(dictionary, "0008|103e");
+  auto* storage = vtkSCNXVolumeArchetypeStorageNode::SafeDownCast(volume->GetStorageNode());
+  if (storage && storage->GetFileName())
+  {
+    series.File = storage->GetFileName();
+  }
+  return series;
+}
+
+std::string vtkSCNXAcuvaneModuleNode::GetOtherSeriesWarning()
+{
+  struct Role
+  {
+    const char* Done;
+    const char* Volume;
+    const SeriesRecord& Recorded;
+    vtkSCNXScalarVolumeNode* Shown;
+  };
+  const Role roles[] = {
+    { "planned", "the planning volume", this->ExperimentPlanningSeries, this->PlanningVolumeNode },
+    { "validated", "the validation volume", this->ExperimentValidationSeries,
+      this->ValidationVolumeNode },
+  };
+  std::string warning;
+  for (const Role& role : roles)
+  {
+    const SeriesRecord shown = ReadSeries(role.Shown);
+    if (role.Shown && IsOtherSeries(role.Recorded, shown))
+    {
+      warning += std::string(warning.empty() ? "This experiment was " : "; it was ") + role.Done +
+        " on series " + SeriesLabel(role.Recorded) + ", not on " + role.Volume + "'s series " +
+        SeriesLabel(shown);
+    }
+  }
+  return warning;
+}
+
+vtkSCNXAcuvaneModuleNode::PatientPositionEnum vtkSCNXAcuvaneModuleNode::ReadPatientPosition(
+  vtkSCNXVolumeNode* volume)
+{
+  if (!volume)
+  {
+    return PPNA;
+  }
   // Read in place: the overlay asks on every refresh, and a DICOM header holds hundreds of tags.
-  const itk::MetaDataDictionary& dictionary = this->PlanningVolumeNode->GetMetaDataDictionary();
+  const itk::MetaDataDictionary& dictionary = volume->GetMetaDataDictionary();
   std::string text;
   if (dictionary.HasKey("0018|5100"))
   {
@@ -398,11 +512,10 @@ vtkSCNXAcuvaneModuleNode::PatientPositionEnum vtkSCNXAcuvaneModuleNode::GetPatie
   {
     if (text == term.first)
     {
-      this->PatientPosition = term.second;
-      break;
+      return term.second;
     }
   }
-  return this->PatientPosition;
+  return PPNA;
 }
 
 double vtkSCNXAcuvaneModuleNode::GetCurrentTablePosition()
@@ -474,6 +587,7 @@ void vtkSCNXAcuvaneModuleNode::SaveExperiment(ostream& of)
 {
   CalibrationEntries().Write(of, *this, FileIndent, "");
   ExperimentEntries().Write(of, *this, FileIndent, "");
+  SeriesEntries().Write(of, *this, FileIndent, "");
   of.flush();
 }
 
@@ -483,6 +597,8 @@ bool vtkSCNXAcuvaneModuleNode::LoadExperiment(istream& file)
     file, [](const std::string& key) { return IsFileKey(key, true); });
   // The calibration part is optional for an experiment: its result is not part of the answer.
   CalibrationEntries().Read(entries, *this, FileIndent);
+  this->ExperimentPlanningSeries = this->ExperimentValidationSeries = SeriesRecord();
+  SeriesEntries().Read(entries, *this, FileIndent);
   return ExperimentEntries().Read(entries, *this, FileIndent);
 }
 
@@ -518,6 +634,7 @@ bool vtkSCNXAcuvaneModuleNode::LoadFile(
   if (experiment)
   {
     parts.push_back({ ExperimentEntries(), true });
+    parts.push_back({ SeriesEntries(), false });
   }
   // Every value is tried on a scratch node first: the node changes only when all of them read.
   vtkNew<vtkSCNXAcuvaneModuleNode> scratch;
@@ -534,6 +651,11 @@ bool vtkSCNXAcuvaneModuleNode::LoadFile(
   {
     beforeChange();
   }
+  if (experiment)
+  {
+    // A file without series entries must not inherit those of the one loaded before.
+    this->ExperimentPlanningSeries = this->ExperimentValidationSeries = SeriesRecord();
+  }
   for (const Part& part : parts)
   {
     part.Format.Read(*entries, *this, FileIndent);
@@ -544,7 +666,8 @@ bool vtkSCNXAcuvaneModuleNode::LoadFile(
 bool vtkSCNXAcuvaneModuleNode::IsFileKey(const std::string& key, bool experiment)
 {
   return CalibrationEntries().Find(key, FileIndent) ||
-    (experiment && ExperimentEntries().Find(key, FileIndent));
+    (experiment &&
+      (ExperimentEntries().Find(key, FileIndent) || SeriesEntries().Find(key, FileIndent)));
 }
 
 // Rotation, flips and references are read through their setters; lists and points go straight
@@ -603,6 +726,26 @@ const vtkSCNXAcuvaneModuleNode::FileFormat& vtkSCNXAcuvaneModuleNode::Experiment
     Field::Number("TimeOnPlanStep", &Node::TimeOnPlanStep),
     Field::Number("TimeOnInsertStep", &Node::TimeOnInsertStep),
     Field::Number("TimeOnValidateStep", &Node::TimeOnValidateStep),
+  };
+  return format;
+}
+
+const vtkSCNXAcuvaneModuleNode::FileFormat& vtkSCNXAcuvaneModuleNode::SeriesEntries()
+{
+  using Record = SeriesRecord;
+  static const FileFormat format = {
+    SeriesPart("PlanningSeriesInstanceUID", &Node::GetPlanningVolumeNode,
+      &Node::ExperimentPlanningSeries, &Record::InstanceUID),
+    SeriesPart("PlanningSeriesDescription", &Node::GetPlanningVolumeNode,
+      &Node::ExperimentPlanningSeries, &Record::Description),
+    SeriesPart("PlanningVolumeFile", &Node::GetPlanningVolumeNode,
+      &Node::ExperimentPlanningSeries, &Record::File),
+    SeriesPart("ValidationSeriesInstanceUID", &Node::GetValidationVolumeNode,
+      &Node::ExperimentValidationSeries, &Record::InstanceUID),
+    SeriesPart("ValidationSeriesDescription", &Node::GetValidationVolumeNode,
+      &Node::ExperimentValidationSeries, &Record::Description),
+    SeriesPart("ValidationVolumeFile", &Node::GetValidationVolumeNode,
+      &Node::ExperimentValidationSeries, &Record::File),
   };
   return format;
 }

@@ -23,6 +23,7 @@ class vtkMatrix4x4;
 class vtkSCNXFiducialListNode;
 class vtkSCNXLinearTransformNode;
 class vtkSCNXScalarVolumeNode;
+class vtkSCNXVolumeNode;
 class vtkStringArray;
 template <typename Owner>
 class vtkAcuvaneKeyValueTable;
@@ -227,9 +228,43 @@ public:
   /// planning volume and validation without a validation volume, otherwise 1.
   int SwitchStep(int newStep);
 
+  /// The DICOM series a volume was read from, as an experiment file records it for the planning
+  /// and the validation volume: Series Instance UID ("0020|000e") and description ("0008|103e")
+  /// of its meta-data, without their padding (empty for files that have none), and the file or
+  /// folder its storage node read.
+  struct SeriesRecord
+  {
+    std::string InstanceUID;
+    std::string Description;
+    std::string File;
+  };
+  /// The record of a volume; all empty for none.
+  static SeriesRecord ReadSeries(vtkSCNXVolumeNode* volume);
+  /// What the operator is told when the experiment file loaded last names other series than
+  /// those of the planning and validation volumes now ("This experiment was planned on series
+  /// ..."): a role differs when both sides have a Series Instance UID and they differ, or else
+  /// when both have a file and they differ. Empty when no role differs, when the file names no
+  /// series (files written before they were recorded) and for a role without a volume.
+  std::string GetOtherSeriesWarning();
+  ///@{
+  /// What the experiment file loaded last says of the planning and the validation volume; all
+  /// empty before any load and after a file without series entries.
+  const SeriesRecord& GetExperimentPlanningSeries() const
+  {
+    return this->ExperimentPlanningSeries;
+  }
+  const SeriesRecord& GetExperimentValidationSeries() const
+  {
+    return this->ExperimentValidationSeries;
+  }
+  ///@}
+
   /// Reads "0018|5100" of the planning volume's meta-data; an unrecognised or missing value keeps
   /// the position read before. Without a planning volume returns PPNA and changes nothing.
   PatientPositionEnum GetPatientPosition();
+  /// The defined term in "0018|5100" of a volume's meta-data, spaces (only) removed and case
+  /// kept; PPNA for no volume, no value or any other text.
+  static PatientPositionEnum ReadPatientPosition(vtkSCNXVolumeNode* volume);
   /// Table position for the slice on the overlay, from the laser readings and the stored patient
   /// position (call GetPatientPosition first to refresh it).
   double GetCurrentTablePosition();
@@ -262,6 +297,9 @@ private:
   static const FileFormat& SceneAttributes();
   static const FileFormat& CalibrationEntries();
   static const FileFormat& ExperimentEntries();
+  /// The series of the planning and validation volumes, after the experiment's entries; files
+  /// written before they were recorded lack them, so they are never required.
+  static const FileFormat& SeriesEntries();
   ///@}
   /// Reads the calibration part (required unless `experiment`) and, for an experiment, its own
   /// entries from a file, as LoadCalibrationFile says.
@@ -308,6 +346,9 @@ private:
   int CurrentStep;
   int PreviousStep;
   std::vector<VolumeInformation> VolumeInformationList;
+  // What the experiment file loaded last says of the volumes; cleared by each load.
+  SeriesRecord ExperimentPlanningSeries;
+  SeriesRecord ExperimentValidationSeries;
   std::vector<OverlayHardware> HardwareList;
 };
 

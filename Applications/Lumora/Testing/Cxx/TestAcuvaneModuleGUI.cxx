@@ -1,7 +1,13 @@
 // The module panel in the real host: its page, the routing of the "Red" view's events to the
 // steps, the workphase buttons, the volume roles, tear-down and the parameter node in a scene file.
+// ITK before anything that may pull in X11 headers.
+#include <itkMetaDataObject.h>
+
 #include "AcuvaneTestSupport.h"
 #include "AcuvaneModuleHostFixture.h"
+#include "AcuvaneOperatorMessages.h"
+#include "AcuvanePicture.h"
+#include "AcuvaneWindowGrab.h"
 #include "vtkAcuvaneCalibrateStep.h"
 #include "vtkAcuvaneInsertStep.h"
 #include "vtkAcuvaneModuleGUI.h"
@@ -16,7 +22,11 @@
 #include "vtkLumoraModuleUIPanel.h"
 #include "vtkLumoraNodeSelectorWidget.h"
 #include "vtkLumoraSliceLogic.h"
+#include "vtkKWEntry.h"
 #include "vtkKWFrame.h"
+#include "vtkKWScaleWithEntry.h"
+#include "vtkLumoraSliceAnnotation.h"
+#include "vtkLumoraSliceViewer.h"
 #include "vtkSCNXAcuvaneModuleNode.h"
 #include "vtkSCNXScalarVolumeDisplayNode.h"
 #include "vtkSCNXScalarVolumeNode.h"
@@ -25,9 +35,15 @@
 #include "vtkSCNXSelectionNode.h"
 
 #include <vtkCornerAnnotation.h>
+#include <vtkImageData.h>
+#include <vtkMatrix4x4.h>
 #include <vtkObjectFactory.h>
+#include <vtkTextActor.h>
 #include <vtkVersionMacros.h>
+#include <vtksys/SystemTools.hxx>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -201,6 +217,20 @@ protected:
 
   vtkSCNXNode* ShownVolume() { return this->Red()->GetLogic()->GetBackgroundVolumeNode(); }
 
+  /// The offset the Red view's position text tells ("S 766.2 mm  slice 15/28"); it and the
+  /// slider's entry must tell the same.
+  double ExpectSliderAgreesWithTheView()
+  {
+    const std::string text =
+      this->Red()->GetSliceAnnotation()->GetSlicePositionActor()->GetInput();
+    double shown = std::nan("");
+    EXPECT_EQ(std::sscanf(text.c_str(), "S %lf mm", &shown), 1) << text;
+    const char* entry = this->Red()->GetSliceViewer()->GetSliceSlider()->GetEntry()->GetValue();
+    EXPECT_NEAR(std::atof(entry), shown, 0.05) << "the slider's entry " << entry << ", the view's "
+                                               << text;
+    return shown;
+  }
+
   vtkNew<RecordingStepFactory> Factory;
 };
 
@@ -324,6 +354,50 @@ TEST_F(AcuvaneModuleGUITest, MouseMovesWriteAndThenReplaceTheCornerLines)
   EXPECT_EQ(CornerText(this->Red(), 1), "abc\nW: 123.0\nL: " + OneDecimal(display->GetLevel()));
 }
 
+// The "PP:" line tells the patient position of the volume the Red view shows, read from that
+// volume's own header: the validation volume's while validating, the planning volume's otherwise,
+// and none for a volume without one.
+TEST_F(AcuvaneModuleGUITest, ThePatientPositionLineIsTheShownVolumesOwn)
+{
+  // The DICOM series carries Patient Position HFS; the NRRD file carries none of its own.
+  ASSERT_NE(this->Choose("Planning Volume", "/planning/dicom"), nullptr);
+  vtkSCNXScalarVolumeNode* validation = this->Choose("Validation volume", "/validation.nrrd");
+  ASSERT_NE(validation, nullptr);
+  vtkCornerAnnotation* corners =
+    this->Red()->GetSliceViewer()->GetRenderWidget()->GetCornerAnnotation();
+
+  // Entering the validation phase shows the validation volume, leaving it the planning volume.
+  struct Case
+  {
+    const char* ValidationPosition; // null: the validation volume has no 0018|5100
+    const char* Workphase;
+    const char* Line; // the corner's text after the test's own "x"
+  } const cases[] = {
+    { "HFDR", "Validate", "x\nPP: HFDR" },
+    { "HFDR", "Plan", "x\nPP: HFS" },
+    { nullptr, "Validate", "x" },
+    { nullptr, "Insert", "x\nPP: HFS" },
+    { " F F S ", "Validate", "x\nPP: FFS" },
+    { "hfs", "Calibrate", "x\nPP: HFS" },
+    { "hfs", "Validate", "x" }, // DICOM's code strings are upper case
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(std::string(c.Workphase) + " with a validation volume of " +
+      (c.ValidationPosition ? c.ValidationPosition : "no position"));
+    itk::MetaDataDictionary dictionary;
+    if (c.ValidationPosition)
+    {
+      itk::EncapsulateMetaData<std::string>(dictionary, "0018|5100", c.ValidationPosition);
+    }
+    validation->SetMetaDataDictionary(dictionary);
+    corners->SetText(2, "x");
+    this->PressWorkphaseButton(c.Workphase);
+    this->Tcl({ "lumora", "interact", "Red", "move", "40", "50" });
+    EXPECT_EQ(CornerText(this->Red(), 2), c.Line);
+  }
+}
+
 TEST_F(AcuvaneModuleGUITest, NodeAndDisplayChangesReachTheTimerRowAndTheOverlay)
 {
   vtkSCNXScalarVolumeNode* planning = this->Choose("Planning Volume", "/planning.nrrd");
@@ -355,6 +429,71 @@ TEST_F(AcuvaneModuleGUITest, TheOverlayFollowsTheSliceOffsetBeyondTheTolerance)
   red->SetSliceOffset(start + 1.5);
   EXPECT_DOUBLE_EQ(this->Node->GetCurrentSliceOffset(), start + 1.5);
   EXPECT_DOUBLE_EQ(overlay->GetCurrentSliceOffset(), start + 1.5);
+}
+
+// The phantom's DICOM series reaches the landmark plane (S 0): the procedure opens on it.
+TEST_F(AcuvaneModuleGUITest, APlanningVolumeThroughTheLandmarkOpensOnIt)
+{
+  AcuvaneOperatorMessages messages;
+  ASSERT_NE(this->Choose("Planning Volume", "/planning/dicom"), nullptr);
+  EXPECT_DOUBLE_EQ(this->Red()->GetLogic()->GetSliceOffset(), 0.0);
+  EXPECT_DOUBLE_EQ(this->Node->GetCurrentSliceOffset(), 0.0);
+  EXPECT_DOUBLE_EQ(this->Panel->GetSecondaryMonitor()->GetCurrentSliceOffset(), 0.0);
+  EXPECT_FALSE(messages.Has("The landmark is outside this volume: showing its middle slice"));
+  EXPECT_NEAR(this->ExpectSliderAgreesWithTheView(), 0.0, 0.05);
+}
+
+// A scanner's CT in table coordinates (S 696 to 831 mm) does not reach the landmark plane: the
+// Red view and the overlay show its middle slice, and the operator is told why.
+TEST_F(AcuvaneModuleGUITest, APlanningVolumeAwayFromTheLandmarkOpensOnItsMiddleSlice)
+{
+  const char* shared = std::getenv("ACUVANE_SHARED_DATA");
+  const std::string folder = std::string(shared ? shared : "") + "/real-ct-phantom";
+  if (!shared || !vtksys::SystemTools::FileIsDirectory(folder))
+  {
+    GTEST_SKIP() << "the real CT is not at hand: no folder " << folder
+                 << " (ACUVANE_SHARED_DATA names the shared data)";
+  }
+  AcuvaneOperatorMessages messages;
+  vtkSCNXScalarVolumeNode* volume = this->Host->LoadVolume(folder.c_str());
+  ASSERT_NE(volume, nullptr);
+  vtkLumoraNodeSelectorWidget::FindSelectorByLabel("Planning Volume")->PickNode(volume);
+  this->Settle();
+
+  // The slices' S, from the volume's own geometry; the middle one is slice n / 2 from below.
+  int dims[3];
+  volume->GetImageData()->GetDimensions(dims);
+  vtkNew<vtkMatrix4x4> ijkToRAS;
+  volume->GetIJKToRASMatrix(ijkToRAS);
+  std::vector<double> heights;
+  for (int k = 0; k < dims[2]; ++k)
+  {
+    const double ijk[4] = { 0.0, 0.0, static_cast<double>(k), 1.0 };
+    double ras[4];
+    ijkToRAS->MultiplyPoint(ijk, ras);
+    heights.push_back(ras[2]);
+  }
+  std::sort(heights.begin(), heights.end());
+  ASSERT_GT(heights.front(), 100.0) << "the landmark plane must lie outside the volume";
+  const double middle = heights[heights.size() / 2];
+
+  EXPECT_NEAR(this->Red()->GetLogic()->GetSliceOffset(), middle, 1e-6);
+  EXPECT_NEAR(this->Node->GetCurrentSliceOffset(), middle, 1e-6);
+  EXPECT_NEAR(this->Panel->GetSecondaryMonitor()->GetCurrentSliceOffset(), middle, 1e-6);
+  EXPECT_TRUE(messages.Has("The landmark is outside this volume: showing its middle slice"));
+  EXPECT_EQ(this->Lumora({ "status" }),
+    "The landmark is outside this volume: showing its middle slice");
+  EXPECT_NEAR(this->ExpectSliderAgreesWithTheView(), middle, 0.05);
+
+  // The phantom's shell and inserts: grey pixels in the view and on the overlay, which is drawn
+  // as soon as it is set up.
+  const auto grey = [](const AcuvaneRGB& c) {
+    return c.R == c.G && c.G == c.B && c.R >= 40 && c.R < 250;
+  };
+  const AcuvanePicture view(this->Red()->GetLogic()->GetImageData());
+  EXPECT_GT(view.Count(grey), view.GetWidth() * view.GetHeight() / 50) << "the Red view";
+  const AcuvanePicture overlay(AcuvaneGrabRenderWindow(this->Panel->GetOverlayRenderWindow()));
+  EXPECT_GT(overlay.Count(grey), overlay.GetWidth() * overlay.GetHeight() / 50) << "the overlay";
 }
 
 TEST_F(AcuvaneModuleGUITest, WorkphaseButtonsSwitchTheNodeMoveTheWizardAndShowTheVolume)

@@ -364,6 +364,48 @@ TEST_F(AcuvaneExperimentFileTest, SavedResetAndLoadedItComesBackWholeAndAtOnce)
   EXPECT_FALSE(this->Find("Load experiment").empty());
 }
 
+// An experiment loaded over another planning volume than it was planned on still loads; the
+// status line names the series it was planned on and the one shown.
+TEST_F(AcuvaneExperimentFileTest, LoadingOverAnotherPlanningVolumeSaysSoAndStillLoads)
+{
+  this->ChooseFile("Save experiment", this->File("run1.xml"));
+  {
+    AcuvaneOperatorMessages messages;
+    this->ChooseFile("Load experiment", this->File("run1.xml"));
+    EXPECT_EQ(messages.Last(vtkLumoraApplication::Warning), "(none of that kind)")
+      << "loaded over the volume it was planned on";
+  }
+  vtkSCNXScalarVolumeNode* other =
+    this->Host->LoadVolume((this->Phantom + "/validation.nrrd").c_str());
+  ASSERT_NE(other, nullptr);
+  vtkLumoraNodeSelectorWidget::FindSelectorByLabel("Planning Volume")->PickNode(other);
+  this->Settle();
+  ASSERT_NE(this->Values(), this->Saved) << "a new planning volume starts a new experiment";
+
+  AcuvaneOperatorMessages messages;
+  this->ChooseFile("Load experiment", this->File("run1.xml"));
+  const std::string told = "This experiment was planned on series " + this->Phantom +
+    "/planning.nrrd, not on the planning volume's series " + this->Phantom + "/validation.nrrd";
+  EXPECT_EQ(messages.Last(vtkLumoraApplication::Warning), told);
+  EXPECT_EQ(this->Lumora({ "status" }), "Warning: " + told);
+  EXPECT_EQ(this->Values(), this->Saved);
+  EXPECT_EQ(this->Times(), this->SavedTimes);
+
+  // A file from before the series were recorded names none, whatever the one before named.
+  std::istringstream lines(AcuvaneReadFile(this->File("run1.xml")));
+  std::string line, old;
+  while (std::getline(lines, line))
+  {
+    old += line.find("Series") == std::string::npos && line.find("VolumeFile") == std::string::npos
+      ? line + "\n"
+      : "";
+  }
+  AcuvaneOperatorMessages later;
+  this->ChooseFile("Load experiment", AcuvaneWriteFile(this->File("old.xml"), old));
+  EXPECT_EQ(later.Last(vtkLumoraApplication::Warning), "(none of that kind)");
+  EXPECT_EQ(this->Values(), this->Saved);
+}
+
 TEST_F(AcuvaneExperimentFileTest, AFileThatDoesNotReadChangesNothingAndSaysSo)
 {
   this->ChooseFile("Save experiment", this->File("good.xml"));

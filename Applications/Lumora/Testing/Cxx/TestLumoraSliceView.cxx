@@ -27,6 +27,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 
@@ -795,6 +797,57 @@ TEST_F(LumoraSliceViewTest, ScrollingStopsAtTheFirstAndLastSlice)
   ASSERT_TRUE(slider->GetEntry()->CommitValue(
     std::to_string(std::min(first, last) + 2.4 * spacing).c_str()));
   EXPECT_NEAR(logic->GetSliceOffset(), std::min(first, last) + 2 * spacing, 1e-9);
+}
+
+// A module may put the plane beyond the volume (a landmark away from it). The slider under the
+// view and the view's position text then tell the same offset, and "r" brings the plane back
+// to the middle slice; inside the volume "r" leaves the slice alone.
+TEST_F(LumoraSliceViewTest, APlaneBeyondTheVolumeShowsInTheSliderAndRBringsItBack)
+{
+  vtkLumoraSliceLogic* logic = this->Red()->GetLogic();
+  int dims[3];
+  vtkAcuvanePhantomGenerator::GetDimensions(dims);
+  vtkNew<vtkMatrix4x4> ijkToRAS;
+  vtkAcuvanePhantomGenerator::GetIJKToRASMatrix(ijkToRAS);
+  const double first = ijkToRAS->GetElement(2, 3);
+  const double last = first + (dims[2] - 1) * ijkToRAS->GetElement(2, 2);
+  const double lowest = std::min(first, last);
+  const double spacing = std::fabs(ijkToRAS->GetElement(2, 2));
+  // Slice n / 2 of n, counted from the lowest S: the phantom's middle slice, "slice 67/133".
+  const double middle = lowest + (dims[2] / 2) * spacing;
+  vtkKWScaleWithEntry* slider = this->Red()->GetSliceViewer()->GetSliceSlider();
+  vtkTextActor* position = this->Red()->GetSliceAnnotation()->GetSlicePositionActor();
+
+  struct Case
+  {
+    const char* Name;
+    double Offset;
+    double AfterR;
+  } const cases[] = {
+    { "above the volume", std::max(first, last) + 50.0, middle },
+    { "below the volume", lowest - 700.25, middle },
+    { "on a slice of it", lowest + 3 * spacing, lowest + 3 * spacing },
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.Name);
+    logic->SetSliceOffset(c.Offset);
+    this->Settle();
+    const std::string text = position->GetInput();
+    double shown = 0.0;
+    ASSERT_EQ(std::sscanf(text.c_str(), "S %lf mm", &shown), 1) << text;
+    EXPECT_NEAR(shown, c.Offset, 0.05) << text;
+    EXPECT_NEAR(std::atof(slider->GetEntry()->GetValue()), c.Offset, 0.005)
+      << "the slider's entry, beside " << text;
+    EXPECT_NEAR(slider->GetValue(), c.Offset, 0.005);
+
+    ASSERT_EQ(Tcl_Eval(this->Host->GetMainInterp(), "lumora interact Red key r"), TCL_OK);
+    this->Settle();
+    EXPECT_NEAR(logic->GetSliceOffset(), c.AfterR, 1e-9);
+    EXPECT_NEAR(std::atof(slider->GetEntry()->GetValue()), c.AfterR, 0.005);
+  }
+  EXPECT_NE(std::string(position->GetInput()).find("slice 4/133"), std::string::npos)
+    << position->GetInput();
 }
 
 TEST_F(LumoraSliceViewTest, OrientationLettersAndSlicePositionFollowTheAnatomy)

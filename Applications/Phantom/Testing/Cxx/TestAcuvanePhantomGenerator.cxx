@@ -161,7 +161,8 @@ TEST(vtkAcuvanePhantomGenerator, SampleFilesUseTheKeyQuotedValueLines)
   const Case cases[] = {
     // Calibration and experiment lines: one space, key, =, quoted value.
     { "calibration.xml", "^ [A-Za-z]+=\"[-0-9.e ]*\"$", 10 },
-    { "experiment.xml", "^ [A-Za-z]+=\"[-0-9.e ]*\"$", 19 },
+    // The sample's six series lines are empty: it was planned on no volume.
+    { "experiment.xml", "^ [A-Za-z]+=\"[-0-9.e ]*\"$", 25 },
     // Tracker lines: the key starts the line.
     { "tracker.cfg", "^[A-Za-z]+=\"[-0-9.e ]*\"$", 5 },
   };

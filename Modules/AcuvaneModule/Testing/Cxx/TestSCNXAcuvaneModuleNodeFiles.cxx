@@ -1,5 +1,11 @@
+// ITK before anything that may pull in X11 headers.
+#include <itkMetaDataObject.h>
+
 #include "vtkAcuvaneKeyValueFile.h"
 #include "vtkSCNXAcuvaneModuleNode.h"
+#include "vtkSCNXScalarVolumeNode.h"
+#include "vtkSCNXScene.h"
+#include "vtkSCNXVolumeArchetypeStorageNode.h"
 
 #include <vtkNew.h>
 
@@ -34,6 +40,30 @@ void SetCalibration(vtkSCNXAcuvaneModuleNode* node)
   node->SetPatientAtScanner(10);
   node->SetCurrentSliceOffset(-7.5);
   node->SetHardwareIndex(2);
+}
+
+// A volume in a scene as a load leaves it: the series attributes of its header, padded as DICOM
+// pads them (null: not in the header), and the file its storage node read.
+vtkSCNXScalarVolumeNode* AddVolume(
+  vtkSCNXScene* scene, const char* uid, const char* description, const char* file)
+{
+  vtkNew<vtkSCNXVolumeArchetypeStorageNode> storage;
+  storage->SetFileName(file);
+  scene->AddNode(storage);
+  vtkNew<vtkSCNXScalarVolumeNode> volume;
+  itk::MetaDataDictionary header;
+  if (uid)
+  {
+    itk::EncapsulateMetaData<std::string>(header, "0020|000e", uid);
+  }
+  if (description)
+  {
+    itk::EncapsulateMetaData<std::string>(header, "0008|103e", description);
+  }
+  volume->SetMetaDataDictionary(header);
+  scene->AddNode(volume);
+  volume->SetAndObserveStorageNodeID(storage->GetID());
+  return volume; // the scene holds it
 }
 
 std::string RemoveLine(const std::string& text, const std::string& key)
@@ -198,4 +228,154 @@ TEST(SCNXAcuvaneModuleNodeFiles, ValidationRecord)
   vtkAcuvaneKeyValueFile::ReadValidationRecord(in, node);
   EXPECT_DOUBLE_EQ(node->GetValidateEntryPoint()[0], 3); // four numbers: ignored
   EXPECT_DOUBLE_EQ(node->GetValidateTargetPoint()[1], 2.5);
+}
+
+TEST(SCNXAcuvaneModuleNodeFiles, ExperimentLinesEndWithTheSeriesOfBothVolumes)
+{
+  vtkNew<vtkSCNXScene> scene;
+  vtkNew<vtkSCNXAcuvaneModuleNode> node;
+  node->SetPlanningVolumeNode(AddVolume(scene, std::string("1.2.840.5\0", 10).c_str(),
+    "Abdomen 5mm ", "/data/ct/abdomen"));
+  node->SetValidationVolumeNode(AddVolume(scene, nullptr, nullptr, "/data/needle.nrrd"));
+  std::ostringstream out;
+  node->SaveExperiment(out);
+  const std::string expected = std::string(NewNodeCalibration) +
+    " PlanEntryPoint=\"0 0 0 \"\n"       // RAS mm, each number followed by a blank
+    " PlanTargetPoint=\"0 0 0 \"\n"
+    " TiltAngle=\"0\"\n"                 // degrees
+    " ValidateEntryPoint=\"0 0 0 \"\n"
+    " ValidateTargetPoint=\"0 0 0 \"\n"
+    " TimeOnCalibrateStep=\"0\"\n"       // seconds
+    " TimeOnPlanStep=\"0\"\n"
+    " TimeOnInsertStep=\"0\"\n"
+    " TimeOnValidateStep=\"0\"\n"
+    " PlanningSeriesInstanceUID=\"1.2.840.5\"\n"     // 0020|000e without its NUL padding
+    " PlanningSeriesDescription=\"Abdomen 5mm\"\n"   // 0008|103e without its blank padding
+    " PlanningVolumeFile=\"/data/ct/abdomen\"\n"     // the file or folder that was read
+    " ValidationSeriesInstanceUID=\"\"\n"            // a NRRD file has neither attribute
+    " ValidationSeriesDescription=\"\"\n"
+    " ValidationVolumeFile=\"/data/needle.nrrd\"\n";
+  EXPECT_EQ(out.str(), expected);
+
+  std::istringstream file(out.str());
+  vtkNew<vtkSCNXAcuvaneModuleNode> loaded;
+  EXPECT_TRUE(loaded->LoadExperiment(file));
+  EXPECT_EQ(loaded->GetExperimentPlanningSeries().InstanceUID, "1.2.840.5");
+  EXPECT_EQ(loaded->GetExperimentPlanningSeries().Description, "Abdomen 5mm");
+  EXPECT_EQ(loaded->GetExperimentPlanningSeries().File, "/data/ct/abdomen");
+  EXPECT_EQ(loaded->GetExperimentValidationSeries().File, "/data/needle.nrrd");
+}
+
+// Descriptions and names are the scanner's and the operator's: quotes, '=' and backslashes stay
+// on their line as they are, line breaks are escaped, and every one comes back whole.
+TEST(SCNXAcuvaneModuleNodeFiles, SeriesTextsComeBackWhole)
+{
+  const std::string description = "Thorax \"arterial\" = phase\nsecond line\r";
+  const std::string folder = "/data/a\\b\\n \"c\"=d\ne";
+  vtkNew<vtkSCNXScene> scene;
+  vtkNew<vtkSCNXAcuvaneModuleNode> node;
+  node->SetPlanningVolumeNode(AddVolume(scene, "1.2.3", description.c_str(), folder.c_str()));
+  std::ostringstream out;
+  node->SaveExperiment(out);
+  EXPECT_NE(out.str().find(
+              " PlanningSeriesDescription=\"Thorax \"arterial\" = phase\\nsecond line\\r\"\n"),
+    std::string::npos)
+    << out.str();
+  EXPECT_NE(out.str().find(" PlanningVolumeFile=\"/data/a\\\\b\\\\n \"c\"=d\\ne\"\n"),
+    std::string::npos)
+    << out.str();
+
+  std::istringstream file(out.str());
+  vtkNew<vtkSCNXAcuvaneModuleNode> loaded;
+  EXPECT_TRUE(loaded->LoadExperiment(file));
+  EXPECT_EQ(loaded->GetExperimentPlanningSeries().Description, description);
+  EXPECT_EQ(loaded->GetExperimentPlanningSeries().File, folder);
+}
+
+// Which volumes the operator is warned about after a load, and what the warning says.
+TEST(SCNXAcuvaneModuleNodeFiles, LoadingOverOtherSeriesIsTold)
+{
+  struct Volume
+  {
+    const char* UID;
+    const char* Description;
+    const char* File;
+  };
+  struct Case
+  {
+    const char* Name;
+    Volume Planned; // what the file was written from
+    Volume Shown;   // the planning volume when it is loaded; a null file: none
+    std::string Warning;
+  } const cases[] = {
+    { "the same series", { "1.1", "CT", "/a" }, { "1.1", "CT", "/a" }, "" },
+    { "the same series, moved", { "1.1", "CT", "/a" }, { "1.1", "CT", "/b" }, "" },
+    { "another series", { "1.1", "CT A", "/a" }, { "1.2", "CT B", "/b" },
+      "This experiment was planned on series \"CT A\" (/a), not on the planning volume's series "
+      "\"CT B\" (/b)" },
+    { "another series in the same folder", { "1.1", "", "/a" }, { "1.2", "", "/a" },
+      "This experiment was planned on series 1.1 (/a), not on the planning volume's series 1.2 "
+      "(/a)" },
+    { "files without UIDs", { nullptr, nullptr, "/a.nrrd" }, { nullptr, nullptr, "/b.nrrd" },
+      "This experiment was planned on series /a.nrrd, not on the planning volume's series "
+      "/b.nrrd" },
+    { "the same file without UIDs", { nullptr, nullptr, "/a.nrrd" },
+      { nullptr, nullptr, "/a.nrrd" }, "" },
+    { "a UID on one side only", { "1.1", "CT", "/a" }, { nullptr, nullptr, "/a" }, "" },
+    { "no planning volume now", { "1.1", "CT", "/a" }, { nullptr, nullptr, nullptr }, "" },
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.Name);
+    vtkNew<vtkSCNXScene> scene;
+    vtkNew<vtkSCNXAcuvaneModuleNode> writer;
+    writer->SetPlanningVolumeNode(
+      AddVolume(scene, c.Planned.UID, c.Planned.Description, c.Planned.File));
+    std::ostringstream out;
+    writer->SaveExperiment(out);
+
+    vtkNew<vtkSCNXAcuvaneModuleNode> node;
+    if (c.Shown.File)
+    {
+      node->SetPlanningVolumeNode(AddVolume(scene, c.Shown.UID, c.Shown.Description, c.Shown.File));
+    }
+    std::istringstream file(out.str());
+    EXPECT_TRUE(node->LoadExperiment(file));
+    EXPECT_EQ(node->GetOtherSeriesWarning(), c.Warning);
+  }
+}
+
+// A file written before the series were recorded still loads, and names no series: also after a
+// file that did.
+TEST(SCNXAcuvaneModuleNodeFiles, FilesWithoutSeriesLoadAndWarnOfNothing)
+{
+  vtkNew<vtkSCNXScene> scene;
+  vtkNew<vtkSCNXAcuvaneModuleNode> writer;
+  writer->SetPlanningVolumeNode(AddVolume(scene, "1.1", "CT A", "/a"));
+  writer->SetValidationVolumeNode(AddVolume(scene, "2.1", "Needle", "/n"));
+  writer->SetTiltAngle(7);
+  std::ostringstream out;
+  writer->SaveExperiment(out);
+  std::string old = out.str();
+  for (const char* key : { "PlanningSeriesInstanceUID", "PlanningSeriesDescription",
+         "PlanningVolumeFile", "ValidationSeriesInstanceUID", "ValidationSeriesDescription",
+         "ValidationVolumeFile" })
+  {
+    old = RemoveLine(old, key);
+  }
+
+  vtkNew<vtkSCNXAcuvaneModuleNode> node;
+  node->SetPlanningVolumeNode(AddVolume(scene, "1.2", "CT B", "/b"));
+  node->SetValidationVolumeNode(AddVolume(scene, "2.2", "Other", "/o"));
+  std::istringstream recorded(out.str());
+  EXPECT_TRUE(node->LoadExperiment(recorded));
+  EXPECT_EQ(node->GetOtherSeriesWarning(),
+    "This experiment was planned on series \"CT A\" (/a), not on the planning volume's series "
+    "\"CT B\" (/b); it was validated on series \"Needle\" (/n), not on the validation volume's "
+    "series \"Other\" (/o)");
+  std::istringstream unrecorded(old);
+  EXPECT_TRUE(node->LoadExperiment(unrecorded));
+  EXPECT_DOUBLE_EQ(node->GetTiltAngle(), 7);
+  EXPECT_EQ(node->GetOtherSeriesWarning(), "");
+  EXPECT_EQ(node->GetExperimentPlanningSeries().File, "");
 }
