@@ -447,12 +447,10 @@ TEST_F(AcuvaneModuleGUITest, APlanningVolumeThroughTheLandmarkOpensOnIt)
 // Red view and the overlay show its middle slice, and the operator is told why.
 TEST_F(AcuvaneModuleGUITest, APlanningVolumeAwayFromTheLandmarkOpensOnItsMiddleSlice)
 {
-  const char* shared = std::getenv("ACUVANE_SHARED_DATA");
-  const std::string folder = std::string(shared ? shared : "") + "/real-ct-phantom";
-  if (!shared || !vtksys::SystemTools::FileIsDirectory(folder))
+  const std::string folder = AcuvaneSharedData("real-ct-phantom");
+  if (folder.empty())
   {
-    GTEST_SKIP() << "the real CT is not at hand: no folder " << folder
-                 << " (ACUVANE_SHARED_DATA names the shared data)";
+    GTEST_SKIP() << "the real CT is not in ../shared/data: nothing was checked";
   }
   AcuvaneOperatorMessages messages;
   vtkSCNXScalarVolumeNode* volume = this->Host->LoadVolume(folder.c_str());
@@ -485,11 +483,9 @@ TEST_F(AcuvaneModuleGUITest, APlanningVolumeAwayFromTheLandmarkOpensOnItsMiddleS
     "The landmark is outside this volume: showing its middle slice");
   EXPECT_NEAR(this->ExpectSliderAgreesWithTheView(), middle, 0.05);
 
-  // The phantom's shell and inserts: grey pixels in the view and on the overlay, which is drawn
-  // as soon as it is set up.
-  const auto grey = [](const AcuvaneRGB& c) {
-    return c.R == c.G && c.G == c.B && c.R >= 40 && c.R < 250;
-  };
+  // The phantom's shell and inserts (white and grey at the files' brain window): lit pixels in
+  // the view and on the overlay, which is drawn as soon as it is set up.
+  const auto grey = [](const AcuvaneRGB& c) { return c.R == c.G && c.G == c.B && c.R >= 40; };
   const AcuvanePicture view(this->Red()->GetLogic()->GetImageData());
   EXPECT_GT(view.Count(grey), view.GetWidth() * view.GetHeight() / 50) << "the Red view";
   const AcuvanePicture overlay(AcuvaneGrabRenderWindow(this->Panel->GetOverlayRenderWindow()));

@@ -75,11 +75,13 @@ TEST_F(AcuvaneModuleHostTest, TheChosenPlanningVolumeFitsTheRedView)
 {
   std::vector<std::string> files = { this->Phantom + "/planning/dicom",
     this->Phantom + "/planning.nrrd" };
-  // The real scanner's CT, where the shared data is at hand.
-  const char* shared = std::getenv("ACUVANE_SHARED_DATA");
-  if (shared && vtksys::SystemTools::FileIsDirectory(std::string(shared) + "/real-ct-phantom"))
+  // The real scanners' CTs, where the shared data is at hand: the tilted head resampled.
+  for (const char* real : { "real-ct-phantom", "real-ct-tilted-head" })
   {
-    files.push_back(std::string(shared) + "/real-ct-phantom");
+    if (!AcuvaneSharedData(real).empty())
+    {
+      files.push_back(AcuvaneSharedData(real));
+    }
   }
   for (const std::string& file : files)
   {
