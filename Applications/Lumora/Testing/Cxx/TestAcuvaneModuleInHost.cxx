@@ -22,7 +22,6 @@
 #include <vtkRenderWindow.h>
 #include <vtkRenderer.h>
 #include <vtkTextActor.h>
-#include <vtksys/SystemTools.hxx>
 
 #include <X11/Xlib.h>
 
