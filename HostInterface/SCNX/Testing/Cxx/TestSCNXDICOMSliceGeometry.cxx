@@ -12,6 +12,7 @@
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkSmartPointer.h>
+#include <vtkTransform.h>
 #include <vtksys/Directory.hxx>
 #include <vtksys/SystemTools.hxx>
 
@@ -117,12 +118,12 @@ std::vector<FileSlice> ReadFilesOneByOne(const std::string& folder)
   return slices;
 }
 
-// Every 32nd pixel of every file, mapped to RAS by the file's own tags, against the volume read
+// Every `every`th pixel of every file, mapped to RAS by the file's own tags, against the volume read
 // from the whole folder at the nearest voxel. On a box the voxel is the pixel itself; resampled,
 // it is interpolated from the pixels within three of the point's place on the slice and on its
 // neighbours, so it lies within their range. Returns the number of pixels that disagree.
 int CompareWithFiles(const std::vector<FileSlice>& files, vtkSCNXScalarVolumeNode* volume,
-  bool resampled)
+  bool resampled, int every = 32)
 {
   vtkNew<vtkMatrix4x4> rasToIJK;
   volume->GetRASToIJKMatrix(rasToIJK);
@@ -134,9 +135,9 @@ int CompareWithFiles(const std::vector<FileSlice>& files, vtkSCNXScalarVolumeNod
   {
     const FileSlice& file = files[k];
     const int* size = file.Pixels->GetDimensions();
-    for (int j = 0; j < size[1]; j += 32)
+    for (int j = 0; j < size[1]; j += every)
     {
-      for (int i = 0; i < size[0]; i += 32)
+      for (int i = 0; i < size[0]; i += every)
       {
         double lps[3];
         file.PixelToLPS(i, j, lps);
@@ -429,4 +430,40 @@ TEST(vtkSCNXDICOMSliceGeometry, SlicesOutOfOrderAreResampledInTheOrderOfTheirPos
   EXPECT_TRUE(std::equal(output, output + 6, expected))
     << output[0] << " " << output[1] << " " << output[2] << " " << output[3] << " " << output[4]
     << " " << output[5];
+}
+
+TEST(vtkSCNXDICOMSliceGeometry, AnObliquePhantomSeriesStaysTheBoxItWasWritten)
+{
+  // Turned about two axes, 0.7 x 0.9 mm pixels, 2.5 mm apart: every voxel a value of its own.
+  vtkNew<vtkMatrix4x4> ijkToRAS;
+  vtkNew<vtkTransform> turn;
+  turn->Translate(-40, 25, -310);
+  turn->RotateZ(20);
+  turn->RotateX(-15);
+  turn->Scale(0.7, 0.9, 2.5);
+  ijkToRAS->DeepCopy(turn->GetMatrix());
+  const int dims[3] = { 9, 7, 5 };
+  std::vector<int16_t> voxels;
+  for (int v = 0; v < dims[0] * dims[1] * dims[2]; ++v)
+  {
+    voxels.push_back(static_cast<int16_t>(v * 37 % 1000 - 500));
+  }
+  AcuvaneTempDir dir("acuvane-slices");
+  vtkNew<vtkAcuvanePhantomImageWriter> writer;
+  writer->SetDimensions(dims[0], dims[1], dims[2]);
+  writer->SetIJKToRASMatrix(ijkToRAS);
+  ASSERT_TRUE(writer->WriteDICOMSeries(voxels, dir.Path)) << writer->GetErrorText();
+
+  vtkNew<vtkSCNXVolumeArchetypeStorageNode> storage;
+  storage->SetFileName(dir.Path.c_str());
+  vtkNew<vtkSCNXScalarVolumeNode> volume;
+  ASSERT_EQ(storage->ReadData(volume), 1);
+  EXPECT_EQ(std::string(storage->GetReadNote()), "");
+  EXPECT_EQ(CompareWithFiles(ReadFilesOneByOne(dir.Path), volume, false, 1), 0);
+  vtkNew<vtkMatrix4x4> read;
+  volume->GetIJKToRASMatrix(read);
+  for (int e = 0; e < 12; ++e)
+  {
+    EXPECT_NEAR(read->GetElement(e / 4, e % 4), ijkToRAS->GetElement(e / 4, e % 4), 1e-4) << e;
+  }
 }
