@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -27,14 +28,26 @@ std::string Write(vtkSCNXAcuvaneModuleNode* node)
   return out.str();
 }
 
-// The first two lines: the entry and the target point.
-std::string Points(const std::string& record)
+// The entry and target points the record gives, by value: the first two lines' numbers. A
+// node keeps 0 when given -0 (they compare equal), so their text may differ.
+std::vector<double> Points(const std::string& record)
 {
   const std::string::size_type first = record.find('\n');
   FUZZ_CHECK(first != std::string::npos);
   const std::string::size_type second = record.find('\n', first + 1);
   FUZZ_CHECK(second != std::string::npos);
-  return record.substr(0, second + 1);
+  std::vector<double> values;
+  std::istringstream lines(record.substr(0, second + 1));
+  for (std::string line; std::getline(lines, line);)
+  {
+    const std::string::size_type open = line.find('"');
+    std::istringstream numbers(line.substr(open == std::string::npos ? line.size() : open + 1));
+    for (double value = 0.0; numbers >> value;)
+    {
+      values.push_back(value);
+    }
+  }
+  return values;
 }
 
 bool Finite(const double* point)
@@ -64,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   const double sentinel[3] = { -1.5, -2.5, -3.5 };
   fromFile->SetValidateEntryPoint(sentinel);
   fromFile->SetValidateTargetPoint(sentinel);
-  const std::string before = Points(Write(fromFile));
+  const std::vector<double> before = Points(Write(fromFile));
   bool accepted = false;
   FUZZ_NO_THROW(
     accepted = vtkAcuvaneKeyValueFile::ReadValidationRecord(FuzzInputFile(text), fromFile));

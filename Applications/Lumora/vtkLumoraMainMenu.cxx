@@ -7,6 +7,7 @@
 #include "vtkKWText.h"
 #include "vtkKWTextWindow.h"
 #include "vtkKWTextWithScrollbars.h"
+#include "vtkLineEscape.h"
 #include "vtkLumoraApplication.h"
 #include "vtkLumoraApplicationGUI.h"
 #include "vtkLumoraApplicationLogic.h"
@@ -567,7 +568,7 @@ std::vector<std::string> vtkLumoraMainMenu::GetRecentFiles()
   {
     if (!line.empty())
     {
-      files.push_back(line);
+      files.push_back(vtkLineEscape::Unescape(line));
     }
   }
   return files;
@@ -582,7 +583,8 @@ void vtkLumoraMainMenu::AddRecentFile(const std::string& fileName)
   std::string value;
   for (const std::string& file : files)
   {
-    value += file + "\n";
+    // One name a line, whatever the name holds.
+    value += vtkLineEscape::Escape(file) + "\n";
   }
   this->GetApplication()->SetRegistryValue(RecentFilesKey, value.c_str());
   this->UpdateRecentMenu();

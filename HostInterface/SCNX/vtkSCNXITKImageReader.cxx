@@ -416,20 +416,13 @@ std::string CheckBeforeReading(
   {
     return problem;
   }
-  if (!dynamic_cast<itk::GDCMImageIO*>(io))
-  {
-    return vtkSCNXVolumeFileCheck::CheckData(
-      io->GetNameOfClass(), files[0], size[0] * size[1] * size[2] * io->GetComponentSize());
-  }
-  // DICOM pixels as stored, before any rescaling ITK applies.
-  const int bitsAllocated = std::atoi(DICOMTag(io->GetMetaDataDictionary(), "0028|0100").c_str());
-  const int samples = std::atoi(DICOMTag(io->GetMetaDataDictionary(), "0028|0002").c_str());
-  if (bitsAllocated <= 0 || samples <= 0)
+  // DICOM pixels were checked before GDCM read the first header.
+  if (dynamic_cast<itk::GDCMImageIO*>(io))
   {
     return "";
   }
-  return vtkSCNXVolumeFileCheck::CheckSlices(
-    files, size[0] * size[1] * static_cast<uint64_t>(samples) * bitsAllocated / 8);
+  return vtkSCNXVolumeFileCheck::CheckData(
+    io->GetNameOfClass(), files[0], size[0] * size[1] * size[2] * io->GetComponentSize());
 }
 
 // The numbers of a multi-valued DICOM tag of `dictionary`.
@@ -651,9 +644,18 @@ int vtkSCNXITKImageReader::CanReadFile(const char* fileName)
     {
       return 0;
     }
+    // GDCM would read the pixels to tell; reading the volume says what is wrong with them.
+    if (directory && !vtkSCNXVolumeFileCheck::CheckDICOMFolder(fileName).empty())
+    {
+      return 1;
+    }
     if (directory)
     {
       return DICOMSeriesIn(fileName, nullptr).empty() ? 0 : 1;
+    }
+    if (!vtkSCNXVolumeFileCheck::CheckDICOMImages({ fileName }).empty())
+    {
+      return 1;
     }
     return CreateIO(fileName, false) ? 1 : 0;
   }
@@ -689,6 +691,11 @@ bool vtkSCNXITKImageReader::FindFiles(std::vector<std::string>& files, bool& ser
   if (isDirectory)
   {
     directory = name;
+    this->ErrorText = vtkSCNXVolumeFileCheck::CheckDICOMFolder(name);
+    if (!this->ErrorText.empty())
+    {
+      return false;
+    }
     files = DICOMSeriesIn(name, nullptr, &inSomeSeries, this->SeriesUID);
     if (files.empty())
     {
@@ -701,11 +708,20 @@ bool vtkSCNXITKImageReader::FindFiles(std::vector<std::string>& files, bool& ser
   else
   {
     files.assign(1, name);
+    this->ErrorText = vtkSCNXVolumeFileCheck::CheckDICOMImages(files);
+    if (!this->ErrorText.empty())
+    {
+      return false;
+    }
     if (!this->SingleFile && itk::GDCMImageIO::New()->CanReadFile(name.c_str()))
     {
       directory = vtkFilePath::Folder(name);
       // One damaged slice refuses the series, as a slice with its pixels cut does.
       this->ErrorText = vtkSCNXVolumeFileCheck::CheckMetaHeaders(directory);
+      if (this->ErrorText.empty())
+      {
+        this->ErrorText = vtkSCNXVolumeFileCheck::CheckDICOMFolder(directory);
+      }
       if (!this->ErrorText.empty())
       {
         return false;
@@ -853,7 +869,11 @@ int vtkSCNXITKImageReader::Read()
     // Counts and file patterns ITK would loop or overrun on, then a missing data file: ITK's
     // own report of it gives no reason.
     const char* ioClass = io->GetNameOfClass();
-    this->ErrorText = vtkSCNXVolumeFileCheck::CheckDimensions(ioClass, files[0]);
+    this->ErrorText = vtkSCNXVolumeFileCheck::CheckKeys(ioClass, files[0]);
+    if (this->ErrorText.empty())
+    {
+      this->ErrorText = vtkSCNXVolumeFileCheck::CheckDimensions(ioClass, files[0]);
+    }
     if (this->ErrorText.empty())
     {
       this->ErrorText = vtkSCNXVolumeFileCheck::CheckFilePattern(ioClass, files[0]);
@@ -961,6 +981,12 @@ std::vector<vtkSCNXITKImageReader::SeriesInfo> vtkSCNXITKImageReader::ListDICOMS
   }
   try
   {
+    // GDCM's scan allocates what a slice's pixel data claims: a folder reading would refuse
+    // offers nothing.
+    if (!vtkSCNXVolumeFileCheck::CheckDICOMFolder(directory).empty())
+    {
+      return series;
+    }
     const FolderScan scan = ScanDICOMFolder(directory);
     for (const DICOMSeries& scanned : scan.Series)
     {

@@ -1,7 +1,9 @@
 #include "vtkSCNXVolumeFileCheck.h"
 
 #include "vtkFilePath.h"
+#include "vtkSCNXDICOMImageAttributes.h"
 
+#include <vtk_zlib.h>
 #include <vtksys/Directory.hxx>
 #include <vtksys/SystemTools.hxx>
 
@@ -25,9 +27,13 @@ namespace
 struct DataLocation
 {
   bool Known = false;
-  std::string File;
+  // One file, or the slices of a MetaImage list in order.
+  std::vector<std::string> Files;
   uint64_t Offset = 0;
   bool AtEnd = false; // the voxels are the file's last bytes, wherever they start
+  // A zlib or gzip stream from Offset on; the voxels start Skipped bytes into what it inflates.
+  bool Compressed = false;
+  uint64_t Skipped = 0;
 };
 
 std::string Trim(const std::string& s)
@@ -43,6 +49,11 @@ std::string Lower(std::string s)
   return s;
 }
 
+bool EndsWith(const std::string& s, const std::string& end)
+{
+  return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
 std::string BesideHeader(const std::string& header, const std::string& name)
 {
   if (vtksys::SystemTools::FileIsFullPath(name))
@@ -55,6 +66,18 @@ std::string BesideHeader(const std::string& header, const std::string& name)
 // Header lines are short; a "line" longer than this is data, and the header has ended.
 const std::string::size_type LongestHeaderLine = 1 << 16;
 
+// A NRRD header line as ITK's reader takes it: C text, ending at a NUL.
+std::string NRRDLine(const std::string& line)
+{
+  return Trim(line.substr(0, line.find('\0')));
+}
+
+// MetaImage separates a key from its value with '=' or ':'.
+std::string::size_type MetaImageSeparator(const std::string& line)
+{
+  return line.find_first_of("=:");
+}
+
 DataLocation LocateNRRD(const std::string& header)
 {
   DataLocation where;
@@ -64,7 +87,7 @@ DataLocation LocateNRRD(const std::string& header)
   bool ended = false;
   while (std::getline(in, line) && line.size() < LongestHeaderLine)
   {
-    line = Trim(line);
+    line = NRRDLine(line);
     if (line.empty())
     {
       ended = true;
@@ -94,17 +117,22 @@ DataLocation LocateNRRD(const std::string& header)
       lineSkip = std::atoll(value.c_str());
     }
   }
-  // Lists and numbered patterns of files, line skips and encoded data: left to ITK.
+  // Lists and numbered patterns of files, line skips and text encodings: left to ITK. A byte
+  // skip of gzip data counts inflated bytes.
   const bool severalFiles = dataFile == "LIST" || dataFile.find(' ') != std::string::npos;
-  if (encoding != "raw" || lineSkip != 0 || severalFiles || byteSkip < -1)
+  const bool gzip = encoding == "gzip" || encoding == "gz";
+  if ((encoding != "raw" && !gzip) || lineSkip != 0 || severalFiles || byteSkip < -1 ||
+    (gzip && byteSkip < 0))
   {
     return where;
   }
   where.Known = dataFile.empty() ? ended : true;
-  where.File = dataFile.empty() ? header : BesideHeader(header, dataFile);
+  where.Files.assign(1, dataFile.empty() ? header : BesideHeader(header, dataFile));
   where.AtEnd = byteSkip == -1;
+  where.Compressed = gzip;
+  where.Skipped = gzip ? static_cast<uint64_t>(byteSkip) : 0;
   where.Offset = (dataFile.empty() ? static_cast<uint64_t>(in.tellg()) : 0) +
-    static_cast<uint64_t>(std::max(byteSkip, 0LL));
+    (gzip ? 0 : static_cast<uint64_t>(std::max(byteSkip, 0LL)));
   return where;
 }
 
@@ -114,20 +142,23 @@ DataLocation LocateMetaImage(const std::string& header)
   std::ifstream in(header.c_str(), std::ios::binary);
   std::string line;
   long long headerSize = 0;
-  bool raw = true;
+  bool compressed = false, binary = true;
   while (std::getline(in, line) && line.size() < LongestHeaderLine)
   {
-    const auto equals = line.find('=');
-    if (equals == std::string::npos)
+    const auto separator = MetaImageSeparator(line);
+    if (separator == std::string::npos)
     {
       continue;
     }
-    const std::string key = Lower(Trim(line.substr(0, equals)));
-    const std::string value = Trim(line.substr(equals + 1));
-    if (key == "compresseddata" || key == "binarydata")
+    const std::string key = Lower(Trim(line.substr(0, separator)));
+    const std::string value = Trim(line.substr(separator + 1));
+    if (key == "compresseddata")
     {
-      const bool on = Lower(value) == "true";
-      raw = raw && (key == "compresseddata" ? !on : on);
+      compressed = Lower(value) == "true";
+    }
+    else if (key == "binarydata")
+    {
+      binary = Lower(value) == "true";
     }
     else if (key == "headersize")
     {
@@ -135,23 +166,114 @@ DataLocation LocateMetaImage(const std::string& header)
     }
     else if (key == "elementdatafile")
     {
-      // The last line of the header. Lists and numbered files are left to ITK; any other name,
-      // spaces and all, is one file.
-      const bool severalFiles = value.compare(0, 4, "LIST") == 0 ||
-        value.find('%') != std::string::npos;
-      if (!raw || severalFiles || headerSize < -1)
+      // The last line of the header. Numbered files are left to ITK; a list names one file a
+      // line after it; any other name, spaces and all, is one file.
+      const bool list = value.compare(0, 4, "LIST") == 0;
+      if (!binary || value.find('%') != std::string::npos || headerSize < -1 ||
+        (compressed && (headerSize != 0 || list)))
       {
         return where;
       }
       const bool local = value == "LOCAL";
       where.Known = true;
-      where.File = local ? header : BesideHeader(header, value);
+      where.Compressed = compressed;
+      if (list)
+      {
+        for (std::string name; std::getline(in, name);)
+        {
+          if (!Trim(name).empty())
+          {
+            where.Files.push_back(BesideHeader(header, Trim(name)));
+          }
+        }
+        return where;
+      }
+      where.Files.assign(1, local ? header : BesideHeader(header, value));
       where.AtEnd = headerSize == -1;
       where.Offset = (local ? static_cast<uint64_t>(in.tellg()) : 0) +
         static_cast<uint64_t>(std::max(headerSize, 0LL));
       return where;
     }
   }
+  return where;
+}
+
+// The bytes of a NIfTI header's start, inflated when its file is compressed.
+std::string NIfTIHeaderStart(const std::string& file)
+{
+  std::string start;
+  if (EndsWith(Lower(file), ".gz"))
+  {
+    vtkSCNXVolumeFileCheck::InflatedSize(file, 0, 544, &start);
+    return start;
+  }
+  std::ifstream in(file.c_str(), std::ios::binary);
+  start.resize(544);
+  in.read(&start[0], static_cast<std::streamsize>(start.size()));
+  start.resize(static_cast<size_t>(in.gcount()));
+  return start;
+}
+
+// NIfTI-1 and -2 (and Analyze) headers give where the voxels start in their data file: the
+// header's own file (".nii"), or the ".img" beside a ".hdr"; either may be gzip compressed.
+DataLocation LocateNIfTI(const std::string& header)
+{
+  DataLocation where;
+  const std::string start = NIfTIHeaderStart(header);
+  if (start.size() < 348)
+  {
+    return where;
+  }
+  uint32_t sizeOfHeader = 0;
+  std::memcpy(&sizeOfHeader, start.data(), 4);
+  const bool swapped = sizeOfHeader == 0x5C010000u || sizeOfHeader == 0x1C020000u;
+  auto number = [&start, swapped](size_t at, size_t count) {
+    std::string bytes = start.substr(at, count);
+    if (swapped)
+    {
+      std::reverse(bytes.begin(), bytes.end());
+    }
+    return bytes;
+  };
+  double offset = 0.0;
+  const std::string size = number(0, 4);
+  std::memcpy(&sizeOfHeader, size.data(), 4);
+  if (sizeOfHeader == 348)
+  {
+    float value = 0.0f;
+    std::memcpy(&value, number(108, 4).data(), 4);
+    offset = value;
+  }
+  else if (sizeOfHeader == 540 && start.size() >= 540)
+  {
+    int64_t value = 0;
+    std::memcpy(&value, number(168, 8).data(), 8);
+    offset = static_cast<double>(value);
+  }
+  else
+  {
+    return where;
+  }
+  const std::string lower = Lower(header);
+  std::string data = header;
+  if (EndsWith(lower, ".hdr") || EndsWith(lower, ".hdr.gz"))
+  {
+    const size_t dot = lower.rfind(".hdr");
+    data = header.substr(0, dot) + ".img" + header.substr(dot + 4);
+  }
+  else if (!EndsWith(lower, ".nii") && !EndsWith(lower, ".nii.gz"))
+  {
+    return where;
+  }
+  if (!(offset >= 0.0 && offset < 1e12))
+  {
+    return where;
+  }
+  where.Known = true;
+  where.Files.assign(1, data);
+  where.Compressed = EndsWith(Lower(data), ".gz");
+  where.Skipped = where.Compressed ? static_cast<uint64_t>(offset) : 0;
+  where.Offset = where.Compressed ? 0 : static_cast<uint64_t>(offset);
   return where;
 }
 
@@ -162,9 +284,17 @@ std::vector<std::string> HeaderValues(const std::string& header, bool nrrd, cons
   std::vector<std::string> values;
   std::ifstream in(header.c_str(), std::ios::binary);
   std::string line;
-  while (std::getline(in, line) && line.size() < LongestHeaderLine && !(nrrd && Trim(line).empty()))
+  while (std::getline(in, line) && line.size() < LongestHeaderLine)
   {
-    const auto separator = nrrd ? line.find(": ") : line.find('=');
+    if (nrrd)
+    {
+      line = NRRDLine(line);
+    }
+    if (nrrd && line.empty())
+    {
+      break;
+    }
+    const auto separator = nrrd ? line.find(": ") : MetaImageSeparator(line);
     if (separator == std::string::npos || (nrrd && line[0] == '#'))
     {
       continue;
@@ -182,18 +312,15 @@ std::vector<std::string> HeaderValues(const std::string& header, bool nrrd, cons
   return values;
 }
 
+// ITK's MetaImage reader overruns its buffer on a key this long.
+const std::string::size_type LongestMetaImageKey = 255;
+
 // Volumes here have 2 or 3 dimensions; 4 keeps one written with a single time point readable.
 const int MostDimensions = 4;
 
 std::string Describe(const std::string& file)
 {
   return "'" + file + "'";
-}
-
-std::string ReadWhole(const std::string& file)
-{
-  std::ifstream in(file.c_str(), std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 // The full paths of the files (not folders) in `directory`.
@@ -309,33 +436,6 @@ std::string MetaHeaderFault(const std::string& start, uint64_t length)
   return start.size() < length && at < length ? "" : "its header is cut short";
 }
 
-// Bytes of pixel data a DICOM file holds: from the start of the Pixel Data value to the end of
-// the file, the value's declared length at most. -1 when there is no such element or its length
-// is undefined (encapsulated).
-long long PixelDataHeld(const std::string& bytes)
-{
-  static const char tag[4] = { '\xE0', '\x7F', '\x10', '\x00' };
-  for (size_t at = bytes.find(std::string(tag, 4)); at != std::string::npos;
-       at = bytes.find(std::string(tag, 4), at + 1))
-  {
-    // Explicit VR (OB or OW, two reserved bytes, 32-bit length) or implicit (32-bit length).
-    const bool explicitVR = at + 12 <= bytes.size() && bytes[at + 4] == 'O' &&
-      (bytes[at + 5] == 'B' || bytes[at + 5] == 'W');
-    const size_t lengthAt = explicitVR ? at + 8 : at + 4;
-    if (lengthAt + 4 > bytes.size())
-    {
-      continue;
-    }
-    const uint32_t length = LittleEndian(bytes, lengthAt, 4);
-    if (length == 0xFFFFFFFFu)
-    {
-      return -1;
-    }
-    const uint64_t held = bytes.size() - (lengthAt + 4);
-    return static_cast<long long>(std::min<uint64_t>(held, length));
-  }
-  return -1;
-}
 }
 
 std::string vtkSCNXVolumeFileCheck::CheckDimensions(
@@ -357,6 +457,38 @@ std::string vtkSCNXVolumeFileCheck::CheckDimensions(
       const std::string shown = value.size() > 24 ? value.substr(0, 24) + "..." : value;
       return "its header gives " + key + " '" + shown + "'; a volume has 1 to " +
         std::to_string(MostDimensions) + " dimensions";
+    }
+  }
+  return "";
+}
+
+std::string vtkSCNXVolumeFileCheck::CheckKeys(const std::string& ioClass, const std::string& header)
+{
+  if (ioClass != "MetaImageIO")
+  {
+    return "";
+  }
+  // ITK's MetaImage reader takes a key up to its separator, over any lines without one, into
+  // a buffer of 255 bytes.
+  std::ifstream in(header.c_str(), std::ios::binary);
+  std::string line;
+  std::string::size_type key = 0;
+  while (std::getline(in, line) && line.size() < LongestHeaderLine)
+  {
+    const auto separator = MetaImageSeparator(line);
+    key += separator == std::string::npos ? line.size() + 1 : separator;
+    if (key >= LongestMetaImageKey)
+    {
+      return "its header has a key of " + std::to_string(key) + " bytes or more; keys are shorter than " +
+        std::to_string(LongestMetaImageKey) + " bytes";
+    }
+    if (separator != std::string::npos)
+    {
+      if (Lower(Trim(line.substr(0, separator))) == "elementdatafile")
+      {
+        break;
+      }
+      key = 0;
     }
   }
   return "";
@@ -404,6 +536,12 @@ std::string vtkSCNXVolumeFileCheck::CheckFilePattern(
     wellFormed = wellFormed && *end == '\0' && n >= INT_MIN && n <= INT_MAX && numbers.size() < 3;
     numbers.push_back(n);
   }
+  const std::string refusal = "its data file pattern '" + files.back() +
+    "' does not number one file for each of its " + std::to_string(slices) + " slices";
+  if (!wellFormed)
+  {
+    return refusal;
+  }
   const long long first = numbers.empty() ? 1 : numbers[0];
   const long long last = numbers.size() < 2 ? first + slices - 1 : numbers[1];
   long long step = numbers.size() == 3 ? numbers[2] : 1;
@@ -411,10 +549,9 @@ std::string vtkSCNXVolumeFileCheck::CheckFilePattern(
   {
     step = slices > 0 ? (last - first) / slices : 0;
   }
-  if (!wellFormed || step < 1 || first > last || (last - first) / step + 1 != slices)
+  if (step < 1 || first > last || (last - first) / step + 1 != slices)
   {
-    return "its data file pattern '" + files.back() +
-      "' does not number one file for each of its " + std::to_string(slices) + " slices";
+    return refusal;
   }
   // ITK's reader leaks on a numbered file that is missing; the first one missing is named.
   for (long long number = first; number <= last; number += step)
@@ -476,24 +613,92 @@ std::string vtkSCNXVolumeFileCheck::CheckData(
   {
     where = LocateMetaImage(header);
   }
+  else if (ioClass == "NiftiImageIO")
+  {
+    where = LocateNIfTI(header);
+  }
   if (!where.Known)
   {
     return "";
   }
-  if (!vtksys::SystemTools::FileExists(where.File, true))
+  uint64_t held = 0;
+  for (const std::string& file : where.Files)
   {
-    return "its data file " + Describe(where.File) + " is missing";
+    if (!vtksys::SystemTools::FileExists(file, true))
+    {
+      return "its data file " + Describe(file) + " is missing";
+    }
+    const uint64_t length = vtksys::SystemTools::FileLength(file);
+    held += where.AtEnd ? length : (length > where.Offset ? length - where.Offset : 0);
   }
-  const uint64_t length = vtksys::SystemTools::FileLength(where.File);
-  const uint64_t held = where.AtEnd ? length : (length > where.Offset ? length - where.Offset : 0);
-  if (held < bytes)
+  std::ostringstream why;
+  const std::string data = where.Files.size() == 1
+    ? "its data file " + Describe(where.Files[0])
+    : "its " + std::to_string(where.Files.size()) + " data files";
+  if (where.Compressed && bytes > 0)
   {
-    std::ostringstream why;
-    why << "its data file " << Describe(where.File) << " holds " << held
+    // Inflated only as far as the header's claim, which CheckSize bounded: a small file that
+    // would inflate to more is no threat; one that inflates to less loads no voxels it lacks.
+    const uint64_t needed = where.Skipped + bytes;
+    const uint64_t inflated = InflatedSize(where.Files[0], where.Offset, needed);
+    if (inflated < needed)
+    {
+      why << data << " inflates to " << (inflated > where.Skipped ? inflated - where.Skipped : 0)
+          << " bytes of voxels where the header gives " << bytes;
+    }
+  }
+  else if (!where.Compressed && held < bytes)
+  {
+    why << data << (where.Files.size() == 1 ? " holds " : " hold ") << held
         << " bytes of voxels where the header gives " << bytes;
-    return why.str();
   }
-  return "";
+  return why.str();
+}
+
+uint64_t vtkSCNXVolumeFileCheck::InflatedSize(
+  const std::string& file, uint64_t offset, uint64_t limit, std::string* start)
+{
+  std::ifstream in(file.c_str(), std::ios::binary);
+  in.seekg(static_cast<std::streamoff>(offset));
+  z_stream stream;
+  std::memset(&stream, 0, sizeof(stream));
+  // 15 + 32: a zlib or a gzip stream, told apart by its first bytes.
+  if (!in || inflateInit2(&stream, 15 + 32) != Z_OK)
+  {
+    return 0;
+  }
+  std::vector<unsigned char> input(1 << 16), output(1 << 16);
+  uint64_t inflated = 0;
+  int status = Z_OK;
+  while (inflated < limit && status != Z_STREAM_END)
+  {
+    if (stream.avail_in == 0)
+    {
+      in.read(reinterpret_cast<char*>(input.data()), static_cast<std::streamsize>(input.size()));
+      stream.next_in = input.data();
+      stream.avail_in = static_cast<uInt>(in.gcount());
+      if (stream.avail_in == 0)
+      {
+        break;
+      }
+    }
+    stream.next_out = output.data();
+    stream.avail_out = static_cast<uInt>(output.size());
+    status = inflate(&stream, Z_NO_FLUSH);
+    const size_t produced = output.size() - stream.avail_out;
+    if (start && start->size() < limit)
+    {
+      start->append(reinterpret_cast<const char*>(output.data()),
+        std::min<size_t>(produced, static_cast<size_t>(limit - start->size())));
+    }
+    inflated += produced;
+    if (status != Z_OK && status != Z_STREAM_END)
+    {
+      break;
+    }
+  }
+  inflateEnd(&stream);
+  return std::min(inflated, limit);
 }
 
 std::string vtkSCNXVolumeFileCheck::CheckMetaHeaders(
@@ -535,21 +740,56 @@ std::string vtkSCNXVolumeFileCheck::CheckMetaHeaders(
   return "";
 }
 
-std::string vtkSCNXVolumeFileCheck::CheckSlices(
-  const std::vector<std::string>& files, uint64_t pixelBytes)
+std::string vtkSCNXVolumeFileCheck::CheckDICOMImages(const std::vector<std::string>& files)
 {
   for (const std::string& file : files)
   {
-    const long long held = PixelDataHeld(ReadWhole(file));
-    if (held >= 0 && static_cast<uint64_t>(held) < pixelBytes)
+    const vtkSCNXDICOMImageAttributes image = vtkSCNXDICOMImageAttributes::Read(file);
+    if (!image.Known)
     {
-      std::ostringstream why;
-      why << "slice " << Describe(file) << " is cut short: it holds " << held
-          << " bytes of pixel data of " << pixelBytes;
+      continue;
+    }
+    // GDCM asserts on 32 bits with some of them unused, and decodes no other depths here.
+    const long long allocated = image.BitsAllocated;
+    const long long stored = image.BitsStored < 0 ? allocated : image.BitsStored;
+    const bool depthRead = allocated < 0 ||
+      ((allocated == 8 || allocated == 16) && stored >= 1 && stored <= allocated) ||
+      (allocated == 32 && stored == 32);
+    if (!depthRead)
+    {
+      return "slice " + Describe(file) + " has Bits Allocated " + std::to_string(allocated) +
+        " and Bits Stored " + std::to_string(stored) +
+        "; slices of 8 or 16 bits, or of 32 bits all stored, are read";
+    }
+    if (!image.HasPixelData || image.Encapsulated)
+    {
+      continue;
+    }
+    const uint64_t frames = static_cast<uint64_t>(std::max(image.NumberOfFrames, 1LL));
+    const uint64_t pixels = image.FrameBytes() * frames;
+    std::ostringstream why;
+    if (image.PixelDataHeld < std::min(image.PixelDataLength, pixels))
+    {
+      why << "slice " << Describe(file) << " is cut short: it holds " << image.PixelDataHeld
+          << " bytes of pixel data of " << pixels;
+    }
+    // GDCM allocates what the element claims before it reads.
+    else if (image.PixelDataLength > image.PixelDataHeld)
+    {
+      why << "slice " << Describe(file) << " claims " << image.PixelDataLength
+          << " bytes of pixel data; the file holds " << image.PixelDataHeld;
+    }
+    if (!why.str().empty())
+    {
       return why.str();
     }
   }
   return "";
+}
+
+std::string vtkSCNXVolumeFileCheck::CheckDICOMFolder(const std::string& directory)
+{
+  return CheckDICOMImages(FilesIn(directory));
 }
 
 std::string vtkSCNXVolumeFileCheck::CheckUnreadSlices(

@@ -5,8 +5,9 @@
 /// Contracts:
 /// - Each check returns an empty string when it finds nothing wrong, else why the volume
 ///   cannot be read, naming the file at fault.
-/// - The data checks read headers and file sizes, never the voxels. Data they cannot locate
-///   without decoding it (compressed, in several files, encapsulated DICOM) is left to ITK.
+/// - The data checks read headers and file sizes; compressed voxels are inflated as far as the
+///   header's claim and thrown away. Data they cannot locate (numbered files, text encodings,
+///   encapsulated DICOM) is left to ITK.
 #ifndef vtkSCNXVolumeFileCheck_h
 #define vtkSCNXVolumeFileCheck_h
 
@@ -24,6 +25,11 @@ public:
   /// time point readable.
   static std::string CheckDimensions(const std::string& ioClass, const std::string& header);
 
+  /// The keys of a MetaImage header `header` (ioClass "MetaImageIO"; others pass), in either
+  /// form ITK reads ("Key = value", "Key: value"), are shorter than 255 bytes: ITK's reader
+  /// copies a key into a fixed buffer.
+  static std::string CheckKeys(const std::string& ioClass, const std::string& header);
+
   /// A MetaImage header `header` whose data file is a numbered pattern ("slice%03d.raw 1 40 1":
   /// format, first, last, step) numbers one file for each slice of its last axis, counting up,
   /// with one integer conversion, and each of those files is there. ITK's reader puts the
@@ -35,11 +41,19 @@ public:
   /// within this machine's memory.
   static std::string CheckSize(const uint64_t size[3], uint64_t voxelBytes);
 
-  /// The raw data the header `header` points to, read by the ITK IO class `ioClass`
-  /// ("NrrdImageIO" or "MetaImageIO"; others pass): its data file is there and holds `bytes`
-  /// bytes past the header's offset.
+  /// The data the header `header` points to, read by the ITK IO class `ioClass`
+  /// ("NrrdImageIO", "MetaImageIO" or "NiftiImageIO"; others pass): each data file is there and
+  /// they hold `bytes` bytes of voxels past the header's offset, or, compressed (gzip NRRD,
+  /// compressed MetaImage, ".nii.gz"), inflate to that many. ITK's readers fill what they miss
+  /// with zeros, and allocate a compressed file's claim whatever it inflates to.
   static std::string CheckData(
     const std::string& ioClass, const std::string& header, uint64_t bytes);
+
+  /// The bytes the zlib or gzip stream of `file` from byte `offset` inflates to, counted up to
+  /// `limit` at most (nothing past it is inflated); its first bytes, up to `limit`, into
+  /// `start` when given.
+  static uint64_t InflatedSize(
+    const std::string& file, uint64_t offset, uint64_t limit, std::string* start = nullptr);
 
   /// No DICOM file of `directory` (only the file `only`, when given) is cut or malformed inside
   /// its file meta header: the 128 bytes of preamble, "DICM" and the group 0002 elements that
@@ -49,8 +63,13 @@ public:
   /// of the folder's other DICOM files.
   static std::string CheckMetaHeaders(const std::string& directory, const char* only = nullptr);
 
-  /// Every file of a DICOM series holds all of its `pixelBytes` bytes of pixel data.
-  static std::string CheckSlices(const std::vector<std::string>& files, uint64_t pixelBytes);
+  /// Every DICOM file of `files` has a bit depth GDCM decodes, holds all the pixel data its
+  /// Rows, Columns, Samples per Pixel, Bits Allocated and Number of Frames give, and claims no
+  /// more of it than it holds: GDCM allocates the claim and asserts on other depths, so this
+  /// runs before GDCM reads any of them.
+  static std::string CheckDICOMImages(const std::vector<std::string>& files);
+  /// CheckDICOMImages over every file of `directory`, before GDCM scans it for series.
+  static std::string CheckDICOMFolder(const std::string& directory);
 
   /// No file of `directory` holds a DICOM object of the same kind as the series `inSeries`
   /// lists (CT images, ...) but is in none of them: the series scanner passes over damaged

@@ -155,15 +155,16 @@ TEST_F(LumoraMainMenuTest, WindowLevelPresetsApplyToTheShownVolume)
 
 TEST_F(LumoraMainMenuTest, OpenVolumeLoadsRemembersTheFolderAndTheRecentFiles)
 {
-  // A name a script could trip over: it must load, be listed and be picked as written.
+  // A name a script or the list of names could trip over (a line feed, a backslash): it must
+  // load, be listed once and be picked as written.
   const std::string folder = this->TempDir.Path + "/scans [1] {$x}";
   vtksys::SystemTools::MakeDirectory(folder);
-  const std::string odd = WriteSmallVolume(folder + "/ct [exit 3] $y.nrrd");
+  const std::string odd = WriteSmallVolume(folder + "/ct [exit 3]\n\\n $y.nrrd");
   const std::string plain = WriteSmallVolume(this->TempDir.Path + "/plain.nrrd");
 
   this->Choose({ "File", "Open volume...", odd });
   ASSERT_NE(this->Shown(), nullptr);
-  EXPECT_STREQ(this->Shown()->GetName(), "ct [exit 3] $y.nrrd");
+  EXPECT_STREQ(this->Shown()->GetName(), "ct [exit 3]\n\\n $y.nrrd");
   EXPECT_EQ(this->App()->GetRegistryValue("OpenPath"), folder);
 
   // The kit's own scripted answer (the file, then the close event) opens too.
@@ -194,7 +195,7 @@ TEST_F(LumoraMainMenuTest, OpenVolumeLoadsRemembersTheFolderAndTheRecentFiles)
     odd);
   this->Choose({ "File", "Recent files", odd });
   ASSERT_NE(this->Shown(), nullptr);
-  EXPECT_STREQ(this->Shown()->GetName(), "ct [exit 3] $y.nrrd");
+  EXPECT_STREQ(this->Shown()->GetName(), "ct [exit 3]\n\\n $y.nrrd");
   const std::vector<std::string> reordered = { odd, plain };
   EXPECT_EQ(this->Menu()->GetRecentFiles(), reordered);
 }

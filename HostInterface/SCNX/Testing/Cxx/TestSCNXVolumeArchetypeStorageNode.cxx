@@ -126,6 +126,20 @@ std::function<std::string(const std::string&)> CutTo(size_t size)
   return [size](const std::string& bytes) { return bytes.substr(0, size); };
 }
 
+// Damage for WriteSeries: the value of the implicit VR element `tag` (group, element, little
+// endian) replaced by `value`, padded with blanks to the length it had.
+std::function<std::string(const std::string&)> SetValue(const std::string& tag, std::string value)
+{
+  return [tag, value](std::string bytes) {
+    const size_t at = bytes.find(tag);
+    const size_t length = static_cast<unsigned char>(bytes.at(at + 4)) |
+      static_cast<unsigned char>(bytes.at(at + 5)) << 8;
+    std::string padded = value;
+    padded.resize(length, ' ');
+    return bytes.replace(at + 8, length, padded);
+  };
+}
+
 std::string Trimmed(std::string s)
 {
   while (!s.empty() && s.back() == ' ')
@@ -466,6 +480,70 @@ TEST(vtkSCNXVolumeArchetypeStorageNode, BadFilesGiveAClearErrorAndLeaveTheVolume
     cutPixels, 2, [](const std::string& bytes) { return bytes.substr(0, bytes.size() - 10); });
   const std::string cutShort = dir.Path + "/cut short";
   const std::string droppedSlice = WriteSeries(cutShort, 1, CutTo(700));
+  // Attributes GDCM trusts: 32 bits allocated with 16 stored (it asserts), a Pixel Data that
+  // claims 4 GiB (it allocates them).
+  const std::string bits32 = dir.Path + "/bits 32";
+  const std::string bits32Slice =
+    WriteSeries(bits32, 1, SetValue(std::string("\x28\0\0\x01", 4), std::string("\x20\0", 2)));
+  const std::string claims = dir.Path + "/claims 4 GiB";
+  const std::string claimsSlice = WriteSeries(claims, 2, [](std::string bytes) {
+    return bytes.replace(bytes.find(std::string("\xe0\x7f\x10\0", 4)) + 4, 4, "\xf0\xff\xff\xff");
+  });
+  // Slices placed from their tags: a position that is no number, two slices at one position.
+  const std::string nanPosition = dir.Path + "/nan position";
+  WriteSeries(nanPosition, 1, SetValue(std::string("\x20\0\x32\0", 4), "nan\\0\\0"));
+  const std::string duplicate = dir.Path + "/duplicate";
+  vtksys::SystemTools::MakeDirectory(duplicate);
+  const std::string firstSlice = WriteSeries(duplicate, 0, [](const std::string& b) { return b; });
+  const std::string firstBytes = AcuvaneReadFile(firstSlice);
+  const size_t positionAt = firstBytes.find(std::string("\x20\0\x32\0", 4));
+  WriteSeries(duplicate, 1,
+    SetValue(std::string("\x20\0\x32\0", 4),
+      firstBytes.substr(positionAt + 8, static_cast<unsigned char>(firstBytes[positionAt + 4]))));
+  // Headers in the other forms ITK reads: MetaImage's "Key: value" (a zero step), a key longer
+  // than ITK's buffer, a numbered pattern whose numbers overflow, a NUL after a NRRD's "raw".
+  const std::string colonForm = AcuvaneWriteFile(dir.Path + "/colon-form.mhd",
+    "ObjectType: Image\nNDims: 3\nDimSize: 1 2 3\nElementType: MET_SHORT\n"
+    "ElementDataFile: s%d.raw 1 3 0\n");
+  const std::string longKey = AcuvaneWriteFile(dir.Path + "/long-key.mha",
+    "ObjectType = Image\nNDims = 3\n" + std::string(300, 'K') +
+      " = 1\nDimSize = 1 1 1\nElementType = MET_UCHAR\nElementDataFile = LOCAL\nx");
+  const std::string overflowing = numberedSlices("overflowing.mhd", "s%d.raw -5 99999999999999999999 1");
+  const std::string nulEncoding = AcuvaneWriteFile(dir.Path + "/nul-encoding.nrrd",
+    std::string("NRRD0004\ntype: short\ndimension: 3\nsizes: 1000 1000 1000\nendian: little\n"
+                "encoding: raw\0x\n\nxy", 88));
+  // MetaImage slices listed one file a line, the second missing.
+  AcuvaneWriteFile(dir.Path + "/list0.raw", std::string(4, '\0'));
+  const std::string listed = AcuvaneWriteFile(dir.Path + "/listed.mhd",
+    "ObjectType = Image\nNDims = 3\nDimSize = 2 2 2\nElementType = MET_UCHAR\n"
+    "ElementDataFile = LIST\nlist0.raw\nlist1.raw\n");
+  // NIfTI with 50 bytes of its voxels, plain and compressed; a compressed MetaImage cut; gzip
+  // NRRD data of 120 bytes whose header claims 2 GiB and 12 GiB.
+  const std::string nifti = dir.Path + "/short.nii";
+  WriteSmallImage(nifti);
+  const std::string niftiBytes = AcuvaneReadFile(nifti);
+  AcuvaneWriteFile(nifti, niftiBytes.substr(0, niftiBytes.size() - 70));
+  const std::string niftiGz = dir.Path + "/short.nii.gz";
+  const std::string zippedMeta = dir.Path + "/cut-zipped.mha";
+  const std::string zippedNRRD = dir.Path + "/zipped.nrrd";
+  for (const std::string& file : { niftiGz, zippedMeta, zippedNRRD })
+  {
+    vtkSCNXITKImageReader::RegisterIOFactories();
+    auto writer = itk::ImageFileWriter<SmallImage>::New();
+    writer->SetInput(MakeSmallImage());
+    writer->SetFileName(file);
+    writer->UseCompressionOn();
+    writer->Update();
+  }
+  const std::string niftiGzBytes = AcuvaneReadFile(niftiGz);
+  AcuvaneWriteFile(niftiGz, niftiGzBytes.substr(0, niftiGzBytes.size() - 30));
+  const std::string zippedMetaBytes = AcuvaneReadFile(zippedMeta);
+  AcuvaneWriteFile(zippedMeta, zippedMetaBytes.substr(0, zippedMetaBytes.size() - 30));
+  std::string zipped = AcuvaneReadFile(zippedNRRD);
+  zipped.replace(zipped.find("sizes: 5 4 3"), 12, "sizes: 1024 1024 1024");
+  const std::string bomb2 = AcuvaneWriteFile(dir.Path + "/claims 2 GiB.nrrd", zipped);
+  zipped.replace(zipped.find("sizes: 1024 1024 1024"), 21, "sizes: 2048 2048 1536");
+  const std::string bomb12 = AcuvaneWriteFile(dir.Path + "/claims 12 GiB.nrrd", zipped);
 
   struct Case
   {
@@ -500,6 +578,22 @@ TEST(vtkSCNXVolumeArchetypeStorageNode, BadFilesGiveAClearErrorAndLeaveTheVolume
     { cutPixels, 1, "slice '" + cutSlice + "' is cut short: it holds 2 bytes of pixel data of 12" },
     { cutPixels + "/IM0001.dcm", 1, "slice '" + cutSlice + "' is cut short" },
     { cutShort, 1, "slice '" + droppedSlice + "' cannot be read as DICOM" },
+    { bits32, 1, "slice '" + bits32Slice + "' has Bits Allocated 32 and Bits Stored 16" },
+    { bits32Slice, 1, "slice '" + bits32Slice + "' has Bits Allocated 32" },
+    { claims, 1, "slice '" + claimsSlice + "' claims 4294967280 bytes of pixel data; the file holds 12" },
+    { nanPosition, 1, "slice IM0002.dcm has no valid Image Position" },
+    { duplicate, 1, "IM0002.dcm" },
+    { colonForm, 1, "its data file pattern 's%d.raw 1 3 0' does not number" },
+    { longKey, 1, "its header has a key of 301 bytes or more; keys are shorter than 255 bytes" },
+    { overflowing, 1, "its data file pattern 's%d.raw -5 99999999999999999999 1' does not number" },
+    { nulEncoding, 1, "bytes of voxels where the header gives 2000000000" },
+    { listed, 1, "its data file '" + dir.Path + "/list1.raw' is missing" },
+    { nifti, 1, "its data file '" + nifti + "' holds 50 bytes of voxels where the header gives 120" },
+    { niftiGz, 1, "its data file '" + niftiGz + "' inflates to" },
+    { zippedMeta, 1, "its data file '" + zippedMeta + "' inflates to" },
+    { bomb2, 1, "inflates to 120 bytes of voxels where the header gives 2147483648" },
+    // Refused for its memory where the machine has less than 12 GiB.
+    { bomb12, 1, "" },
   };
 
   // The volume holds an earlier volume; a failed read must keep it.

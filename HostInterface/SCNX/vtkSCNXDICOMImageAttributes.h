@@ -1,0 +1,41 @@
+/// vtkSCNXDICOMImageAttributes reads the attributes that size a DICOM file's pixels (Rows,
+/// Columns, Samples per Pixel, Bits Allocated and Stored, Number of Frames) and where its Pixel
+/// Data lies, walking the file's elements and skipping every other value unread. The volume
+/// checks use it before GDCM sees the file: GDCM trusts these attributes, allocating what the
+/// Pixel Data's length claims and asserting on bit depths it does not decode.
+///
+/// Contracts:
+/// - Files with a preamble, "DICM" and a file meta header only, in implicit or explicit VR
+///   little endian or explicit big endian; anything else (a deflated data set, a file cut
+///   inside an element, sequences nested deeper than 16 levels) gives Known false.
+/// - An attribute the file does not give is -1.
+#ifndef vtkSCNXDICOMImageAttributes_h
+#define vtkSCNXDICOMImageAttributes_h
+
+#include <cstdint> // for uint64_t
+#include <string>
+
+struct vtkSCNXDICOMImageAttributes
+{
+  /// The elements were walked up to the Pixel Data or the end of the file.
+  bool Known = false;
+  long long Rows = -1;
+  long long Columns = -1;
+  long long SamplesPerPixel = -1;
+  long long BitsAllocated = -1;
+  long long BitsStored = -1;
+  long long NumberOfFrames = -1;
+  /// Pixel Data found; its value's declared length (undefined for encapsulated pixels) and
+  /// the bytes the file holds from the start of that value to its end.
+  bool HasPixelData = false;
+  bool Encapsulated = false;
+  uint64_t PixelDataLength = 0;
+  uint64_t PixelDataHeld = 0;
+
+  /// The bytes the attributes say one frame's pixels take; 0 when one of them is missing.
+  uint64_t FrameBytes() const;
+
+  static vtkSCNXDICOMImageAttributes Read(const std::string& file);
+};
+
+#endif
