@@ -1,8 +1,9 @@
 // lumora [--modules DIR] [--load FILE]... [--script FILE.tcl [ARGS...]] | --help: the host
 // application.
 // It opens the main window, starts the loadable modules of DIR (default: $ACUVANE_MODULE_PATH,
-// else "modules" beside this program's "bin" folder), loads each volume with a progress bar and
-// then runs Tk's event loop until the main window closes. With --script it runs the script
+// else the program's own: lib/<multiarch>/lumora/modules installed, "modules" beside "bin" in
+// a build), loads each volume with a progress bar and then runs Tk's event loop until the main
+// window closes. With --script it runs the script
 // after start-up instead of the loop (argv holds ARGS) and exits with 0 only when the script
 // completes: the script has Tk, the host's objects, the `lumora` command and every module of
 // the folder started. `./acuvane script` and the Tcl tests run scripts this way. VTK's and ITK's
@@ -43,7 +44,8 @@ const char* const Usage =
   "usage: lumora [--modules DIR] [--load FILE]... [--script FILE.tcl [ARGS...]]\n"
   "       lumora --help\n"
   "  --modules DIR    start the modules of DIR (default: $ACUVANE_MODULE_PATH, else the\n"
-  "                   \"modules\" folder beside the program's \"bin\" folder)\n"
+  "                   program's: lib/<multiarch>/lumora/modules beside its \"bin\" folder\n"
+  "                   when installed, \"modules\" in a build)\n"
   "  --load FILE      load a volume file or DICOM folder (the largest series) at start-up\n"
   "  --script FILE    run a Tcl script after start-up instead of the event loop; ARGS are\n"
   "                   its argv; exit status 0 only when it completes\n"
@@ -55,8 +57,14 @@ std::string DefaultModuleFolder()
   {
     return folder;
   }
-  const std::string program = vtksys::SystemTools::GetRealPath("/proc/self/exe");
-  return vtkFilePath::Folder(vtkFilePath::Folder(program)) + "/modules";
+  const std::string programFolder =
+    vtkFilePath::Folder(vtksys::SystemTools::GetRealPath("/proc/self/exe"));
+  const std::string installed = programFolder + "/" LUMORA_INSTALLED_MODULE_FOLDER;
+  if (vtkFilePath::IsFolder(installed))
+  {
+    return installed;
+  }
+  return vtkFilePath::Folder(programFolder) + "/modules";
 }
 
 bool Parse(int argc, char** argv, Options& options)
