@@ -1,14 +1,16 @@
-// lumora [--modules DIR] [--load FILE]... [--script FILE.tcl [ARGS...]] | --help: the host
-// application.
+// lumora [--modules DIR] [--load FILE]... [--script FILE.tcl [ARGS...]] | --help | --version:
+// the host application.
 // It opens the main window, starts the loadable modules of DIR (default: $ACUVANE_MODULE_PATH,
-// else "modules" beside this program's "bin" folder), loads each volume with a progress bar and
-// then runs Tk's event loop until the main window closes. With --script it runs the script
+// else the program's own: lib/<multiarch>/lumora/modules installed, "modules" beside "bin" in
+// a build), loads each volume with a progress bar and then runs Tk's event loop until the main
+// window closes. With --script it runs the script
 // after start-up instead of the loop (argv holds ARGS) and exits with 0 only when the script
 // completes: the script has Tk, the host's objects, the `lumora` command and every module of
 // the folder started. `./acuvane script` and the Tcl tests run scripts this way. VTK's and ITK's
 // own reports become the host's messages.
 #include "vtkLumoraITKOutputWindow.h" // ITK before X11's headers, which tk.h brings
 
+#include "vtkBuildVersion.h"
 #include "vtkFilePath.h"
 #include "vtkLumoraApplication.h"
 #include "vtkLumoraApplicationGUI.h"
@@ -37,17 +39,20 @@ struct Options
   std::string Script;
   std::vector<std::string> ScriptArguments;
   bool Help = false;
+  bool Version = false;
 };
 
 const char* const Usage =
   "usage: lumora [--modules DIR] [--load FILE]... [--script FILE.tcl [ARGS...]]\n"
-  "       lumora --help\n"
+  "       lumora --help | --version\n"
   "  --modules DIR    start the modules of DIR (default: $ACUVANE_MODULE_PATH, else the\n"
-  "                   \"modules\" folder beside the program's \"bin\" folder)\n"
+  "                   program's: lib/<multiarch>/lumora/modules beside its \"bin\" folder\n"
+  "                   when installed, \"modules\" in a build)\n"
   "  --load FILE      load a volume file or DICOM folder (the largest series) at start-up\n"
   "  --script FILE    run a Tcl script after start-up instead of the event loop; ARGS are\n"
   "                   its argv; exit status 0 only when it completes\n"
-  "  --help           print this and exit\n";
+  "  --help           print this and exit\n"
+  "  --version        print the version (and the commit it was built from) and exit\n";
 
 std::string DefaultModuleFolder()
 {
@@ -55,8 +60,14 @@ std::string DefaultModuleFolder()
   {
     return folder;
   }
-  const std::string program = vtksys::SystemTools::GetRealPath("/proc/self/exe");
-  return vtkFilePath::Folder(vtkFilePath::Folder(program)) + "/modules";
+  const std::string programFolder =
+    vtkFilePath::Folder(vtksys::SystemTools::GetRealPath("/proc/self/exe"));
+  const std::string installed = programFolder + "/" LUMORA_INSTALLED_MODULE_FOLDER;
+  if (vtkFilePath::IsFolder(installed))
+  {
+    return installed;
+  }
+  return vtkFilePath::Folder(programFolder) + "/modules";
 }
 
 bool Parse(int argc, char** argv, Options& options)
@@ -69,6 +80,10 @@ bool Parse(int argc, char** argv, Options& options)
     if (arg == "--help" || arg == "-h")
     {
       options.Help = true;
+    }
+    else if (arg == "--version")
+    {
+      options.Version = true;
     }
     else if (arg == "--modules" && hasValue)
     {
@@ -147,6 +162,11 @@ int main(int argc, char** argv)
   if (options.Help)
   {
     std::cout << Usage;
+    return 0;
+  }
+  if (options.Version)
+  {
+    std::cout << "lumora " << vtkBuildVersion::GetDescription() << "\n";
     return 0;
   }
   vtkLumoraOutputWindow::Install();

@@ -1,5 +1,6 @@
 #include "vtkLumoraMainMenu.h"
 
+#include "vtkBuildVersion.h"
 #include "vtkKWApplication.h"
 #include "vtkKWListDialog.h"
 #include "vtkKWLoadSaveDialog.h"
@@ -318,7 +319,8 @@ void vtkLumoraMainMenu::UpdateHelpMenu()
   this->AddEntry(help, "Keys", [this] { this->ShowHelp("Keys", KeysHelp); });
   this->AddEntry(help, "About Lumora", [this] {
     std::string text = "**Lumora**\nThe imaging host of Acuvane: volumes in three slice views, "
-                       "and the modules that guide a procedure on them.\n\n**Modules**\n";
+                       "and the modules that guide a procedure on them.\n\nVersion " +
+      vtkBuildVersion::GetDescription() + "\n\n**Modules**\n";
     vtkLumoraModuleLoader* loader = this->Host->GetModuleLoader();
     for (int i = 0; i < loader->GetNumberOfModules(); ++i)
     {

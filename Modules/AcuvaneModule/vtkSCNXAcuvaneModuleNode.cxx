@@ -5,6 +5,7 @@
 
 #include "vtkAcuvaneInputFile.h"
 #include "vtkAcuvaneKeyValueTable.h"
+#include "vtkBuildVersion.h"
 #include "vtkLineEscape.h"
 #include "vtkSCNXFiducialListNode.h"
 #include "vtkSCNXLinearTransformNode.h"
@@ -573,6 +574,7 @@ double vtkSCNXAcuvaneModuleNode::GetInPlaneAngleError()
 void vtkSCNXAcuvaneModuleNode::SaveClibration(ostream& of)
 {
   CalibrationEntries().Write(of, *this, FileIndent, "");
+  VersionEntries().Write(of, *this, FileIndent, "");
   of.flush();
 }
 
@@ -580,6 +582,8 @@ bool vtkSCNXAcuvaneModuleNode::LoadCalibration(istream& file)
 {
   const vtkAcuvaneKeyValueFile entries(
     file, [](const std::string& key) { return IsFileKey(key, false); });
+  this->FileVersion.clear();
+  VersionEntries().Read(entries, *this, FileIndent);
   return CalibrationEntries().Read(entries, *this, FileIndent);
 }
 
@@ -588,6 +592,7 @@ void vtkSCNXAcuvaneModuleNode::SaveExperiment(ostream& of)
   CalibrationEntries().Write(of, *this, FileIndent, "");
   ExperimentEntries().Write(of, *this, FileIndent, "");
   SeriesEntries().Write(of, *this, FileIndent, "");
+  VersionEntries().Write(of, *this, FileIndent, "");
   of.flush();
 }
 
@@ -599,6 +604,8 @@ bool vtkSCNXAcuvaneModuleNode::LoadExperiment(istream& file)
   CalibrationEntries().Read(entries, *this, FileIndent);
   this->ExperimentPlanningSeries = this->ExperimentValidationSeries = SeriesRecord();
   SeriesEntries().Read(entries, *this, FileIndent);
+  this->FileVersion.clear();
+  VersionEntries().Read(entries, *this, FileIndent);
   return ExperimentEntries().Read(entries, *this, FileIndent);
 }
 
@@ -636,6 +643,7 @@ bool vtkSCNXAcuvaneModuleNode::LoadFile(
     parts.push_back({ ExperimentEntries(), true });
     parts.push_back({ SeriesEntries(), false });
   }
+  parts.push_back({ VersionEntries(), false });
   // Every value is tried on a scratch node first: the node changes only when all of them read.
   vtkNew<vtkSCNXAcuvaneModuleNode> scratch;
   for (const Part& part : parts)
@@ -656,6 +664,7 @@ bool vtkSCNXAcuvaneModuleNode::LoadFile(
     // A file without series entries must not inherit those of the one loaded before.
     this->ExperimentPlanningSeries = this->ExperimentValidationSeries = SeriesRecord();
   }
+  this->FileVersion.clear();
   for (const Part& part : parts)
   {
     part.Format.Read(*entries, *this, FileIndent);
@@ -665,7 +674,7 @@ bool vtkSCNXAcuvaneModuleNode::LoadFile(
 
 bool vtkSCNXAcuvaneModuleNode::IsFileKey(const std::string& key, bool experiment)
 {
-  return CalibrationEntries().Find(key, FileIndent) ||
+  return CalibrationEntries().Find(key, FileIndent) || VersionEntries().Find(key, FileIndent) ||
     (experiment &&
       (ExperimentEntries().Find(key, FileIndent) || SeriesEntries().Find(key, FileIndent)));
 }
@@ -746,6 +755,19 @@ const vtkSCNXAcuvaneModuleNode::FileFormat& vtkSCNXAcuvaneModuleNode::SeriesEntr
       &Node::ExperimentValidationSeries, &Record::Description),
     SeriesPart("ValidationVolumeFile", &Node::GetValidationVolumeNode,
       &Node::ExperimentValidationSeries, &Record::File),
+  };
+  return format;
+}
+
+const vtkSCNXAcuvaneModuleNode::FileFormat& vtkSCNXAcuvaneModuleNode::VersionEntries()
+{
+  static const FileFormat format = {
+    { "AcuvaneVersion", vtkAcuvaneKeyValueKind::Text,
+      [](ostream& out, Node&) { out << vtkLineEscape::Escape(vtkBuildVersion::GetDescription()); },
+      [](Node& node, const std::string& text) {
+        node.FileVersion = vtkLineEscape::Unescape(text);
+        return true;
+      } },
   };
   return format;
 }

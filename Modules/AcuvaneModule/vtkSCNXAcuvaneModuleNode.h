@@ -103,6 +103,10 @@ public:
   bool LoadCalibrationFile(const char* fileName);
   bool LoadExperimentFile(
     const char* fileName, const std::function<void()>& beforeChange = nullptr);
+  /// The version of the software that wrote the file loaded last, as both files record it in
+  /// their last entry (AcuvaneVersion, vtkBuildVersion's description); empty before any load and
+  /// after a file written before versions were recorded, which loads as before.
+  const std::string& GetFileVersion() const { return this->FileVersion; }
 
   vtkGetMacro(SecondMonitorRotation, double);
   vtkSetMacro(SecondMonitorRotation, double);
@@ -300,6 +304,8 @@ private:
   /// The series of the planning and validation volumes, after the experiment's entries; files
   /// written before they were recorded lack them, so they are never required.
   static const FileFormat& SeriesEntries();
+  /// The version that writes a file, last in both files; never required.
+  static const FileFormat& VersionEntries();
   ///@}
   /// Reads the calibration part (required unless `experiment`) and, for an experiment, its own
   /// entries from a file, as LoadCalibrationFile says.
@@ -349,6 +355,7 @@ private:
   // What the experiment file loaded last says of the volumes; cleared by each load.
   SeriesRecord ExperimentPlanningSeries;
   SeriesRecord ExperimentValidationSeries;
+  std::string FileVersion;
   std::vector<OverlayHardware> HardwareList;
 };
 

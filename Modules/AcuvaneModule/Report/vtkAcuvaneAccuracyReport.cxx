@@ -3,6 +3,7 @@
 #include "vtkAcuvaneAccuracyFigure.h"
 #include "vtkAcuvaneInputFile.h"
 #include "vtkAtomicFileWriter.h"
+#include "vtkBuildVersion.h"
 #include "vtkLumoraApplication.h"
 #include "vtkLumoraScreenshot.h"
 #include "vtkSCNXAcuvaneModuleNode.h"
@@ -64,7 +65,8 @@ bool SamePoint(const double* a, const double* b)
   return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
 }
 
-// A file name as one CSV field: quoted, its quotes doubled, and kept from being a formula.
+// A file name or a file's text as one CSV field: quoted, its quotes doubled, and kept from
+// being a formula.
 std::string FileField(const std::string& name)
 {
   std::string field = "\"";
@@ -139,7 +141,7 @@ bool vtkAcuvaneAccuracyReport::ReadFolder(const std::string& folder)
   std::sort(names.begin(), names.end());
   for (const std::string& name : names)
   {
-    Experiment experiment{ name, {} };
+    Experiment experiment{ name, {}, {} };
     std::string reason;
     if (ReadExperiment((fs::path(folder) / name).string(), experiment, reason))
     {
@@ -190,6 +192,7 @@ bool vtkAcuvaneAccuracyReport::ReadExperiment(
   values[PlanTime] = node->GetTimeOnPlanStep();
   values[InsertTime] = node->GetTimeOnInsertStep();
   values[ValidateTime] = node->GetTimeOnValidateStep();
+  experiment.Version = node->GetFileVersion();
   return true;
 }
 
@@ -239,7 +242,7 @@ void vtkAcuvaneAccuracyReport::WriteCSV(std::ostream& out) const
   {
     text << "," << measure.Column;
   }
-  text << "\n";
+  text << ",written_by\n";
   for (const Experiment& experiment : this->Experiments)
   {
     text << FileField(experiment.FileName);
@@ -251,7 +254,7 @@ void vtkAcuvaneAccuracyReport::WriteCSV(std::ostream& out) const
         text << experiment.Values[measure];
       }
     }
-    text << "\n";
+    text << "," << FileField(experiment.Version) << "\n";
   }
   out << text.str();
 }
@@ -261,7 +264,8 @@ std::string vtkAcuvaneAccuracyReport::GetSummaryText() const
   std::ostringstream text;
   const size_t count = this->Experiments.size();
   text << "Accuracy report of " << count << (count == 1 ? " experiment" : " experiments")
-       << " in " << this->Folder << "\n";
+       << " in " << this->Folder << "\n"
+       << "  made by Acuvane " << vtkBuildVersion::GetDescription() << "\n";
   for (int measure = 0; measure < NumberOfMeasures; ++measure)
   {
     const Summary summary = this->Summarize(measure);

@@ -15,7 +15,10 @@
 ///   its validation still has both points at the origin. Its angle and depth are then NaN, and
 ///   so are both errors, which need the plan and the actual path. NaN, like any value that is
 ///   not finite, is an empty CSV field and stays out of the summary.
-/// - The CSV quotes every file name, doubling its quotes, so no name can break or add a row;
+/// - The summary names the version that made the report; the CSV's last column the version
+///   that wrote each experiment file.
+/// - The CSV quotes every file name and version, doubling its quotes, so no name can break or
+///   add a row;
 ///   a name a spreadsheet would take for a formula (starting with =, +, -, @, a tab or a
 ///   carriage return) gets a leading apostrophe.
 #ifndef vtkAcuvaneAccuracyReport_h
@@ -55,6 +58,9 @@ public:
     /// The name within the folder.
     std::string FileName;
     double Values[NumberOfMeasures];
+    /// The version of the software that wrote the file; empty for files before versions were
+    /// recorded.
+    std::string Version;
   };
 
   struct UnreadFile

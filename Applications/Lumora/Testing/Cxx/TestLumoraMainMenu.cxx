@@ -4,6 +4,7 @@
 #include "AcuvaneOperatorMessages.h"
 #include "LumoraHostFixture.h"
 
+#include "vtkBuildVersion.h"
 #include "vtkKWListDialog.h"
 #include "vtkKWLoadSaveDialog.h"
 #include "vtkKWMenu.h"
@@ -309,10 +310,11 @@ TEST_F(LumoraMainMenuTest, HelpShowsItsPagesAndSnapshotSavesTheWindow)
   {
     const char* Entry;
     const char* Title;
-    const char* Shows;
+    std::string Shows;
   } pages[] = { { "Module help", "Help", "No module is shown." },
     { "Keys", "Keys", "Mouse wheel, Up and Down" },
-    { "About Lumora", "About Lumora", "(none)" } };
+    { "About Lumora", "About Lumora", "(none)" },
+    { "About Lumora", "About Lumora", "\nVersion " + vtkBuildVersion::GetDescription() + "\n" } };
   vtkKWTextWindow* help = this->Menu()->GetHelpWindow();
   for (const auto& page : pages)
   {

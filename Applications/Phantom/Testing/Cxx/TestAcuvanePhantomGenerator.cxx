@@ -159,10 +159,11 @@ TEST(vtkAcuvanePhantomGenerator, SampleFilesUseTheKeyQuotedValueLines)
     size_t Lines;
   };
   const Case cases[] = {
-    // Calibration and experiment lines: one space, key, =, quoted value.
-    { "calibration.xml", "^ [A-Za-z]+=\"[-0-9.e ]*\"$", 10 },
+    // Calibration and experiment lines: one space, key, =, quoted value; the last one the
+    // version that wrote the file.
+    { "calibration.xml", "^ [A-Za-z]+=\"([-0-9.e ]*|[0-9.]+( \\(commit [0-9a-f]+\\))?)\"$", 11 },
     // The sample's six series lines are empty: it was planned on no volume.
-    { "experiment.xml", "^ [A-Za-z]+=\"[-0-9.e ]*\"$", 25 },
+    { "experiment.xml", "^ [A-Za-z]+=\"([-0-9.e ]*|[0-9.]+( \\(commit [0-9a-f]+\\))?)\"$", 26 },
     // Tracker lines: the key starts the line.
     { "tracker.cfg", "^[A-Za-z]+=\"[-0-9.e ]*\"$", 5 },
   };

@@ -3,6 +3,7 @@
 #include "AcuvaneTestSupport.h"
 #include "vtkAcuvaneAccuracyFigure.h"
 #include "vtkAcuvaneAccuracyReport.h"
+#include "vtkBuildVersion.h"
 #include "vtkSCNXAcuvaneModuleNode.h"
 
 #include <vtkImageData.h>
@@ -15,6 +16,7 @@
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -191,6 +193,7 @@ TEST(AcuvaneAccuracyReport, SummaryGivesCountMeanDeviationAndMaximum)
   const std::vector<std::string> lines = Lines(report->GetSummaryText());
   const std::vector<std::string> expected = {
     "Accuracy report of 3 experiments in " + dir.Path,
+    "  made by Acuvane " + vtkBuildVersion::GetDescription(),
     "  Entry error (mm): n 2, mean 2.00 +- 1.41, maximum 3.00",
     "  Target error (mm): n 2, mean 3.00 +- 1.41, maximum 4.00",
     "  Planned angle (deg): n 2, mean 71.57 +- 26.07, maximum 90.00",
@@ -225,24 +228,38 @@ TEST(AcuvaneAccuracyReport, CSVQuotesEveryNameAndLeavesMissingValuesEmpty)
   WriteExperiment(dir.Path + "/b \"quoted\", name.xml", Unvalidated);
   WriteExperiment(dir.Path + "/=HYPERLINK(1).xml", Wider);
   WriteExperiment(dir.Path + "/two\nlines.xml", Unplanned);
+  // Versions as files hold them: none (written before versions were recorded), and a text of
+  // the file's own that a spreadsheet would take for a formula.
+  const std::string versionLine = " AcuvaneVersion=\"" + vtkBuildVersion::GetDescription() + "\"";
+  for (const auto& file : { std::make_pair("/b \"quoted\", name.xml", ""),
+         std::make_pair("/two\nlines.xml", " AcuvaneVersion=\"=1+1 \"\"x\"") })
+  {
+    std::string text = AcuvaneReadFile(dir.Path + file.first);
+    const std::string::size_type at = text.find(versionLine);
+    ASSERT_NE(at, std::string::npos) << text;
+    AcuvaneWriteFile(dir.Path + file.first, text.replace(at, versionLine.size(), file.second));
+  }
+  const std::string written = ",\"" + vtkBuildVersion::GetDescription() + "\"\n";
   vtkNew<Report> report;
   ASSERT_TRUE(report->ReadFolder(dir.Path));
   std::ostringstream csv;
   report->WriteCSV(csv);
   // Columns: file, entry and target error (mm), planned and achieved angle (degrees), planned
-  // and achieved depth (mm), the calibrate, plan, insert and validate times (seconds); numbers
-  // with six significant digits, an empty field where there is no value.
+  // and achieved depth (mm), the calibrate, plan, insert and validate times (seconds), the
+  // version that wrote the file; numbers with six significant digits, an empty field where
+  // there is no value.
   const std::string expected =
     "file,entry_error_mm,target_error_mm,planned_angle_deg,achieved_angle_deg,"
     "planned_depth_mm,achieved_depth_mm,calibrate_time_s,plan_time_s,insert_time_s,"
-    "validate_time_s\n"
+    "validate_time_s,written_by\n"
     // A formula-like name is kept text by a leading apostrophe.
-    "\"'=HYPERLINK(1).xml\",3,4,90,63.4349,10,6.7082,1,2,3,4\n"
-    "\"a.xml\",1,2,53.1301,53.1301,5,5.09902,10,20,30,40\n"
-    // Quotes doubled, the comma inside the quoted field.
-    "\"b \"\"quoted\"\", name.xml\",,,90,,6,,7,8,0,0\n"
-    // The line feed stays inside the quoted field: still one record.
-    "\"two\nlines.xml\",,,,90,,8,5,0,0,0\n";
+    "\"'=HYPERLINK(1).xml\",3,4,90,63.4349,10,6.7082,1,2,3,4" + written +
+    "\"a.xml\",1,2,53.1301,53.1301,5,5.09902,10,20,30,40" + written +
+    // Quotes doubled, the comma inside the quoted field; no version, an empty text.
+    "\"b \"\"quoted\"\", name.xml\",,,90,,6,,7,8,0,0,\"\"\n"
+    // The line feed stays inside the quoted field: still one record. The version is quoted and
+    // kept from being a formula as names are.
+    "\"two\nlines.xml\",,,,90,,8,5,0,0,0,\"'=1+1 \"\"\"\"x\"\n";
   EXPECT_EQ(csv.str(), expected);
 }
 

@@ -1,7 +1,9 @@
 // ITK before anything that may pull in X11 headers.
 #include <itkMetaDataObject.h>
 
+#include "AcuvaneTestSupport.h"
 #include "vtkAcuvaneKeyValueFile.h"
+#include "vtkBuildVersion.h"
 #include "vtkSCNXAcuvaneModuleNode.h"
 #include "vtkSCNXScalarVolumeNode.h"
 #include "vtkSCNXScene.h"
@@ -12,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace
@@ -27,6 +30,12 @@ const char* const NewNodeCalibration =
   " PatientAtScanner=\"0\"\n"
   " CurrentSliceOffset=\"0\"\n"
   " HardwareIndex=\"0\"\n";
+
+// The last line of both files: the version of the build that wrote them.
+std::string VersionLine()
+{
+  return " AcuvaneVersion=\"" + vtkBuildVersion::GetDescription() + "\"\n";
+}
 
 void SetCalibration(vtkSCNXAcuvaneModuleNode* node)
 {
@@ -86,7 +95,7 @@ TEST(SCNXAcuvaneModuleNodeFiles, NewNodeCalibrationLines)
   vtkNew<vtkSCNXAcuvaneModuleNode> node;
   std::ostringstream out;
   node->SaveClibration(out);
-  EXPECT_EQ(out.str(), NewNodeCalibration);
+  EXPECT_EQ(out.str(), NewNodeCalibration + VersionLine());
 }
 
 TEST(SCNXAcuvaneModuleNodeFiles, CalibrationRoundTrip)
@@ -254,7 +263,8 @@ TEST(SCNXAcuvaneModuleNodeFiles, ExperimentLinesEndWithTheSeriesOfBothVolumes)
     " PlanningVolumeFile=\"/data/ct/abdomen\"\n"     // the file or folder that was read
     " ValidationSeriesInstanceUID=\"\"\n"            // a NRRD file has neither attribute
     " ValidationSeriesDescription=\"\"\n"
-    " ValidationVolumeFile=\"/data/needle.nrrd\"\n";
+    " ValidationVolumeFile=\"/data/needle.nrrd\"\n" +
+    VersionLine();
   EXPECT_EQ(out.str(), expected);
 
   std::istringstream file(out.str());
@@ -378,4 +388,49 @@ TEST(SCNXAcuvaneModuleNodeFiles, FilesWithoutSeriesLoadAndWarnOfNothing)
   EXPECT_DOUBLE_EQ(node->GetTiltAngle(), 7);
   EXPECT_EQ(node->GetOtherSeriesWarning(), "");
   EXPECT_EQ(node->GetExperimentPlanningSeries().File, "");
+}
+
+// Both files record the version that wrote them; files written before it was recorded load as
+// before, with no version, also over a node that loaded a file with one.
+TEST(SCNXAcuvaneModuleNodeFiles, FilesRecordTheirVersionAndLoadWithoutIt)
+{
+  vtkNew<vtkSCNXAcuvaneModuleNode> writer;
+  std::ostringstream calibration, experiment;
+  writer->SaveClibration(calibration);
+  writer->SaveExperiment(experiment);
+  const std::string oldExperiment = RemoveLine(experiment.str(), "AcuvaneVersion");
+  ASSERT_NE(oldExperiment, experiment.str());
+
+  AcuvaneTempDir dir;
+  const std::string oldCalibrationFile = AcuvaneWriteFile(dir.Path + "/old-calibration.xml",
+    RemoveLine(calibration.str(), "AcuvaneVersion"));
+  const std::string experimentFile = AcuvaneWriteFile(dir.Path + "/experiment.xml",
+    " AcuvaneVersion=\"4.0 (commit 0123abc)\"\n" + oldExperiment);
+  using Load = std::function<bool(vtkSCNXAcuvaneModuleNode*)>;
+  const struct
+  {
+    const char* Name;
+    Load Loads;
+    std::string Version;
+  } cases[] = {
+    { "calibration", [&](vtkSCNXAcuvaneModuleNode* node) {
+        std::istringstream in(calibration.str());
+        return node->LoadCalibration(in); }, vtkBuildVersion::GetDescription() },
+    { "old experiment", [&](vtkSCNXAcuvaneModuleNode* node) {
+        std::istringstream in(oldExperiment);
+        return node->LoadExperiment(in); }, "" },
+    { "experiment file, version first", [&](vtkSCNXAcuvaneModuleNode* node) {
+        return node->LoadExperimentFile(experimentFile.c_str()); }, "4.0 (commit 0123abc)" },
+    { "old calibration file", [&](vtkSCNXAcuvaneModuleNode* node) {
+        return node->LoadCalibrationFile(oldCalibrationFile.c_str()); }, "" },
+  };
+  // One node through all the loads in turn: each load replaces the version of the one before.
+  vtkNew<vtkSCNXAcuvaneModuleNode> node;
+  EXPECT_EQ(node->GetFileVersion(), "");
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.Name);
+    EXPECT_TRUE(c.Loads(node));
+    EXPECT_EQ(node->GetFileVersion(), c.Version);
+  }
 }

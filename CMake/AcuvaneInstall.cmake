@@ -1,0 +1,47 @@
+# The installed layout (GNUInstallDirs), the same under every prefix, and relocatable: every
+# installed binary finds the host's libraries relative to itself ($ORIGIN), never by the prefix.
+#   bin/                                  the programs
+#   lib/<multiarch>/lumora/               the host's libraries, private to it
+#   lib/<multiarch>/lumora/modules/       the modules the host starts
+#   share/lumora/                         examples and the operator's session
+#   share/doc/acuvane/                    the README and its pictures
+if(NOT CMAKE_INSTALL_LIBDIR AND CMAKE_LIBRARY_ARCHITECTURE)
+  # Debian's multiarch folder under any prefix, not only /usr, so that a test install into a
+  # temporary folder is laid out as the package is.
+  set(CMAKE_INSTALL_LIBDIR lib/${CMAKE_LIBRARY_ARCHITECTURE} CACHE PATH "Object code libraries")
+endif()
+include(GNUInstallDirs)
+set(LUMORA_INSTALL_LIBDIR ${CMAKE_INSTALL_LIBDIR}/lumora)
+set(LUMORA_INSTALL_MODULEDIR ${LUMORA_INSTALL_LIBDIR}/modules)
+set(LUMORA_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/lumora)
+set(ACUVANE_INSTALL_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/acuvane)
+
+# $ORIGIN-relative run paths from an installed folder to another.
+function(_acuvane_origin_rpath variable from to)
+  file(RELATIVE_PATH relative /${from} /${to})
+  set(${variable} "$ORIGIN/${relative}" PARENT_SCOPE)
+endfunction()
+# The programs find the host's libraries, and the module's library, which the phantom generator,
+# the simulator and the report link.
+_acuvane_origin_rpath(program_to_libraries ${CMAKE_INSTALL_BINDIR} ${LUMORA_INSTALL_LIBDIR})
+_acuvane_origin_rpath(program_to_modules ${CMAKE_INSTALL_BINDIR} ${LUMORA_INSTALL_MODULEDIR})
+set(ACUVANE_PROGRAM_RPATH ${program_to_libraries} ${program_to_modules})
+_acuvane_origin_rpath(ACUVANE_MODULE_RPATH ${LUMORA_INSTALL_MODULEDIR} ${LUMORA_INSTALL_LIBDIR})
+
+# acuvane_install_programs(<target>...): executables into bin/.
+function(acuvane_install_programs)
+  set_target_properties(${ARGN} PROPERTIES INSTALL_RPATH "${ACUVANE_PROGRAM_RPATH}")
+  install(TARGETS ${ARGN} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endfunction()
+
+# acuvane_install_libraries(<target>...): the host's shared libraries into its own folder.
+function(acuvane_install_libraries)
+  set_target_properties(${ARGN} PROPERTIES INSTALL_RPATH "$ORIGIN")
+  install(TARGETS ${ARGN} LIBRARY DESTINATION ${LUMORA_INSTALL_LIBDIR})
+endfunction()
+
+# acuvane_install_modules(<target>...): loadable modules into the folder the host starts.
+function(acuvane_install_modules)
+  set_target_properties(${ARGN} PROPERTIES INSTALL_RPATH "${ACUVANE_MODULE_RPATH}")
+  install(TARGETS ${ARGN} LIBRARY DESTINATION ${LUMORA_INSTALL_MODULEDIR})
+endfunction()
