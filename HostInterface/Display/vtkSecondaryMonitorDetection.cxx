@@ -2,11 +2,34 @@
 
 #include "vtkDisplayServices.h"
 
+#include <algorithm>
+
 namespace
 {
-// The overlay's size when it shares the desktop with no dedicated secondary monitor.
+// The overlay's size when it shares the desktop with no dedicated secondary monitor: 4:3, at
+// most 1024 x 768, and no wider than leaves the main window (panel and slice views) the room it
+// needs beside it on the primary monitor; never below half size.
 constexpr int OneScreenWidth = 1024;
 constexpr int OneScreenHeight = 768;
+constexpr int OneScreenMinimumWidth = 512;
+constexpr int MainWindowRoom = 1280;
+
+int OneScreenWidthBeside(vtkDisplayServices* services)
+{
+  if (!services)
+  {
+    return OneScreenWidth;
+  }
+  for (const vtkDisplayServices::Monitor& monitor : services->GetMonitors())
+  {
+    if (monitor.Primary)
+    {
+      const int free = (monitor.Right - monitor.Left - MainWindowRoom) / 4 * 4;
+      return std::min(OneScreenWidth, std::max(OneScreenMinimumWidth, free));
+    }
+  }
+  return OneScreenWidth;
+}
 }
 
 vtkSecondaryMonitorMeasurement vtkDetectSecondaryMonitor(
@@ -18,11 +41,13 @@ vtkSecondaryMonitorMeasurement vtkDetectSecondaryMonitor(
 
   if (result.NumberOfMonitors != 2)
   {
+    const int width = OneScreenWidthBeside(services);
+    const int height = width * OneScreenHeight / OneScreenWidth;
     result.DeviceActive = true;
-    result.MonitorPixelResolution[0] = OneScreenWidth;
-    result.MonitorPixelResolution[1] = OneScreenHeight;
-    result.ScreenDimensions[0] = OneScreenWidth;
-    result.ScreenDimensions[1] = OneScreenHeight;
+    result.MonitorPixelResolution[0] = width;
+    result.MonitorPixelResolution[1] = height;
+    result.ScreenDimensions[0] = width;
+    result.ScreenDimensions[1] = height;
     return result;
   }
 

@@ -7,7 +7,9 @@
 ///
 /// Outcomes:
 /// - Not exactly two monitors: one-screen mode. DeviceActive is true, the resolution and screen
-///   dimensions are 1024 x 768, the position and physical size are kept. Devices are not read.
+///   dimensions are 4:3, 1024 x 768 where the primary monitor has 1280 pixels of width beside
+///   that for the main window, less on a narrower one (640 x 480 on 1920), at least 512 x 384;
+///   the position and physical size are kept. Devices are not read.
 /// - Two monitors: VirtualScreenCoord becomes the left and top of the (last) non-primary
 ///   monitor, which may be negative when it lies left of or above the primary one. Then the
 ///   (last) attached, measurable, non-primary display device sets DeviceActive and the size in

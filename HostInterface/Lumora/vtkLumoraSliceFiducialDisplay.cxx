@@ -18,7 +18,11 @@
 #include <vtkTextActor.h>
 #include <vtkTextProperty.h>
 
+#include <vtkRenderWindow.h>
+#include <vtkTextRenderer.h>
+
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 vtkObjectFactoryNewMacro(vtkLumoraSliceFiducialDisplay);
@@ -28,7 +32,8 @@ namespace
 // Above the view image (z = 0), towards the camera.
 const double MarkDepth = 1.0;
 
-// The 2D shape and fill that stand for a fiducial list's glyph type.
+// The 2D shape that stands for a fiducial list's glyph type. Always an outline: a filled mark
+// would hide what it marks (a target's lesion).
 void SetShape(vtkGlyphSource2D* source, int glyphType)
 {
   using List = vtkSCNXFiducialListNode;
@@ -41,16 +46,21 @@ void SetShape(vtkGlyphSource2D* source, int glyphType)
       break;
     case List::Sphere3D:
       source->SetGlyphTypeToCircle();
-      source->FilledOn();
       break;
     case List::Diamond3D:
       source->SetGlyphTypeToDiamond();
-      source->FilledOn();
       break;
     default:
       // The other shapes have the same numbers as VTK's 2D glyphs.
       source->SetGlyphType(glyphType);
   }
+}
+
+using Box = std::array<double, 4>; // x0, y0, x1, y1 in view pixels
+
+bool Overlap(const Box& a, const Box& b)
+{
+  return a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
 }
 }
 
@@ -174,6 +184,7 @@ void vtkLumoraSliceFiducialDisplay::RemoveProps()
     }
   }
   this->Props.clear();
+  this->Taken.clear();
   this->NumberOfShownFiducials = 0;
 }
 
@@ -225,6 +236,14 @@ void vtkLumoraSliceFiducialDisplay::AddList(vtkSCNXFiducialListNode* list)
   const int fontPixels =
     static_cast<int>(std::lround(std::clamp(list->GetTextScale() / mmPerPixel, 8.0, 72.0)));
 
+  // Marks first, so that every label can keep clear of every mark.
+  struct Shown
+  {
+    double XY[2];
+    const double* Color;
+    const char* Text;
+  };
+  std::vector<Shown> shown;
   for (int n = 0; n < list->GetNumberOfFiducials(); ++n)
   {
     float point[3];
@@ -252,22 +271,54 @@ void vtkLumoraSliceFiducialDisplay::AddList(vtkSCNXFiducialListNode* list)
     mark->GetProperty()->SetOpacity(list->GetOpacity());
     mark->GetProperty()->SetLineWidth(2.0f);
     this->Props.emplace_back(mark);
-
-    const char* text = list->GetNthFiducialLabelText(n);
-    if (text && *text)
-    {
-      vtkNew<vtkTextActor> label;
-      label->SetInput(text);
-      label->GetPositionCoordinate()->SetCoordinateSystemToWorld();
-      label->SetPosition(xy[0] + glyphPixels / 2.0 + 3.0, xy[1]);
-      vtkTextProperty* style = label->GetTextProperty();
-      style->SetFontSize(fontPixels);
-      style->SetColor(color[0], color[1], color[2]);
-      style->SetOpacity(list->GetOpacity());
-      style->SetVerticalJustificationToCentered();
-      this->Props.emplace_back(label);
-    }
+    const double half = glyphPixels / 2.0 + 1.0;
+    this->Taken.push_back({ xy[0] - half, xy[1] - half, xy[0] + half, xy[1] + half });
+    shown.push_back({ { xy[0], xy[1] }, color, list->GetNthFiducialLabelText(n) });
     ++this->NumberOfShownFiducials;
+  }
+
+  vtkRenderWindow* window = this->Renderer->GetRenderWindow();
+  const int dpi = window ? window->GetDPI() : 72;
+  for (const Shown& fiducial : shown)
+  {
+    if (!fiducial.Text || !*fiducial.Text)
+    {
+      continue;
+    }
+    vtkNew<vtkTextActor> label;
+    label->SetInput(fiducial.Text);
+    label->GetPositionCoordinate()->SetCoordinateSystemToWorld();
+    vtkTextProperty* style = label->GetTextProperty();
+    style->SetFontSize(fontPixels);
+    style->SetColor(fiducial.Color[0], fiducial.Color[1], fiducial.Color[2]);
+    style->SetOpacity(list->GetOpacity());
+    int extent[4] = { 0, 0, 0, 0 };
+    vtkTextRenderer* text = vtkTextRenderer::GetInstance();
+    if (text)
+    {
+      text->GetBoundingBox(style, fiducial.Text, extent, dpi);
+    }
+    const double w = extent[1] - extent[0] + 1, h = extent[3] - extent[2] + 1;
+    // Right of the mark, as labels are read; where that meets another mark or label (a short
+    // path's "Target" running into "Entry"), left of it, then above, then below.
+    const double x = fiducial.XY[0], y = fiducial.XY[1];
+    const double gap = glyphPixels / 2.0 + 3.0;
+    const Box places[] = { { x + gap, y - h / 2, x + gap + w, y + h / 2 },
+      { x - gap - w, y - h / 2, x - gap, y + h / 2 },
+      { x - w / 2, y + gap, x + w / 2, y + gap + h },
+      { x - w / 2, y - gap - h, x + w / 2, y - gap } };
+    const Box* place = std::find_if(std::begin(places), std::end(places), [this](const Box& b) {
+      return std::none_of(
+        this->Taken.begin(), this->Taken.end(), [&b](const Box& t) { return Overlap(b, t); });
+    });
+    if (place == std::end(places))
+    {
+      place = places;
+    }
+    label->SetPosition((*place)[0], ((*place)[1] + (*place)[3]) / 2);
+    style->SetVerticalJustificationToCentered();
+    this->Taken.push_back(*place);
+    this->Props.emplace_back(label);
   }
 }
 

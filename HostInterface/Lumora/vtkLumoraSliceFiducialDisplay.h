@@ -8,7 +8,10 @@
 ///   inverse of the slice node's XYToRAS.
 /// - Sizes are the list's, in millimetres (SymbolScale for the glyph, TextScale for the label),
 ///   turned into pixels by the view's millimetres per pixel. Selected fiducials have the list's
-///   selected colour. 2D glyph shapes are drawn as outlines, 3D ones filled.
+///   selected colour. Every glyph shape is drawn as an outline (3D ones as their 2D outline),
+///   so that the point marked stays visible.
+/// - A label stands right of its mark, or left, above or below it where that would meet a mark
+///   or a label drawn before it.
 /// - The display follows the logic (slice, volume, scene), the scene's added and removed nodes
 ///   and every list's ModifiedEvent; after each change it raises ModifiedEvent, on which the
 ///   slice GUI asks for a render.
@@ -20,6 +23,7 @@
 #include <vtkSmartPointer.h> // for the owned props
 #include <vtkWeakPointer.h>  // for the logic, the renderer and the observed nodes
 
+#include <array>
 #include <vector>
 
 class vtkCallbackCommand;
@@ -75,6 +79,8 @@ private:
   vtkWeakPointer<vtkSCNXScene> Scene;
   std::vector<vtkWeakPointer<vtkSCNXFiducialListNode>> Lists;
   std::vector<vtkSmartPointer<vtkProp>> Props;
+  /// The view pixels the marks and labels drawn cover (x0, y0, x1, y1).
+  std::vector<std::array<double, 4>> Taken;
   vtkSmartPointer<vtkCallbackCommand> Command;
   int NumberOfShownFiducials = 0;
 };

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <tuple>
 
 vtkObjectFactoryNewMacro(vtkAcuvaneOverlayGuidance);
@@ -58,6 +59,64 @@ void ClampToDrawable(double pixel[2])
 bool IsFinite(const double p[3])
 {
   return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
+}
+
+// A depth mark across the path reaches this far to each side of it; its label stands the gap
+// beyond. Two labels closer than the gap count as overlapping.
+// World units towards the camera: above the path's radius (0.009), far inside the near plane.
+constexpr double TrackedNeedleLift = 0.05;
+
+constexpr double TickHalfLengthPixels = 12.0;
+constexpr double LabelGapPixels = 3.0;
+
+// A text's rectangle on the screen, in display pixels.
+struct LabelBox
+{
+  double X0, Y0, X1, Y1;
+  bool Overlaps(const LabelBox& o, double gap) const
+  {
+    return X0 < o.X1 + gap && o.X0 < X1 + gap && Y0 < o.Y1 + gap && o.Y0 < Y1 + gap;
+  }
+};
+
+LabelBox BoxAt(const int at[2], const int justification[2], const double size[2])
+{
+  const double x0 = justification[0] == VTK_TEXT_LEFT ? at[0]
+    : justification[0] == VTK_TEXT_RIGHT              ? at[0] - size[0]
+                                                      : at[0] - size[0] / 2;
+  const double y0 = justification[1] == VTK_TEXT_BOTTOM ? at[1]
+    : justification[1] == VTK_TEXT_TOP                  ? at[1] - size[1]
+                                                        : at[1] - size[1] / 2;
+  return { x0, y0, x0 + size[0], y0 + size[1] };
+}
+
+// The unit normal of a screen direction on the side that reads as above the line through the
+// mirror: up the screen, or down it when the vertical flip turns the picture over. Straight up
+// without a direction.
+void AboveLine(const double along[2], bool verticalFlip, double normal[2])
+{
+  const double length = std::hypot(along[0], along[1]);
+  normal[0] = length > 0.0 ? -along[1] / length : 0.0;
+  normal[1] = length > 0.0 ? along[0] / length : 1.0;
+  if ((normal[1] < 0.0) != verticalFlip)
+  {
+    normal[0] = -normal[0];
+    normal[1] = -normal[1];
+  }
+}
+
+// A text anchored at a point `normal` away from a line is justified so that its rectangle
+// extends away from the line: the anchor becomes the rectangle's corner (or edge middle)
+// nearest the line, and every point of it lies on the normal's side. Flips only mirror the
+// text inside that rectangle, so this holds under each of them.
+void JustifyAway(const double normal[2], int justification[2])
+{
+  justification[0] = normal[0] > 0.0 ? VTK_TEXT_LEFT
+    : normal[0] < 0.0                ? VTK_TEXT_RIGHT
+                                     : VTK_TEXT_CENTERED;
+  justification[1] = normal[1] > 0.0 ? VTK_TEXT_BOTTOM
+    : normal[1] < 0.0                ? VTK_TEXT_TOP
+                                     : VTK_TEXT_CENTERED;
 }
 }
 
@@ -142,22 +201,26 @@ vtkTextActorFlippable* vtkAcuvaneOverlayGuidance::DepthLabel(unsigned int index)
   return this->LabelPool[index];
 }
 
-double vtkAcuvaneOverlayGuidance::DepthLabelHeight()
+// Measured once per DPI and number of digits: a build follows every calibration key press.
+void vtkAcuvaneOverlayGuidance::DepthLabelSize(const char* text, double size[2])
 {
   vtkRenderWindow* window = this->Renderer->GetRenderWindow();
   const int dpi = window ? window->GetDPI() : 72;
-  if (dpi != this->DepthLabelHeightDPI)
+  const std::size_t length = std::strlen(text);
+  if (dpi != this->DepthLabelSizeDPI || length != this->DepthLabelSizeLength)
   {
-    // Every label is as tall as "10 mm": digits and the same unit.
     int box[4] = { 0, 0, 0, 0 };
-    vtkTextRenderer* text = vtkTextRenderer::GetInstance();
-    if (text && text->GetBoundingBox(this->DepthLabel(0)->GetTextProperty(), "10 mm", box, dpi))
+    vtkTextRenderer* renderer = vtkTextRenderer::GetInstance();
+    if (renderer && renderer->GetBoundingBox(this->DepthLabel(0)->GetTextProperty(), text, box, dpi))
     {
-      this->DepthLabelHeightPixels = box[3] - box[2] + 1;
-      this->DepthLabelHeightDPI = dpi;
+      this->DepthLabelSizePixels[0] = box[1] - box[0] + 1;
+      this->DepthLabelSizePixels[1] = box[3] - box[2] + 1;
+      this->DepthLabelSizeDPI = dpi;
+      this->DepthLabelSizeLength = length;
     }
   }
-  return this->DepthLabelHeightPixels;
+  size[0] = this->DepthLabelSizePixels[0];
+  size[1] = this->DepthLabelSizePixels[1];
 }
 
 // Exact comparison: any change, however small, moves some pixel of the guidance; a point that is
@@ -298,6 +361,15 @@ void vtkAcuvaneOverlayGuidance::AddLine(const double fromDisplay[2], const doubl
   this->Renderer->AddActor(line.Actor);
 }
 
+void vtkAcuvaneOverlayGuidance::AddTick(const double atDisplay[2], const double normal[2])
+{
+  const double from[2] = { atDisplay[0] - normal[0] * TickHalfLengthPixels,
+    atDisplay[1] - normal[1] * TickHalfLengthPixels };
+  const double to[2] = { atDisplay[0] + normal[0] * TickHalfLengthPixels,
+    atDisplay[1] + normal[1] * TickHalfLengthPixels };
+  this->AddLine(from, to);
+}
+
 bool vtkAcuvaneOverlayGuidance::BuildDepthLines(vtkMatrix4x4* rasToOverlay,
   const double entry[3], const double target[3], double depth, bool horizontalFlip,
   bool verticalFlip, const int screen[2], double rightEdgeX)
@@ -349,11 +421,34 @@ bool vtkAcuvaneOverlayGuidance::BuildDepthLines(vtkMatrix4x4* rasToOverlay,
   const double edgeX = towardsLeft ? 0.0 : rightEdgeX;
   const double labelX = towardsLeft ? 30.0 : edgeX - 120.0;
 
-  // Every line is drawn; a label that would overlap the one before it is left out, so that
-  // those shown stay readable (they all stand in one column).
-  const double labelHeight = this->DepthLabelHeight();
+  // A path steeper than 45 degrees on the screen keeps its depth lines apart running
+  // horizontally to the edge; a flatter one would pile them onto a few rows, so its marks are
+  // short ticks across the path, labelled beside the path. The mapping is linear: one step of
+  // 10 mm is the same screen vector all along the path.
+  double step[2] = { 0.0, 0.0 };
+  if (n > 0)
+  {
+    const double q[3] = { entry[0] + sign * DepthLineSpacingMM * c,
+      entry[1] + sign * DepthLineSpacingMM * s, entry[2] };
+    double qD[2];
+    ToOverlay(rasToOverlay, q, qD);
+    step[0] = qD[0] - eD[0];
+    step[1] = qD[1] - eD[1];
+  }
+  const double stepLength = std::hypot(step[0], step[1]);
+  const bool across = std::fabs(step[1]) < std::fabs(step[0]) && stepLength > 0.0;
+  double normal[2];
+  AboveLine(step, verticalFlip, normal);
+
+  // Every mark is drawn; a label that would overlap the one before it is left out, so that
+  // those shown stay readable. Labels lie along a line, so the previous one is the only one
+  // the next can meet. The widest label (the deepest) bounds them all.
+  char deepest[32];
+  std::snprintf(deepest, sizeof(deepest), "%d mm", static_cast<int>(DepthLineSpacingMM * n));
+  double labelSize[2];
+  this->DepthLabelSize(deepest, labelSize);
   unsigned int labels = 0;
-  double previousLabelY = 0.0;
+  LabelBox previousBox{};
   for (unsigned int i = 1; i <= n; ++i)
   {
     const double d = DepthLineSpacingMM * i;
@@ -361,15 +456,32 @@ bool vtkAcuvaneOverlayGuidance::BuildDepthLines(vtkMatrix4x4* rasToOverlay,
     double qD[2];
     ToOverlay(rasToOverlay, q, qD);
     ClampToDrawable(qD);
-    const double edge[2] = { edgeX, qD[1] };
-    this->AddLine(qD, edge);
-
-    const int labelY = static_cast<int>(qD[1] + 2);
-    if (labels > 0 && std::abs(labelY - previousLabelY) < labelHeight)
+    double anchor[2];
+    int justification[2];
+    if (across)
+    {
+      this->AddTick(qD, normal);
+      anchor[0] = qD[0] + normal[0] * (TickHalfLengthPixels + LabelGapPixels);
+      anchor[1] = qD[1] + normal[1] * (TickHalfLengthPixels + LabelGapPixels);
+      JustifyAway(normal, justification);
+    }
+    else
+    {
+      const double edge[2] = { edgeX, qD[1] };
+      this->AddLine(qD, edge);
+      // Upside down, the label hangs below its line as it would read through the mirror.
+      anchor[0] = labelX;
+      anchor[1] = qD[1] + 2;
+      justification[0] = VTK_TEXT_LEFT;
+      justification[1] = verticalFlip ? VTK_TEXT_TOP : VTK_TEXT_BOTTOM;
+    }
+    const int at[2] = { static_cast<int>(anchor[0]), static_cast<int>(anchor[1]) };
+    const LabelBox box = BoxAt(at, justification, labelSize);
+    if (labels > 0 && box.Overlaps(previousBox, LabelGapPixels))
     {
       continue;
     }
-    previousLabelY = labelY;
+    previousBox = box;
     vtkTextActorFlippable* label = this->DepthLabel(labels++);
     char text[32];
     std::snprintf(text, sizeof(text), "%d mm", static_cast<int>(d));
@@ -382,17 +494,10 @@ bool vtkAcuvaneOverlayGuidance::BuildDepthLines(vtkMatrix4x4* rasToOverlay,
     {
       label->FlipAroundX(verticalFlip);
     }
-    // Upside down, the label hangs below its line as it would read through the mirror.
     vtkTextProperty* property = label->GetTextProperty();
-    if (verticalFlip)
-    {
-      property->SetVerticalJustificationToTop();
-    }
-    else
-    {
-      property->SetVerticalJustificationToBottom();
-    }
-    label->SetDisplayPosition(static_cast<int>(labelX), labelY);
+    property->SetJustification(justification[0]);
+    property->SetVerticalJustification(justification[1]);
+    label->SetDisplayPosition(at[0], at[1]);
     label->SetVisibility(true);
     this->DepthLabelActors->AddItem(label);
     this->Renderer->AddActor2D(label);
@@ -400,8 +505,15 @@ bool vtkAcuvaneOverlayGuidance::BuildDepthLines(vtkMatrix4x4* rasToOverlay,
 
   this->NumberOfDepthLines = n + 1;
   ClampToDrawable(tD);
-  const double targetEdge[2] = { edgeX, tD[1] };
-  this->AddLine(tD, targetEdge);
+  if (across)
+  {
+    this->AddTick(tD, normal);
+  }
+  else
+  {
+    const double targetEdge[2] = { edgeX, tD[1] };
+    this->AddLine(tD, targetEdge);
+  }
 
   const int barX = towardsLeft ? screen[0] - 100 : 100;
   const int barY = screen[1] / 2;
@@ -538,6 +650,10 @@ bool vtkAcuvaneOverlayGuidance::BuildRealTimeNeedle(vtkMatrix4x4* rasToOverlay,
     tipMapper->SetInputConnection(this->RealTimeTipSource->GetOutputPort());
     this->RealTimeTip->SetMapper(tipMapper);
     this->RealTimeTip->GetProperty()->SetColor(1.0, 0.0, 0.0);
+    // In front of the planned path's cylinder, which stands out of the focal plane by its
+    // radius: the tracked needle is what the operator follows.
+    this->RealTimeLine->SetPosition(0.0, 0.0, TrackedNeedleLift);
+    this->RealTimeTip->SetPosition(0.0, 0.0, TrackedNeedleLift);
 
     this->RealTimeText->SetTextScaleModeToNone();
     vtkTextProperty* style = this->RealTimeText->GetTextProperty();
@@ -558,29 +674,20 @@ bool vtkAcuvaneOverlayGuidance::BuildRealTimeNeedle(vtkMatrix4x4* rasToOverlay,
   this->RealTimeTipSource->SetCenter(tipW);
   this->RealTimeTipSource->SetRadius(std::fabs(besideW[0] - tipW[0]));
 
-  // The text stands beside the tip, on the side it reads towards: a mirrored text is drawn in
-  // the same rectangle, so under a flip it is justified to the tip from the other side.
+  // The text stands beside the tip, off the needle's line on the side above it (as the mirror
+  // shows it), so that neither the needle nor the planned path along it runs through the text.
   this->RealTimeText->SetInput(text ? text : "");
+  const double along[2] = { tipD[0] - toolD[0], tipD[1] - toolD[1] };
+  double normal[2];
+  AboveLine(along, verticalFlip, normal);
+  int justification[2];
+  JustifyAway(normal, justification);
   vtkTextProperty* style = this->RealTimeText->GetTextProperty();
+  style->SetJustification(justification[0]);
+  style->SetVerticalJustification(justification[1]);
   const double gap = 2 * TipRadiusPixels;
-  if (horizontalFlip)
-  {
-    style->SetJustificationToRight();
-  }
-  else
-  {
-    style->SetJustificationToLeft();
-  }
-  if (verticalFlip)
-  {
-    style->SetVerticalJustificationToTop();
-  }
-  else
-  {
-    style->SetVerticalJustificationToBottom();
-  }
-  this->RealTimeText->SetDisplayPosition(static_cast<int>(tipD[0] + (horizontalFlip ? -gap : gap)),
-    static_cast<int>(tipD[1] + (verticalFlip ? -gap : gap)));
+  this->RealTimeText->SetDisplayPosition(static_cast<int>(tipD[0] + normal[0] * gap),
+    static_cast<int>(tipD[1] + normal[1] * gap));
   if (this->RealTimeText->GetFlippedAroundY() != horizontalFlip)
   {
     this->RealTimeText->FlipAroundY(horizontalFlip);

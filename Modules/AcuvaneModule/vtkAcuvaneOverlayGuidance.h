@@ -1,7 +1,7 @@
 /// vtkAcuvaneOverlayGuidance draws the needle guidance of the overlay display into its renderer:
 /// the planned path (a thin cylinder through entry and target), a green depth line every 10 mm
-/// with its "%d mm" label, a green line at the target depth, a vertical bar as long as the path
-/// and the path length text; and the tracked needle's real-time line, tip and text, into actors
+/// (a tick across a flat path) with its "%d mm" label, a green mark at the target depth, a
+/// vertical bar as long as the path and the path length text; and the tracked needle's real-time line, tip and text, into actors
 /// the overlay owns. vtkAcuvaneSecondaryMonitor owns one and decides when to render.
 ///
 /// Frames: plan points are RAS (mm); `rasToOverlay` maps RAS to overlay display pixels (origin
@@ -72,10 +72,12 @@ public:
   void ForgetBuild() { this->Built = false; }
 
   /// Removes the previous lines, then builds depth lines, labels, target line, bar and length
-  /// text for a path of `depth` mm (none when depth <= 0; returns false then). The lines run to
-  /// the edge on the entry's side of the path as drawn: the left edge, or `rightEdgeX` when the
-  /// entry lies right of the target on the overlay; the bar stands on the other side.
-  /// `screen` is the window size in pixels (bar position).
+  /// text for a path of `depth` mm (none when depth <= 0; returns false then). A path drawn at
+  /// 45 degrees or steeper gets horizontal lines to the edge on the entry's side of the path as
+  /// drawn (the left edge, or `rightEdgeX` when the entry lies right of the target on the
+  /// overlay), labelled in a column there; a flatter one gets short ticks across the path,
+  /// labelled beside it on the side above the path as the mirror shows it. The bar stands on
+  /// the side away from the entry. `screen` is the window size in pixels (bar position).
   bool BuildDepthLines(vtkMatrix4x4* rasToOverlay, const double entry[3], const double target[3],
     double depth, bool horizontalFlip, bool verticalFlip, const int screen[2], double rightEdgeX);
   /// Removes lines, bar and labels from the renderer; false when none were shown.
@@ -93,7 +95,8 @@ public:
   /// the tip get their geometry here on the first BuildRealTimeNeedle.
   void SetRealTimeNeedleActors(vtkActor* line, vtkActor* tip, vtkTextActorFlippable* text);
   /// Puts the tracked needle's line from `tool` to `tip` (RAS), a red disk of TipRadiusPixels on
-  /// the tip and `text` beside it, mirrored by the flips. False, with nothing moved, for a point
+  /// the tip and `text` beside it, off the needle's line, mirrored by the flips. Line and disk
+  /// are drawn in front of the planned path. False, with nothing moved, for a point
   /// that is not finite or before SetRealTimeNeedleActors. Adds nothing to the renderer.
   bool BuildRealTimeNeedle(vtkMatrix4x4* rasToOverlay, const double tool[3], const double tip[3],
     const char* text, bool horizontalFlip, bool verticalFlip);
@@ -120,8 +123,11 @@ protected:
   void AddLine(const double fromDisplay[2], const double toDisplay[2]);
   /// The index-th depth label, styled; made on first use.
   vtkTextActorFlippable* DepthLabel(unsigned int index);
-  /// The height of a depth label's text in pixels, at the render window's DPI.
-  double DepthLabelHeight();
+  /// A depth label's text size in pixels (width, height), at the render window's DPI; every
+  /// label with as many characters as `text` is taken to be as large.
+  void DepthLabelSize(const char* text, double size[2]);
+  /// A depth mark across the path at a display point: a line along `normal` (unit, display).
+  void AddTick(const double atDisplay[2], const double normal[2]);
 
 private:
   vtkAcuvaneOverlayGuidance(const vtkAcuvaneOverlayGuidance&) = delete;
@@ -160,8 +166,9 @@ private:
   ///@}
   BuildInputs LastBuild{};
   bool Built = false; // LastBuild is what the renderer holds
-  int DepthLabelHeightDPI = 0; // the DPI the height was measured at; 0: not yet
-  double DepthLabelHeightPixels = 28.0;
+  int DepthLabelSizeDPI = 0; // the DPI the size was measured at; 0: not yet
+  std::size_t DepthLabelSizeLength = 0; // and the text's length
+  double DepthLabelSizePixels[2] = { 80.0, 28.0 };
 };
 
 #endif

@@ -219,7 +219,9 @@ void vtkAcuvaneSecondaryMonitor::Initialize()
   std::copy_n(found.MonitorPhysicalSizeMM, 2, this->MonitorPhysicalSizeMM);
   std::copy_n(found.MonitorPixelResolution, 2, this->MonitorPixelResolution);
   std::copy_n(found.ScreenDimensions, 2, this->ScreenDimensions);
-  if (found.SecondaryDeviceMeasured)
+  // The one-screen window is sized to the primary monitor: its corners move with it too.
+  if (found.SecondaryDeviceMeasured || !std::equal(found.ScreenDimensions,
+                                         found.ScreenDimensions + 2, previous.ScreenDimensions))
   {
     this->UpdateCornerPositions();
   }

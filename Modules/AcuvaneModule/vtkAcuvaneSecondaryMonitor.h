@@ -76,10 +76,11 @@ public:
   void SetDisplayServices(vtkDisplayServices* services);
   /// Finds and measures the secondary monitor (vtkDetectSecondaryMonitor) and takes over its
   /// result: DeviceActive, NumberOfMonitors, VirtualScreenCoord, MonitorPhysicalSizeMM,
-  /// MonitorPixelResolution, ScreenDimensions; label corners follow a measured device. With
-  /// exactly two monitors the window will be borderless on the secondary one; otherwise it is
-  /// an ordinary decorated window titled "Acuvane overlay" in the primary monitor's
-  /// bottom-right corner, clear of the main window's place. The window's position and size are
+  /// MonitorPixelResolution, ScreenDimensions; label corners follow a measured device or new
+  /// screen dimensions. With exactly two monitors the window will be borderless on the
+  /// secondary one; otherwise it is an ordinary decorated window titled "Acuvane overlay" in
+  /// the primary monitor's bottom-right corner, clear of the main window's place, as large as
+  /// leaves the main window its room (vtkDetectSecondaryMonitor). The window's position and size are
   /// set at once (nothing is shown), so that the host can make room for it. Call before the
   /// first render.
   void Initialize();

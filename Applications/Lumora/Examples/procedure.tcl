@@ -13,7 +13,7 @@
 # phantom is read from $ACUVANE_DATA when set, else written into OUTDIR/phantom by the
 # generator beside lumora.
 # The overlay monitor is expected to be an "Acuvane ViewSonic" (305 x 228 mm, 1024 x 768);
-# with one monitor the overlay is an ordinary window and the procedure runs the same.
+# with one monitor the overlay is an ordinary, smaller window and the procedure runs the same.
 
 set out [expr {$argc > 0 ? [lindex $argv 0] : [file join [pwd] acuvane-procedure]}]
 file mkdir $out
@@ -168,8 +168,11 @@ check {[viewText position] eq "S -90.0 mm  slice 67/133"} \
     "the Red view at the target's slice"
 set before [overlayFacts [snapshots hardware]]
 lassign [boxSize $before] boxWidth boxHeight
-set expectedWidth [expr {[lindex $bodyMM 0] * 1024 / $sizeX}]
-set expectedHeight [expr {[lindex $bodyMM 1] * 768 / $sizeY}]
+# The hardware's millimetres span the overlay window, whatever its pixels (smaller beside the
+# main window on one monitor).
+set overlayPixels [list [dict get $before width] [dict get $before height]]
+set expectedWidth [expr {[lindex $bodyMM 0] * [lindex $overlayPixels 0] / $sizeX}]
+set expectedHeight [expr {[lindex $bodyMM 1] * [lindex $overlayPixels 1] / $sizeY}]
 check {[near $boxWidth $expectedWidth 6] && [near $boxHeight $expectedHeight 6]} \
     "the body at true scale: $boxWidth x $boxHeight pixels,\
      $expectedWidth x $expectedHeight expected"
@@ -190,8 +193,8 @@ lumora update
 set after [overlayFacts [snapshots calibrate]]
 lassign [boxCentre $before] x0 y0
 lassign [boxCentre $after] x1 y1
-set movedX [expr {abs($x1 - $x0) * $sizeX / 1024.0}]
-set movedY [expr {abs($y1 - $y0) * $sizeY / 768.0}]
+set movedX [expr {abs($x1 - $x0) * $sizeX / double([lindex $overlayPixels 0])}]
+set movedY [expr {abs($y1 - $y0) * $sizeY / double([lindex $overlayPixels 1])}]
 check {[near $movedX 8 1] && [near $movedY 4 1]} \
     "the nudges move the image 8 and 4 mm (moved $movedX and $movedY mm)"
 set calibration [calibrationShown $model]

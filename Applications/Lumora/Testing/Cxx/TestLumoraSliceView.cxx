@@ -588,10 +588,20 @@ TEST_F(LumoraSliceViewTest, RedViewDrawsTheFiducialsNearItsPlaneWithTheirLabels)
   const AcuvanePixelBox labelBox{ x + glyphHalf + 1, y - textPixels, x + glyphHalf + 8 * textPixels,
     y + textPixels };
 
+  // The mark is an outline: its left and right corners are drawn (a label may cover one), the
+  // lesion it marks still shows.
+  auto markedAt = [&](const AcuvanePicture& picture, int px, int py) {
+    auto corner = [&](int cx) { return picture.Count(IsMagenta, { cx - 2, py - 2, cx + 2, py + 2 }) > 0; };
+    return corner(px - glyphHalf) && corner(px + glyphHalf);
+  };
+  this->Host->GetSCNXScene()->RemoveNode(plan);
+  const AcuvaneRGB lesion = grab().At(x, y);
+  this->Host->GetSCNXScene()->AddNode(plan);
   AcuvanePicture shown = grab();
-  EXPECT_TRUE(IsMagenta(shown.At(x, y))) << shown.At(x, y) << " at " << x << ", " << y;
+  EXPECT_TRUE(markedAt(shown, x, y)) << "at " << x << ", " << y;
+  EXPECT_EQ(shown.At(x, y), lesion) << "the lesion under the mark";
   EXPECT_GT(shown.Count(IsMagenta, labelBox), 10) << "the label Target";
-  EXPECT_FALSE(IsMagenta(shown.At(ex, ey))) << "the entry is off this plane";
+  EXPECT_FALSE(markedAt(shown, ex, ey)) << "the entry is off this plane";
   EXPECT_EQ(this->Red()->GetFiducialDisplay()->GetNumberOfShownFiducials(), 1);
 
   // What changes the list, its points or the slice changes the view.
@@ -623,8 +633,17 @@ TEST_F(LumoraSliceViewTest, RedViewDrawsTheFiducialsNearItsPlaneWithTheirLabels)
   {
     c.Change();
     AcuvanePicture picture = grab();
-    EXPECT_EQ(IsMagenta(picture.At(x, y)), c.AtTarget) << c.What << ": " << picture.At(x, y);
-    EXPECT_EQ(IsMagenta(picture.At(ex, ey)), c.AtEntry) << c.What << ": " << picture.At(ex, ey);
+    EXPECT_EQ(markedAt(picture, x, y), c.AtTarget) << c.What;
+    EXPECT_EQ(markedAt(picture, ex, ey), c.AtEntry) << c.What;
+    if (c.AtTarget && c.AtEntry)
+    {
+      // 30 mm apart on one row: the target's label no longer runs into the entry, nothing is
+      // drawn between the two marks.
+      EXPECT_EQ(picture.Count(IsMagenta,
+                  { std::min(x, ex) + glyphHalf + 3, y - 3, std::max(x, ex) - glyphHalf - 3, y + 3 }),
+        0)
+        << c.What;
+    }
   }
 
   // A selected fiducial has the selected colour; the opacity lets the image through.
@@ -632,8 +651,10 @@ TEST_F(LumoraSliceViewTest, RedViewDrawsTheFiducialsNearItsPlaneWithTheirLabels)
   plan->SetNthFiducialSelected(mark, 1);
   plan->SetOpacity(0.5);
   AcuvanePicture selected = grab();
-  const AcuvaneRGB c = selected.At(x, y);
-  EXPECT_TRUE(c.G > 100 && c.G < 230 && c.R < 160) << c;
+  EXPECT_GT(selected.Count([](const AcuvaneRGB& c) { return c.G > 100 && c.G < 230 && c.R < 160; },
+              { x - glyphHalf - 2, y - 2, x - glyphHalf + 2, y + 2 }),
+    0);
+  EXPECT_EQ(selected.Count(IsMagenta, { x - glyphHalf - 2, y - 2, x - glyphHalf + 2, y + 2 }), 0);
 }
 
 TEST_F(LumoraSliceViewTest, RightDragSetsWindowAndLevelAndTheGreysFollow)

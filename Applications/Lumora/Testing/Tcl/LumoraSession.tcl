@@ -17,10 +17,12 @@ check {$planning ne "" && [$planning GetName] eq "dicom"} \
     "the phantom's series is the planning volume"
 check {[lsearch -exact [lumora messages] {information {Loaded validation.nrrd}}] >= 0} \
     "the validation phantom is loaded"
-check {[dict get [lumora texts Red] position] eq "S 0.0 mm  slice 127/133"} \
-    "the Red view shows the planning volume at the landmark plane"
-check {[string match "First: choose the Overlay hardware*Next >" [lumora status]]} \
-    "the status bar says what to do first ([lumora status])"
+# Target 1 (S -90), where the simulator's needle and the validation phantom's needle go.
+check {[dict get [lumora texts Red] position] eq "S -90.0 mm  slice 67/133"} \
+    "the Red view shows the planning volume at target 1 ([dict get [lumora texts Red] position])"
+check {[string match "First: choose the Overlay hardware*Next >.  Target 1 is on this slice;\
+    2 at S -60, 3 at S -120, 4 at S 0 mm" [lumora status]]} \
+    "the status bar says what to do first and where the targets are ([lumora status])"
 # The line is read whole on a main window narrowed beside a one-monitor overlay window.
 set queue {.}
 set fits 0

@@ -79,16 +79,25 @@ struct DetectionCase
 };
 
 const DetectionCase DetectionCases[] = {
-  { "one monitor: one-screen mode at the origin",
+  // One monitor: the overlay window leaves the main window 1280 pixels of the primary's width.
+  { "one monitor 1920 wide: one-screen mode at the origin, 640 x 480",
     [](vtkScriptedDisplayServices* s) {
       s->AddMonitor(PrimaryMonitor);
       s->AddDevice(PrimaryDevice, PrimaryCaps);
     },
+    vtkSecondaryMonitorMeasurement(), Measurement(true, 1, 0, 0, 304.8, 228.6, 640, 480, false),
+    false },
+  { "one monitor 2560 wide: the whole 1024 x 768",
+    [](vtkScriptedDisplayServices* s) { s->AddMonitor({ 0, 0, 2560, 1440, true }); },
     vtkSecondaryMonitorMeasurement(), Measurement(true, 1, 0, 0, 304.8, 228.6, 1024, 768, false),
+    false },
+  { "one monitor 1280 wide: never below 512 x 384",
+    [](vtkScriptedDisplayServices* s) { s->AddMonitor({ 0, 0, 1280, 1024, true }); },
+    vtkSecondaryMonitorMeasurement(), Measurement(true, 1, 0, 0, 304.8, 228.6, 512, 384, false),
     false },
   { "one-screen mode keeps the previous position and physical size",
     [](vtkScriptedDisplayServices* s) { s->AddMonitor(PrimaryMonitor); }, EarlierMeasurement(),
-    Measurement(true, 1, 11, 22, 400, 300, 1024, 768, false), false },
+    Measurement(true, 1, 11, 22, 400, 300, 640, 480, false), false },
   { "no monitor at all: one-screen mode",
     [](vtkScriptedDisplayServices*) {}, vtkSecondaryMonitorMeasurement(),
     Measurement(true, 0, 0, 0, 304.8, 228.6, 1024, 768, false), false },
@@ -100,7 +109,7 @@ const DetectionCase DetectionCases[] = {
       s->AddDevice(PrimaryDevice, PrimaryCaps);
       s->AddDevice(SecondaryDevice, SecondaryCaps);
     },
-    vtkSecondaryMonitorMeasurement(), Measurement(true, 3, 0, 0, 304.8, 228.6, 1024, 768, false),
+    vtkSecondaryMonitorMeasurement(), Measurement(true, 3, 0, 0, 304.8, 228.6, 640, 480, false),
     false },
   { "secondary 1280 x 1024 right of the primary",
     [](vtkScriptedDisplayServices* s) {

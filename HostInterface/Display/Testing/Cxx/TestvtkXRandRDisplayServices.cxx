@@ -84,8 +84,9 @@ TEST(vtkXRandRDisplayServices, AServerWithoutMonitorsSetHasItsScreenOutput)
   ASSERT_EQ(monitors.size(), 1u);
   EXPECT_EQ(monitors[0].Right - monitors[0].Left, 1280);
   EXPECT_EQ(monitors[0].Bottom - monitors[0].Top, 1024);
+  // One-screen mode, at its smallest beside the main window on 1280 pixels.
   EXPECT_EQ(vtkDetectSecondaryMonitor(services, vtkSecondaryMonitorMeasurement()).ScreenDimensions[0],
-    1024)
+    512)
     << "one monitor is the one-screen mode";
 }
 

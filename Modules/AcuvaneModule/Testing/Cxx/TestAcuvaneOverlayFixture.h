@@ -43,12 +43,16 @@ inline vtkSmartPointer<vtkScriptedDisplayServices> MakeServices(
   bool secondary, int width = 1024, int height = 768, int widthMM = 300, int heightMM = 225)
 {
   auto services = vtkSmartPointer<vtkScriptedDisplayServices>::New();
+  // 2560 x 1440, wide enough for the one-screen overlay's whole 1024 x 768 beside the main
+  // window, ending where the 1920 x 1080 test screen ends: the window lies on that screen.
   vtkDisplayServices::Monitor primary;
+  primary.Left = -640;
+  primary.Top = -360;
   primary.Right = 1920;
   primary.Bottom = 1080;
   primary.Primary = true;
   services->AddMonitor(primary);
-  services->AddDevice({ "PRIMARY", true, true }, { 520, 290, 1920, 1080 });
+  services->AddDevice({ "PRIMARY", true, true }, { 690, 390, 2560, 1440 });
   if (secondary)
   {
     vtkDisplayServices::Monitor second;

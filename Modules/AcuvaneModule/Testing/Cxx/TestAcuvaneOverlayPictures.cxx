@@ -208,11 +208,11 @@ TEST_F(OverlayPictures, DepthLinesAreGreenAtTheirRowsAndRunToTheEntrysSideAsDraw
     bool HorizontalFlip, VerticalFlip;
     int Column; // near the edge the lines run to
   } cases[] = {
-    { "entry drawn right", { -40, 10, SliceS }, { 0, 50, SliceS }, false, false, W - 5 },
-    { "entry drawn left", { 0, 50, SliceS }, { -40, 10, SliceS }, false, false, 5 },
-    { "entry drawn right, mirrored", { -40, 10, SliceS }, { 0, 50, SliceS }, true, false, 5 },
-    { "entry drawn left, mirrored", { 0, 50, SliceS }, { -40, 10, SliceS }, true, false, W - 5 },
-    { "entry drawn right, upside down", { -40, 10, SliceS }, { 0, 50, SliceS }, false, true,
+    { "entry drawn right", { -30, 10, SliceS }, { 0, 50, SliceS }, false, false, W - 5 },
+    { "entry drawn left", { 0, 50, SliceS }, { -30, 10, SliceS }, false, false, 5 },
+    { "entry drawn right, mirrored", { -30, 10, SliceS }, { 0, 50, SliceS }, true, false, 5 },
+    { "entry drawn left, mirrored", { 0, 50, SliceS }, { -30, 10, SliceS }, true, false, W - 5 },
+    { "entry drawn right, upside down", { -30, 10, SliceS }, { 0, 50, SliceS }, false, true,
       W - 5 },
   };
   for (const auto& c : cases)
@@ -222,8 +222,8 @@ TEST_F(OverlayPictures, DepthLinesAreGreenAtTheirRowsAndRunToTheEntrysSideAsDraw
     this->Panel.ShowPlan(c.Entry, c.Target, 2, SliceS);
     const AcuvanePicture image = this->Panel.Grab();
     vtkAcuvaneOverlayGuidance* guidance = this->Monitor()->GetGuidance();
-    // 56.6 mm: five depth lines and the target line; 10 mm of this path are 19 pixels down the
-    // screen, so every other label is left out.
+    // 50 mm, steeper than 45 degrees on the screen: five depth lines and the target line;
+    // 10 mm of this path are 21 pixels down the screen, so every other label is left out.
     EXPECT_EQ(guidance->GetNumberOfDepthLines(), 6u);
     EXPECT_EQ(guidance->GetDepthLabelActors()->GetNumberOfItems(), 3);
 
@@ -246,9 +246,9 @@ TEST_F(OverlayPictures, DepthLinesAreGreenAtTheirRowsAndRunToTheEntrysSideAsDraw
 
 TEST_F(OverlayPictures, GuidanceOnlyInTheInsertStepAndOnSlicesBetweenEntryAndTarget)
 {
-  const double entry[3] = { -40, 10, 10 };
+  const double entry[3] = { -30, 10, 10 };
   const double target[3] = { 0, 50, 0 };
-  const double q[3] = { entry[0] + 10 * std::sqrt(0.5), entry[1] + 10 * std::sqrt(0.5), 0 };
+  const double q[3] = { entry[0] + 10 * 0.6, entry[1] + 10 * 0.8, 0 };
   double first[2];
   this->ExpectedPixel(q, first);
   const struct
@@ -423,8 +423,10 @@ TEST_F(OverlayPictures, DepthLineCountsLabelsAndBarForPlanLengths)
     const char* Length;
     double LabelX, BarX; // lines to the right edge when the target is drawn left of the entry
   } cases[] = {
-    // Across the screen every depth point is drawn on one row: one label for them all.
-    { "35 mm", { 35, 0, 0 }, 4, { "10 mm" }, "35.0 mm", W - 120, 100 },
+    // Across the screen the marks are ticks on the path, 28 pixels apart: a label's width
+    // leaves room for one label, centred above the first tick.
+    { "35 mm", { 35, 0, 0 }, 4, { "10 mm" }, "35.0 mm", std::floor(W / 2.0 - 10 / MMPerPixelX),
+      100 },
     // 10 mm up the screen are 26.5 pixels, a little less than a label's 27.
     { "40 mm in one plane", { 0, 40, 0 }, 5, { "10 mm", "30 mm" }, "40.0 mm", 30, W - 100 },
     { "under 10 mm", { 6, 0, 0 }, 1, {}, "6.0 mm", W - 120, 100 },
@@ -524,6 +526,118 @@ TEST_F(OverlayPictures, DepthLabelsThatWouldOverlapAreLeftOutAndEveryLineStays)
       this->ExpectedPixel(q, p);
       EXPECT_TRUE(GreenNear(image, 5, p[1])) << "line " << i << " at row " << p[1];
     }
+  }
+}
+
+// A text's rectangle on the overlay, from its anchor and the box the actor reports about it.
+AcuvanePixelBox TextBox(vtkTextActorFlippable* text, vtkRenderer* renderer)
+{
+  double b[4];
+  text->GetBoundingBox(renderer, b);
+  const double* at = text->GetPositionCoordinate()->GetValue();
+  return { static_cast<int>(at[0] + b[0]), static_cast<int>(at[1] + b[2]),
+    static_cast<int>(at[0] + b[1]), static_cast<int>(at[1] + b[3]) };
+}
+
+bool Apart(const AcuvanePixelBox& a, const AcuvanePixelBox& b)
+{
+  return a.X1 < b.X0 || b.X1 < a.X0 || a.Y1 < b.Y0 || b.Y1 < a.Y0;
+}
+
+// The planned path and the length bar are white; the phantom's soft tissue around the lesion
+// is mid grey.
+bool IsPathWhite(const AcuvaneRGB& c)
+{
+  return c.R > 235 && c.G > 235 && c.B > 235;
+}
+
+// A 60 mm path from the lesion at every angle on the screen, under every flip: a mark at each
+// 10 mm and at the target, at least two labels, none over another or over the path. Flat
+// paths would pile their horizontal lines onto a few rows (only "10 mm" was left readable).
+TEST_F(OverlayPictures, DepthMarksAndLabelsStayApartOnPathsAtAnyAngle)
+{
+  const double target[3] = { 30, 40, SliceS };
+  const struct
+  {
+    bool H, V;
+  } flips[] = { { false, false }, { true, false }, { false, true }, { true, true } };
+  for (double degrees : { 0.0, 30.0, 45.0, 60.0, 90.0 })
+  {
+    const double a = degrees * M_PI / 180.0;
+    const double entry[3] = { target[0] + 60 * std::cos(a), target[1] + 60 * std::sin(a), SliceS };
+    for (const auto& f : flips)
+    {
+      SCOPED_TRACE(std::to_string(static_cast<int>(degrees)) + " degrees, flips " +
+        (f.H ? "H" : "-") + (f.V ? "V" : "-"));
+      this->Flips(f.H, f.V);
+      this->Panel.ShowPlan(entry, target, 2, SliceS);
+      const AcuvanePicture image = this->Panel.Grab();
+      vtkAcuvaneOverlayGuidance* guidance = this->Monitor()->GetGuidance();
+      ASSERT_EQ(guidance->GetNumberOfDepthLines(), 7u);
+
+      for (int i = 1; i <= 7; ++i)
+      {
+        const double d = i <= 6 ? 10.0 * i : 60.0;
+        const double q[3] = { entry[0] + d * (target[0] - entry[0]) / 60,
+          entry[1] + d * (target[1] - entry[1]) / 60, SliceS };
+        double p[2];
+        this->ExpectedPixel(q, p);
+        const int x = static_cast<int>(p[0]), y = static_cast<int>(p[1]);
+        EXPECT_GT(image.Count(IsGreen, { x - 13, y - 13, x + 13, y + 13 }), 5)
+          << "mark " << i << " at " << x << ", " << y;
+      }
+
+      std::vector<AcuvanePixelBox> boxes;
+      vtkCollectionSimpleIterator it;
+      guidance->GetDepthLabelActors()->InitTraversal(it);
+      while (auto* label = vtkTextActorFlippable::SafeDownCast(
+               guidance->GetDepthLabelActors()->GetNextActor2D(it)))
+      {
+        const AcuvanePixelBox box = TextBox(label, this->Monitor()->GetRenderer());
+        EXPECT_GT(image.Count(IsGreen, box), 50) << label->GetInput() << " drawn in " << box;
+        EXPECT_EQ(image.Count(IsPathWhite, box), 0) << label->GetInput() << " over the path";
+        for (const AcuvanePixelBox& other : boxes)
+        {
+          EXPECT_TRUE(Apart(box, other)) << label->GetInput() << " " << box << ", " << other;
+        }
+        boxes.push_back(box);
+      }
+      EXPECT_GE(boxes.size(), 2u);
+    }
+  }
+}
+
+// The tracked needle comes in along the plan: its tip is drawn over the planned path, and its
+// text beside the needle, clear of the path, under every flip.
+TEST_F(OverlayPictures, TrackedTipAndItsTextStayInFrontOfThePlannedPath)
+{
+  // The needle comes from the top right as drawn unflipped, where a text set up and to the right
+  // of the tip would lie on it.
+  const double target[3] = { 30, 40, SliceS };
+  const double entry[3] = { -20, 70, SliceS };
+  const double tip[3] = { 5, 55, SliceS };
+  const double tool[3] = { -45, 85, SliceS };
+  auto isRed = [](const AcuvaneRGB& c) { return c.R > 200 && c.G < 80 && c.B < 80; };
+  const struct
+  {
+    bool H, V;
+  } flips[] = { { false, false }, { true, false }, { false, true }, { true, true } };
+  for (const auto& f : flips)
+  {
+    SCOPED_TRACE(std::string("flips ") + (f.H ? "H" : "-") + (f.V ? "V" : "-"));
+    this->Flips(f.H, f.V);
+    this->Panel.ShowPlan(entry, target, 2, SliceS);
+    this->Monitor()->ShowRealTimeNeedle(tool, tip, "Tip: 5.0 55.0 -90.0");
+    const AcuvanePicture image = this->Panel.Grab();
+    double p[2];
+    this->ExpectedPixel(tip, p);
+    const int x = static_cast<int>(p[0]), y = static_cast<int>(p[1]);
+    EXPECT_TRUE(isRed(image.At(x, y))) << "the tip's centre at " << x << ", " << y;
+    const AcuvanePixelBox box =
+      TextBox(this->Monitor()->GetRealTimeNeedleTipText(), this->Monitor()->GetRenderer());
+    EXPECT_GT(image.Count([](const AcuvaneRGB& c) { return c.R > 200 && c.G > 200 && c.B < 80; },
+                box), 50) << "the text drawn in " << box;
+    EXPECT_EQ(image.Count(IsPathWhite, box), 0) << "the path through the text " << box;
   }
 }
 

@@ -92,13 +92,14 @@ TEST(AcuvaneSecondaryMonitor, DetectionWithScriptedMonitors)
   };
   const Monitor primary{ 0, 0, 1920, 1080, true };
   const Case cases[] = {
-    { "one monitor", { primary }, true, true, 0, 0, 1024, 768, 304.8, 228.6, 0 },
+    // One 1920 pixel monitor: the overlay window leaves the main window 1280 of them.
+    { "one monitor", { primary }, true, true, 0, 0, 640, 480, 304.8, 228.6, 0 },
     { "secondary right of primary", { primary, { 1920, 0, 3200, 1024, false } }, true, true, 1920,
       0, 1280, 1024, 376, 301, 1 },
     { "secondary left of primary", { primary, { -1280, 56, 0, 1080, false } }, true, true, -1280,
       56, 1280, 1024, 376, 301, 1 },
     { "three monitors", { primary, { 1920, 0, 3200, 1024, false }, { -800, 0, 0, 600, false } },
-      true, true, 0, 0, 1024, 768, 304.8, 228.6, 0 },
+      true, true, 0, 0, 640, 480, 304.8, 228.6, 0 },
     { "two monitors, no non-primary device", { primary, { 1920, 0, 3200, 1024, false } }, false,
       false, 1920, 0, 1024, 768, 304.8, 228.6, 1 },
   };
@@ -161,8 +162,8 @@ TEST(AcuvaneSecondaryMonitor, DetectionOnRandRMonitorsOfAnXServer)
   EXPECT_EQ(m->GetLabelCornerPosition(1)[0], 1230);
 }
 
-// With one monitor the overlay goes to the bottom-right corner of the 1920 x 1080 primary,
-// away from the main window at its top-left.
+// With one monitor the overlay goes to the bottom-right corner of the primary (the fixture's
+// ends at 1920, 1080), away from the main window at its top-left.
 TEST(AcuvaneSecondaryMonitor, SetupPlacesTheWindowOnTheSecondaryMonitorOnlyWithTwoMonitors)
 {
   struct Case
