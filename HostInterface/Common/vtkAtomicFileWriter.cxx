@@ -192,6 +192,47 @@ bool vtkAtomicFileWriter::Fail(const std::string& message)
   return false;
 }
 
+int vtkAtomicFileWriter::OpenToAppend(const std::string& fileName, std::string& error)
+{
+  const std::string cannot = "cannot append to " + fileName + ": ";
+  struct stat status;
+  if (lstat(fileName.c_str(), &status) == 0 && S_ISLNK(status.st_mode))
+  {
+    error = cannot + "it is a symbolic link";
+    return -1;
+  }
+  // O_NOFOLLOW: a link planted since lstat is refused too; O_NONBLOCK: a FIFO without a
+  // reader fails at once instead of holding the caller until one comes.
+  const int descriptor = open(fileName.c_str(),
+    O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (descriptor < 0)
+  {
+    error = cannot + (errno == ELOOP ? "it is a symbolic link"
+                        : errno == ENXIO ? "not a regular file"
+                                         : std::strerror(errno));
+    return -1;
+  }
+  if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
+  {
+    error = cannot + "not a regular file";
+    close(descriptor);
+    return -1;
+  }
+  fcntl(descriptor, F_SETFL, O_APPEND);
+  return descriptor;
+}
+
+bool vtkAtomicFileWriter::Append(int descriptor, const std::string& fileName, const void* data,
+  std::size_t size, std::string& error)
+{
+  if (!WriteAll(descriptor, static_cast<const char*>(data), size))
+  {
+    error = "cannot write " + fileName + ": " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
 void vtkAtomicFileWriter::RemoveTemporary()
 {
   if (this->Descriptor >= 0)
