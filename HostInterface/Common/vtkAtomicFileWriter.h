@@ -15,6 +15,9 @@
 ///   when there was none. The temporary is 0600 until then.
 /// - A target that is a symbolic link is replaced by the new file; the link's target is never
 ///   written (see Open()).
+/// - The temporary is ".<name>.XXXXXX.acuvane-save" (XXXXXX random). A save killed before its
+///   rename leaves it behind: Open() removes such regular files of the same user in the folder
+///   once they are a day old.
 /// - A plain C++ class, not a vtkObject: it lives on the stack of one save.
 #ifndef vtkAtomicFileWriter_h
 #define vtkAtomicFileWriter_h
