@@ -1,7 +1,8 @@
 // Byte streams from a tracking server taken apart by the tracker client's message reader. The
 // first byte chooses how the stream is cut into receives; the reader must give the same poses
-// and the same drop counts however it is cut, every pose finite and rigid in its last row, every
-// name at most 20 bytes without a NUL, and no more messages than the stream has headers for.
+// and the same drop counts however it is cut, every pose finite, plausible and rigid in its last
+// row, every name at most 20 bytes without a NUL, and no more messages than the stream has
+// headers for.
 #include "FuzzCheck.h"
 
 #include "vtkAcuvaneTrackerMessageReader.h"
@@ -18,6 +19,7 @@ struct Result
 {
   std::vector<vtkAcuvaneTrackerPose> Poses;
   vtkAcuvaneTrackerMessageReader::DropCounts Drops{};
+  std::uint64_t RefusedBodySize = 0;
 };
 
 Result Read(const uint8_t* data, size_t size, size_t piece)
@@ -31,6 +33,7 @@ Result Read(const uint8_t* data, size_t size, size_t piece)
   }
   reader.End();
   result.Drops = reader.GetDropCounts();
+  result.RefusedBodySize = reader.GetRefusedBodySize();
   FUZZ_CHECK(reader.GetNumberOfPoses() == result.Poses.size());
   return result;
 }
@@ -61,6 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   const Result cut = Read(data, size, piece);
 
   FUZZ_CHECK(whole.Drops == cut.Drops);
+  FUZZ_CHECK(whole.RefusedBodySize == cut.RefusedBodySize);
   FUZZ_CHECK(whole.Poses.size() == cut.Poses.size());
   std::uint64_t messages = whole.Poses.size();
   for (size_t n = 0; n < whole.Poses.size(); ++n)
@@ -72,6 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
       FUZZ_CHECK(std::isfinite(value));
     }
+    FUZZ_CHECK(vtkAcuvaneTrackerMessageReader::IsPlausible(pose.Matrix));
     FUZZ_CHECK(pose.Matrix[12] == 0 && pose.Matrix[13] == 0 && pose.Matrix[14] == 0 &&
       pose.Matrix[15] == 1);
   }

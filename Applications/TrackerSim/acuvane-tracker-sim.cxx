@@ -19,7 +19,8 @@ namespace
 const char* const Usage =
   "usage: acuvane-tracker-sim [OPTIONS]\n"
   "Streams a tracked needle moving from the plan's entry to its target and back, and a\n"
-  "reference body, as OpenIGTLink TRANSFORM messages to one client at a time, on 127.0.0.1.\n"
+  "reference body, as OpenIGTLink TRANSFORM messages to every client, each on its own, on\n"
+  "127.0.0.1; a client that stops reading is dropped once a send has waited a second.\n"
   "Prints \"listening on 127.0.0.1:PORT\" once it accepts connections.\n"
   "\n"
   "  --port P               port to listen on (default 18944; 0: any free port)\n"

@@ -1,10 +1,13 @@
 #include "vtkAcuvaneTrackerSimulator.h"
 
 #include <igtlTransformMessage.h>
+#include <igtl_header.h>
+#include <igtl_transform.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,6 +22,8 @@ namespace
 // The reference body sits below the tracker's origin and sways with this period.
 constexpr double ReferenceSwayPeriod = 3.0;
 constexpr double ReferenceDepth = -100.0;
+// A needle and a reference TRANSFORM message.
+constexpr double BytesPerFrame = 2 * (IGTL_HEADER_SIZE + IGTL_TRANSFORM_SIZE);
 
 igtl::TransformMessage::Pointer Message(
   const std::string& name, const double m[16], double seconds)
@@ -102,17 +107,56 @@ void vtkAcuvaneTrackerSimulator::Serve()
 {
   for (;;)
   {
-    const int client = ::accept4(this->Listener, nullptr, nullptr, SOCK_CLOEXEC);
-    if (client < 0)
+    const int socket = ::accept4(this->Listener, nullptr, nullptr, SOCK_CLOEXEC);
+    if (socket < 0)
     {
       if (errno == EINTR || errno == ECONNABORTED)
       {
         continue;
       }
-      return;
+      break;
     }
-    this->Stream(client);
-    ::close(client);
+    this->ReapClients(false);
+    // The buffers hold about a second of the stream (the system doubles what is asked), not
+    // the megabytes they grow to on their own, and a send blocked for a second more fails:
+    // a client that stops reading is dropped within seconds.
+    const int buffer = static_cast<int>(this->Options.Rate * BytesPerFrame / 2);
+    ::setsockopt(socket, SOL_SOCKET, SO_SNDBUF, &buffer, sizeof(buffer));
+    timeval timeout{ SendTimeoutSeconds, 0 };
+    ::setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof(timeout));
+    auto client = std::make_unique<Client>();
+    client->Socket = socket;
+    Client* served = client.get();
+    client->Thread = std::thread([this, served] {
+      this->Stream(served->Socket);
+      // The client sees the end now; its descriptor stays until the thread is joined, so
+      // that its number cannot be reused meanwhile.
+      ::shutdown(served->Socket, SHUT_RDWR);
+      served->Done = true;
+    });
+    this->Clients.push_back(std::move(client));
+  }
+  for (const auto& client : this->Clients)
+  {
+    ::shutdown(client->Socket, SHUT_RDWR);
+  }
+  this->ReapClients(true);
+}
+
+void vtkAcuvaneTrackerSimulator::ReapClients(bool all)
+{
+  for (auto client = this->Clients.begin(); client != this->Clients.end();)
+  {
+    if (all || (*client)->Done)
+    {
+      (*client)->Thread.join();
+      ::close((*client)->Socket);
+      client = this->Clients.erase(client);
+    }
+    else
+    {
+      ++client;
+    }
   }
 }
 

@@ -1,7 +1,9 @@
 /// vtkAcuvaneTrackerSimulator is the tracking server of acuvane-tracker-sim: it listens on a
-/// loopback port and streams, to one client at a time, the pose of a needle moving along a plan
-/// (from the entry to the target and back) and the pose of a reference body, as OpenIGTLink
-/// TRANSFORM messages, at a chosen rate and with chosen noise.
+/// loopback port and streams, to every client on a thread of its own, the pose of a needle
+/// moving along a plan (from the entry to the target and back) and the pose of a reference
+/// body, as OpenIGTLink TRANSFORM messages, at a chosen rate and with chosen noise. A client
+/// that takes nothing for SendTimeoutSeconds once the connection's buffers are full is dropped,
+/// so that it holds up nobody, itself included.
 ///
 /// The needle poses are made with vtkAcuvaneNeedleTipGeometry run backwards, from the tip
 /// position in image RAS through the tracker configuration's registration and tool-tip offset,
@@ -13,8 +15,12 @@
 
 #include "vtkAcuvaneNeedleTipGeometry.h"
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 class vtkAcuvaneTrackerSimulator
 {
@@ -47,8 +53,10 @@ public:
   bool Listen(std::string& error);
   /// The port listened on (the one chosen when Settings.Port was 0).
   int GetPort() const { return this->BoundPort; }
-  /// Serves clients one after the other until the process ends.
+  /// Accepts and serves clients until the listening socket fails; the clients still streaming
+  /// are then cut off.
   void Serve();
+  static constexpr int SendTimeoutSeconds = 1;
 
   /// The tip (RAS) `seconds` after the start, before noise.
   void TipAt(double seconds, double tip[3]) const;
@@ -56,8 +64,18 @@ public:
   void ReferenceAt(double seconds, double referenceToTracker[16]) const;
 
 private:
-  /// Streams to one client until it goes; false when sending failed.
+  /// Streams to one client until it goes or stops reading.
   void Stream(int client);
+  /// Joins the threads of clients that went and closes their sockets.
+  void ReapClients(bool all);
+
+  struct Client
+  {
+    int Socket = -1; // shut down by its thread, closed by ReapClients once that is joined
+    std::thread Thread;
+    std::atomic<bool> Done{ false };
+  };
+  std::vector<std::unique_ptr<Client>> Clients;
 
   Settings Options;
   vtkAcuvaneNeedleTipGeometry Geometry;

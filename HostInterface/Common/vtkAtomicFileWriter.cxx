@@ -2,9 +2,13 @@
 
 #include "vtkFilePath.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,8 +16,53 @@
 namespace
 {
 const mode_t PermissionBits = S_IRWXU | S_IRWXG | S_IRWXO;
-// Of the 255 bytes a name may have: the temporary adds a dot before and 7 bytes after.
+// A temporary is ".<name>.XXXXXX.acuvane-save": the suffix tells it from other programs'.
+const char TemporarySuffix[] = ".acuvane-save";
+const std::string::size_type TemporarySuffixSize = sizeof(TemporarySuffix) - 1;
+const std::string::size_type RandomPartSize = 6;
+// Of the 255 bytes a name may have: the temporary adds a dot before and 20 bytes after.
 const std::string::size_type MaximumTemporaryStem = 200;
+// Older than any save: the temporary of a save that was killed.
+const time_t StaleTemporarySeconds = 24 * 60 * 60;
+
+bool IsTemporaryName(const std::string& name)
+{
+  const std::string::size_type tail = RandomPartSize + TemporarySuffixSize;
+  if (name.size() < 3 + tail || name[0] != '.' ||
+    name.compare(name.size() - TemporarySuffixSize, TemporarySuffixSize, TemporarySuffix) != 0 ||
+    name[name.size() - tail - 1] != '.')
+  {
+    return false;
+  }
+  const auto random = name.end() - static_cast<std::ptrdiff_t>(tail);
+  return std::all_of(random, random + RandomPartSize,
+    [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+// A save killed between creating its temporary and renaming it leaves the temporary behind;
+// the next save into the folder removes those of this user that are a day old. Links, folders
+// and other names are left alone.
+void RemoveStaleTemporaries(const std::string& folder)
+{
+  DIR* dir = opendir(folder.c_str());
+  if (!dir)
+  {
+    return;
+  }
+  const time_t now = time(nullptr);
+  while (const dirent* entry = readdir(dir))
+  {
+    struct stat status;
+    if (IsTemporaryName(entry->d_name) &&
+      fstatat(dirfd(dir), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+      S_ISREG(status.st_mode) && status.st_uid == geteuid() &&
+      now - status.st_mtime > StaleTemporarySeconds)
+    {
+      unlinkat(dirfd(dir), entry->d_name, 0);
+    }
+  }
+  closedir(dir);
+}
 
 mode_t CurrentUmask()
 {
@@ -95,14 +144,17 @@ bool vtkAtomicFileWriter::Open()
   const std::string::size_type slash = this->FileName.rfind('/');
   const std::string baseName =
     slash == std::string::npos ? this->FileName : this->FileName.substr(slash + 1);
-  std::string pattern = vtkFilePath::Folder(this->FileName) + "/." +
-    baseName.substr(0, MaximumTemporaryStem) + ".XXXXXX";
-  this->Descriptor = mkostemp(&pattern[0], O_CLOEXEC);
+  const std::string folder = vtkFilePath::Folder(this->FileName);
+  std::string pattern =
+    folder + "/." + baseName.substr(0, MaximumTemporaryStem) + ".XXXXXX" + TemporarySuffix;
+  this->Descriptor =
+    mkostemps(&pattern[0], static_cast<int>(TemporarySuffixSize), O_CLOEXEC);
   if (this->Descriptor < 0)
   {
     return this->FailedTo("create a temporary file beside", errno);
   }
   this->TemporaryName = pattern;
+  RemoveStaleTemporaries(folder);
   return true;
 }
 
@@ -190,6 +242,47 @@ bool vtkAtomicFileWriter::Fail(const std::string& message)
   this->Error = message;
   this->RemoveTemporary();
   return false;
+}
+
+int vtkAtomicFileWriter::OpenToAppend(const std::string& fileName, std::string& error)
+{
+  const std::string cannot = "cannot append to " + fileName + ": ";
+  struct stat status;
+  if (lstat(fileName.c_str(), &status) == 0 && S_ISLNK(status.st_mode))
+  {
+    error = cannot + "it is a symbolic link";
+    return -1;
+  }
+  // O_NOFOLLOW: a link planted since lstat is refused too; O_NONBLOCK: a FIFO without a
+  // reader fails at once instead of holding the caller until one comes.
+  const int descriptor = open(fileName.c_str(),
+    O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (descriptor < 0)
+  {
+    error = cannot + (errno == ELOOP ? "it is a symbolic link"
+                        : errno == ENXIO ? "not a regular file"
+                                         : std::strerror(errno));
+    return -1;
+  }
+  if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
+  {
+    error = cannot + "not a regular file";
+    close(descriptor);
+    return -1;
+  }
+  fcntl(descriptor, F_SETFL, O_APPEND);
+  return descriptor;
+}
+
+bool vtkAtomicFileWriter::Append(int descriptor, const std::string& fileName, const void* data,
+  std::size_t size, std::string& error)
+{
+  if (!WriteAll(descriptor, static_cast<const char*>(data), size))
+  {
+    error = "cannot write " + fileName + ": " + std::strerror(errno);
+    return false;
+  }
+  return true;
 }
 
 void vtkAtomicFileWriter::RemoveTemporary()

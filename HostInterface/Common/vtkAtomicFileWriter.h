@@ -4,6 +4,8 @@
 /// followed); the caller writes into GetStream(); Commit() writes the text to the temporary,
 /// flushes it to the disk and renames it over the target. Destroying a writer that was not
 /// committed removes its temporary. Save() and SaveBytes() do all three for one call.
+/// OpenToAppend() is the one way a file is added to instead (the tracking log), under the same
+/// rules about links.
 ///
 /// Contracts:
 /// - What the caller writes is kept in memory until Commit(), so the stream fails only for the
@@ -13,6 +15,9 @@
 ///   when there was none. The temporary is 0600 until then.
 /// - A target that is a symbolic link is replaced by the new file; the link's target is never
 ///   written (see Open()).
+/// - The temporary is ".<name>.XXXXXX.acuvane-save" (XXXXXX random). A save killed before its
+///   rename leaves it behind: Open() removes such regular files of the same user in the folder
+///   once they are a day old.
 /// - A plain C++ class, not a vtkObject: it lives on the stack of one save.
 #ifndef vtkAtomicFileWriter_h
 #define vtkAtomicFileWriter_h
@@ -52,6 +57,16 @@ public:
   static bool Save(const std::string& fileName, const StreamWriter& write, std::string& error);
   static bool SaveBytes(
     const std::string& fileName, const void* data, std::size_t size, std::string& error);
+  ///@}
+
+  ///@{
+  /// Opens a file to write at its end, creating it (0666 less the umask) when there is none:
+  /// the descriptor, which the caller closes, or -1 with `error` set. A symbolic link is
+  /// refused, never followed, and so is anything but a regular file, without waiting for a
+  /// FIFO's reader. Append() writes all of `size` bytes to such a descriptor.
+  static int OpenToAppend(const std::string& fileName, std::string& error);
+  static bool Append(int descriptor, const std::string& fileName, const void* data,
+    std::size_t size, std::string& error);
   ///@}
 
 private:

@@ -20,8 +20,6 @@ namespace
 constexpr int PollMilliseconds = 50;
 constexpr double ConnectTimeoutSeconds = 5.0;
 constexpr std::size_t ReceiveChunk = 64 * 1024;
-// More tools than any tracker streams; a server inventing names cannot grow the table further.
-constexpr std::size_t MaximumTools = 64;
 
 double SecondsSince(std::chrono::steady_clock::time_point start)
 {
@@ -48,6 +46,8 @@ bool vtkAcuvaneTrackerClient::Connect(const std::string& host, int port)
     this->CurrentState = Connecting;
     this->FailureReason.clear();
     this->Latest.clear();
+    this->OtherTools = 0;
+    this->UntrackedPoses = 0;
     this->Drops = {};
     this->NumberOfPoses = 0;
   }
@@ -121,6 +121,30 @@ bool vtkAcuvaneTrackerClient::GetLatestPair(const std::string& tool,
     }
   }
   return true;
+}
+
+void vtkAcuvaneTrackerClient::SetTrackedTools(const std::vector<std::string>& names)
+{
+  std::lock_guard<std::mutex> lock(this->Mutex);
+  this->TrackedTools.clear();
+  for (const std::string& name : names)
+  {
+    if (!name.empty())
+    {
+      this->TrackedTools.insert(name);
+    }
+  }
+  this->OtherTools = 0;
+  for (const auto& tool : this->Latest)
+  {
+    this->OtherTools += this->TrackedTools.count(tool.first) ? 0 : 1;
+  }
+}
+
+std::uint64_t vtkAcuvaneTrackerClient::GetNumberOfUntrackedPoses()
+{
+  std::lock_guard<std::mutex> lock(this->Mutex);
+  return this->UntrackedPoses;
 }
 
 vtkAcuvaneTrackerMessageReader::DropCounts vtkAcuvaneTrackerClient::GetDropCounts()
@@ -265,9 +289,14 @@ void vtkAcuvaneTrackerClient::Receive(int socket, double silenceTimeout)
     std::lock_guard<std::mutex> lock(this->Mutex);
     for (const vtkAcuvaneTrackerPose& pose : poses)
     {
-      if (this->Latest.size() >= MaximumTools && !this->Latest.count(pose.Name))
+      if (!this->Latest.count(pose.Name) && !this->TrackedTools.count(pose.Name))
       {
-        continue;
+        if (this->OtherTools >= MaximumTools)
+        {
+          ++this->UntrackedPoses;
+          continue;
+        }
+        ++this->OtherTools;
       }
       std::deque<ToolPose>& kept = this->Latest[pose.Name];
       ToolPose latest;
@@ -282,6 +311,13 @@ void vtkAcuvaneTrackerClient::Receive(int socket, double silenceTimeout)
     }
     this->Drops = reader.GetDropCounts();
     this->NumberOfPoses = reader.GetNumberOfPoses();
+    if (reader.GetRefusedBodySize() > 0)
+    {
+      this->CurrentState = Refused;
+      this->FailureReason = "Tracker sent a message of " +
+        std::to_string(reader.GetRefusedBodySize()) + " bytes: disconnected";
+      return;
+    }
   }
 }
 

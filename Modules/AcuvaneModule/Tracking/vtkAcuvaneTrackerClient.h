@@ -9,11 +9,16 @@
 ///   under a mutex: no Tk, no rendering, no VTK error reporting. Every getter is for the GUI
 ///   thread and returns copies.
 /// - Poses are kept by device name, the latest few of each (PosesKept) with the time each
-///   arrived (steady clock) and a sequence number that grows with every pose of that name.
+///   arrived (steady clock) and a sequence number that grows with every pose of that name. The
+///   tracked tools (SetTrackedTools) always have room; of other names the first MaximumTools
+///   are kept, the poses of the rest are counted (GetNumberOfUntrackedPoses) and dropped.
 /// - Failing to connect ends in Failed with the reason; a connection closed by the server, a
-///   receive error or SilenceTimeout seconds without a byte ends in Lost. The thread is then
-///   finished and the poses are kept until the next Connect.
-/// - Messages the reader drops are counted (GetDropCounts); they never end the connection.
+///   receive error or SilenceTimeout seconds without a byte ends in Lost; a message claiming a
+///   body beyond the reader's limit ends in Refused, with the reason "Tracker sent a message of
+///   N bytes: disconnected". The thread is then finished and the poses are kept until the next
+///   Connect.
+/// - Other messages the reader drops are counted (GetDropCounts); they never end the
+///   connection.
 #ifndef vtkAcuvaneTrackerClient_h
 #define vtkAcuvaneTrackerClient_h
 
@@ -29,7 +34,9 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <set>
 #include <thread>
+#include <vector>
 
 class vtkAcuvaneTrackerClient : public vtkObject
 {
@@ -44,7 +51,8 @@ public:
     Connecting,
     Connected,
     Lost,
-    Failed
+    Failed,
+    Refused
   };
 
   /// Stops any earlier connection, forgets its poses and counts, and connects to host:port on
@@ -55,7 +63,7 @@ public:
   void Disconnect();
 
   State GetState();
-  /// Why the connection failed (Failed only), e.g. "Connection refused".
+  /// Why the connection failed, was lost or refused, e.g. "Connection refused".
   std::string GetFailureReason();
   const std::string& GetHost() const { return this->Host; }
   int GetPort() const { return this->Port; }
@@ -77,6 +85,13 @@ public:
     ToolPose& referencePose, bool& referenced);
   /// Poses kept per tool for pairing: a few frames of a tracker sending its tools one by one.
   static constexpr std::size_t PosesKept = 8;
+  /// Names kept besides the tracked tools: more than any tracker streams.
+  static constexpr std::size_t MaximumTools = 64;
+  /// The names whose poses are always kept (the needle and the reference); empty names are
+  /// left out. Holds from now on, also while connected, until the next call.
+  void SetTrackedTools(const std::vector<std::string>& names);
+  /// Poses of other names that found the table full, since Connect.
+  std::uint64_t GetNumberOfUntrackedPoses();
   vtkAcuvaneTrackerMessageReader::DropCounts GetDropCounts();
   std::uint64_t GetNumberOfPoses();
 
@@ -113,6 +128,9 @@ private:
   std::string FailureReason;
   /// Newest last, at most PosesKept.
   std::map<std::string, std::deque<ToolPose>> Latest;
+  std::set<std::string> TrackedTools;
+  std::size_t OtherTools = 0; // names in Latest that are not tracked
+  std::uint64_t UntrackedPoses = 0;
   vtkAcuvaneTrackerMessageReader::DropCounts Drops{};
   std::uint64_t NumberOfPoses = 0;
 };

@@ -40,7 +40,7 @@ std::string FixedText(const char* text, std::size_t size)
 const char* vtkAcuvaneTrackerMessageReader::GetDropName(int drop)
 {
   static const char* const names[NumberOfDrops] = { "oversized body", "unsupported version",
-    "unknown type", "malformed body", "CRC mismatch", "truncated" };
+    "unknown type", "malformed body", "CRC mismatch", "implausible pose", "truncated" };
   return drop >= 0 && drop < NumberOfDrops ? names[drop] : "";
 }
 
@@ -57,7 +57,7 @@ std::uint64_t vtkAcuvaneTrackerMessageReader::GetNumberOfDrops() const
 void vtkAcuvaneTrackerMessageReader::Feed(
   const unsigned char* data, std::size_t size, std::vector<vtkAcuvaneTrackerPose>& poses)
 {
-  while (size > 0)
+  while (size > 0 && this->Next != Expecting::Nothing)
   {
     if (this->Next == Expecting::Skip)
     {
@@ -106,12 +106,15 @@ void vtkAcuvaneTrackerMessageReader::TakeHeader()
   this->BodySize = header.body_size;
   this->BodyCRC = header.crc;
 
-  int drop = -1;
   if (this->BodySize > MaximumBodySize)
   {
-    drop = OversizedBody;
+    ++this->Drops[OversizedBody];
+    this->RefusedBodySize = this->BodySize;
+    this->Next = Expecting::Nothing;
+    return;
   }
-  else if (header.version != IGTL_HEADER_VERSION)
+  int drop = -1;
+  if (header.version != IGTL_HEADER_VERSION)
   {
     drop = UnsupportedVersion;
   }
@@ -152,8 +155,28 @@ void vtkAcuvaneTrackerMessageReader::TakeBody(std::vector<vtkAcuvaneTrackerPose>
     ++this->Drops[MalformedBody];
     return;
   }
+  if (!IsPlausible(this->Current.Matrix))
+  {
+    ++this->Drops[Implausible];
+    return;
+  }
   poses.push_back(this->Current);
   ++this->Poses;
+}
+
+bool vtkAcuvaneTrackerMessageReader::IsPlausible(const double m[16])
+{
+  for (int row = 0; row < 3; ++row)
+  {
+    for (int column = 0; column < 3; ++column)
+    {
+      if (!(std::fabs(m[4 * row + column]) <= MaximumRotationElement))
+      {
+        return false;
+      }
+    }
+  }
+  return std::sqrt(m[3] * m[3] + m[7] * m[7] + m[11] * m[11]) <= MaximumDistance;
 }
 
 // The body holds the rotation's three columns, then the translation (12 floats).
@@ -240,6 +263,6 @@ void vtkAcuvaneTrackerMessageReader::End()
     ++this->Drops[Truncated];
   }
   this->Buffer.clear();
-  this->Next = Expecting::Header;
+  this->Next = this->Next == Expecting::Nothing ? Expecting::Nothing : Expecting::Header;
   this->SkipLeft = 0;
 }

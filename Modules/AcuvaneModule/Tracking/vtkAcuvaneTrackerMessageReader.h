@@ -6,11 +6,14 @@
 /// - A pose's Matrix is the tool's frame in the sender's frame (for a tracking server: tool to
 ///   tracker), row by row, translation in millimetres. Name is the message's device name, up to
 ///   its first NUL (at most 20 bytes).
-/// - Skipped, each under its own count: a body claimed beyond MaximumBodySize (its bytes are
-///   passed over without being kept), a header version other than 1, a type other than
+/// - Skipped, each under its own count: a header version other than 1, a type other than
 ///   TRANSFORM and POSITION, a known type with a body of the wrong size or a non-finite value,
-///   a CRC that does not match, and, at End, a message left incomplete. Nothing is allocated
-///   beyond one header and one known body, whatever the stream claims.
+///   a CRC that does not match, a pose that no tracker measures (IsPlausible), and, at End, a
+///   message left incomplete. Nothing is allocated beyond one header and one known body,
+///   whatever the stream claims.
+/// - A header claiming a body beyond MaximumBodySize ends the stream: it counts as an
+///   oversized body, GetRefusedBodySize() tells its claim, and Feed takes nothing more. Passing
+///   over such a body would let one header swallow the rest of the connection.
 /// - A plain C++ class, not a vtkObject: the client's network thread owns one per connection and
 ///   nothing in it reports through VTK.
 #ifndef vtkAcuvaneTrackerMessageReader_h
@@ -35,6 +38,10 @@ class vtkAcuvaneTrackerMessageReader
 public:
   /// Far above any tracking message, below anything a receiver should hold.
   static constexpr std::uint64_t MaximumBodySize = 16u << 20;
+  /// Millimetres from the sender's origin beyond which a pose's position is not believed.
+  static constexpr double MaximumDistance = 10000.0;
+  /// A rotation's elements are cosines; this leaves room for a sender's rounding.
+  static constexpr double MaximumRotationElement = 1.01;
 
   enum Drop
   {
@@ -43,6 +50,7 @@ public:
     UnknownType,
     MalformedBody,
     BadCRC,
+    Implausible,
     Truncated,
     NumberOfDrops
   };
@@ -54,6 +62,12 @@ public:
   void Feed(const unsigned char* data, std::size_t size, std::vector<vtkAcuvaneTrackerPose>& poses);
   /// The stream has ended: a message begun and not finished counts as truncated.
   void End();
+
+  /// The body size claimed by the header that ended the stream; 0 while none did.
+  std::uint64_t GetRefusedBodySize() const { return this->RefusedBodySize; }
+  /// A pose (row by row) whose rotation elements are at most MaximumRotationElement and whose
+  /// position is within MaximumDistance of the origin.
+  static bool IsPlausible(const double matrix[16]);
 
   const DropCounts& GetDropCounts() const { return this->Drops; }
   std::uint64_t GetNumberOfDrops() const;
@@ -69,12 +83,14 @@ private:
   {
     Header,
     Body,
-    Skip
+    Skip,
+    Nothing
   };
   Expecting Next = Expecting::Header;
   std::vector<unsigned char> Buffer;
   std::uint64_t BodySize = 0;
   std::uint64_t SkipLeft = 0;
+  std::uint64_t RefusedBodySize = 0;
   std::uint64_t BodyCRC = 0;
   std::string Type;
   vtkAcuvaneTrackerPose Current;

@@ -2,9 +2,9 @@
 
 #include "vtkAtomicFileWriter.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
+
+#include <unistd.h>
 
 namespace
 {
@@ -31,22 +31,23 @@ bool vtkAcuvaneTrackingLog::Start(const std::string& fileName, Mode mode,
   this->Error.clear();
   this->FileName = fileName;
   const std::string header = Header(configurationFile, entry, target) + "\n";
-  if (mode == Replace)
+  if (mode == Replace &&
+    !vtkAtomicFileWriter::SaveBytes(fileName, header.data(), header.size(), this->Error))
   {
-    if (!vtkAtomicFileWriter::SaveBytes(fileName, header.data(), header.size(), this->Error))
+    return false;
+  }
+  this->Descriptor = vtkAtomicFileWriter::OpenToAppend(fileName, this->Error);
+  if (this->Descriptor < 0)
+  {
+    return false;
+  }
+  if (mode == Append)
+  {
+    this->Pending = header;
+    if (!this->Flush())
     {
       return false;
     }
-    this->Stream.open(fileName, std::ios::out | std::ios::app);
-  }
-  else
-  {
-    this->Stream.open(fileName, std::ios::out | std::ios::app);
-    this->Stream << header;
-  }
-  if (!this->Stream.is_open() || !this->Stream)
-  {
-    return this->Failed("open");
   }
   this->Started = this->LastFlush = std::chrono::steady_clock::now();
   return true;
@@ -71,7 +72,7 @@ bool vtkAcuvaneTrackingLog::Write(double seconds, const double tipRAS[3])
   char line[160];
   std::snprintf(
     line, sizeof(line), "%.3f %.3f %.3f %.3f\n", seconds, tipRAS[0], tipRAS[1], tipRAS[2]);
-  this->Stream << line;
+  this->Pending += line;
   return this->FlushIfDue();
 }
 
@@ -82,12 +83,12 @@ bool vtkAcuvaneTrackingLog::FlushIfDue()
     return false;
   }
   const auto now = std::chrono::steady_clock::now();
-  if (now - this->LastFlush >= std::chrono::seconds(1))
+  if (now - this->LastFlush < std::chrono::seconds(1))
   {
-    this->Stream.flush();
-    this->LastFlush = now;
+    return true;
   }
-  return this->Stream ? true : this->Failed("write");
+  this->LastFlush = now;
+  return this->Flush();
 }
 
 bool vtkAcuvaneTrackingLog::Stop()
@@ -96,21 +97,29 @@ bool vtkAcuvaneTrackingLog::Stop()
   {
     return true;
   }
-  this->Stream.flush();
-  const bool written = static_cast<bool>(this->Stream);
-  this->Stream.close();
-  this->Stream.clear();
-  return written ? true : this->Failed("write");
+  const bool written = this->Flush();
+  this->Close();
+  return written;
 }
 
-bool vtkAcuvaneTrackingLog::Failed(const char* action)
+bool vtkAcuvaneTrackingLog::Flush()
 {
-  this->Error = std::string("cannot ") + action + " " + this->FileName + ": " +
-    (errno ? std::strerror(errno) : "unknown error");
-  if (this->Stream.is_open())
+  const bool written = vtkAtomicFileWriter::Append(
+    this->Descriptor, this->FileName, this->Pending.data(), this->Pending.size(), this->Error);
+  this->Pending.clear();
+  if (!written)
   {
-    this->Stream.close();
+    this->Close();
   }
-  this->Stream.clear();
-  return false;
+  return written;
+}
+
+void vtkAcuvaneTrackingLog::Close()
+{
+  if (this->Descriptor >= 0)
+  {
+    close(this->Descriptor);
+    this->Descriptor = -1;
+  }
+  this->Pending.clear();
 }

@@ -7,7 +7,9 @@
 /// Contracts:
 /// - Replace: the old file is replaced atomically by one holding the header
 ///   (vtkAtomicFileWriter), so a failure leaves it as it was; Append: the header and the lines
-///   follow what the file held.
+///   follow what the file held. Either way the lines go into a regular file of that name
+///   (vtkAtomicFileWriter::OpenToAppend): Append refuses a symbolic link rather than write into
+///   the file it points to, and a FIFO or a device rather than wait on it.
 /// - Lines are buffered and written out once a second (by the Write or FlushIfDue that finds
 ///   the last flush a second old) and when logging stops; Stop closes the file.
 /// - A plain C++ class: the log panel owns one.
@@ -15,7 +17,6 @@
 #define vtkAcuvaneTrackingLog_h
 
 #include <chrono>
-#include <fstream>
 #include <string>
 
 class vtkAcuvaneTrackingLog
@@ -26,6 +27,12 @@ public:
     Replace,
     Append
   };
+
+  vtkAcuvaneTrackingLog() = default;
+  /// Stops: the buffered lines are written out.
+  ~vtkAcuvaneTrackingLog() { this->Stop(); }
+  vtkAcuvaneTrackingLog(const vtkAcuvaneTrackingLog&) = delete;
+  vtkAcuvaneTrackingLog& operator=(const vtkAcuvaneTrackingLog&) = delete;
 
   /// Opens the file and writes the header; false with GetError() set when it cannot.
   bool Start(const std::string& fileName, Mode mode, const std::string& configurationFile,
@@ -40,7 +47,7 @@ public:
   /// Flushes and closes; false when the last bytes could not be written.
   bool Stop();
 
-  bool IsLogging() const { return this->Stream.is_open(); }
+  bool IsLogging() const { return this->Descriptor >= 0; }
   double GetSecondsSinceStart() const;
   const std::string& GetError() const { return this->Error; }
   const std::string& GetFileName() const { return this->FileName; }
@@ -50,9 +57,12 @@ public:
     const std::string& configurationFile, const double entry[3], const double target[3]);
 
 private:
-  bool Failed(const char* action);
+  /// Writes the pending lines; false, with the log stopped, when they cannot be.
+  bool Flush();
+  void Close();
 
-  std::ofstream Stream;
+  int Descriptor = -1;
+  std::string Pending;
   std::string FileName;
   std::string Error;
   std::chrono::steady_clock::time_point Started;

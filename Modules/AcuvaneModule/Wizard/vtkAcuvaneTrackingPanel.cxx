@@ -241,10 +241,12 @@ bool vtkAcuvaneTrackingPanel::ProcessGUIEvents(vtkObject* caller, unsigned long 
   else if (caller == this->NeedleToolEntry->GetWidget())
   {
     this->RememberEntry(this->NeedleToolEntry, NeedleToolSetting.Key);
+    this->TrackTools();
   }
   else if (caller == this->ReferenceToolEntry->GetWidget())
   {
     this->RememberEntry(this->ReferenceToolEntry, ReferenceToolSetting.Key);
+    this->TrackTools();
   }
   else
   {
@@ -355,12 +357,19 @@ void vtkAcuvaneTrackingPanel::Connect(bool connect)
     return;
   }
   this->RememberEntry(this->TrackerAddressEntry, TrackerAddressSetting.Key);
+  this->TrackTools();
   this->TrackerClient->Connect(host, port);
   this->ConnectedAt = std::chrono::steady_clock::now();
   this->LastNeedleSequence = 0;
   this->PosesTaken = 0;
   this->SetTrackerStatus("Connecting to " + host + ":" + std::to_string(port));
   this->ScheduleTick();
+}
+
+void vtkAcuvaneTrackingPanel::TrackTools()
+{
+  this->TrackerClient->SetTrackedTools({ Trimmed(this->NeedleToolEntry->GetWidget()->GetValue()),
+    Trimmed(this->ReferenceToolEntry->GetWidget()->GetValue()) });
 }
 
 void vtkAcuvaneTrackingPanel::ReportDrops()
@@ -378,6 +387,10 @@ void vtkAcuvaneTrackingPanel::ReportDrops()
       counts += (counts.empty() ? "" : ", ") + std::to_string(drops[drop]) + " " +
         vtkAcuvaneTrackerMessageReader::GetDropName(drop);
     }
+  }
+  if (const std::uint64_t untracked = this->TrackerClient->GetNumberOfUntrackedPoses())
+  {
+    counts += (counts.empty() ? "" : ", ") + std::to_string(untracked) + " of untracked tools";
   }
   if (!counts.empty())
   {
@@ -415,6 +428,9 @@ void vtkAcuvaneTrackingPanel::Tick()
       return;
     case vtkAcuvaneTrackerClient::Lost:
       this->EndConnection("Connection lost");
+      return;
+    case vtkAcuvaneTrackerClient::Refused:
+      this->EndConnection(this->TrackerClient->GetFailureReason());
       return;
     case vtkAcuvaneTrackerClient::Connecting:
       this->ScheduleTick();

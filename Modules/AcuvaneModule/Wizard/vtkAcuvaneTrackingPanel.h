@@ -12,8 +12,11 @@
 /// (vtkAcuvaneSliceViewNeedle) and into the log panel's log.
 ///
 /// The tracker status reads "Connecting to HOST:PORT", "Connected to HOST:PORT", "Not
-/// connected", "Connection lost", "Cannot connect to HOST:PORT: REASON" or "Needle tool not
-/// seen for N s". A lost or failed connection unchecks the box; checking it again reconnects.
+/// connected", "Connection lost", "Cannot connect to HOST:PORT: REASON", "Tracker sent a
+/// message of N bytes: disconnected" or "Needle tool not seen for N s". A lost, failed or
+/// refused connection unchecks the box; checking it again reconnects. The client always keeps
+/// room for the needle and the reference named in the entries, however many other tools the
+/// server streams.
 ///
 /// The step creates the widgets into its page in page order and places them; AddGUIObservers
 /// observes them with the step's callback command, and the step hands their events to
@@ -128,6 +131,8 @@ private:
   /// Disconnects after a failure or a loss, unchecks the box and leaves `status` on the page.
   void EndConnection(const std::string& status);
   void SetTrackerStatus(const std::string& status);
+  /// Tells the client the needle's and the reference's names.
+  void TrackTools();
   /// Tells the host's messages how many messages of the connection ending were dropped, and why.
   void ReportDrops();
   /// An entry's text stored under a registry key when it changed.

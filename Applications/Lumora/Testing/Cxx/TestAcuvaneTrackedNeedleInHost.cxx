@@ -1,7 +1,7 @@
 // The insert step following a needle streamed by acuvane-tracker-sim over the loopback
 // interface, in the real host: the tip in the page's entries, on the overlay and in the "Red"
 // view, the reference body, losing and regaining the tracker, the refusals on the status line,
-// and the log file.
+// damaged streams and servers of many tools, and the log file.
 #include "AcuvaneModuleHostFixture.h"
 #include "AcuvaneOperatorMessages.h"
 #include "AcuvanePicture.h"
@@ -476,52 +476,97 @@ TEST_F(AcuvaneTrackedNeedleTest, TheLogHoldsOneLinePerPoseOnTheTrajectory)
 
 TEST_F(AcuvaneTrackedNeedleTest, DamagedMessagesAreDroppedCountedAndTheNeedleFollowed)
 {
-  // A server of the test's own: each damaged kind once, then good needle poses until told.
-  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof(address);
-  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
-  ::listen(listener, 1);
-  ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+  // A server of the test's own: each damaged kind once, then good needle poses until told, then
+  // a header claiming a body beyond any limit, then good poses again until the client goes.
+  AcuvaneLoopbackServer server;
   const double pose[16] = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 };
   const std::string good = AcuvaneTransformMessage("NeedleToTracker", pose);
   const std::string body = good.substr(58);
+  // Turned into a tip 4.5e40 mm away by the tool-tip offset of 150 mm.
+  double stretched[16];
+  std::copy(pose, pose + 16, stretched);
+  stretched[2] = 3e38;
   const std::uint64_t huge = 1ull << 40;
   const std::string damaged = AcuvaneMessage(1, "TRANSFORM", "NeedleToTracker", body, 48, false) +
     AcuvaneMessage(1, "IMAGE", "NeedleToTracker", "abc", 3) +
-    AcuvaneMessage(1, "TRANSFORM", "NeedleToTracker", body.substr(0, 44), 44);
-  std::atomic<bool> stop{ false };
-  std::thread server([&] {
-    const int client = ::accept(listener, nullptr, nullptr);
+    AcuvaneMessage(1, "TRANSFORM", "NeedleToTracker", body.substr(0, 44), 44) +
+    AcuvaneTransformMessage("NeedleToTracker", stretched);
+  std::atomic<bool> refuse{ false };
+  server.Serve([&](int client) {
     std::string stream = damaged;
-    while (!stop && ::send(client, stream.data(), stream.size(), MSG_NOSIGNAL) > 0)
+    while (!refuse && ::send(client, stream.data(), stream.size(), MSG_NOSIGNAL) > 0)
     {
       stream = good;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    // Last, a body claimed beyond any limit: the rest of the stream is passed over.
-    const std::string header = AcuvaneMessage(1, "TRANSFORM", "NeedleToTracker", "", huge);
-    ::send(client, header.data(), header.size(), MSG_NOSIGNAL);
-    ::close(client);
+    stream = AcuvaneMessage(1, "TRANSFORM", "NeedleToTracker", "", huge) + good;
+    while (::send(client, stream.data(), stream.size(), MSG_NOSIGNAL) > 0)
+    {
+      stream = good;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
   });
   AcuvaneOperatorMessages messages;
-  this->Connect("127.0.0.1:" + std::to_string(ntohs(address.sin_port)));
+  this->Connect("127.0.0.1:" + std::to_string(server.Port));
   const bool followed = this->WaitForPoses(5);
-  stop = true;
-  server.join();
-  ::close(listener);
+  refuse = true;
   ASSERT_TRUE(followed) << this->TrackerStatus();
-  ASSERT_TRUE(this->WaitFor([&] { return this->TrackerStatus() == "Connection lost"; }));
+  const std::string refusal = "Tracker sent a message of 1099511627776 bytes: disconnected";
+  ASSERT_TRUE(this->WaitFor([&] { return this->TrackerStatus() == refusal; }))
+    << this->TrackerStatus();
+  EXPECT_EQ(this->Tracking->GetConnectCheckButton()->GetWidget()->GetSelectedState(), 0);
+  EXPECT_EQ(this->TipText(0), "");
+  EXPECT_TRUE(messages.Has(refusal));
   const auto drops = this->Tracking->GetTrackerClient()->GetDropCounts();
   EXPECT_EQ(drops[vtkAcuvaneTrackerMessageReader::BadCRC], 1u);
   EXPECT_EQ(drops[vtkAcuvaneTrackerMessageReader::UnknownType], 1u);
   EXPECT_EQ(drops[vtkAcuvaneTrackerMessageReader::MalformedBody], 1u);
+  EXPECT_EQ(drops[vtkAcuvaneTrackerMessageReader::Implausible], 1u);
   EXPECT_EQ(drops[vtkAcuvaneTrackerMessageReader::OversizedBody], 1u);
-  EXPECT_TRUE(messages.Has("Tracker at 127.0.0.1:" + std::to_string(ntohs(address.sin_port)) +
-    ": messages dropped: 1 oversized body, 1 unknown type, 1 malformed body, 1 CRC mismatch"))
+  EXPECT_TRUE(messages.Has("Tracker at 127.0.0.1:" + std::to_string(server.Port) +
+    ": messages dropped: 1 oversized body, 1 unknown type, 1 malformed body, 1 CRC mismatch, "
+    "1 implausible pose"))
     << messages.Last(vtkLumoraApplication::Information);
+}
+
+TEST_F(AcuvaneTrackedNeedleTest, ANeedleAfterSixtyFourOtherToolsIsFollowed)
+{
+  AcuvaneLoopbackServer server;
+  std::atomic<bool> stop{ false };
+  const double pose[16] = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 };
+  server.Serve([&](int client) {
+    std::string stream;
+    for (int n = 0; n < 64; ++n)
+    {
+      stream += AcuvaneTransformMessage("Tool" + std::to_string(n), pose);
+    }
+    const std::string tools = stream + AcuvaneTransformMessage("Pointer", pose);
+    stream = tools;
+    while (!stop && ::send(client, stream.data(), stream.size(), MSG_NOSIGNAL) > 0)
+    {
+      stream = AcuvaneTransformMessage("NeedleToTracker", pose) + tools;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  });
+  AcuvaneOperatorMessages messages;
+  this->Connect("127.0.0.1:" + std::to_string(server.Port));
+  const bool followed = this->WaitForPoses(5);
+  const std::string status = this->TrackerStatus();
+  const std::uint64_t untracked = this->Tracking->GetTrackerClient()->GetNumberOfUntrackedPoses();
+  // A tool beyond the table's room is taken once it is named.
+  this->Lumora({ "widget", this->Tracking->GetNeedleToolEntry()->GetWidget()->GetWidgetName(),
+    "type", "Pointer" });
+  const bool pointer = this->WaitForPoses(5);
+  this->Lumora({ "widget", this->ConnectBox(), "check", "0" });
+  stop = true;
+  ASSERT_TRUE(followed) << status;
+  EXPECT_EQ(status, "Connected to 127.0.0.1:" + std::to_string(server.Port));
+  EXPECT_TRUE(pointer) << this->TrackerStatus();
+  EXPECT_GT(untracked, 0u) << "the poses of \"Pointer\" while it was not named";
+  const std::string report = messages.Last(vtkLumoraApplication::Information);
+  EXPECT_EQ(report.rfind("Tracker at 127.0.0.1:" + std::to_string(server.Port) +
+              ": messages dropped: ", 0), 0u) << report;
+  EXPECT_NE(report.find(" of untracked tools"), std::string::npos) << report;
 }
 
 TEST_F(AcuvaneTrackedNeedleTest, ShuttingTheModuleDownStopsTrackingAndLogging)

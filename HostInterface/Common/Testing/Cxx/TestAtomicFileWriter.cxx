@@ -1,6 +1,6 @@
-// The one save of every file: what it writes, the links it must not follow, and the failures
-// that must keep the old file and leave no temporary behind. Every failure here also fails
-// for root.
+// The one save of every file: what it writes, the links it must not follow, the failures
+// that must keep the old file and leave no temporary behind, and the temporaries of killed
+// saves. Every failure here also fails for root.
 #include "AcuvaneFileChecks.h"
 #include "AcuvaneTestSupport.h"
 
@@ -8,8 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
+#include <ctime>
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -229,4 +234,81 @@ TEST(vtkAtomicFileWriter, AWriterDestroyedOrRefusedRemovesItsTemporary)
   EXPECT_EQ(writer.GetError(), "cannot replace " + late + ": Is a directory");
   EXPECT_EQ(AcuvaneFolderEntries(dir.Path), (std::vector<std::string>{ "file", "late" }));
   EXPECT_FALSE(writer.Commit()) << "a failed writer stays failed";
+}
+
+// Saves killed before their rename (kill -9) leave their temporaries; the next save into the
+// folder removes those a day old, and nothing else.
+TEST(vtkAtomicFileWriter, TheNextSaveRemovesTemporariesADayOld)
+{
+  AcuvaneTempDir dir("atomicwriter");
+  AcuvaneTempDir elsewhere("atomicwriter-victim");
+  const auto killedSave = [&](const std::string& file) {
+    const std::vector<std::string> before = AcuvaneFolderEntries(dir.Path);
+    const pid_t child = fork();
+    if (child == 0)
+    {
+      vtkAtomicFileWriter writer(file);
+      writer.Open();
+      writer.GetStream() << NewBytes;
+      raise(SIGKILL);
+    }
+    waitpid(child, nullptr, 0);
+    std::vector<std::string> left;
+    for (const std::string& name : AcuvaneFolderEntries(dir.Path))
+    {
+      if (std::find(before.begin(), before.end(), name) == before.end())
+      {
+        left.push_back(name);
+      }
+    }
+    EXPECT_EQ(left.size(), 1u) << "the killed save's temporary";
+    return left.empty() ? std::string() : left[0];
+  };
+  const auto age = [&](const std::string& name, int hours) {
+    const timespec then[2] = { { time(nullptr) - hours * 3600, 0 },
+      { time(nullptr) - hours * 3600, 0 } };
+    utimensat(AT_FDCWD, (dir.Path + "/" + name).c_str(), then, AT_SYMLINK_NOFOLLOW);
+  };
+  const std::string stale = killedSave(dir.Path + "/scene.scnx");
+  const std::string fresh = killedSave(dir.Path + "/scene.scnx");
+  const std::string staleOfAnother = killedSave(dir.Path + "/registry");
+  age(stale, 25);
+  age(fresh, 23);
+  age(staleOfAnother, 48);
+  // Other names a day old: other programs' temporaries, a user's own hidden files, and our
+  // pattern on what is not a regular file.
+  const std::string victim = elsewhere.Path + "/victim";
+  AcuvaneWriteFile(victim, OldBytes);
+  const std::vector<std::string> kept = { ".scene.scnx.Ab12Cd", "scene.scnx.Ab12Cd.acuvane-save",
+    ".scene.scnx.Ab12C.acuvane-save", ".scene.scnx.Ab1-Cd.acuvane-save",
+    ".scene.scnxAb12Cd.acuvane-save", ".acuvane-save",
+    ".link.Ab12Cd.acuvane-save", ".folder.Ab12Cd.acuvane-save" };
+  for (const std::string& name : kept)
+  {
+    const std::string path = dir.Path + "/" + name;
+    if (name.rfind(".link", 0) == 0)
+    {
+      ASSERT_EQ(symlink(victim.c_str(), path.c_str()), 0);
+    }
+    else if (name.rfind(".folder", 0) == 0)
+    {
+      ASSERT_TRUE(vtksys::SystemTools::MakeDirectory(path).IsSuccess());
+    }
+    else
+    {
+      AcuvaneWriteFile(path, OldBytes);
+    }
+    age(name, 48);
+  }
+
+  std::string error;
+  ASSERT_TRUE(vtkAtomicFileWriter::SaveBytes(dir.Path + "/experiment.xml", "x", 1, error))
+    << error;
+  std::vector<std::string> expected = kept;
+  expected.push_back(fresh);
+  expected.push_back("experiment.xml");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(AcuvaneFolderEntries(dir.Path), expected)
+    << "stale " << stale << ", " << staleOfAnother;
+  EXPECT_EQ(AcuvaneReadFile(victim), OldBytes);
 }

@@ -1,7 +1,7 @@
 // OpenIGTLink messages for the tracking tests and the fuzz target's seeds: well-formed
 // transforms packed by the library itself, positions, and the damaged kinds a receiver must survive, built byte by
 // byte (58-byte header: version, type, device name, time stamp, body size, CRC of the body; all
-// big-endian); and a loopback port nobody listens on.
+// big-endian); a loopback port nobody listens on, and a server of the test's own there.
 #ifndef AcuvaneTrackerMessages_h
 #define AcuvaneTrackerMessages_h
 
@@ -16,7 +16,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <thread>
 
 inline std::string AcuvaneTransformMessage(
   const std::string& name, const double m[16], unsigned int seconds = 0, unsigned int fraction = 0)
@@ -88,5 +90,48 @@ inline int AcuvaneUnusedLoopbackPort()
   ::close(s);
   return ntohs(address.sin_port);
 }
+
+// Listens on a free loopback port; Serve runs `talk` with the first client's socket on a thread
+// and closes it afterwards.
+class AcuvaneLoopbackServer
+{
+public:
+  AcuvaneLoopbackServer()
+  {
+    this->Listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    ::bind(this->Listener, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+    ::listen(this->Listener, 1);
+    ::getsockname(this->Listener, reinterpret_cast<sockaddr*>(&address), &length);
+    this->Port = ntohs(address.sin_port);
+  }
+  ~AcuvaneLoopbackServer()
+  {
+    if (this->Thread.joinable())
+    {
+      this->Thread.join();
+    }
+    ::close(this->Listener);
+  }
+  void Serve(std::function<void(int)> talk)
+  {
+    this->Thread = std::thread([this, talk] {
+      const int client = ::accept(this->Listener, nullptr, nullptr);
+      if (client >= 0)
+      {
+        talk(client);
+        ::close(client);
+      }
+    });
+  }
+  int Port = 0;
+
+private:
+  int Listener = -1;
+  std::thread Thread;
+};
 
 #endif

@@ -1,5 +1,5 @@
 // The tracker client against small servers of the test's own on the loopback interface: one that
-// sends given bytes and hangs up, one that sends nothing, none at all.
+// sends given bytes and hangs up, one that sends nothing, one that claims too much, none at all.
 #include "AcuvaneTrackerMessages.h"
 #include "vtkAcuvaneTrackerClient.h"
 
@@ -21,49 +21,6 @@
 namespace
 {
 const double Identity[16] = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 };
-
-// Listens on a free loopback port; Serve runs `talk` with the first client's socket on a thread
-// and closes it afterwards.
-class LoopbackServer
-{
-public:
-  LoopbackServer()
-  {
-    this->Listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(address);
-    ::bind(this->Listener, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-    ::listen(this->Listener, 1);
-    ::getsockname(this->Listener, reinterpret_cast<sockaddr*>(&address), &length);
-    this->Port = ntohs(address.sin_port);
-  }
-  ~LoopbackServer()
-  {
-    if (this->Thread.joinable())
-    {
-      this->Thread.join();
-    }
-    ::close(this->Listener);
-  }
-  void Serve(std::function<void(int)> talk)
-  {
-    this->Thread = std::thread([this, talk] {
-      const int client = ::accept(this->Listener, nullptr, nullptr);
-      if (client >= 0)
-      {
-        talk(client);
-        ::close(client);
-      }
-    });
-  }
-  int Port = 0;
-
-private:
-  int Listener = -1;
-  std::thread Thread;
-};
 
 void Send(int socket, const std::string& bytes)
 {
@@ -89,7 +46,7 @@ bool WaitForState(vtkAcuvaneTrackerClient* client, vtkAcuvaneTrackerClient::Stat
 
 TEST(TrackerClient, KeepsTheLatestPoseOfEachToolAndCountsWhatItDrops)
 {
-  LoopbackServer server;
+  AcuvaneLoopbackServer server;
   double moved[16];
   std::copy(Identity, Identity + 16, moved);
   moved[3] = 42.0;
@@ -121,28 +78,61 @@ TEST(TrackerClient, KeepsTheLatestPoseOfEachToolAndCountsWhatItDrops)
   EXPECT_EQ(client->GetState(), vtkAcuvaneTrackerClient::NotConnected);
 }
 
+// The needle and the reference keep their room, however many names come before them.
 TEST(TrackerClient, AServerInventingNamesCannotGrowTheToolTable)
 {
-  LoopbackServer server;
+  AcuvaneLoopbackServer server;
   server.Serve([&](int socket) {
     std::string stream;
     for (int n = 0; n < 200; ++n)
     {
       stream += AcuvaneTransformMessage("Tool" + std::to_string(n), Identity);
     }
-    Send(socket, stream);
+    Send(socket, stream + AcuvaneTransformMessage("Needle", Identity) +
+        AcuvaneTransformMessage("Reference", Identity) + AcuvaneTransformMessage("Tool64", Identity));
   });
   vtkNew<vtkAcuvaneTrackerClient> client;
+  client->SetTrackedTools({ "Needle", "", "Reference" });
   ASSERT_TRUE(client->Connect("127.0.0.1", server.Port));
   ASSERT_TRUE(WaitForState(client, vtkAcuvaneTrackerClient::Lost));
   vtkAcuvaneTrackerClient::ToolPose pose;
   EXPECT_TRUE(client->GetLatestPose("Tool63", pose));
   EXPECT_FALSE(client->GetLatestPose("Tool64", pose));
+  EXPECT_TRUE(client->GetLatestPose("Needle", pose));
+  EXPECT_TRUE(client->GetLatestPose("Reference", pose));
+  EXPECT_EQ(client->GetNumberOfUntrackedPoses(), 200u - 64u + 1u);
+  EXPECT_EQ(client->GetNumberOfPoses(), 203u);
+}
+
+// Passing over the body it claims would swallow the connection with the needle still in it.
+TEST(TrackerClient, AMessageClaimingTooLargeABodyEndsTheConnection)
+{
+  AcuvaneLoopbackServer server;
+  std::atomic<bool> stop{ false };
+  const std::string good = AcuvaneTransformMessage("Needle", Identity);
+  server.Serve([&](int socket) {
+    std::string stream =
+      good + AcuvaneMessage(1, "TRANSFORM", "Needle", "", ~std::uint64_t(0));
+    while (!stop && ::send(socket, stream.data(), stream.size(), MSG_NOSIGNAL) > 0)
+    {
+      stream = good;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  });
+  vtkNew<vtkAcuvaneTrackerClient> client;
+  ASSERT_TRUE(client->Connect("127.0.0.1", server.Port));
+  const bool refused = WaitForState(client, vtkAcuvaneTrackerClient::Refused);
+  stop = true;
+  ASSERT_TRUE(refused) << "state " << client->GetState();
+  EXPECT_EQ(client->GetFailureReason(),
+    "Tracker sent a message of 18446744073709551615 bytes: disconnected");
+  EXPECT_EQ(client->GetNumberOfPoses(), 1u);
+  EXPECT_EQ(client->GetDropCounts()[vtkAcuvaneTrackerMessageReader::OversizedBody], 1u);
 }
 
 TEST(TrackerClient, ASilentServerIsLost)
 {
-  LoopbackServer server;
+  AcuvaneLoopbackServer server;
   std::atomic<bool> release{ false };
   server.Serve([&](int) {
     while (!release)
@@ -177,7 +167,7 @@ TEST(TrackerClient, ARefusedConnectionFailsWithTheReasonAndBadAddressesStartNoth
 
 TEST(TrackerClient, DisconnectEndsAStreamingConnectionAndTheServerSeesIt)
 {
-  LoopbackServer server;
+  AcuvaneLoopbackServer server;
   std::atomic<bool> hungUp{ false };
   const std::string message = AcuvaneTransformMessage("Needle", Identity);
   server.Serve([&](int socket) {
@@ -202,7 +192,7 @@ TEST(TrackerClient, DisconnectEndsAStreamingConnectionAndTheServerSeesIt)
 
 TEST(TrackerClient, AToolIsPairedWithItsReferenceOfTheSameFrame)
 {
-  LoopbackServer server;
+  AcuvaneLoopbackServer server;
   double at[3][16];
   for (int n = 0; n < 3; ++n)
   {

@@ -1,5 +1,6 @@
 // The OpenIGTLink stream reader: poses out of TRANSFORM and POSITION messages however the
-// stream is cut, and every kind of damaged message skipped, counted, and followed by the next.
+// stream is cut, every kind of damaged message skipped, counted, and followed by the next, and
+// a header claiming too much ending the stream.
 #include "AcuvaneTrackerMessages.h"
 #include "vtkAcuvaneTrackerMessageReader.h"
 
@@ -99,16 +100,21 @@ TEST(TrackerMessageReader, DamagedMessagesAreSkippedAndCountedAndTheNextIsRead)
     broken[3] = std::numeric_limits<double>::quiet_NaN();
     nanBody = AcuvaneTransformMessage("NeedleToTracker", broken).substr(58);
   }
-  const std::uint64_t tooBig = Reader::MaximumBodySize + 1;
+  // Poses no tracker measures: 10 m and a little from its origin, or rotated by a matrix
+  // that turns a tool-tip offset of 150 mm into a tip 4.5e40 mm away.
+  double far[16], stretched[16];
+  std::copy(Pose, Pose + 16, far);
+  far[3] = far[7] = far[11] = 5773.6; // 10000.1 mm
+  std::copy(Pose, Pose + 16, stretched);
+  stretched[2] = 3e38;
+  const float farPosition[3] = { 0.0f, 0.0f, -10000.5f };
+  const float noTurn[4] = { 0.0f, 0.0f, 0.0f, 1.0f };
   const struct
   {
     const char* What;
     std::string Bytes;
     int Drop;
   } cases[] = {
-    // The body is there, in full, and passed over without being kept.
-    { "body beyond the limit",
-      AcuvaneMessage(1, "TRANSFORM", "N", std::string(tooBig, 'x'), tooBig), Reader::OversizedBody },
     { "version 2", AcuvaneMessage(2, "TRANSFORM", "N", transformBody, 48),
       Reader::UnsupportedVersion },
     { "unknown type", AcuvaneMessage(1, "STRING", "N", "0123456789", 10), Reader::UnknownType },
@@ -122,6 +128,10 @@ TEST(TrackerMessageReader, DamagedMessagesAreSkippedAndCountedAndTheNextIsRead)
       Reader::MalformedBody },
     { "CRC mismatch", AcuvaneMessage(1, "TRANSFORM", "N", transformBody, 48, false),
       Reader::BadCRC },
+    { "transform 10 m away", AcuvaneTransformMessage("N", far), Reader::Implausible },
+    { "position 10 m away", AcuvanePositionMessage("N", farPosition, noTurn, 7),
+      Reader::Implausible },
+    { "rotation element 3e38", AcuvaneTransformMessage("N", stretched), Reader::Implausible },
   };
   for (const auto& c : cases)
   {
@@ -138,6 +148,53 @@ TEST(TrackerMessageReader, DamagedMessagesAreSkippedAndCountedAndTheNextIsRead)
     reader.End();
     EXPECT_EQ(reader.GetNumberOfDrops(), 1u) << "nothing left over";
   }
+}
+
+TEST(TrackerMessageReader, PosesJustWithinTheBoundsAreKept)
+{
+  double edge[16];
+  std::copy(Pose, Pose + 16, edge);
+  edge[3] = 9990.0; // 9994.5 mm from the origin
+  edge[0] = -1.0; // rounding past -1 and 1 as a sender's float rotation may
+  edge[5] = 1.0000001;
+  Reader reader;
+  const auto poses = FeedInPieces(reader, AcuvaneTransformMessage("N", edge), 64);
+  ASSERT_EQ(poses.size(), 1u);
+  EXPECT_DOUBLE_EQ(poses[0].Matrix[3], 9990.0);
+  EXPECT_EQ(reader.GetNumberOfDrops(), 0u);
+}
+
+// Passed over, such a body would swallow every message after it.
+TEST(TrackerMessageReader, AHeaderClaimingABodyBeyondTheLimitEndsTheStream)
+{
+  const struct
+  {
+    std::uint64_t Claim;
+    std::size_t Sent; // of the body, before the next message
+  } cases[] = {
+    { Reader::MaximumBodySize + 1, Reader::MaximumBodySize + 1 },
+    { ~std::uint64_t(0), 100 },
+  };
+  for (const auto& c : cases)
+  {
+    const std::uint64_t claim = c.Claim;
+    const std::string stream = Good() +
+      AcuvaneMessage(1, "TRANSFORM", "N", std::string(c.Sent, 'x'), claim) + Good();
+    for (std::size_t piece : { std::size_t(7), std::size_t(4096) })
+    {
+      SCOPED_TRACE(std::to_string(claim) + " in pieces of " + std::to_string(piece));
+      Reader reader;
+      const auto poses = FeedInPieces(reader, stream, piece);
+      EXPECT_EQ(poses.size(), 1u) << "the message before it only";
+      EXPECT_EQ(reader.GetRefusedBodySize(), claim);
+      reader.End();
+      EXPECT_EQ(reader.GetDropCounts()[Reader::OversizedBody], 1u);
+      EXPECT_EQ(reader.GetNumberOfDrops(), 1u) << "nothing more counted";
+    }
+  }
+  Reader fine;
+  FeedInPieces(fine, Good(), 7);
+  EXPECT_EQ(fine.GetRefusedBodySize(), 0u);
 }
 
 TEST(TrackerMessageReader, AMessageCutOffByTheEndOfTheStreamIsTruncated)

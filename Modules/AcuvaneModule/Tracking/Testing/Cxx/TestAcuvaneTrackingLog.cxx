@@ -1,13 +1,18 @@
 // The tracking log: its header, one line per pose, replace and append, the buffered lines
-// written out once a second, and a file that cannot be written.
+// written out once a second, and files that cannot or must not be written.
 #include "AcuvaneTestSupport.h"
 #include "vtkAcuvaneTrackingLog.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
 #include <string>
 #include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -75,4 +80,63 @@ TEST(TrackingLog, AFileThatCannotBeWrittenIsRefusedWithTheReason)
       EXPECT_NE(log.GetError().find(file), std::string::npos) << log.GetError();
     }
   }
+}
+
+// A FIFO must not hold "Start logging" until a reader comes, and a link must not let the log
+// write into the file it points to.
+TEST(TrackingLog, OnlyARegularFileOfItsOwnIsWritten)
+{
+  AcuvaneTempDir folder("tracking-log");
+  AcuvaneTempDir elsewhere("tracking-log-victim");
+  const std::string victim = elsewhere.Path + "/victim";
+  const std::string fifo = folder.Path + "/fifo.dat";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string link = folder.Path + "/link.dat";
+  const struct
+  {
+    const char* Label;
+    std::string File;
+    vtkAcuvaneTrackingLog::Mode Mode;
+    const char* Error; // after "cannot append to FILE: "; empty when the log starts
+  } cases[] = {
+    { "append to a FIFO", fifo, vtkAcuvaneTrackingLog::Append, "not a regular file" },
+    { "append to a device", "/dev/null", vtkAcuvaneTrackingLog::Append, "not a regular file" },
+    { "append through a link", link, vtkAcuvaneTrackingLog::Append, "it is a symbolic link" },
+    // As every save does: the link is replaced by the new log, its target left alone.
+    { "replace a link", link, vtkAcuvaneTrackingLog::Replace, "" },
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.Label);
+    AcuvaneWriteFile(victim, "someone else's file\n");
+    unlink(link.c_str());
+    ASSERT_EQ(symlink(victim.c_str(), link.c_str()), 0);
+
+    vtkAcuvaneTrackingLog log;
+    auto started = std::async(std::launch::async,
+      [&] { return log.Start(c.File, c.Mode, "", Entry, Target); });
+    if (started.wait_for(std::chrono::seconds(3)) != std::future_status::ready)
+    {
+      // Let the stuck open go, and take what it writes, so that the test can end.
+      const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+      started.wait();
+      log.Stop();
+      close(reader);
+      ADD_FAILURE() << "Start waited for the FIFO's reader";
+      continue;
+    }
+    const bool expectStarted = std::string(c.Error).empty();
+    EXPECT_EQ(started.get(), expectStarted) << log.GetError();
+    EXPECT_EQ(log.IsLogging(), expectStarted);
+    if (!expectStarted)
+    {
+      EXPECT_EQ(log.GetError(), "cannot append to " + c.File + ": " + c.Error);
+    }
+    ASSERT_TRUE(log.Stop());
+    EXPECT_EQ(AcuvaneReadFile(victim), "someone else's file\n");
+  }
+  struct stat status;
+  ASSERT_EQ(lstat(link.c_str(), &status), 0);
+  EXPECT_TRUE(S_ISREG(status.st_mode)) << "the replaced link is the log now";
+  EXPECT_EQ(AcuvaneReadFile(link).rfind("# seconds", 0), 0u);
 }
