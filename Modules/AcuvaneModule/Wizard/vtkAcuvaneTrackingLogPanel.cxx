@@ -1,6 +1,7 @@
 #include "vtkAcuvaneTrackingLogPanel.h"
 
 #include "vtkAcuvaneStep.h"
+#include "vtkFilePath.h"
 #include "vtkKWCheckButton.h"
 #include "vtkKWLabel.h"
 #include "vtkKWLoadSaveButton.h"
@@ -93,7 +94,7 @@ void vtkAcuvaneTrackingLogPanel::TakeLogFile(bool connected)
     return;
   }
   this->StopLogging();
-  if (vtksys::SystemTools::FileIsDirectory(this->LogFileName))
+  if (vtkFilePath::IsFolder(this->LogFileName))
   {
     this->Report("Cannot log to " + this->LogFileName + ": it is a folder");
     this->LogFileName.clear();
