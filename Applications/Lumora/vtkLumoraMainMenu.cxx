@@ -13,6 +13,7 @@
 #include "vtkLumoraApplicationGUI.h"
 #include "vtkLumoraApplicationLogic.h"
 #include "vtkLumoraHost.h"
+#include "vtkLumoraInteractorStyle.h"
 #include "vtkLumoraMessageLogWindow.h"
 #include "vtkLumoraModuleGUI.h"
 #include "vtkLumoraModuleLoader.h"
@@ -41,10 +42,7 @@ namespace
 const char* const RecentFilesKey = "RecentFiles";
 const char* const ViewNames[] = { "Red", "Yellow", "Green" };
 
-const char* const KeysHelp =
-  "**Slice views**\n"
-  "Mouse wheel, Up and Down: the next or previous slice, one voxel of the volume apart.\n"
-  "Left click: what the shown module does with a point (a target, an entry point, ...).\n\n"
+const char* const DialogKeysHelp =
   "**Dialogs**\n"
   "Return or a double click picks the line or file under the cursor; Escape cancels.\n"
   "While a volume loads, only Cancel beside the progress bar takes input.\n";
@@ -316,7 +314,14 @@ void vtkLumoraMainMenu::UpdateHelpMenu()
       text.empty() ? std::string(module ? "This module has no help." : "No module is shown.")
                    : text);
   });
-  this->AddEntry(help, "Keys", [this] { this->ShowHelp("Keys", KeysHelp); });
+  this->AddEntry(help, "Keys", [this] {
+    // The shown module's keys are those its observers of the views answer.
+    vtkLumoraModuleGUI* module = this->Host->GetApplicationGUI()->GetShownModuleGUI();
+    const std::string moduleKeys = module ? module->GetKeysHelp() : "";
+    this->ShowHelp("Keys",
+      "**Slice views**\n" + vtkLumoraInteractorStyle::GetBindingsHelp() + "\n" +
+        (moduleKeys.empty() ? "" : moduleKeys + "\n") + DialogKeysHelp);
+  });
   this->AddEntry(help, "About Lumora", [this] {
     std::string text = "**Lumora**\nThe imaging host of Acuvane: volumes in three slice views, "
                        "and the modules that guide a procedure on them.\n\nVersion " +

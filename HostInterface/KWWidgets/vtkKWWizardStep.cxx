@@ -95,6 +95,16 @@ void vtkKWWizardStep::SetDescription(const char* description)
   }
 }
 
+void vtkKWWizardStep::SetHelpText(const char* text)
+{
+  const std::string value = text ? text : "";
+  if (value != this->HelpText)
+  {
+    this->HelpText = value;
+    this->Modified();
+  }
+}
+
 void vtkKWWizardStep::SetHook(Hook& hook, vtkObject* object, const char* method)
 {
   hook.Object = object;
@@ -239,4 +249,5 @@ void vtkKWWizardStep::PrintSelf(ostream& os, vtkIndent indent)
   os << indent << "Id: " << this->Id << "\n";
   os << indent << "Name: " << this->Name << "\n";
   os << indent << "Description: " << this->Description << "\n";
+  os << indent << "HelpText: " << this->HelpText << "\n";
 }

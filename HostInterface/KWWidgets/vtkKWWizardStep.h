@@ -46,6 +46,13 @@ public:
   ///@}
 
   ///@{
+  /// What the operator does on this step; the wizard's Help button shows it while the step is
+  /// current. Default empty: Help is then disabled.
+  void SetHelpText(const char* text);
+  const char* GetHelpText() { return this->HelpText.c_str(); }
+  ///@}
+
+  ///@{
   /// Called when the step becomes current; runs its command hook.
   virtual void ShowUserInterface();
   virtual void SetShowUserInterfaceCommand(vtkObject* object, const char* method);
@@ -115,6 +122,7 @@ private:
   vtkIdType Id;
   std::string Name;
   std::string Description;
+  std::string HelpText;
   Hook ShowUserInterfaceCommand;
   Hook HideUserInterfaceCommand;
   Hook ValidateCommand;

@@ -3,6 +3,9 @@
 #include "vtkKWFrame.h"
 #include "vtkKWLabel.h"
 #include "vtkKWPushButton.h"
+#include "vtkKWText.h"
+#include "vtkKWTextWindow.h"
+#include "vtkKWTextWithScrollbars.h"
 #include "vtkKWWizardStep.h"
 #include "vtkKWWizardWorkflow.h"
 
@@ -24,6 +27,7 @@ vtkKWWizardWidget::vtkKWWizardWidget()
   , CancelButton(vtkSmartPointer<vtkKWPushButton>::New())
   , HelpButton(vtkSmartPointer<vtkKWPushButton>::New())
   , OKButton(vtkSmartPointer<vtkKWPushButton>::New())
+  , HelpWindow(vtkSmartPointer<vtkKWTextWindow>::New())
 {
   this->BackButton->SetText("< Back");
   this->NextButton->SetText("Next >");
@@ -37,6 +41,8 @@ vtkKWWizardWidget::vtkKWWizardWidget()
     button->AddObserver(vtkKWPushButton::InvokedEvent, this,
       &vtkKWWizardWidget::NavigationPressed);
   }
+  this->HelpButton->AddObserver(vtkKWPushButton::InvokedEvent, this,
+    &vtkKWWizardWidget::HelpPressed);
   // Observing first: the texts are current when other observers of the workflow run.
   this->WizardWorkflow->AddObserver(vtkKWWizardWorkflow::CurrentStateChangedEvent, this,
     &vtkKWWizardWidget::WorkflowChanged);
@@ -50,6 +56,7 @@ vtkKWWizardWidget::~vtkKWWizardWidget()
   {
     button->RemoveObservers(vtkKWPushButton::InvokedEvent);
   }
+  this->HelpButton->RemoveObservers(vtkKWPushButton::InvokedEvent);
 }
 
 vtkKWWizardWorkflow* vtkKWWizardWidget::GetWizardWorkflow()
@@ -102,6 +109,11 @@ vtkKWPushButton* vtkKWWizardWidget::GetOKButton()
   return this->OKButton;
 }
 
+vtkKWTextWindow* vtkKWWizardWidget::GetHelpWindow()
+{
+  return this->HelpWindow;
+}
+
 void vtkKWWizardWidget::CreatePart(vtkKWWidget* part, vtkKWWidget* parent)
 {
   part->SetParent(parent);
@@ -119,6 +131,10 @@ void vtkKWWizardWidget::CreateWidget()
     this->WizardWorkflow->SetApplication(this->GetApplication());
   }
   const char* me = this->GetWidgetName();
+  if (!this->HelpWindow->GetApplication())
+  {
+    this->HelpWindow->SetApplication(this->GetApplication());
+  }
 
   this->CreatePart(this->TitleFrame, this);
   this->TitleFrame->SetBackgroundColor(1.0, 1.0, 1.0);
@@ -202,6 +218,28 @@ void vtkKWWizardWidget::Update()
   this->NextButton->SetEnabled(step && workflow->GetStepAfter(step));
   this->FinishButton->SetEnabled(step && workflow->GetFinishStep() &&
     workflow->GetFinishStep() != step);
+  this->HelpButton->SetEnabled(step && *step->GetHelpText());
+  if (this->HelpWindow->IsDisplayed())
+  {
+    this->ShowHelpOf(step);
+  }
+}
+
+void vtkKWWizardWidget::HelpPressed(vtkObject*, unsigned long, void*)
+{
+  this->ShowHelpOf(this->WizardWorkflow->GetCurrentStep());
+}
+
+void vtkKWWizardWidget::ShowHelpOf(vtkKWWizardStep* step)
+{
+  if (!step || !*step->GetHelpText())
+  {
+    this->HelpWindow->Withdraw();
+    return;
+  }
+  this->HelpWindow->SetTitle(step->GetName());
+  this->HelpWindow->GetTextWidget()->GetWidget()->SetText(step->GetHelpText());
+  this->HelpWindow->Display();
 }
 
 void vtkKWWizardWidget::WorkflowChanged(vtkObject*, unsigned long, void*)

@@ -2,10 +2,13 @@
 /// subtitle (its description), the client area where steps place their page, a message line,
 /// and the buttons Back, Next and Finish (navigation) and Cancel, Help and OK.
 ///
-/// Back, Next and Finish drive the workflow; Cancel, Help and OK only raise their own
-/// `vtkKWPushButton::InvokedEvent` and run their command, which users of the wizard set. `Update`
+/// Back, Next and Finish drive the workflow; Help shows the current step's help text in the
+/// wizard's help window, titled by the step's name, and is enabled only when the step has one;
+/// Cancel and OK only raise their own `vtkKWPushButton::InvokedEvent` and run their command,
+/// which users of the wizard set. `Update`
 /// refreshes the texts and the navigation buttons from the workflow; it runs on every change of
-/// the workflow's current state and should be called after a step renames itself.
+/// the workflow's current state and should be called after a step renames itself; an open help
+/// window then shows the new step's help.
 ///
 /// The workflow and every part are owned. Steps create their widgets with `GetClientArea()` as
 /// parent; `ClearPage` un-places whatever they put there.
@@ -21,6 +24,8 @@
 class vtkKWFrame;
 class vtkKWLabel;
 class vtkKWPushButton;
+class vtkKWTextWindow;
+class vtkKWWizardStep;
 class vtkKWWizardWorkflow;
 
 class vtkKWWizardWidget : public vtkKWWidget
@@ -58,6 +63,8 @@ public:
   vtkKWPushButton* GetCancelButton();
   vtkKWPushButton* GetHelpButton();
   vtkKWPushButton* GetOKButton();
+  /// The window Help opens (owned).
+  vtkKWTextWindow* GetHelpWindow();
 
   /// Title, subtitle and navigation buttons from the workflow's current step.
   void Update();
@@ -73,6 +80,8 @@ private:
 
   void NavigationPressed(vtkObject* caller, unsigned long, void*);
   void WorkflowChanged(vtkObject*, unsigned long, void*);
+  void HelpPressed(vtkObject*, unsigned long, void*);
+  void ShowHelpOf(vtkKWWizardStep* step);
   void CreatePart(vtkKWWidget* part, vtkKWWidget* parent);
 
   vtkSmartPointer<vtkKWWizardWorkflow> WizardWorkflow;
@@ -88,6 +97,7 @@ private:
   vtkSmartPointer<vtkKWPushButton> CancelButton;
   vtkSmartPointer<vtkKWPushButton> HelpButton;
   vtkSmartPointer<vtkKWPushButton> OKButton;
+  vtkSmartPointer<vtkKWTextWindow> HelpWindow;
   int ClientAreaMinimumHeight = 0;
 };
 

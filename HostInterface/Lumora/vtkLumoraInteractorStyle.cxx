@@ -36,6 +36,36 @@ vtkSCNXScalarVolumeDisplayNode* BackgroundDisplay(vtkLumoraSliceLogic* logic)
 }
 }
 
+const std::vector<vtkLumoraInteractorStyle::Binding>& vtkLumoraInteractorStyle::GetBindings()
+{
+  static const std::vector<Binding> bindings = {
+    { {}, "Left click", "what the shown module does with a point (a target, an entry point, ...)" },
+    { {}, "Mouse wheel", "the next or previous slice, one voxel of the volume apart" },
+    { { "Up", "Down" }, "Up / Down", "the next or previous slice, as the wheel" },
+    { { "Prior", "Next" }, "Page Up / Page Down", "ten slices on or back" },
+    { {}, "Right drag", "window (left-right) and level (up-down)" },
+    { {}, "Middle drag", "pan: the picture follows the pointer" },
+    { {}, "Ctrl + wheel", "zoom in or out" },
+    { { "1", "2", "3", "4", "5", "6", "7", "8", "9" }, "1 ... 9",
+      "the window/level presets of the volume: on a CT abdomen, lung, bone, brain, automatic, "
+      "then the file's own (View > Window/level lists them)" },
+    { { "r" }, "r",
+      "reset the view: the whole volume, fitted and centred; a slice beyond the volume goes to "
+      "its middle slice" },
+  };
+  return bindings;
+}
+
+std::string vtkLumoraInteractorStyle::GetBindingsHelp()
+{
+  std::string help;
+  for (const Binding& binding : GetBindings())
+  {
+    help += std::string(binding.Input) + ": " + binding.Effect + "\n";
+  }
+  return help;
+}
+
 vtkLumoraInteractorStyle::vtkLumoraInteractorStyle()
 {
   // Our On... handlers raise the events themselves, with call data, and keep their own work.

@@ -32,6 +32,9 @@
 #include <vtkInteractorStyle.h>
 #include <vtkWeakPointer.h> // for the slice logic
 
+#include <string>
+#include <vector>
+
 class vtkLumoraSliceLogic;
 
 class vtkLumoraInteractorStyle : public vtkInteractorStyle
@@ -56,6 +59,19 @@ public:
   /// Scalar units of window and of level per pixel of a right drag: the background volume's
   /// scalar range divided by 1024 (4 HU for a CT's 4096), 1 without a volume.
   double GetWindowLevelStep();
+
+  /// One input the style answers, as the operator's help lists it: the key symbols that
+  /// trigger it (none for a mouse action), how the help names the input, and its effect.
+  struct Binding
+  {
+    std::vector<std::string> KeySymbols;
+    const char* Input;
+    const char* Effect;
+  };
+  /// Every key and mouse action of the class comment, in the order the help lists them.
+  static const std::vector<Binding>& GetBindings();
+  /// GetBindings as help lines, "Input: effect" each.
+  static std::string GetBindingsHelp();
 
   void OnLeftButtonDown() override;
   void OnRightButtonDown() override;

@@ -76,6 +76,9 @@ public:
   /// A scrolled text for the module's help, its "**" markers shown as bold; owned, not created
   /// (the module places it).
   vtkKWTextWithScrollbars* GetHelpText();
+  /// The keys and mouse actions the module answers in the slice views, as help lines with a
+  /// "**" heading; the host lists them under its own in Help > Keys. Empty in the base.
+  virtual std::string GetKeysHelp() { return std::string(); }
 
   ///@{
   /// The life cycle the host drives (see the class comment); the base does nothing.

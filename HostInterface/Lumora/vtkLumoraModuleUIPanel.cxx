@@ -10,7 +10,7 @@ vtkLumoraModuleUIPanel::vtkLumoraModuleUIPanel() = default;
 
 vtkLumoraModuleUIPanel::~vtkLumoraModuleUIPanel() = default;
 
-int vtkLumoraModuleUIPanel::AddPage(const char* title, const char* balloon, const char*)
+int vtkLumoraModuleUIPanel::AddPage(const char* title, const char*, const char*)
 {
   if (!title || !*title)
   {
@@ -38,7 +38,6 @@ int vtkLumoraModuleUIPanel::AddPage(const char* title, const char* balloon, cons
   page.Frame = vtkSmartPointer<vtkKWFrame>::New();
   page.Frame->SetParent(this);
   page.Frame->Create();
-  page.Frame->SetBalloonHelpString(balloon);
   this->Script("pack %s -side top -fill both -expand y", page.Frame->GetWidgetName());
   this->Pages.push_back(page);
   return this->GetNumberOfPages() - 1;

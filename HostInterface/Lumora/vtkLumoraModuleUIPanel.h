@@ -27,7 +27,9 @@ public:
   void PrintSelf(ostream& os, vtkIndent indent) override;
 
   /// Adds a page; returns its id (0, 1, ...), or -1 without a title or an application. The
-  /// balloon help is shown on the page; the icon is accepted for compatibility and not shown.
+  /// balloon help and the icon belong to a page's tab, and the panel shows no tabs: both are
+  /// accepted and not shown (a balloon on the page frame would follow the pointer over every
+  /// gap between the module's widgets).
   int AddPage(const char* title, const char* balloon = nullptr, const char* icon = nullptr);
 
   /// The page of that title, or null.

@@ -69,6 +69,35 @@ vtkObjectFactoryNewMacro(vtkAcuvaneModuleGUI);
 namespace
 {
 const char* const PageName = "AcuvaneModule";
+
+// The procedure as the panel and the steps offer it, in the operator's order.
+const char* const ProcedureHelp =
+  "**Before the steps**\n"
+  "Choose the \"Planning Volume:\" under \"Experiment\" (the image the overlay shows and the plan "
+  "is made on); the \"Validation volume:\" (the scan with the needle in) now or before step 4. "
+  "\"Timer\" times the current step, \"Reset Timer\" clears it. The buttons \"Calibrate\", "
+  "\"Plan\", \"Insert\" and \"Validate\" jump to a step, \"< Back\" and \"Next >\" go "
+  "through them; the wizard's \"Help\" explains the step shown. Help > Keys lists the keys.\n"
+  "**1/4. Calibrate**\n"
+  "Pick the monitor model under \"Overlay hardware\" (and the flips); type the table readings "
+  "at the scanner and the overlay lasers and the patient's, each row with its \"Update\". "
+  "Nudge the overlay onto the patient with a, z, q, w (move) and g, h (rotate) in the Red view.\n"
+  "**2/4. Plan**\n"
+  "Click the target, then the skin entry point, in the Red view (untick \"Select target point "
+  "first\" for the other order); \"Reset plan\" clears them. The angle and depth are shown.\n"
+  "**3/4. Insert**\n"
+  "Insert the needle under the overlay, which shows the path on the slices between entry and "
+  "target. With a tracker: \"Load registration\", the \"Tracker address:\", then \"Connect to "
+  "tracker:\"; \"Log file\" and \"Start logging\" record the tip.\n"
+  "**4/4. Validate**\n"
+  "Press \"Validate\" (the validation volume is shown), click the actual entry point, then the "
+  "needle tip. \"Evaluation\" gives the errors; \"Start over\" begins the next experiment.\n"
+  "**Files**\n"
+  "\"Save calibration\" and \"Load calibration\" (step 1), \"Save experiment\" and \"Load "
+  "experiment\" (under \"Experiment\") write and read .xml files where the dialog says; each "
+  "dialog opens in the folder used last. The tracking log (.dat) goes to the \"Log file\" chosen. "
+  "Help > \"Accuracy report...\" writes accuracy-report.csv and accuracy-report.png into the "
+  "folder of experiment files chosen.";
 const char* const ExperimentFileTypes = "{{XML File} {.xml}} {{All Files} {*.*}}";
 const char* const WorkphaseButtonTexts[] = { "Calibrate", "Plan", "Insert", "Validate" };
 const double ButtonGrey = 0.85;
@@ -248,6 +277,11 @@ void vtkAcuvaneModuleGUI::BuildGUI()
   this->Built = true;
 }
 
+std::string vtkAcuvaneModuleGUI::GetKeysHelp()
+{
+  return vtkAcuvaneCalibrateStep::GetKeysHelp();
+}
+
 void vtkAcuvaneModuleGUI::BuildGUIForHelpFrame()
 {
   vtkKWFrame* page = this->GetUIPanel()->GetPageWidget(PageName);
@@ -257,7 +291,8 @@ void vtkAcuvaneModuleGUI::BuildGUIForHelpFrame()
   }
   const std::string help = std::string("**Acuvane Module** ") + "\n" + "**Revision " +
     std::to_string(6313) + "**" + "\n" +
-    "Use this module to perform image overlay guided percutaneous " + "interventions.";
+    "Use this module to perform image overlay guided percutaneous " + "interventions." +
+    "\n\n" + ProcedureHelp;
 
   this->HelpFrame->SetParent(page);
   this->HelpFrame->Create();

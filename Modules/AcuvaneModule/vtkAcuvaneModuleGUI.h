@@ -109,6 +109,8 @@ public:
   /// Arranges the "Red" view alone; the first time also creates and wires the parameter node.
   void Enter() override;
   void Exit() override {}
+  /// The calibrate step's nudging keys.
+  std::string GetKeysHelp() override;
 
   void ProcessGUIEvents(vtkObject* caller, unsigned long event, void* callData) override;
   void ProcessSCNXEvents(vtkObject* caller, unsigned long event, void* callData) override;

@@ -34,6 +34,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <iomanip>
 #include <locale>
 #include <sstream>
 #include <tuple>
@@ -55,21 +56,23 @@ const char* const PatientAtScannerCaption = "Patient at scanner laser (mm):";
 const char* const PhysicalSizeCaption = "Monitor physical size (mm):";
 const char* const PixelResolutionCaption = "Monitor pixel resolution:   ";
 
-// One nudging key: which value it moves (translation x, y or the rotation) and by how much.
+// One nudging key: which value it moves (translation x, y or the rotation), by how much, and
+// what the operator sees it do.
 struct NudgeKey
 {
   const char* Symbol;
   int Value; // 0 translation x, 1 translation y, 2 rotation
   double Step;
+  const char* Effect;
 };
 // Translation in mm of the slice plane, rotation in degrees (4/15 per press).
 const NudgeKey NudgeKeys[] = {
-  { "a", 1, -0.8 },
-  { "z", 1, 0.8 },
-  { "q", 0, -0.8 },
-  { "w", 0, 0.8 },
-  { "g", 2, 0.26666666666666666 },
-  { "h", 2, -0.26666666666666666 },
+  { "a", 1, -0.8, "move the overlay picture up" },
+  { "z", 1, 0.8, "move the overlay picture down" },
+  { "q", 0, -0.8, "move the overlay picture left" },
+  { "w", 0, 0.8, "move the overlay picture right" },
+  { "g", 2, 0.26666666666666666, "rotate the overlay picture one way" },
+  { "h", 2, -0.26666666666666666, "rotate the overlay picture the other way" },
 };
 
 // The whole text as one finite number, blanks around it allowed ("C" locale).
@@ -234,6 +237,17 @@ vtkAcuvaneCalibrateStep::vtkAcuvaneCalibrateStep()
 {
   this->SetName("1/4. Calibrate");
   this->SetDescription("Do image overlay system calibration");
+  this->SetHelpText((std::string(
+    "Choose the monitor behind the mirror under \"Overlay hardware\": its size and flips fill "
+    "\"Hardware calibration\" (edit them and press its \"Update\" when they differ). Type the "
+    "table's reading with the calibration object under the scanner laser and under the overlay "
+    "laser, press \"Update\"; then the patient's reading at the scanner laser and its "
+    "\"Update\": the overlay shows the table position of the slice.\n"
+    "In the Red view, nudge the overlay until it lies on the patient (below). \"Save "
+    "calibration\" writes it to a file (.xml) for the next session, \"Load calibration\" reads "
+    "one back, \"Reset calibration\" zeroes the readings and the nudges.\n\n") +
+    GetKeysHelp())
+    .c_str());
   this->WizardGUICallbackCommand->SetCallback(&vtkAcuvaneStep::WizardGUICallback);
 }
 
@@ -666,6 +680,19 @@ void vtkAcuvaneCalibrateStep::UpdatePatientReading()
   this->GetNode()->SetPatientAtScanner(atScanner);
   SetColor(this->PatientUpdateButton, Grey);
   this->ShowMessage("");
+}
+
+std::string vtkAcuvaneCalibrateStep::GetKeysHelp()
+{
+  std::ostringstream help;
+  help.imbue(std::locale::classic());
+  help << std::setprecision(2) << "**Calibrate step, in the Red view**\n";
+  for (const NudgeKey& key : NudgeKeys)
+  {
+    help << key.Symbol << ": " << key.Effect << " by " << std::fabs(key.Step)
+         << (key.Value == 2 ? " degrees" : " mm") << "\n";
+  }
+  return help.str();
 }
 
 void vtkAcuvaneCalibrateStep::ProcessKeyboardEvents(

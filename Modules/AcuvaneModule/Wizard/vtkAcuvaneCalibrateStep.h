@@ -57,6 +57,10 @@ public:
   /// Only AddGUIObservers.
   void InstallCallbacks();
 
+  /// The nudging keys ProcessKeyboardEvents answers, as help lines ("a: move ... by 0.8 mm")
+  /// under a "**" heading.
+  static std::string GetKeysHelp();
+
   /// Key presses of the "Red" view's interactor style (the caller), forwarded by the panel in
   /// every workphase: "a"/"z" change the translation's y by -/+0.8 mm, "q"/"w" its x by
   /// -/+0.8 mm, "g"/"h" the rotation by +/-4/15 degree; other keys (upper case too) do nothing.

@@ -78,6 +78,15 @@ vtkAcuvaneInsertStep::vtkAcuvaneInsertStep()
 {
   this->SetName("3/5. Insert");
   this->SetDescription("Do the needle insertion");
+  this->SetHelpText(
+    "Insert the needle under the overlay: on the slices between entry and target it shows the "
+    "path, depth marks every 10 mm and the table position; scroll the Red view through them.\n"
+    "With a tracker: \"Load registration\" reads the tracker configuration (.cfg); fill in "
+    "\"Tracker address:\", \"Needle tool:\" and \"Reference body:\" and tick \"Connect to "
+    "tracker:\". The tip shows in \"Needle tip position:\", on the overlay and in the Red view; "
+    "\"Display needle line:\" shows or hides the needle, \"Tool tip offset:\" sets "
+    "the tip's place on the tool (mm). \"Log file\" chooses a file (.dat) and \"Start logging\" "
+    "records the tip in it.");
   this->WizardGUICallbackCommand->SetCallback(&vtkAcuvaneStep::WizardGUICallback);
   this->TrackingPanel->SetLogPanel(this->TrackingLogPanel);
   this->TrackingPanel->SetTimerTarget(this, "TrackerTimerEvent");

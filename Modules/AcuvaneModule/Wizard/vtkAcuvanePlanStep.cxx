@@ -102,6 +102,12 @@ vtkAcuvanePlanStep::vtkAcuvanePlanStep()
 {
   this->SetName("2/5. Plan");
   this->SetDescription("Plan the needle insertion");
+  this->SetHelpText(
+    "Scroll the Red view to the target's slice; click the target, then the skin entry point "
+    "(untick \"Select target point first\" to click the entry first). \"Entry point:\" and "
+    "\"Target point:\" show them, with the insertion angle and depth; the path is drawn in the "
+    "Red view and on the overlay. \"Reset plan\" clears both points; \"Next >\" goes on to the "
+    "insertion.");
   this->WizardGUICallbackCommand->SetCallback(&vtkAcuvaneStep::WizardGUICallback);
   this->MouseLineActor->SetVisibility(false);
   this->MouseLineActor->GetProperty()->SetColor(1.0, 0.0, 1.0);

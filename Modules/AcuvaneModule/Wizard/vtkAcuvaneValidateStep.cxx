@@ -87,6 +87,13 @@ vtkAcuvaneValidateStep::vtkAcuvaneValidateStep()
 {
   this->SetName("4/5. Validate");
   this->SetDescription("Mark actual entry point and target hit");
+  this->SetHelpText(
+    "Choose the \"Validation volume:\" under \"Experiment\" and press \"Validate\" to show it. "
+    "In the Red view, click where the needle entered, then where its tip is: \"Evaluation\" "
+    "gives the errors of the entry and target points, of the depth and of the in-plane angle, "
+    "\"Time performance\" the time on each step. \"Reset validation\" clears the clicks. "
+    "\"Save experiment\" writes the whole experiment to a file (.xml); \"Start over\" (after a "
+    "confirmation) goes back to Calibrate for the next experiment.");
   this->WizardGUICallbackCommand->SetCallback(&vtkAcuvaneStep::WizardGUICallback);
 }
 

@@ -10,6 +10,10 @@
 #include "vtkAcuvanePhantomGenerator.h"
 #include "vtkAcuvaneSecondaryMonitor.h"
 #include "vtkKWLabel.h"
+#include "vtkKWText.h"
+#include "vtkKWTextWindow.h"
+#include "vtkKWTextWithScrollbars.h"
+#include "vtkLumoraMainMenu.h"
 #include "vtkKWMenu.h"
 #include "vtkKWMenuButton.h"
 #include "vtkKWWizardWidget.h"
@@ -258,6 +262,39 @@ TEST_F(AcuvaneCalibrateStepInHostTest, KeysNudgeTheOverlayAndTheOverlayFollowsEa
     EXPECT_NEAR(this->Node->GetSecondMonitorTranslation()[1] - y, c.Y, 1e-9);
     EXPECT_NEAR(this->Node->GetSecondMonitorRotation() - rotation, c.Rotation, 1e-9);
   }
+}
+
+// Every key that nudges the calibration is a line of Help > Keys.
+TEST_F(AcuvaneCalibrateStepInHostTest, HelpKeysListsEveryNudgingKey)
+{
+  this->ChoosePlanningVolume();
+  std::string error;
+  ASSERT_TRUE(this->Host->GetMainMenu()->Choose({ "Help", "Keys" }, error)) << error;
+  vtkKWTextWindow* window = this->Host->GetMainMenu()->GetHelpWindow();
+  const std::string help = std::string("\n") + window->GetTextWidget()->GetWidget()->GetText();
+  window->Withdraw();
+  std::vector<std::string> symbols = { "space", "Return", "Left", "Right", "Home", "End",
+    "plus", "minus", "comma", "period" };
+  for (char c = 'a'; c <= 'z'; ++c)
+  {
+    symbols.emplace_back(1, c);
+    symbols.emplace_back(1, static_cast<char>(c - 'a' + 'A'));
+  }
+  std::vector<std::string> nudging;
+  for (const std::string& symbol : symbols)
+  {
+    const std::string before = CalibrationText(this->Node);
+    this->Key(symbol);
+    if (CalibrationText(this->Node) != before)
+    {
+      nudging.push_back(symbol);
+      EXPECT_NE(help.find("\n" + symbol + ": "), std::string::npos) << symbol << " in\n" << help;
+    }
+  }
+  EXPECT_EQ(nudging, (std::vector<std::string>{ "a", "g", "h", "q", "w", "z" }));
+  EXPECT_NE(help.find("\na: move the overlay picture up by 0.8 mm\n"), std::string::npos);
+  EXPECT_NE(help.find("\ng: rotate the overlay picture one way by 0.27 degrees\n"),
+    std::string::npos);
 }
 
 TEST_F(AcuvaneCalibrateStepInHostTest, KeysDoNothingInAnotherStepOrBeforeAPlanningVolume)

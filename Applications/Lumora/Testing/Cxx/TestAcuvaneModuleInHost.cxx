@@ -3,10 +3,17 @@
 #include "vtkAcuvaneModuleGUI.h"
 #include "vtkAcuvaneModuleLogic.h"
 #include "vtkAcuvaneSecondaryMonitor.h"
+#include "vtkKWFrame.h"
+#include "vtkKWPushButton.h"
+#include "vtkKWText.h"
+#include "vtkKWTextWindow.h"
+#include "vtkKWTextWithScrollbars.h"
+#include "vtkKWWizardStep.h"
 #include "vtkLumoraApplicationGUI.h"
 #include "vtkLumoraApplicationLogic.h"
 #include "vtkLumoraHost.h"
 #include "vtkLumoraModuleLoader.h"
+#include "vtkLumoraModuleUIPanel.h"
 #include "vtkLumoraNodeSelectorWidget.h"
 #include "vtkLumoraRenderWidget.h"
 #include "vtkLumoraSliceAnnotation.h"
@@ -203,4 +210,110 @@ TEST_F(AcuvaneModuleHostTest, TheOverlayWindowOfOneMonitorSitsBesideTheMainWindo
     const int* place = position->GetPositionCoordinate()->GetComputedViewportValue(widget->GetRenderer());
     EXPECT_GE(place[0] + box[0], 0.0) << "the slice position starts in the view";
   }
+}
+
+namespace
+{
+// The texts a help quotes ("Update", "Next >", ...).
+std::vector<std::string> Quoted(const std::string& help)
+{
+  std::vector<std::string> quoted;
+  for (size_t open = help.find('"'); open != std::string::npos;)
+  {
+    const size_t close = help.find('"', open + 1);
+    if (close == std::string::npos)
+    {
+      break;
+    }
+    quoted.push_back(help.substr(open + 1, close - open - 1));
+    open = help.find('"', close + 1);
+  }
+  return quoted;
+}
+}
+
+// Each step's Help shows that step's own text, and every control a help names is one the
+// operator can find on the panel or in the Help menu.
+TEST_F(AcuvaneModuleHostTest, HelpTextsFollowTheStepAndNameWhatThePanelHas)
+{
+  for (const char* role : { "Planning Volume", "Validation volume" })
+  {
+    vtkSCNXScalarVolumeNode* volume = this->Host->LoadVolume(
+      (this->Phantom + (role[0] == 'P' ? "/planning.nrrd" : "/validation.nrrd")).c_str());
+    ASSERT_NE(volume, nullptr);
+    vtkLumoraNodeSelectorWidget::FindSelectorByLabel(role)->PickNode(volume);
+  }
+  this->Settle();
+  vtkKWWizardWidget* wizard = this->Panel->GetWizardWidget();
+  vtkKWTextWindow* window = wizard->GetHelpWindow();
+  const std::string helpButton = wizard->GetHelpButton()->GetWidgetName();
+  // A caption is the text of a Tk widget the kit made (a button, a label, a frame's label),
+  // blanks at its end aside; "Accuracy report..." is the module's Help menu entry.
+  const auto expectFound = [this](const std::string& help, const std::string& where) {
+    std::vector<std::string> captions = { "Accuracy report..." };
+    for (vtkKWWidget* widget : vtkKWWidget::GetCreatedWidgets())
+    {
+      std::string text;
+      if (this->App()->EvalWords({ widget->GetWidgetName(), "cget", "-text" }, &text) == 0)
+      {
+        captions.push_back(text.substr(0, text.find_last_not_of(' ') + 1));
+      }
+    }
+    for (const std::string& caption : Quoted(help))
+    {
+      EXPECT_NE(std::find(captions.begin(), captions.end(), caption), captions.end())
+        << where << " names \"" << caption << "\"";
+    }
+  };
+  const struct
+  {
+    const char* Button;
+    const char* Name;
+    const char* Mentions; // of its own page
+  } steps[] = {
+    { "Calibrate", "1/4. Calibrate", "Overlay hardware" },
+    { "Plan", "2/4. Plan", "Select target point first" },
+    { "Insert", "3/4. Insert", "Connect to tracker:" },
+    { "Validate", "4/4. Validate", "Reset validation" },
+  };
+  std::vector<std::string> shown;
+  for (const auto& step : steps)
+  {
+    SCOPED_TRACE(step.Button);
+    this->Lumora({ "widget", this->Found(step.Button), "press" });
+    this->Lumora({ "widget", helpButton, "press" });
+    this->Settle();
+    ASSERT_STREQ(wizard->GetWizardWorkflow()->GetCurrentStep()->GetName(), step.Name);
+    EXPECT_TRUE(window->IsDisplayed());
+    EXPECT_STREQ(window->GetTitle(), step.Name);
+    const std::string text = window->GetTextWidget()->GetWidget()->GetText();
+    EXPECT_NE(text.find(step.Mentions), std::string::npos) << text;
+    EXPECT_EQ(std::find(shown.begin(), shown.end(), text), shown.end()) << "another step's";
+    shown.push_back(text);
+    expectFound(text, step.Name);
+  }
+  window->Withdraw();
+
+  const std::string module = this->Panel->GetHelpText()->GetWidget()->GetText();
+  for (const char* step : { "**1/4. Calibrate**", "**2/4. Plan**", "**3/4. Insert**",
+         "**4/4. Validate**", "**Files**" })
+  {
+    EXPECT_NE(module.find(step), std::string::npos) << step;
+  }
+  expectFound(module, "the module help");
+}
+
+// The page's balloon belongs to a tab the panel does not have: nothing on the page shows the
+// module's name under the pointer.
+TEST_F(AcuvaneModuleHostTest, NoBalloonNamesTheModuleOverThePanel)
+{
+  vtkKWFrame* page = this->Panel->GetUIPanel()->GetPageWidget("AcuvaneModule");
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(this->Tcl({ "bind", page->GetWidgetName(), "<Enter>" }), "");
+  // Every balloon the kit shows is a value of this array, keyed by its widget.
+  this->Tcl({ "set", "balloons", "" });
+  this->App()->Script("set balloons [dict values [array get ::kw::balloonText]]");
+  EXPECT_EQ(this->Tcl({ "lsearch", "-exact", this->Tcl({ "set", "balloons" }), "AcuvaneModule" }),
+    "-1");
+  EXPECT_NE(this->Tcl({ "set", "balloons" }), "") << "the panel's own balloons stay";
 }

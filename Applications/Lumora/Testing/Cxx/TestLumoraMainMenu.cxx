@@ -312,7 +312,7 @@ TEST_F(LumoraMainMenuTest, HelpShowsItsPagesAndSnapshotSavesTheWindow)
     const char* Title;
     std::string Shows;
   } pages[] = { { "Module help", "Help", "No module is shown." },
-    { "Keys", "Keys", "Mouse wheel, Up and Down" },
+    { "Keys", "Keys", "\nUp / Down: " },
     { "About Lumora", "About Lumora", "(none)" },
     { "About Lumora", "About Lumora", "\nVersion " + vtkBuildVersion::GetDescription() + "\n" } };
   vtkKWTextWindow* help = this->Menu()->GetHelpWindow();

@@ -6,7 +6,11 @@
 #include "vtkAcuvanePhantomGenerator.h"
 #include "vtkKWEntry.h"
 #include "vtkKWScaleWithEntry.h"
+#include "vtkKWText.h"
+#include "vtkKWTextWindow.h"
+#include "vtkKWTextWithScrollbars.h"
 #include "vtkLumoraInteractorStyle.h"
+#include "vtkLumoraMainMenu.h"
 #include "vtkLumoraScreenshot.h"
 #include "vtkLumoraSliceAnnotation.h"
 #include "vtkLumoraSliceFiducialDisplay.h"
@@ -955,4 +959,84 @@ TEST_F(LumoraSliceViewTest, StatusLineShowsThePositionAndValueUnderThePointer)
   const std::string outside = this->GUI()->GetCursorText();
   EXPECT_EQ(outside.rfind("RAS ", 0), 0u) << outside;
   EXPECT_EQ(outside.find("value"), std::string::npos) << outside;
+}
+
+// Every key the style answers (it changes the slice, the window and level, the zoom or the
+// pan) has its binding, and every binding is a line of Help > Keys.
+TEST_F(LumoraSliceViewTest, HelpKeysListsEveryKeyTheViewsAnswer)
+{
+  std::string error;
+  ASSERT_TRUE(this->Host->GetMainMenu()->Choose({ "Help", "Keys" }, error)) << error;
+  vtkKWTextWindow* window = this->Host->GetMainMenu()->GetHelpWindow();
+  const std::string help = std::string("\n") + window->GetTextWidget()->GetWidget()->GetText();
+  window->Withdraw();
+  const auto& bindings = vtkLumoraInteractorStyle::GetBindings();
+  for (const vtkLumoraInteractorStyle::Binding& binding : bindings)
+  {
+    EXPECT_NE(help.find(std::string("\n") + binding.Input + ": " + binding.Effect + "\n"),
+      std::string::npos)
+      << binding.Input << " in\n" << help;
+  }
+  for (const char* mouse : { "Left click", "Mouse wheel", "Right drag", "Middle drag",
+         "Ctrl + wheel" })
+  {
+    EXPECT_NE(help.find(std::string("\n") + mouse + ": "), std::string::npos) << mouse;
+  }
+
+  std::vector<std::string> symbols = { "space", "Return", "Escape", "Tab", "BackSpace",
+    "Delete", "Insert", "Home", "End", "Prior", "Next", "Up", "Down", "Left", "Right", "plus",
+    "minus", "equal", "comma", "period", "slash", "bracketleft", "bracketright" };
+  for (char c = 'a'; c <= 'z'; ++c)
+  {
+    symbols.emplace_back(1, c);
+    symbols.emplace_back(1, static_cast<char>(c - 'a' + 'A'));
+  }
+  for (char c = '0'; c <= '9'; ++c)
+  {
+    symbols.emplace_back(1, c);
+  }
+  for (int f = 1; f <= 12; ++f)
+  {
+    symbols.push_back("F" + std::to_string(f));
+  }
+
+  vtkLumoraSliceLogic* logic = this->Red()->GetLogic();
+  vtkSCNXSliceNode* node = logic->GetSliceNode();
+  vtkSCNXScalarVolumeDisplayNode* display = this->Volume->GetScalarVolumeDisplayNode();
+  double range[2];
+  ASSERT_TRUE(logic->GetSliceOffsetRange(range));
+  const auto state = [&] {
+    std::vector<double> values = { logic->GetSliceOffset(), display->GetWindow(),
+      display->GetLevel(), node->GetFieldOfView()[0], node->GetFieldOfView()[1] };
+    for (int row = 0; row < 3; ++row)
+    {
+      values.push_back(node->GetSliceToRAS()->GetElement(row, 3));
+    }
+    return values;
+  };
+  int answered = 0;
+  for (const std::string& symbol : symbols)
+  {
+    // Away from every reset state: off the middle slice, zoomed, panned, odd window and level.
+    logic->SetSliceOffset(range[0] + 0.3 * (range[1] - range[0]));
+    logic->ZoomBy(1.5);
+    logic->PanBy(7.0, -5.0);
+    display->SetAutoWindowLevel(0);
+    display->SetWindowLevel(123.0, 45.0);
+    const std::vector<double> before = state();
+    ASSERT_EQ(Tcl_Eval(this->Host->GetMainInterp(),
+                (std::string("lumora interact Red key ") + symbol).c_str()),
+      TCL_OK);
+    if (state() == before)
+    {
+      continue;
+    }
+    ++answered;
+    const auto found = std::find_if(bindings.begin(), bindings.end(), [&](const auto& b) {
+      return std::find(b.KeySymbols.begin(), b.KeySymbols.end(), symbol) != b.KeySymbols.end();
+    });
+    EXPECT_NE(found, bindings.end()) << symbol << " changes the view but has no binding";
+  }
+  // Up, Down, Prior, Next, r and the CT's five presets and its own.
+  EXPECT_GE(answered, 10);
 }

@@ -4,6 +4,9 @@
 #include "vtkKWLabel.h"
 #include "vtkKWPushButton.h"
 #include "vtkKWStateMachine.h"
+#include "vtkKWText.h"
+#include "vtkKWTextWindow.h"
+#include "vtkKWTextWithScrollbars.h"
 #include "vtkKWStateMachineInput.h"
 #include "vtkKWStateMachineState.h"
 #include "vtkKWWizardStep.h"
@@ -286,4 +289,48 @@ TEST_F(KWTest, WizardWidgetButtonsDriveItsWorkflow)
   this->Settle();
   EXPECT_STREQ(this->App->Script("winfo manager %s", page->GetWidgetName()), "");
   EXPECT_TRUE(page->IsCreated());
+}
+
+TEST_F(KWTest, WizardHelpShowsTheCurrentStepsHelpAndFollowsTheStep)
+{
+  auto wizard = this->Make<vtkKWWizardWidget>("-side top -fill both -expand y");
+  vtkKWWizardWorkflow* workflow = wizard->GetWizardWorkflow();
+  FourSteps four(workflow);
+  const char* helps[] = { "Pick the model.", "Click twice.", "Insert.", "" };
+  for (int i = 0; i < 4; ++i)
+  {
+    four.Steps[i]->SetHelpText(helps[i]);
+  }
+  wizard->Update();
+  vtkKWTextWindow* window = wizard->GetHelpWindow();
+  const auto shown = [window] {
+    return std::string(window->GetTextWidget()->GetWidget()->GetText());
+  };
+  const auto press = [this](vtkKWPushButton* button) {
+    this->App->Script("%s invoke", button->GetWidgetName());
+    this->Settle();
+  };
+  EXPECT_FALSE(window->IsDisplayed());
+  press(wizard->GetHelpButton());
+  EXPECT_TRUE(window->IsDisplayed());
+  EXPECT_STREQ(window->GetTitle(), "1/4. Calibrate");
+  EXPECT_EQ(shown(), helps[0]);
+
+  // The open window follows the step, whichever way the wizard moves.
+  press(wizard->GetNextButton());
+  EXPECT_STREQ(window->GetTitle(), "2/4. Plan");
+  EXPECT_EQ(shown(), helps[1]);
+  window->Withdraw();
+  press(wizard->GetNextButton());
+  EXPECT_FALSE(window->IsDisplayed()) << "a closed window stays closed";
+  press(wizard->GetHelpButton());
+  EXPECT_EQ(shown(), helps[2]);
+
+  // A step without help: Help is disabled and the window goes.
+  press(wizard->GetNextButton());
+  EXPECT_EQ(workflow->GetCurrentStep(), four.Steps[3].GetPointer());
+  EXPECT_FALSE(wizard->GetHelpButton()->GetEnabled());
+  EXPECT_FALSE(window->IsDisplayed());
+  press(wizard->GetBackButton());
+  EXPECT_TRUE(wizard->GetHelpButton()->GetEnabled());
 }
