@@ -69,3 +69,18 @@ function(acuvane_install_host_package)
   install(FILES ${PROJECT_BINARY_DIR}/LumoraConfig.cmake
     ${PROJECT_BINARY_DIR}/LumoraConfigVersion.cmake DESTINATION ${LUMORA_INSTALL_CMAKEDIR})
 endfunction()
+
+# acuvane_install_man_page(<program> <summary>): the program's page in section 1, made by
+# help2man from its --help whenever the program is built, so the page cannot say other than the
+# program does.
+find_program(HELP2MAN help2man REQUIRED)
+file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/man)
+function(acuvane_install_man_page target summary)
+  set(page ${PROJECT_BINARY_DIR}/man/${target}.1)
+  add_custom_command(OUTPUT ${page}
+    COMMAND ${HELP2MAN} --no-info --no-discard-stderr --version-string=${PROJECT_VERSION}
+      --name=${summary} --output=${page} $<TARGET_FILE:${target}>
+    DEPENDS ${target} COMMENT "Man page of ${target}" VERBATIM)
+  add_custom_target(${target}-man-page ALL DEPENDS ${page})
+  install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endfunction()
