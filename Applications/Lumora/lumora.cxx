@@ -15,6 +15,7 @@
 #include "vtkLumoraApplication.h"
 #include "vtkLumoraApplicationGUI.h"
 #include "vtkLumoraHost.h"
+#include "vtkLumoraMainMenu.h"
 #include "vtkLumoraOutputWindow.h"
 #include "vtkLumoraReadableFile.h"
 
@@ -52,7 +53,9 @@ const char* const Usage =
   "  --script FILE    run a Tcl script after start-up instead of the event loop; ARGS are\n"
   "                   its argv; exit status 0 only when it completes\n"
   "  --help           print this and exit\n"
-  "  --version        print the version (and the commit it was built from) and exit\n";
+  "  --version        print the version (and the commit it was built from) and exit\n"
+  "File > Open the phantom opens a synthetic CT phantom with needle targets, written on first\n"
+  "use into $XDG_DATA_HOME/lumora/phantom (else ~/.local/share/lumora/phantom).\n";
 
 std::string DefaultModuleFolder()
 {
@@ -211,6 +214,10 @@ int main(int argc, char** argv)
     }
     else if (status == 0)
     {
+      if (options.Volumes.empty())
+      {
+        host->GetMainMenu()->OfferPhantom();
+      }
       Tk_MainLoop();
     }
     host->ShutDown();

@@ -17,6 +17,7 @@
 #include "vtkLumoraMessageLogWindow.h"
 #include "vtkLumoraModuleGUI.h"
 #include "vtkLumoraModuleLoader.h"
+#include "vtkLumoraPhantomFolder.h"
 #include "vtkLumoraScreenshot.h"
 #include "vtkLumoraSliceLogic.h"
 #include "vtkLumoraWindowLevelPresets.h"
@@ -235,6 +236,7 @@ void vtkLumoraMainMenu::BuildFileMenu()
   this->AddEntry(file, "Open DICOM folder...",
     [this] { this->Ask(this->OpenDICOMDialog); });
   this->RecentMenu = this->AddMenu(file, "Recent files");
+  this->AddEntry(file, "Open the phantom", [this] { this->OpenPhantom(); });
   this->AddEntry(file, nullptr, nullptr);
   this->AddEntry(file, "Save scene...", [this] { this->Ask(this->SaveSceneDialog); });
   this->AddEntry(file, "Load scene...", [this] { this->Ask(this->LoadSceneDialog); });
@@ -497,6 +499,38 @@ int vtkLumoraMainMenu::Open(const char* fileName)
     }
   }
   return this->LoadVolume(name, "");
+}
+
+int vtkLumoraMainMenu::OpenPhantom()
+{
+  std::string error;
+  const std::string folder = vtkLumoraPhantomFolder::Ensure(error);
+  if (folder.empty())
+  {
+    vtkLumoraApplication::GetInstance()->ErrorMessage(
+      ("Cannot write the phantom: " + error).c_str());
+    return 0;
+  }
+  // The planning CT last, so that the views show it.
+  if (!this->LoadVolume(vtkLumoraPhantomFolder::GetValidationVolume(folder), "") ||
+    !this->LoadVolume(vtkLumoraPhantomFolder::GetPlanningVolume(folder), ""))
+  {
+    return 0;
+  }
+  vtkLumoraApplication::GetInstance()->InformationMessage(("The phantom is in " + folder +
+    ": README.txt lists its targets; calibration.xml and experiment.xml are samples").c_str());
+  return 1;
+}
+
+bool vtkLumoraMainMenu::OfferPhantom()
+{
+  if (!this->GetRecentFiles().empty())
+  {
+    return false;
+  }
+  vtkLumoraApplication::GetInstance()->InformationMessage(
+    "No data yet: File > Open the phantom writes a CT phantom with targets and opens it");
+  return true;
 }
 
 int vtkLumoraMainMenu::LoadVolume(const std::string& fileName, const std::string& seriesUID)

@@ -1,5 +1,5 @@
 /// vtkLumoraMainMenu is the main window's menu bar and what its entries do: File (open a volume
-/// or a DICOM folder, recent files, save and load the scene, a snapshot, quit), View (the slice
+/// or a DICOM folder, recent files, the phantom, save and load the scene, a snapshot, quit), View (the slice
 /// view arrangements, the window/level presets, the message log) and Help (the shown module's
 /// help, the keys, about).
 ///
@@ -78,6 +78,14 @@ public:
   /// Reads a volume file or a folder as File > Open does: a folder of several DICOM series
   /// asks which. Returns 1 when it loaded or asks.
   int Open(const char* fileName);
+
+  /// File > Open the phantom: the user's phantom (vtkLumoraPhantomFolder), written first when
+  /// there is none, its validation and planning volumes loaded; 0 when it cannot be written or
+  /// read (the operator is told).
+  int OpenPhantom();
+  /// Tells the operator of File > Open the phantom when no file was ever opened (no recent
+  /// files); true when it did.
+  bool OfferPhantom();
 
   /// The recent files, newest first, as the registry holds them.
   std::vector<std::string> GetRecentFiles();

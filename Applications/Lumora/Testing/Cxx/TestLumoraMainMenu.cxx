@@ -85,8 +85,8 @@ TEST_F(LumoraMainMenuTest, TheMainWindowHasFileViewAndHelp)
     std::vector<std::string> Entries;
   } menus[] = {
     { {}, { "File", "View", "Help" } },
-    { { "File" }, { "Open volume...", "Open DICOM folder...", "Recent files", "-",
-                    "Save scene...", "Load scene...", "-", "Snapshot...", "-", "Quit" } },
+    { { "File" }, { "Open volume...", "Open DICOM folder...", "Recent files", "Open the phantom",
+                    "-", "Save scene...", "Load scene...", "-", "Snapshot...", "-", "Quit" } },
     { { "View" },
       { "Three views", "One view", "One view, fitted", "Window/level", "-", "Messages" } },
     { { "View", "Window/level" }, { "Abdomen", "Lung", "Bone", "Brain", "Auto" } },
