@@ -12,7 +12,8 @@
 ///   failure the old file stays byte for byte; a symbolic link at the name is replaced, its
 ///   target never written.
 /// - Text that is not well-formed XML, has another root or another version, and a file that is
-///   missing or cannot be opened, are refused with one error, the scene unchanged. Elements
+///   missing, cannot be opened or is no regular file (a FIFO, a device: vtkInputFile), are
+///   refused with one error, the scene unchanged. Elements
 ///   whose tag no registered class has are skipped with a warning.
 /// - So is a file or text larger than MaximumFileSize, elements nested deeper than MaximumDepth
 ///   (the root is level 1), an element with more than MaximumAttributes attributes, and an

@@ -536,9 +536,30 @@ TEST_F(SceneFile, AFileLargerThanTheReaderTakesIsRefusedUnread)
   AcuvaneErrorRecorder errors(scene, AcuvaneErrorRecorder::ErrorsAndWarnings);
   EXPECT_EQ(scene->ReadFromFile(path.c_str()), 0);
   ASSERT_EQ(errors.Count(), 1) << errors.All();
-  EXPECT_NE(errors.Last().find(path + ": it is 16777217 bytes long (at most 16777216"),
-    std::string::npos) << errors.Last();
+  EXPECT_NE(errors.Last().find(path + ": it is larger than 16 MiB"), std::string::npos)
+    << errors.Last();
   EXPECT_EQ(scene->GetNumberOfNodes(), 1);
+}
+
+// A FIFO used to hang the read, /dev/zero to grow it until the host died.
+TEST_F(SceneFile, InputsThatAreNoFilesAreRefusedWithoutWaiting)
+{
+  for (const AcuvaneNonFile& c : AcuvaneNonFiles(this->Folder.Path, MaximumFileSize))
+  {
+    SCOPED_TRACE(c.Label);
+    AcuvaneWatchdog watchdog("reading a scene from " + c.Label, 20);
+    auto scene = NewScene();
+    vtkNew<vtkTestVolumeNode> node;
+    scene->AddNode(node);
+    AcuvaneErrorRecorder errors(scene, AcuvaneErrorRecorder::ErrorsAndWarnings);
+    EXPECT_EQ(scene->ReadFromFile(c.Path.c_str()), 0);
+    EXPECT_EQ(scene->ImportFromFile(c.Path.c_str()), 0);
+    ASSERT_EQ(errors.Count(), 2) << errors.All();
+    EXPECT_NE(errors.Last().find("Cannot read scene file " + c.Path + ": " + c.Says),
+      std::string::npos) << errors.Last();
+    ASSERT_EQ(scene->GetNumberOfNodes(), 1);
+    EXPECT_EQ(scene->GetNthNode(0), node.GetPointer());
+  }
 }
 
 TEST_F(SceneFile, MissingOrUnreadableFilesAreRefused)
