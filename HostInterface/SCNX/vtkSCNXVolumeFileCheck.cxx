@@ -747,27 +747,37 @@ std::string vtkSCNXVolumeFileCheck::CheckMetaHeaders(
       return entry;
     }
   }
-  const std::vector<std::string> files = FilesIn(directory);
-  // The preamble of the folder's DICOM files, for files cut before "DICM".
+  // One file alone is read alone: a scene of many volumes in one folder would read the whole
+  // folder for each.
+  const std::vector<std::string> files = only
+    ? std::vector<std::string>{ vtksys::SystemTools::CollapseFullPath(only) }
+    : FilesIn(directory);
+  // The preamble of the folder's DICOM files, for files cut before "DICM"; looked for only
+  // when a file is that short.
   std::string preamble;
+  bool preambleSought = false;
+  const auto folderPreamble = [&]() -> const std::string& {
+    if (!preambleSought)
+    {
+      preambleSought = true;
+      for (const std::string& file : FilesIn(directory))
+      {
+        const std::string start = ReadStart(file, MetaStart);
+        if (BeginsAsDICOM(start))
+        {
+          preamble = start;
+          break;
+        }
+      }
+    }
+    return preamble;
+  };
   for (const std::string& file : files)
   {
-    const std::string start = ReadStart(file, MetaStart);
-    if (BeginsAsDICOM(start))
-    {
-      preamble = start;
-      break;
-    }
-  }
-  for (const std::string& file : files)
-  {
-    if (only && !vtksys::SystemTools::SameFile(file, only))
-    {
-      continue;
-    }
     const std::string start = ReadStart(file, LongestMetaHeader);
     std::string fault;
-    if (!start.empty() && start.size() < MetaStart && preamble.compare(0, start.size(), start) == 0)
+    if (!start.empty() && start.size() < MetaStart &&
+      folderPreamble().compare(0, start.size(), start) == 0)
     {
       fault = "its header is cut short";
     }
