@@ -88,6 +88,11 @@ protected:
     {
       why << "its elements nest deeper than " << vtkSCNXSceneFile::MaximumDepth << " levels";
     }
+    // Each element under the root is a node: counted before the tree holds them.
+    if (this->Depth == 2 && ++this->Nodes > vtkSCNXSceneFile::MaximumNodes)
+    {
+      why << "it holds more than " << vtkSCNXSceneFile::MaximumNodes << " nodes";
+    }
     int count = 0;
     for (const char** a = atts; why.str().empty() && a[0]; a += 2, ++count)
     {
@@ -126,6 +131,7 @@ private:
   void operator=(const vtkSCNXSceneParser&) = delete;
 
   int Depth = 0;
+  int Nodes = 0;
   std::string Refusal;
 };
 vtkStandardNewMacro(vtkSCNXSceneParser);

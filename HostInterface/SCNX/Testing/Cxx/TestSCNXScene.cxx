@@ -438,6 +438,18 @@ const int MaximumDepth = 64;                     // levels, the root counted
 const size_t MaximumAttributeLength = 1 << 20;   // bytes of a name or value
 const int MaximumAttributes = 1024;              // per element
 const size_t MaximumFileSize = 16 << 20;         // bytes of a file or text
+const int MaximumNodes = 100000;                 // elements under the root
+
+// A root holding `count` bare nodes.
+std::string Bare(int count)
+{
+  std::string text = "<SCNX version=\"1\">";
+  for (int i = 0; i < count; ++i)
+  {
+    text += "<TestVolume/>";
+  }
+  return text + "</SCNX>";
+}
 
 // A root and nested elements `<a>` to `depth` levels in all.
 std::string Nested(int depth)
@@ -493,6 +505,9 @@ TEST(vtkSCNXScene, TextBeyondTheReadersLimitsIsRefusedAndTheSceneKept)
       "<Slice> has 1025 attributes" },
     { "as many attributes as read", SliceWith(Attributes(MaximumAttributes)),
       "" },
+    // A 16 MiB file of them made 3.36 million nodes, 44 s and 8 GB.
+    { "too many nodes", Bare(MaximumNodes + 1), "it holds more than 100000 nodes" },
+    { "as many nodes as read", Bare(MaximumNodes), "" },
     // 32 MB in one attribute, which expat took a minute over.
     { "a text too long", SliceWith("name=\"" + std::string(32 << 20, 'x') + "\""),
       "longer than 16777216 bytes" },
