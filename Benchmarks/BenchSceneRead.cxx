@@ -1,6 +1,7 @@
-// Reading a scene of 10,000 and of 200,000 nodes from text: volumes with their storage and
-// display nodes, each volume referring to both. Reading time must grow linearly with the
-// scene: the 200,000-node read takes about 20 times the 10,000-node one. One thread: the
+// Reading a scene of 10,000 and of 100,000 nodes (the most a scene file may hold) from text:
+// volumes with their storage and display nodes, each volume referring to both. Reading time
+// must grow linearly with the scene: the 100,000-node read takes about 10 times the 10,000-node
+// one. One thread: the
 // reader runs on the caller's thread only.
 #include "vtkSCNXScene.h"
 
@@ -13,7 +14,7 @@
 namespace
 {
 // `nodes` nodes in threes, as short as the host's reader takes them (defaults left out), so
-// that 200,000 of them stay within the largest scene file it reads.
+// that the most a scene holds stays within the largest scene file it reads.
 std::string SceneText(int nodes)
 {
   std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SCNX version=\"1\">\n";
@@ -63,4 +64,4 @@ void BM_SceneRead(benchmark::State& state)
 
 // Several passes even of the large scene: a single one would time the first touch of fresh
 // memory more than the read.
-BENCHMARK(BM_SceneRead)->Arg(10000)->Arg(200000)->Threads(1)->MinTime(3.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneRead)->Arg(10000)->Arg(100000)->Threads(1)->MinTime(3.0)->Unit(benchmark::kMillisecond);

@@ -12,12 +12,12 @@
 
 #include "vtkBuildVersion.h"
 #include "vtkFilePath.h"
+#include "vtkInputFile.h"
 #include "vtkLumoraApplication.h"
 #include "vtkLumoraApplicationGUI.h"
 #include "vtkLumoraHost.h"
 #include "vtkLumoraMainMenu.h"
 #include "vtkLumoraOutputWindow.h"
-#include "vtkLumoraReadableFile.h"
 
 #include <vtkNew.h>
 #include <vtksys/SystemTools.hxx>
@@ -127,8 +127,10 @@ void SetScriptArguments(Tcl_Interp* interp, const Options& options)
 // The script's status for the shell: 0 when it completes, 1 when it cannot be read or fails.
 int RunScript(Tcl_Interp* interp, const std::string& script)
 {
-  const std::string unreadable = vtkLumoraReadableFile::WhyUnreadable(
-    script.c_str(), vtkLumoraReadableFile::FoldersRefused);
+  // Far beyond any script; a FIFO or a device would keep Tcl reading.
+  const std::uintmax_t maximumSize = 16 << 20;
+  const std::string unreadable =
+    vtkInputFile::Check(script.c_str(), maximumSize, vtkInputFile::FoldersRefused);
   if (!unreadable.empty())
   {
     std::cerr << "lumora: cannot read the script " << script << ": " << unreadable << "\n";

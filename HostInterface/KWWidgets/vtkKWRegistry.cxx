@@ -2,13 +2,14 @@
 
 #include "vtkAtomicFileWriter.h"
 #include "vtkFilePath.h"
+#include "vtkInputFile.h"
 #include "vtkLineEscape.h"
 
 #include <vtkObjectFactory.h>
 #include <vtksys/SystemTools.hxx>
 
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 
 vtkObjectFactoryNewMacro(vtkKWRegistry);
 
@@ -59,10 +60,21 @@ std::string vtkKWRegistry::GetFile()
   return this->FileName ? this->FileName : GetDefaultFileName();
 }
 
-vtkKWRegistry::Entries vtkKWRegistry::Read()
+bool vtkKWRegistry::Read(Entries& entries)
 {
-  Entries entries;
-  std::ifstream in(this->GetFile().c_str());
+  entries.clear();
+  const std::string file = this->GetFile();
+  std::string contents;
+  std::string why;
+  // No file yet is an empty registry; one that is no regular file is never read or replaced.
+  const vtkInputFile::Outcome outcome =
+    vtkInputFile::Read(file.c_str(), MaximumFileSize, contents, why);
+  if (outcome == vtkInputFile::Refused)
+  {
+    vtkErrorMacro("Cannot read the registry " << file << ": " << why);
+    return false;
+  }
+  std::istringstream in(contents);
   std::string line;
   while (std::getline(in, line))
   {
@@ -73,7 +85,7 @@ vtkKWRegistry::Entries vtkKWRegistry::Read()
     }
     entries.emplace_back(line.substr(0, eq), vtkLineEscape::Unescape(line.substr(eq + 1)));
   }
-  return entries;
+  return true;
 }
 
 int vtkKWRegistry::Write(const Entries& entries)
@@ -111,7 +123,11 @@ int vtkKWRegistry::SetValue(const char* key, const char* value)
     vtkErrorMacro("SetValue: invalid key");
     return 0;
   }
-  Entries entries = this->Read();
+  Entries entries;
+  if (!this->Read(entries))
+  {
+    return 0;
+  }
   bool found = false;
   for (auto& entry : entries)
   {
@@ -134,7 +150,9 @@ std::string vtkKWRegistry::GetValue(const char* key)
   {
     return std::string();
   }
-  for (const auto& entry : this->Read())
+  Entries entries;
+  this->Read(entries);
+  for (const auto& entry : entries)
   {
     if (entry.first == key)
     {
@@ -150,7 +168,9 @@ int vtkKWRegistry::HasValue(const char* key)
   {
     return 0;
   }
-  for (const auto& entry : this->Read())
+  Entries entries;
+  this->Read(entries);
+  for (const auto& entry : entries)
   {
     if (entry.first == key)
     {
@@ -162,7 +182,11 @@ int vtkKWRegistry::HasValue(const char* key)
 
 int vtkKWRegistry::DeleteValue(const char* key)
 {
-  Entries entries = this->Read();
+  Entries entries;
+  if (!this->Read(entries))
+  {
+    return 0;
+  }
   size_t before = entries.size();
   for (auto it = entries.begin(); it != entries.end();)
   {

@@ -7,11 +7,16 @@
 /// the old file as it was, and a link at the file is replaced, never written through. Lines
 /// without `=` or with an empty key are ignored. Keys are non-empty and hold no `=` or line
 /// break; a key that appears twice is set and deleted everywhere, and read from its first line.
+///
+/// The file is read as every input is (vtkInputFile): one that is there but no regular file
+/// (a FIFO, a device, a folder) or larger than MaximumFileSize is reported on each lookup,
+/// reads as empty, and is never replaced.
 #ifndef vtkKWRegistry_h
 #define vtkKWRegistry_h
 
 #include <vtkObject.h>
 
+#include <cstddef> // for size_t
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +34,9 @@ public:
   vtkSetStringMacro(FileName);
   vtkGetStringMacro(FileName);
   ///@}
+
+  /// Far beyond the few settings a registry holds.
+  static constexpr size_t MaximumFileSize = 1 << 20;
 
   /// `$XDG_CONFIG_HOME/lumora/registry`, else `~/.config/lumora/registry`.
   static std::string GetDefaultFileName();
@@ -52,7 +60,8 @@ private:
 
   using Entries = std::vector<std::pair<std::string, std::string>>;
   std::string GetFile();
-  Entries Read();
+  /// False, reported, when the file is there but refused.
+  bool Read(Entries& entries);
   int Write(const Entries& entries);
 
   char* FileName = nullptr;

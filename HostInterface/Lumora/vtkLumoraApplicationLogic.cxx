@@ -1,14 +1,15 @@
 #include "vtkLumoraApplicationLogic.h"
 
 #include "vtkFilePath.h"
+#include "vtkInputFile.h"
 #include "vtkLumoraApplication.h"
-#include "vtkLumoraReadableFile.h"
 #include "vtkLumoraSliceLogic.h"
 #include "vtkLumoraVolumeLoader.h"
 #include "vtkObserverManager.h"
 #include "vtkSCNXScalarVolumeDisplayNode.h"
 #include "vtkSCNXScalarVolumeNode.h"
 #include "vtkSCNXScene.h"
+#include "vtkSCNXSceneFile.h"
 #include "vtkSCNXSelectionNode.h"
 #include "vtkSCNXSliceNode.h"
 #include "vtkSCNXVolumeArchetypeStorageNode.h"
@@ -235,8 +236,8 @@ int vtkLumoraApplicationLogic::LoadScene(const char* fileName)
     messages->ErrorMessage(name.empty() ? "Load scene: no file name" : "Load scene: no scene");
     return 0;
   }
-  const std::string unreadable =
-    vtkLumoraReadableFile::WhyUnreadable(name.c_str(), vtkLumoraReadableFile::FoldersRefused);
+  const std::string unreadable = vtkInputFile::Check(
+    name.c_str(), vtkSCNXSceneFile::MaximumFileSize, vtkInputFile::FoldersRefused);
   if (!unreadable.empty())
   {
     messages->ErrorMessage(("Cannot load the scene " + name + ": " + unreadable).c_str());

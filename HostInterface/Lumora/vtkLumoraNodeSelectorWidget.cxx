@@ -321,7 +321,11 @@ void vtkLumoraNodeSelectorWidget::Callback(vtkObject* caller, unsigned long even
   {
     self->Selected = nullptr;
   }
-  self->UpdateMenu();
+  // Once for a scene read, on its SceneLoadedEvent.
+  if (event == vtkSCNXScene::SceneLoadedEvent || !self->SCNXScene->IsLoadingScene())
+  {
+    self->UpdateMenu();
+  }
 }
 
 void vtkLumoraNodeSelectorWidget::PrintSelf(ostream& os, vtkIndent indent)

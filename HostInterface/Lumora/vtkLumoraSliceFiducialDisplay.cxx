@@ -119,9 +119,17 @@ vtkRenderer* vtkLumoraSliceFiducialDisplay::GetRenderer()
   return this->Renderer;
 }
 
-void vtkLumoraSliceFiducialDisplay::Callback(vtkObject*, unsigned long, void* clientData, void*)
+void vtkLumoraSliceFiducialDisplay::Callback(
+  vtkObject* caller, unsigned long event, void* clientData, void*)
 {
-  if (auto* self = static_cast<vtkLumoraSliceFiducialDisplay*>(clientData))
+  auto* self = static_cast<vtkLumoraSliceFiducialDisplay*>(clientData);
+  // Once for a scene read, on its SceneLoadedEvent.
+  if (self && caller == self->Scene && event != vtkSCNXScene::SceneLoadedEvent &&
+    self->Scene->IsLoadingScene())
+  {
+    return;
+  }
+  if (self)
   {
     self->Update();
     self->InvokeEvent(vtkCommand::ModifiedEvent);
@@ -167,6 +175,7 @@ void vtkLumoraSliceFiducialDisplay::ObserveNodes()
   {
     scene->AddObserver(vtkSCNXScene::NodeAddedEvent, this->Command);
     scene->AddObserver(vtkSCNXScene::NodeRemovedEvent, this->Command);
+    scene->AddObserver(vtkSCNXScene::SceneLoadedEvent, this->Command);
   }
   for (auto& list : this->Lists)
   {

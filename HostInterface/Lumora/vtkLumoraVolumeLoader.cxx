@@ -1,12 +1,13 @@
 #include "vtkLumoraVolumeLoader.h"
 
+#include "vtkInputFile.h"
 #include "vtkLumoraApplication.h"
 #include "vtkLumoraColorLogic.h"
-#include "vtkLumoraReadableFile.h"
 #include "vtkSCNXScalarVolumeDisplayNode.h"
 #include "vtkSCNXScalarVolumeNode.h"
 #include "vtkSCNXScene.h"
 #include "vtkSCNXVolumeArchetypeStorageNode.h"
+#include "vtkSCNXVolumeFileCheck.h"
 
 #include <vtkCallbackCommand.h>
 #include <vtkNew.h>
@@ -49,8 +50,8 @@ vtkLumoraVolumeLoader::Result vtkLumoraVolumeLoader::Load(
   this->Note.clear();
   vtkNew<vtkSCNXVolumeArchetypeStorageNode> storageNode;
   storageNode->SetFileName(fileName);
-  const std::string unreadable =
-    vtkLumoraReadableFile::WhyUnreadable(fileName, vtkLumoraReadableFile::FoldersAccepted);
+  const std::string unreadable = vtkInputFile::Check(
+    fileName, vtkSCNXVolumeFileCheck::PhysicalMemory(), vtkInputFile::FoldersAccepted);
   if (!unreadable.empty())
   {
     this->TellOperator(fileName, unreadable);

@@ -633,7 +633,7 @@ void vtkSCNXITKImageReader::RegisterIOFactories()
 int vtkSCNXITKImageReader::CanReadFile(const char* fileName)
 {
   RegisterIOFactories();
-  if (!fileName || !*fileName || !vtksys::SystemTools::FileExists(fileName))
+  if (!fileName || !*fileName || !vtkSCNXVolumeFileCheck::CheckFile(fileName).empty())
   {
     return 0;
   }
@@ -674,9 +674,9 @@ bool vtkSCNXITKImageReader::FindFiles(std::vector<std::string>& files, bool& ser
     this->ErrorText = "no file name given";
     return false;
   }
-  if (!vtksys::SystemTools::FileExists(name))
+  this->ErrorText = vtkSCNXVolumeFileCheck::CheckFile(name);
+  if (!this->ErrorText.empty())
   {
-    this->ErrorText = "no such file or directory";
     return false;
   }
   // Before GDCM sees any file, even to tell whether it is DICOM.

@@ -433,6 +433,7 @@ int vtkSCNXScene::ImportFromString(const char* text)
 void vtkSCNXScene::AddNodesRead(const std::vector<vtkSmartPointer<vtkSCNXNode>>& read,
   vtkSCNXReferenceList references, bool replace)
 {
+  this->LoadingScene = true;
   if (replace)
   {
     this->Clear();
@@ -486,6 +487,7 @@ void vtkSCNXScene::AddNodesRead(const std::vector<vtkSmartPointer<vtkSCNXNode>>&
   {
     this->InvokeEvent(NodeAddedEvent, node.GetPointer());
   }
+  this->LoadingScene = false;
   this->InvokeEvent(SceneLoadedEvent);
   this->Modified();
 }

@@ -61,6 +61,11 @@ public:
   void Clear();
   int IsNodePresent(vtkSCNXNode* node);
 
+  /// True while a read or import replaces or adds its nodes: an observer that redoes work over
+  /// the whole scene on each NodeAddedEvent or NodeRemovedEvent can do it once on the
+  /// SceneLoadedEvent that follows (a scene of N nodes would otherwise cost N times N).
+  bool IsLoadingScene() const { return this->LoadingScene; }
+
   int GetNumberOfNodes();
   vtkSCNXNode* GetNthNode(int n);
   vtkSCNXNode* GetNodeByID(const char* id);
@@ -173,6 +178,7 @@ private:
   vtkSCNXReferenceList References;
   /// While a file is read, references go to its list.
   vtkSCNXReferenceList* PendingReferences = nullptr;
+  bool LoadingScene = false;
   std::map<std::string, int> IDCounters;
   std::deque<SavedState> UndoStack;
   int UndoFlag = 0;

@@ -1,6 +1,7 @@
 #include "vtkSCNXSceneFile.h"
 
 #include "vtkAtomicFileWriter.h"
+#include "vtkInputFile.h"
 #include "vtkSCNXNode.h"
 #include "vtkSCNXScene.h"
 
@@ -11,11 +12,9 @@
 #include <vtkSmartPointer.h>
 #include <vtkXMLDataElement.h>
 #include <vtkXMLDataParser.h>
-#include <vtksys/SystemTools.hxx>
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -89,6 +88,11 @@ protected:
     {
       why << "its elements nest deeper than " << vtkSCNXSceneFile::MaximumDepth << " levels";
     }
+    // Each element under the root is a node: counted before the tree holds them.
+    if (this->Depth == 2 && ++this->Nodes > vtkSCNXSceneFile::MaximumNodes)
+    {
+      why << "it holds more than " << vtkSCNXSceneFile::MaximumNodes << " nodes";
+    }
     int count = 0;
     for (const char** a = atts; why.str().empty() && a[0]; a += 2, ++count)
     {
@@ -127,6 +131,7 @@ private:
   void operator=(const vtkSCNXSceneParser&) = delete;
 
   int Depth = 0;
+  int Nodes = 0;
   std::string Refusal;
 };
 vtkStandardNewMacro(vtkSCNXSceneParser);
@@ -262,31 +267,18 @@ int vtkSCNXSceneFile::ParseAndLoad(const char* fileName, const char* text, bool 
   }
   vtkSCNXScene* scene = this->Scene;
   const std::string source = fileName ? std::string("scene file ") + fileName : "scene text";
-  std::ifstream file;
+  std::string contents;
   std::istringstream textStream;
-  std::istream* in = &textStream;
   if (fileName)
   {
-    if (!*fileName || !vtksys::SystemTools::FileExists(fileName, true))
+    // The host's rule for every input: a FIFO or a device would block or never end.
+    std::string why;
+    if (vtkInputFile::Read(fileName, MaximumFileSize, contents, why) != vtkInputFile::Accepted)
     {
-      vtkErrorWithObjectMacro(scene, "Cannot read " << source << ": no such file");
+      vtkErrorWithObjectMacro(scene, "Cannot read " << source << ": " << why);
       return 0;
     }
-    const unsigned long length = vtksys::SystemTools::FileLength(fileName);
-    if (length > MaximumFileSize)
-    {
-      vtkErrorWithObjectMacro(scene,
-        "Cannot read " << source << ": it is " << length << " bytes long (at most "
-                       << MaximumFileSize << " are read)");
-      return 0;
-    }
-    file.open(fileName, std::ios::in | std::ios::binary);
-    if (!file)
-    {
-      vtkErrorWithObjectMacro(scene, "Cannot read " << source << ": it cannot be opened");
-      return 0;
-    }
-    in = &file;
+    textStream.str(std::move(contents));
   }
   else if (text)
   {
@@ -312,7 +304,7 @@ int vtkSCNXSceneFile::ParseAndLoad(const char* fileName, const char* text, bool 
   vtkNew<vtkSCNXSceneParser> parser;
   parser->AddObserver(vtkCommand::ErrorEvent, keepError);
   parser->AddObserver(vtkCommand::WarningEvent, keepError);
-  parser->SetStream(in);
+  parser->SetStream(&textStream);
   const int parsed = parser->Parse();
   if (!parser->GetRefusal().empty())
   {

@@ -12,10 +12,11 @@
 ///   failure the old file stays byte for byte; a symbolic link at the name is replaced, its
 ///   target never written.
 /// - Text that is not well-formed XML, has another root or another version, and a file that is
-///   missing or cannot be opened, are refused with one error, the scene unchanged. Elements
+///   missing, cannot be opened or is no regular file (a FIFO, a device: vtkInputFile), are
+///   refused with one error, the scene unchanged. Elements
 ///   whose tag no registered class has are skipped with a warning.
-/// - So is a file or text larger than MaximumFileSize, elements nested deeper than MaximumDepth
-///   (the root is level 1), an element with more than MaximumAttributes attributes, and an
+/// - So is a file or text larger than MaximumFileSize, more than MaximumNodes elements under
+///   the root, elements nested deeper than MaximumDepth (the root is level 1), an element with more than MaximumAttributes attributes, and an
 ///   attribute name or value longer than MaximumAttributeLength: the limits are checked before
 ///   a file is read and as each element starts, before it enters the element tree.
 /// - Every node is built before the scene changes; then reading replaces the scene's nodes and
@@ -58,8 +59,11 @@ public:
   int ImportFromString(const char* text);
   ///@}
 
-  /// What a read accepts, far beyond any real scene (bytes, levels, attributes per element).
+  /// What a read accepts, far beyond any real scene (bytes, nodes, levels, attributes per
+  /// element). A volume is three nodes; a scene of bare elements reaching the byte limit would
+  /// otherwise make millions of nodes and gigabytes.
   static constexpr size_t MaximumFileSize = 16 << 20;
+  static constexpr int MaximumNodes = 100000;
   static constexpr size_t MaximumAttributeLength = 1 << 20;
   static constexpr int MaximumDepth = 64;
   static constexpr int MaximumAttributes = 1024;

@@ -1,12 +1,14 @@
 #include "vtkSCNXVolumeFileCheck.h"
 
 #include "vtkFilePath.h"
+#include "vtkInputFile.h"
 #include "vtkSCNXDICOMImageAttributes.h"
 
 #include <vtk_zlib.h>
 #include <vtksys/Directory.hxx>
 #include <vtksys/SystemTools.hxx>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -323,7 +325,8 @@ std::string Describe(const std::string& file)
   return "'" + file + "'";
 }
 
-// The full paths of the files (not folders) in `directory`.
+// The full paths of the regular files in `directory`: a FIFO or a device is never opened here
+// (CheckFolderEntries refuses a folder holding one before it is read as a series).
 std::vector<std::string> FilesIn(const std::string& directory)
 {
   std::vector<std::string> files;
@@ -333,7 +336,8 @@ std::vector<std::string> FilesIn(const std::string& directory)
   {
     const std::string file =
       vtksys::SystemTools::CollapseFullPath(directory + "/" + folder.GetFile(i));
-    if (!vtkFilePath::IsFolder(file))
+    struct stat status;
+    if (::stat(file.c_str(), &status) == 0 && S_ISREG(status.st_mode))
     {
       files.push_back(file);
     }
@@ -567,6 +571,41 @@ std::string vtkSCNXVolumeFileCheck::CheckFilePattern(
   return "";
 }
 
+uint64_t vtkSCNXVolumeFileCheck::PhysicalMemory()
+{
+  const long pages = sysconf(_SC_PHYS_PAGES);
+  const long pageSize = sysconf(_SC_PAGE_SIZE);
+  return pages > 0 && pageSize > 0 ? static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageSize)
+                                   : UINT64_MAX;
+}
+
+std::string vtkSCNXVolumeFileCheck::CheckFile(const std::string& file)
+{
+  const std::string why =
+    vtkInputFile::Check(file.c_str(), PhysicalMemory(), vtkInputFile::FoldersAccepted);
+  return why.empty() ? why : Describe(file) + " cannot be read: " + why;
+}
+
+std::string vtkSCNXVolumeFileCheck::CheckFolderEntries(const std::string& directory)
+{
+  vtksys::Directory folder;
+  folder.Load(directory);
+  for (unsigned long i = 0; i < folder.GetNumberOfFiles(); ++i)
+  {
+    const std::string name = folder.GetFile(i);
+    if (name == "." || name == "..")
+    {
+      continue;
+    }
+    const std::string why = CheckFile(directory + "/" + name);
+    if (!why.empty())
+    {
+      return why;
+    }
+  }
+  return "";
+}
+
 std::string vtkSCNXVolumeFileCheck::CheckSize(const uint64_t size[3], uint64_t voxelBytes)
 {
   std::ostringstream why;
@@ -588,11 +627,7 @@ std::string vtkSCNXVolumeFileCheck::CheckSize(const uint64_t size[3], uint64_t v
     }
     total *= size[i];
   }
-  const long pages = sysconf(_SC_PHYS_PAGES);
-  const long pageSize = sysconf(_SC_PAGE_SIZE);
-  const uint64_t memory = pages > 0 && pageSize > 0
-    ? static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageSize)
-    : UINT64_MAX;
+  const uint64_t memory = PhysicalMemory();
   if (total > memory || total > static_cast<uint64_t>(PTRDIFF_MAX))
   {
     why << "the header gives " << voxels << " of " << voxelBytes << " bytes, more than the "
@@ -704,27 +739,45 @@ uint64_t vtkSCNXVolumeFileCheck::InflatedSize(
 std::string vtkSCNXVolumeFileCheck::CheckMetaHeaders(
   const std::string& directory, const char* only)
 {
-  const std::vector<std::string> files = FilesIn(directory);
-  // The preamble of the folder's DICOM files, for files cut before "DICM".
-  std::string preamble;
-  for (const std::string& file : files)
+  if (!only)
   {
-    const std::string start = ReadStart(file, MetaStart);
-    if (BeginsAsDICOM(start))
+    const std::string entry = CheckFolderEntries(directory);
+    if (!entry.empty())
     {
-      preamble = start;
-      break;
+      return entry;
     }
   }
+  // One file alone is read alone: a scene of many volumes in one folder would read the whole
+  // folder for each.
+  const std::vector<std::string> files = only
+    ? std::vector<std::string>{ vtksys::SystemTools::CollapseFullPath(only) }
+    : FilesIn(directory);
+  // The preamble of the folder's DICOM files, for files cut before "DICM"; looked for only
+  // when a file is that short.
+  std::string preamble;
+  bool preambleSought = false;
+  const auto folderPreamble = [&]() -> const std::string& {
+    if (!preambleSought)
+    {
+      preambleSought = true;
+      for (const std::string& file : FilesIn(directory))
+      {
+        const std::string start = ReadStart(file, MetaStart);
+        if (BeginsAsDICOM(start))
+        {
+          preamble = start;
+          break;
+        }
+      }
+    }
+    return preamble;
+  };
   for (const std::string& file : files)
   {
-    if (only && !vtksys::SystemTools::SameFile(file, only))
-    {
-      continue;
-    }
     const std::string start = ReadStart(file, LongestMetaHeader);
     std::string fault;
-    if (!start.empty() && start.size() < MetaStart && preamble.compare(0, start.size(), start) == 0)
+    if (!start.empty() && start.size() < MetaStart &&
+      folderPreamble().compare(0, start.size(), start) == 0)
     {
       fault = "its header is cut short";
     }
@@ -789,7 +842,8 @@ std::string vtkSCNXVolumeFileCheck::CheckDICOMImages(const std::vector<std::stri
 
 std::string vtkSCNXVolumeFileCheck::CheckDICOMFolder(const std::string& directory)
 {
-  return CheckDICOMImages(FilesIn(directory));
+  const std::string entry = CheckFolderEntries(directory);
+  return entry.empty() ? CheckDICOMImages(FilesIn(directory)) : entry;
 }
 
 std::string vtkSCNXVolumeFileCheck::CheckUnreadSlices(

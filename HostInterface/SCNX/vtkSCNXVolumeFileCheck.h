@@ -37,6 +37,16 @@ public:
   /// reaches the last number, and leaks on a missing file.
   static std::string CheckFilePattern(const std::string& ioClass, const std::string& header);
 
+  /// This machine's physical memory in bytes: no volume file read here may be larger.
+  static uint64_t PhysicalMemory();
+
+  /// `file` is a regular file (or a folder) of at most PhysicalMemory() bytes that can be read
+  /// (vtkInputFile): a FIFO would block ITK and GDCM, a device feed them without end.
+  static std::string CheckFile(const std::string& file);
+
+  /// CheckFile over every entry of `directory`: GDCM's scan opens each one.
+  static std::string CheckFolderEntries(const std::string& directory);
+
   /// `size` voxels of `voxelBytes` bytes each: every axis within VTK's int extents, all of them
   /// within this machine's memory.
   static std::string CheckSize(const uint64_t size[3], uint64_t voxelBytes);
@@ -59,7 +69,7 @@ public:
   /// its file meta header: the 128 bytes of preamble, "DICM" and the group 0002 elements that
   /// follow, each with a valid value representation.
   /// GDCM aborts the process on such a file, so this runs before any file of the folder is
-  /// handed to it. A file shorter than that counts as DICOM when its bytes are the first ones
+  /// handed to it; without `only`, CheckFolderEntries runs first. A file shorter than that counts as DICOM when its bytes are the first ones
   /// of the folder's other DICOM files.
   static std::string CheckMetaHeaders(const std::string& directory, const char* only = nullptr);
 
@@ -68,7 +78,8 @@ public:
   /// more of it than it holds: GDCM allocates the claim and asserts on other depths, so this
   /// runs before GDCM reads any of them.
   static std::string CheckDICOMImages(const std::vector<std::string>& files);
-  /// CheckDICOMImages over every file of `directory`, before GDCM scans it for series.
+  /// CheckFolderEntries, then CheckDICOMImages over every file of `directory`, before GDCM
+  /// scans it for series.
   static std::string CheckDICOMFolder(const std::string& directory);
 
   /// No file of `directory` holds a DICOM object of the same kind as the series `inSeries`

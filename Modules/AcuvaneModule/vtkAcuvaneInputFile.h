@@ -1,7 +1,6 @@
 /// vtkAcuvaneInputFile reads a file the operator chose for one of the module's readers, whole,
-/// after checking that it can be such a file at all: a regular file (a folder, a FIFO or a device
-/// is refused unopened for reading, since reading one may block or never end), of at most
-/// MaximumSize bytes, and readable. The readers then take the contents as a stream.
+/// by the host's rule for every input (vtkInputFile): a regular file of at most MaximumSize
+/// bytes, and readable. The readers then take the contents as a stream.
 ///
 /// A refusal comes with the operator's message, "Cannot read FILE: REASON", the reason being the
 /// system's own where it gave one ("No such file or directory", "Permission denied").

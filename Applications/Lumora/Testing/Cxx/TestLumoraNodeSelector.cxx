@@ -103,3 +103,24 @@ TEST_F(LumoraNodeSelectorTest, MenuListsTheClassAndAPickSelects)
   EXPECT_EQ(this->Selector->GetSelected(), nullptr);
   EXPECT_EQ(menu->GetNumberOfItems(), 2);
 }
+
+// A read builds the menu once, after its last node: it lists what the file holds, and a read
+// that replaces the scene drops what it removed, the selection with it.
+TEST_F(LumoraNodeSelectorTest, AReadSceneIsListedOnceItIsIn)
+{
+  vtkNew<vtkSCNXScalarVolumeNode> before;
+  before->SetName("before");
+  this->Scene->AddNode(before);
+  this->Selector->SetSelected(before);
+  vtkKWMenu* menu = this->Selector->GetWidget()->GetMenu();
+  ASSERT_EQ(this->Scene->ImportFromString(
+              "<SCNX version=\"1\"><Volume name=\"one\"/><Volume name=\"two\"/></SCNX>"), 1);
+  ASSERT_EQ(menu->GetNumberOfItems(), 5);
+  EXPECT_STREQ(menu->GetItemLabel(1), "one");
+  EXPECT_STREQ(menu->GetItemLabel(2), "two");
+  ASSERT_EQ(
+    this->Scene->ReadFromString("<SCNX version=\"1\"><Volume name=\"three\"/></SCNX>"), 1);
+  EXPECT_EQ(this->Selector->GetSelected(), nullptr);
+  ASSERT_EQ(menu->GetNumberOfItems(), 3);
+  EXPECT_STREQ(menu->GetItemLabel(0), "three");
+}

@@ -542,6 +542,22 @@ bool IsMagenta(const AcuvaneRGB& c)
 }
 }
 
+// A scene read is drawn once its last node is in, not node by node.
+TEST_F(LumoraSliceViewTest, FiducialsOfAnImportedSceneAreShown)
+{
+  vtkLumoraSliceLogic* logic = this->Red()->GetLogic();
+  double target[3];
+  vtkAcuvanePhantomGenerator::GetTargetRAS(0, target);
+  logic->SetSliceOffset(target[2]);
+  const std::string xyz = std::to_string(target[0]) + " " + std::to_string(target[1]) + " " +
+    std::to_string(target[2]);
+  ASSERT_EQ(this->Host->GetSCNXScene()->ImportFromString(
+              ("<SCNX version=\"1\"><FiducialList fiducial0xyz=\"" + xyz + "\"/></SCNX>").c_str()),
+    1);
+  this->Settle();
+  EXPECT_EQ(this->Red()->GetFiducialDisplay()->GetNumberOfShownFiducials(), 1);
+}
+
 TEST_F(LumoraSliceViewTest, RedViewDrawsTheFiducialsNearItsPlaneWithTheirLabels)
 {
   vtkLumoraSliceLogic* logic = this->Red()->GetLogic();

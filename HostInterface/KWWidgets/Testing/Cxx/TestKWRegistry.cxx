@@ -128,3 +128,31 @@ TEST(vtkKWRegistry, AChangeNeverGoesThroughWhatIsPlantedBesideOrAtTheFile)
     EXPECT_EQ(AcuvaneReadFile(victim), "OpenPath=/victim\n") << c.Label;
   }
 }
+
+// A FIFO as the registry used to hang the host at start-up, /dev/zero to grow it without bound.
+TEST(vtkKWRegistry, ARegistryThatIsNoFileIsReportedReadAsEmptyAndNeverReplaced)
+{
+  AcuvaneTempDir dir("kwregistry");
+  for (const AcuvaneNonFile& c : AcuvaneNonFiles(dir.Path, vtkKWRegistry::MaximumFileSize))
+  {
+    SCOPED_TRACE(c.Label);
+    AcuvaneWatchdog watchdog("reading the registry from " + c.Label, 20);
+    // Through a link, so that a wrong save replaces the link, never a device.
+    const std::string file = dir.Path + "/registry";
+    unlink(file.c_str());
+    ASSERT_EQ(symlink(c.Path.c_str(), file.c_str()), 0);
+    vtkNew<vtkKWRegistry> registry;
+    registry->SetFileName(file.c_str());
+    AcuvaneErrorRecorder errors(registry);
+    EXPECT_EQ(registry->GetValue("OpenPath"), "");
+    EXPECT_EQ(registry->HasValue("OpenPath"), 0);
+    EXPECT_EQ(registry->SetValue("OpenPath", "/new"), 0);
+    EXPECT_EQ(registry->DeleteValue("OpenPath"), 0);
+    ASSERT_EQ(errors.Count(), 4) << errors.All();
+    EXPECT_NE(errors.Last().find("Cannot read the registry " + file + ": " + c.Says),
+      std::string::npos) << errors.Last();
+    char target[4096] = {};
+    ASSERT_GT(readlink(file.c_str(), target, sizeof(target) - 1), 0);
+    EXPECT_EQ(std::string(target), c.Path);
+  }
+}

@@ -438,6 +438,18 @@ const int MaximumDepth = 64;                     // levels, the root counted
 const size_t MaximumAttributeLength = 1 << 20;   // bytes of a name or value
 const int MaximumAttributes = 1024;              // per element
 const size_t MaximumFileSize = 16 << 20;         // bytes of a file or text
+const int MaximumNodes = 100000;                 // elements under the root
+
+// A root holding `count` bare nodes.
+std::string Bare(int count)
+{
+  std::string text = "<SCNX version=\"1\">";
+  for (int i = 0; i < count; ++i)
+  {
+    text += "<TestVolume/>";
+  }
+  return text + "</SCNX>";
+}
 
 // A root and nested elements `<a>` to `depth` levels in all.
 std::string Nested(int depth)
@@ -493,6 +505,9 @@ TEST(vtkSCNXScene, TextBeyondTheReadersLimitsIsRefusedAndTheSceneKept)
       "<Slice> has 1025 attributes" },
     { "as many attributes as read", SliceWith(Attributes(MaximumAttributes)),
       "" },
+    // A 16 MiB file of them made 3.36 million nodes, 44 s and 8 GB.
+    { "too many nodes", Bare(MaximumNodes + 1), "it holds more than 100000 nodes" },
+    { "as many nodes as read", Bare(MaximumNodes), "" },
     // 32 MB in one attribute, which expat took a minute over.
     { "a text too long", SliceWith("name=\"" + std::string(32 << 20, 'x') + "\""),
       "longer than 16777216 bytes" },
@@ -536,9 +551,30 @@ TEST_F(SceneFile, AFileLargerThanTheReaderTakesIsRefusedUnread)
   AcuvaneErrorRecorder errors(scene, AcuvaneErrorRecorder::ErrorsAndWarnings);
   EXPECT_EQ(scene->ReadFromFile(path.c_str()), 0);
   ASSERT_EQ(errors.Count(), 1) << errors.All();
-  EXPECT_NE(errors.Last().find(path + ": it is 16777217 bytes long (at most 16777216"),
-    std::string::npos) << errors.Last();
+  EXPECT_NE(errors.Last().find(path + ": it is larger than 16 MiB"), std::string::npos)
+    << errors.Last();
   EXPECT_EQ(scene->GetNumberOfNodes(), 1);
+}
+
+// A FIFO used to hang the read, /dev/zero to grow it until the host died.
+TEST_F(SceneFile, InputsThatAreNoFilesAreRefusedWithoutWaiting)
+{
+  for (const AcuvaneNonFile& c : AcuvaneNonFiles(this->Folder.Path, MaximumFileSize))
+  {
+    SCOPED_TRACE(c.Label);
+    AcuvaneWatchdog watchdog("reading a scene from " + c.Label, 20);
+    auto scene = NewScene();
+    vtkNew<vtkTestVolumeNode> node;
+    scene->AddNode(node);
+    AcuvaneErrorRecorder errors(scene, AcuvaneErrorRecorder::ErrorsAndWarnings);
+    EXPECT_EQ(scene->ReadFromFile(c.Path.c_str()), 0);
+    EXPECT_EQ(scene->ImportFromFile(c.Path.c_str()), 0);
+    ASSERT_EQ(errors.Count(), 2) << errors.All();
+    EXPECT_NE(errors.Last().find("Cannot read scene file " + c.Path + ": " + c.Says),
+      std::string::npos) << errors.Last();
+    ASSERT_EQ(scene->GetNumberOfNodes(), 1);
+    EXPECT_EQ(scene->GetNthNode(0), node.GetPointer());
+  }
 }
 
 TEST_F(SceneFile, MissingOrUnreadableFilesAreRefused)

@@ -1,4 +1,5 @@
 // ITK first: X11-free, but keeps the include order the library relies on.
+#include "AcuvaneFileChecks.h"
 #include "AcuvaneTestSupport.h"
 #include <itkImage.h>
 #include <itkImageFileWriter.h>
@@ -11,6 +12,7 @@
 #include "vtkSCNXScalarVolumeDisplayNode.h"
 #include "vtkSCNXVolumeHistogram.h"
 #include "vtkSCNXVolumeArchetypeStorageNode.h"
+#include "vtkSCNXVolumeFileCheck.h"
 
 #include <vtkCallbackCommand.h>
 #include <vtkDataArray.h>
@@ -31,6 +33,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace
 {
@@ -552,7 +556,7 @@ TEST(vtkSCNXVolumeArchetypeStorageNode, BadFilesGiveAClearErrorAndLeaveTheVolume
     std::string Says;    // in the error besides the file name
   };
   const Case cases[] = {
-    { dir.Path + "/missing.nrrd", 0, "no such file or directory" },
+    { dir.Path + "/missing.nrrd", 0, "No such file or directory" },
     { text, 0, "no reader" },
     { empty, 0, "no reader" },
     { junk, 0, "no reader" },
@@ -628,6 +632,65 @@ TEST(vtkSCNXVolumeArchetypeStorageNode, BadFilesGiveAClearErrorAndLeaveTheVolume
   EXPECT_EQ(storage->ReadData(notAVolume), 0);
   EXPECT_EQ(errors.Count(), 1) << errors.All();
   EXPECT_EQ(storage->ReadData(nullptr), 0);
+}
+
+// A FIFO as the volume, or in its folder, used to hang ITK and GDCM; /dev/zero fed them.
+TEST(vtkSCNXVolumeArchetypeStorageNode, InputsThatAreNoFilesAreRefusedWithoutWaiting)
+{
+  AcuvaneTempDir dir("acuvane-volume");
+  const std::string series = dir.Path + "/series";
+  WriteSeries(series, 0, [](const std::string& bytes) { return bytes; });
+  const std::string fifo = series + "/fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string fifoSays = "'" + fifo + "' cannot be read: it is a FIFO, not a file";
+  const std::string besideNRRD = dir.Path + "/nrrd";
+  vtksys::SystemTools::MakeDirectory(besideNRRD);
+  WriteSmallImage(besideNRRD + "/small.nrrd");
+  ASSERT_EQ(mkfifo((besideNRRD + "/fifo").c_str(), 0600), 0);
+
+  struct Case
+  {
+    std::string Label;
+    std::string File;
+    int SingleFile;
+    int Readable;     // expected CanReadFile: an intact file is, its folder holds the FIFO
+    std::string Says; // empty: it reads
+  };
+  std::vector<Case> cases = {
+    { "a DICOM folder holding a FIFO", series, 0, 0, fifoSays },
+    { "a slice of it, read with its series", series + "/IM0001.dcm", 0, 1, fifoSays },
+    { "a slice of it, read alone", series + "/IM0001.dcm", 1, 1, "" },
+    { "a NRRD beside a FIFO", besideNRRD + "/small.nrrd", 0, 1, "" },
+  };
+  for (const AcuvaneNonFile& c :
+    AcuvaneNonFiles(dir.Path, vtkSCNXVolumeFileCheck::PhysicalMemory()))
+  {
+    // A folder is a DICOM folder here.
+    if (c.Label != "a folder")
+    {
+      cases.push_back({ c.Label, c.Path, 0, 0, "'" + c.Path + "' cannot be read: " + c.Says });
+    }
+  }
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.Label);
+    AcuvaneWatchdog watchdog("reading a volume from " + c.Label, 60);
+    vtkNew<vtkSCNXVolumeArchetypeStorageNode> storage;
+    storage->SetFileName(c.File.c_str());
+    storage->SetSingleFile(c.SingleFile);
+    EXPECT_EQ(storage->CanReadFile(), c.Readable);
+    AcuvaneErrorRecorder errors(storage);
+    vtkNew<vtkSCNXScalarVolumeNode> volume;
+    EXPECT_EQ(storage->ReadData(volume), c.Says.empty() ? 1 : 0) << errors.All();
+    if (!c.Says.empty())
+    {
+      ASSERT_EQ(errors.Count(), 1) << errors.All();
+      EXPECT_NE(errors.Last().find(c.Says), std::string::npos) << errors.Last();
+      EXPECT_EQ(volume->GetImageData(), nullptr);
+    }
+  }
+  AcuvaneWatchdog watchdog("listing the series of a folder holding a FIFO", 60);
+  EXPECT_TRUE(vtkSCNXITKImageReader::ListDICOMSeries(series.c_str()).empty());
 }
 
 TEST(vtkSCNXVolumeArchetypeStorageNode, RefusesASeriesWithASliceDamagedInItsFileMetaHeader)

@@ -1,0 +1,51 @@
+#include "AcuvaneFileChecks.h"
+#include "AcuvaneTestSupport.h"
+#include "vtkInputFile.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+constexpr uintmax_t Bound = 1 << 20;
+}
+
+TEST(vtkInputFile, RefusesWhatIsNoRegularFileUnreadAndWithoutWaiting)
+{
+  AcuvaneTempDir dir("input-file");
+  for (const AcuvaneNonFile& c : AcuvaneNonFiles(dir.Path, Bound))
+  {
+    SCOPED_TRACE(c.Label);
+    AcuvaneWatchdog watchdog("reading " + c.Label, 20);
+    EXPECT_EQ(vtkInputFile::Check(c.Path.c_str(), Bound, vtkInputFile::FoldersRefused), c.Says);
+    std::string contents = "left over";
+    std::string why;
+    EXPECT_EQ(vtkInputFile::Read(c.Path.c_str(), Bound, contents, why), vtkInputFile::Refused);
+    EXPECT_EQ(why, c.Says);
+    EXPECT_EQ(contents, "");
+  }
+}
+
+TEST(vtkInputFile, ReadsARegularFileWholeAndTellsAMissingOne)
+{
+  AcuvaneTempDir dir("input-file");
+  const std::string full = AcuvaneWriteFile(dir.Path + "/full", std::string(Bound, 'x'));
+  std::string contents;
+  std::string why;
+  EXPECT_EQ(vtkInputFile::Read(full.c_str(), Bound, contents, why), vtkInputFile::Accepted);
+  EXPECT_EQ(contents.size(), Bound);
+  EXPECT_EQ(vtkInputFile::Check(full.c_str(), Bound, vtkInputFile::FoldersRefused), "");
+
+  // A folder only where one is asked for.
+  EXPECT_EQ(vtkInputFile::Check(dir.Path.c_str(), Bound, vtkInputFile::FoldersAccepted), "");
+
+  for (const char* missing : { "", "/nonexistent/file" })
+  {
+    SCOPED_TRACE(missing);
+    EXPECT_EQ(vtkInputFile::Read(missing, Bound, contents, why), vtkInputFile::Missing);
+    EXPECT_EQ(why, "No such file or directory");
+    EXPECT_EQ(contents, "");
+  }
+  EXPECT_EQ(vtkInputFile::Read(nullptr, Bound, contents, why), vtkInputFile::Missing);
+}
