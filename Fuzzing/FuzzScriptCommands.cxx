@@ -17,6 +17,7 @@
 #include "vtkAcuvaneSecondaryMonitor.h"
 #include "vtkAcuvaneSecondaryMonitorTclBinding.h"
 #include "vtkLumoraApplicationLogic.h"
+#include "vtkLumoraRenderWindow.h"
 #include "vtkSCNXAcuvaneModuleNode.h"
 #include "vtkSCNXAcuvaneModuleNodeTclBinding.h"
 #include "vtkSCNXScalarVolumeDisplayNode.h"
@@ -54,6 +55,17 @@ public:
 };
 vtkStandardNewMacro(FuzzRenderWindow);
 
+/// The host's kind of render window (the overlay's), rendering nothing and opening no window.
+class FuzzLumoraRenderWindow : public vtkLumoraRenderWindow
+{
+public:
+  static FuzzLumoraRenderWindow* New();
+  vtkTypeMacro(FuzzLumoraRenderWindow, vtkLumoraRenderWindow);
+  void Render() override {}
+  void Start() override {}
+};
+vtkStandardNewMacro(FuzzLumoraRenderWindow);
+
 class FuzzFactory : public vtkObjectFactory
 {
 public:
@@ -67,6 +79,8 @@ protected:
   {
     this->RegisterOverride("vtkRenderWindow", "FuzzRenderWindow", "no window", 1,
       []() -> vtkObject* { return FuzzRenderWindow::New(); });
+    this->RegisterOverride("vtkLumoraRenderWindow", "FuzzLumoraRenderWindow", "no window", 1,
+      []() -> vtkObject* { return FuzzLumoraRenderWindow::New(); });
   }
 };
 vtkStandardNewMacro(FuzzFactory);

@@ -17,7 +17,7 @@
 #define GL_PACK_INVERT_MESA 0x8758
 #endif
 
-vtkStandardNewMacro(vtkLumoraRenderWindow);
+vtkObjectFactoryNewMacro(vtkLumoraRenderWindow);
 
 struct vtkLumoraRenderWindow::SharedImage
 {
