@@ -1037,11 +1037,9 @@ void vtkAcuvaneModuleGUI::ValidationVolumeChanged()
     return;
   }
   node->SetValidationVolumeNode(volume);
-  this->ShowVolumeWindowLevel(volume);
-  if (this->Logic)
-  {
-    this->Logic->AdjustSliceView();
-  }
+  // The views change only while validating, and then keep their slice.
+  this->ClearRefusal();
+  this->ShowWorkphaseVolume();
 }
 
 void vtkAcuvaneModuleGUI::ShowVolumeWindowLevel(vtkSCNXScalarVolumeNode* volume)
@@ -1051,6 +1049,27 @@ void vtkAcuvaneModuleGUI::ShowVolumeWindowLevel(vtkSCNXScalarVolumeNode* volume)
     this->LevelScale->SetValue(display->GetLevel());
     this->WindowScale->SetValue(display->GetWindow());
   }
+}
+
+void vtkAcuvaneModuleGUI::ShowWorkphaseVolume()
+{
+  vtkSCNXScalarVolumeNode* volume = this->SCNXNode ? this->SCNXNode->GetWorkphaseVolumeNode()
+                                                   : nullptr;
+  if (!volume)
+  {
+    return;
+  }
+  vtkLumoraSliceLogic* red = this->GetRedSliceLogic();
+  if (red && red->GetBackgroundVolumeNode() != volume)
+  {
+    this->ShowVolumeInSliceViews(volume);
+    if (this->Logic)
+    {
+      this->Logic->OrientSliceView();
+    }
+    this->ShowVolumeWindowLevel(volume);
+  }
+  this->SecondaryMonitor->ShowWorkphaseVolume();
 }
 
 void vtkAcuvaneModuleGUI::ShowVolumeInSliceViews(vtkSCNXScalarVolumeNode* volume)
@@ -1082,25 +1101,57 @@ int vtkAcuvaneModuleGUI::ChangeWorkphase(int phase)
   if (!node->SwitchStep(phase))
   {
     std::cerr << "ChangeWorkphase: Cannot transition!" << std::endl;
+    this->TellRefusal(phase);
     return 0;
   }
-  const int previous = node->GetPreviousStep();
   this->MoveWizardTo(this->GetWorkphaseStep(phase));
+  // A step on the way may refuse (Validate chosen before any planning volume): the node stays
+  // with the step the wizard shows.
+  const int reached =
+    this->GetStepWorkphase(this->WizardWidget->GetWizardWorkflow()->GetCurrentStep());
+  if (reached >= 0 && reached != node->GetCurrentStep())
+  {
+    node->SwitchStep(reached);
+  }
+  else if (reached == phase)
+  {
+    this->ClearRefusal();
+  }
 
   this->SecondaryMonitor->ShowCalibrationControls(
-    phase == vtkSCNXAcuvaneModuleNode::WORKPHASE_CALIBRATION);
+    node->GetCurrentStep() == vtkSCNXAcuvaneModuleNode::WORKPHASE_CALIBRATION);
   this->SecondaryMonitor->UpdateImageDisplay();
+  this->ShowWorkphaseVolume();
+  return node->GetCurrentStep() == phase ? 1 : 0;
+}
 
-  const int validation = vtkSCNXAcuvaneModuleNode::WORKPHASE_VALIDATION;
-  if (phase == validation && previous != validation)
+bool vtkAcuvaneModuleGUI::AcceptWizardStep(vtkKWWizardStep* step)
+{
+  const int phase = this->GetStepWorkphase(step);
+  if (!this->SCNXNode || phase < 0 || this->SCNXNode->CanSwitchStep(phase))
   {
-    this->ShowVolumeInSliceViews(node->GetValidationVolumeNode());
+    return true;
   }
-  else if (previous == validation)
+  this->TellRefusal(phase);
+  return false;
+}
+
+void vtkAcuvaneModuleGUI::TellRefusal(int phase)
+{
+  this->Refusal = phase == vtkSCNXAcuvaneModuleNode::WORKPHASE_VALIDATION
+    ? "Choose the validation volume first"
+    : "Choose the planning volume first";
+  this->WizardWidget->SetMessageText(this->Refusal.c_str());
+  vtkLumoraApplication::GetInstance()->ErrorMessage(this->Refusal.c_str());
+}
+
+void vtkAcuvaneModuleGUI::ClearRefusal()
+{
+  if (!this->Refusal.empty() && this->Refusal == this->WizardWidget->GetMessageText())
   {
-    this->ShowVolumeInSliceViews(node->GetPlanningVolumeNode());
+    this->WizardWidget->SetMessageText("");
   }
-  return 1;
+  this->Refusal.clear();
 }
 
 void vtkAcuvaneModuleGUI::UpdateWorkphaseButtons()
@@ -1137,11 +1188,16 @@ void vtkAcuvaneModuleGUI::FollowWizardStep()
     this->SecondaryMonitor->ShowCalibrationControls(
       phase == vtkSCNXAcuvaneModuleNode::WORKPHASE_CALIBRATION);
     this->SecondaryMonitor->UpdateImageDisplay();
+    this->ShowWorkphaseVolume();
   }
   vtkKWWizardStep* left = workflow->GetStepFromState(workflow->GetPreviousState());
+  // A step's messages mean nothing in the next one, which writes its own when it is shown.
+  // Back from a refused Next the step is the same, and the refusal stays on the line.
   if (left && left != current)
   {
     left->HideUserInterface();
+    this->Refusal.clear();
+    this->WizardWidget->SetMessageText("");
   }
   this->UpdateWorkphaseButtons();
 }
@@ -1332,6 +1388,7 @@ void vtkAcuvaneModuleGUI::LoadExperimentButtonCallback(const char* fileName)
   node->Modified();
   this->UpdateGUI();
   this->SecondaryMonitor->LoadCalibration();
+  this->ShowWorkphaseVolume();
   // Still loaded: the operator may mean to compare, but the plan's points belong to its series.
   const std::string otherSeries = node->GetOtherSeriesWarning();
   if (!otherSeries.empty())

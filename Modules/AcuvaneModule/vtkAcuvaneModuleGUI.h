@@ -131,6 +131,13 @@ public:
   /// leaves it.
   void RewindWizard();
 
+  /// Whether the wizard may stand on `step`: the node accepts its workphase (planning needs a
+  /// planning volume, validation a validation volume; steps of no workphase are accepted).
+  /// A refusal is told on the wizard's message line and in the status line ("Choose the
+  /// validation volume first", "Choose the planning volume first"). The steps ask it before
+  /// the wizard moves to them.
+  bool AcceptWizardStep(vtkKWWizardStep* step);
+
   ///@{
   /// Experiment files: the calibration, the plan, the validation and the four step times; both
   /// need the parameter node. Loading reads the whole file first: one that does not open or
@@ -181,8 +188,17 @@ private:
   void ResetCurrentStepTime();
   /// Stops the step timer and cancels its pending tick.
   void StopTimer();
-  /// Switches the node to `phase` and moves the wizard to its step; 0 when the node refuses.
+  /// Switches the node to `phase` and moves the wizard to its step; 0 when the node refuses or
+  /// a step on the way does (the node then stays on the wizard's step).
   int ChangeWorkphase(int phase);
+  /// The slice views and the overlay show the node's workphase volume (the validation volume
+  /// while validating, else the planning volume); a change of volume turns the Red view to it
+  /// (keeping its slice) and puts its window and level in the scales.
+  void ShowWorkphaseVolume();
+  /// Shows why the node refuses `phase`; ClearRefusal takes it off the message line again if it
+  /// is still there.
+  void TellRefusal(int phase);
+  void ClearRefusal();
   /// Moves the wizard by Next or Back until `target` is its current step or a move is refused.
   void MoveWizardTo(vtkKWWizardStep* target);
   /// The wizard's step of a workphase (0 to 3), or null; and the workphase of a step, or -1.
@@ -252,6 +268,8 @@ private:
   double LastTickReading = 0.0;
   /// The `after` id of the one pending tick; empty when none is.
   std::string PendingTick;
+  /// The refusal the panel last put on the wizard's message line; empty when none is there.
+  std::string Refusal;
   /// Set while the panel writes the step times into the node: its modified event then changes
   /// only the time labels, not the steps' entries the operator may be typing into.
   bool WritingStepTimes = false;

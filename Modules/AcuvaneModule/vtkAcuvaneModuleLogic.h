@@ -47,10 +47,14 @@ public:
   vtkSCNXScalarVolumeNode* AddVolumeToScene(
     vtkLumoraApplication* app, const char* fileName, vtkSCNXAcuvaneModuleNode::VolumeType type);
 
-  /// Turns the Red view to the planning volume's patient position and moves it to the middle
-  /// slice; the previous slice-to-RAS matrix goes to the host's information messages. Does
-  /// nothing without a parameter node or a planning volume with image data.
+  /// Turns the Red view to the patient position of the volume the workphase shows (the
+  /// parameter node's GetWorkphaseVolumeNode; the planning volume's when that volume has none)
+  /// and moves it to the planning volume's middle slice; the previous slice-to-RAS matrix goes
+  /// to the host's detail messages. Does nothing without a parameter node or a planning volume
+  /// with image data.
   void AdjustSliceView();
+  /// As AdjustSliceView, keeping the Red view's slice offset: for a change of the shown volume.
+  void OrientSliceView();
 
   /// The signed axis permutation closest to the directions of `matrix` (its first three
   /// columns): row axis r is nearest to column permutation[r], negated when
@@ -87,6 +91,8 @@ private:
   void operator=(const vtkAcuvaneModuleLogic&) = delete;
 
   void SetSliceViewFromVolume(vtkLumoraApplication* app, vtkSCNXVolumeNode* volumeNode);
+  /// AdjustSliceView (toMiddleSlice) and OrientSliceView.
+  void TurnRedView(bool toMiddleSlice);
   /// Both forms of ReadConfigFile; the file form gives its name for the refusals.
   bool ReadConfiguration(istream& stream, const char* fileName);
 

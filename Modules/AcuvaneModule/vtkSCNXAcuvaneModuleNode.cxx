@@ -382,6 +382,15 @@ void vtkSCNXAcuvaneModuleNode::AddVolumeInformationToList(
     { type ? type : "", diskLocation ? diskLocation : "", false, volNode });
 }
 
+vtkSCNXScalarVolumeNode* vtkSCNXAcuvaneModuleNode::GetWorkphaseVolumeNode()
+{
+  if (this->CurrentStep == WORKPHASE_VALIDATION && this->ValidationVolumeNode)
+  {
+    return this->ValidationVolumeNode;
+  }
+  return this->PlanningVolumeNode;
+}
+
 int vtkSCNXAcuvaneModuleNode::GetNumberOfSteps()
 {
   return static_cast<int>(this->StepList->GetNumberOfValues());
@@ -396,7 +405,7 @@ const char* vtkSCNXAcuvaneModuleNode::GetStepName(int i)
   return this->StepList->GetValue(i).c_str();
 }
 
-int vtkSCNXAcuvaneModuleNode::SwitchStep(int newStep)
+int vtkSCNXAcuvaneModuleNode::CanSwitchStep(int newStep)
 {
   if (newStep < 0)
   {
@@ -406,7 +415,12 @@ int vtkSCNXAcuvaneModuleNode::SwitchStep(int newStep)
   {
     return 0;
   }
-  if (newStep == WORKPHASE_VALIDATION && !this->ValidationVolumeNode)
+  return newStep == WORKPHASE_VALIDATION && !this->ValidationVolumeNode ? 0 : 1;
+}
+
+int vtkSCNXAcuvaneModuleNode::SwitchStep(int newStep)
+{
+  if (!this->CanSwitchStep(newStep))
   {
     return 0;
   }

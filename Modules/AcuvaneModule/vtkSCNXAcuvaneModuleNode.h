@@ -200,6 +200,9 @@ public:
 
   /// The volume named by VolumeInUse, or null.
   vtkSCNXScalarVolumeNode* GetActiveVolumeNode();
+  /// The volume the views show in the current workphase: the validation volume while validating
+  /// (when one is set), the planning volume otherwise; null without either.
+  vtkSCNXScalarVolumeNode* GetWorkphaseVolumeNode();
 
   /// Records a volume with its file and role; a null volume is refused with an error.
   void AddVolumeInformationToList(
@@ -227,6 +230,8 @@ public:
   /// Moves to newStep; returns 0 (and changes nothing) for a negative step, planning without a
   /// planning volume and validation without a validation volume, otherwise 1.
   int SwitchStep(int newStep);
+  /// Whether SwitchStep(newStep) would move; changes nothing.
+  int CanSwitchStep(int newStep);
 
   /// The DICOM series a volume was read from, as an experiment file records it for the planning
   /// and the validation volume: Series Instance UID ("0020|000e") and description ("0008|103e")

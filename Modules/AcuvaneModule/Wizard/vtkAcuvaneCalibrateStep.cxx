@@ -507,11 +507,16 @@ void vtkAcuvaneCalibrateStep::PopulateControlsOnLoadCalibration()
 void vtkAcuvaneCalibrateStep::ShowMessage(const char* text)
 {
   vtkKWWizardWidget* wizard = this->GetGUI() ? this->GetGUI()->GetWizardWidget() : nullptr;
-  if (wizard)
+  if (!wizard)
+  {
+    return;
+  }
+  if (*text || this->Message == wizard->GetMessageText())
   {
     wizard->SetMessageText(text);
-    wizard->Update();
   }
+  this->Message = text;
+  wizard->Update();
 }
 
 void vtkAcuvaneCalibrateStep::ReportNotANumber(const char* caption, vtkKWEntry* entry)

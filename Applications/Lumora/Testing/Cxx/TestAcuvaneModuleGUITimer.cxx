@@ -240,15 +240,15 @@ proc acuvaneEntryBeside {w text} {
   EXPECT_EQ(this->Times(), "00:04 00:00 00:00 00:00") << "the labels still follow";
 }
 
-TEST_F(AcuvaneModuleGUITimerTest, AWorkphaseButtonFindsTheWizardWhereverItStands)
+TEST_F(AcuvaneModuleGUITimerTest, NextStopsWhereTheNodeStaysAndAWorkphaseButtonGoesOnFromThere)
 {
-  // Next as far as it goes: the wizard reaches Validate, the node refuses it (no validation
-  // volume) and stays in the insertion.
+  // Next as far as it goes: without a validation volume the wizard stops at Insert, where the
+  // node stays.
   vtkKWWizardWorkflow* workflow = this->Panel->GetWizardWidget()->GetWizardWorkflow();
   while (workflow->AttemptToGoToNextStep())
   {
   }
-  ASSERT_STREQ(workflow->GetCurrentStep()->GetName(), "4/4. Validate");
+  ASSERT_STREQ(workflow->GetCurrentStep()->GetName(), "3/4. Insert");
   ASSERT_EQ(this->Node->GetCurrentStep(), vtkSCNXAcuvaneModuleNode::WORKPHASE_INSERTION);
 
   this->Press("Plan");
