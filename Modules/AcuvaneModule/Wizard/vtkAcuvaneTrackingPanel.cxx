@@ -469,19 +469,39 @@ double vtkAcuvaneTrackingPanel::TakeLatestPose()
   }
   ++this->PosesTaken;
   vtkAcuvaneStep::ShowCoordinates(this->TipPositionEntries, tip);
-  double toTarget = 0.0, depth = 0.0;
-  vtkAcuvaneNeedleTipGeometry::MeasureAgainstPlan(
-    tip, node->GetPlanEntryPoint(), node->GetPlanTargetPoint(), toTarget, depth);
-  const std::string text =
-    "To target: " + Millimetres(toTarget) + "   Depth: " + Millimetres(depth);
-  this->GUI->GetSecondaryMonitor()->ShowRealTimeNeedle(tool, tip, text.c_str());
-  vtkLumoraApplicationGUI* app = this->GUI->GetApplicationGUI();
-  this->RedViewNeedle->Show(app ? app->GetMainSliceGUI("Red") : nullptr, tool, tip);
+  // The needle belongs over the planning image while inserting: on the validation scan, or
+  // while calibrating or planning, it would be a second needle where none is.
+  if (node->GetCurrentStep() == vtkSCNXAcuvaneModuleNode::WORKPHASE_INSERTION)
+  {
+    this->ShowNeedle(node, tool, tip);
+  }
+  else
+  {
+    this->GUI->GetSecondaryMonitor()->RemoveOverlayRealTimeNeedleTip();
+    this->RedViewNeedle->Remove();
+  }
   if (this->LogPanel)
   {
     this->LogPanel->WriteTrackingRecord(tip);
   }
   return age;
+}
+
+void vtkAcuvaneTrackingPanel::ShowNeedle(
+  vtkSCNXAcuvaneModuleNode* node, const double tool[3], const double tip[3])
+{
+  // Without a plan (none made yet, or reset) there is nothing to measure against.
+  std::string text;
+  if (node->GetActualPlanInsertionDepth() > 0.0)
+  {
+    double toTarget = 0.0, depth = 0.0;
+    vtkAcuvaneNeedleTipGeometry::MeasureAgainstPlan(
+      tip, node->GetPlanEntryPoint(), node->GetPlanTargetPoint(), toTarget, depth);
+    text = "To target: " + Millimetres(toTarget) + "   Depth: " + Millimetres(depth);
+  }
+  this->GUI->GetSecondaryMonitor()->ShowRealTimeNeedle(tool, tip, text.c_str());
+  vtkLumoraApplicationGUI* app = this->GUI->GetApplicationGUI();
+  this->RedViewNeedle->Show(app ? app->GetMainSliceGUI("Red") : nullptr, tool, tip);
 }
 
 void vtkAcuvaneTrackingPanel::PrintSelf(ostream& os, vtkIndent indent)

@@ -7,9 +7,10 @@
 /// "Reference body:" (default "ReferenceToTracker"; empty for none) is streamed, the
 /// reference's pose of the same frame (vtkAcuvaneTrackerClient::GetLatestPair). The tip, by the
 /// chain of vtkAcuvaneNeedleTipGeometry with the node's tool-tip offset and registration
-/// matrices, goes into the "Needle tip position" entries (RAS mm), onto the overlay (line, tip,
-/// and the distance to the target and the depth along the plan), into the "Red" view
-/// (vtkAcuvaneSliceViewNeedle) and into the log panel's log.
+/// matrices, goes into the "Needle tip position" entries (RAS mm) and into the log panel's log;
+/// during the insertion workphase also onto the overlay (line, tip, and, once there is a plan,
+/// the distance to the target and the depth along it) and into the "Red" view
+/// (vtkAcuvaneSliceViewNeedle). In other workphases the needle is drawn on neither.
 ///
 /// The tracker status reads "Connecting to HOST:PORT", "Connected to HOST:PORT", "Not
 /// connected", "Connection lost", "Cannot connect to HOST:PORT: REASON" or "Needle tool not
@@ -45,6 +46,7 @@ class vtkKWEntrySet;
 class vtkKWEntryWithLabel;
 class vtkKWLabel;
 class vtkKWWidget;
+class vtkSCNXAcuvaneModuleNode;
 
 class vtkAcuvaneTrackingPanel : public vtkKWObject
 {
@@ -123,6 +125,8 @@ private:
   /// Shows the needle's latest pose if it is new (and logs it); returns the seconds since the
   /// needle was last seen, or since connecting when it never was.
   double TakeLatestPose();
+  /// Draws the needle on the overlay and in the "Red" view.
+  void ShowNeedle(vtkSCNXAcuvaneModuleNode* node, const double tool[3], const double tip[3]);
   void ScheduleTick();
   void CancelTick();
   /// Disconnects after a failure or a loss, unchecks the box and leaves `status` on the page.

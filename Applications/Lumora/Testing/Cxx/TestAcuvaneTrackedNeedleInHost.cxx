@@ -302,6 +302,44 @@ TEST_F(AcuvaneTrackedNeedleTest, TheTipGoesWhereTheGeometrySaysUntilTheBoxIsUnch
   EXPECT_NE(this->TipText(0), "");
 }
 
+// The tracked needle is drawn over the planning image while inserting, and measured only
+// against a plan that is there; in other workphases its poses are still taken, not drawn.
+TEST_F(AcuvaneTrackedNeedleTest, TheNeedleIsDrawnOnlyWhileInsertingAndMeasuredOnlyAgainstAPlan)
+{
+  this->StartSimulator({ "--hold", "0.5", "--rate", "60" });
+  this->Connect(this->Simulator.GetAddress());
+  struct Case
+  {
+    const char* Press;
+    bool Drawn;
+    const char* Text; // on the overlay beside the tip, when drawn
+  } const cases[] = {
+    { "Insert", true, "To target: 25.0 mm   Depth: 25.0 mm" },
+    { "Plan", false, nullptr },
+    { "Reset plan", false, nullptr },
+    { "Insert", true, "" },
+    { "Calibrate", false, nullptr },
+  };
+  vtkAcuvaneSecondaryMonitor* overlay = this->Panel->GetSecondaryMonitor();
+  vtkRenderer* red = this->Red()->GetSliceViewer()->GetRenderWidget()->GetRenderer();
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.Press);
+    this->Lumora({ "widget", this->Found(c.Press), "press" });
+    ASSERT_TRUE(this->WaitForPoses(3)) << this->TrackerStatus();
+    EXPECT_NE(this->TipText(0), "") << "the pose is taken";
+    EXPECT_EQ(overlay->GetRenderer()->HasViewProp(overlay->GetRealTimeNeedleTipActor()), c.Drawn);
+    EXPECT_EQ(
+      AcuvanePicture(AcuvaneGrabRenderWindow(overlay->GetRenderWindow())).Count(IsTipRed) > 0,
+      c.Drawn);
+    EXPECT_EQ(red->HasViewProp(this->Tracking->GetRedViewNeedle()->GetTipActor()), c.Drawn);
+    if (c.Drawn)
+    {
+      EXPECT_EQ(std::string(overlay->GetRealTimeNeedleTipText()->GetInput()), c.Text);
+    }
+  }
+}
+
 TEST_F(AcuvaneTrackedNeedleTest, TheReferenceBodysMotionCancelsOut)
 {
   // Tracker and patient sway together by 30 mm; relative to the reference the tip holds still.
