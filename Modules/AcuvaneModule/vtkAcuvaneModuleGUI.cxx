@@ -74,6 +74,14 @@ const char* const WorkphaseButtonTexts[] = { "Calibrate", "Plan", "Insert", "Val
 const double ButtonGrey = 0.85;
 const unsigned long TimerTickMilliseconds = 1000;
 const int NumberOfWorkphases = 4;
+// What to do in each workphase, for the status line; short enough for a main window beside a
+// one-monitor overlay window.
+const char* const StepHints[] = {
+  "Calibrate: choose the overlay hardware, nudge the overlay on with a z q w, then Next >",
+  "Plan: click the target and the entry point in the Red view, then Next >",
+  "Insert: scroll the Red view along the path and insert the needle under the overlay",
+  "Validate: click where the needle entered, then its tip, in the Red view",
+};
 
 // The look shared by the file and workphase buttons.
 void SetButtonLook(vtkKWPushButton* button)
@@ -1198,6 +1206,11 @@ void vtkAcuvaneModuleGUI::FollowWizardStep()
     left->HideUserInterface();
     this->Refusal.clear();
     this->WizardWidget->SetMessageText("");
+    // The status line says what to do here; it also replaces an error of the step left.
+    if (phase >= 0)
+    {
+      vtkLumoraApplication::GetInstance()->InformationMessage(StepHints[phase]);
+    }
   }
   this->UpdateWorkphaseButtons();
 }

@@ -357,6 +357,7 @@ void vtkAcuvaneTrackingPanel::Connect(bool connect)
   this->RememberEntry(this->TrackerAddressEntry, TrackerAddressSetting.Key);
   this->TrackerClient->Connect(host, port);
   this->ConnectedAt = std::chrono::steady_clock::now();
+  this->ConnectionAnnounced = false;
   this->LastNeedleSequence = 0;
   this->PosesTaken = 0;
   this->SetTrackerStatus("Connecting to " + host + ":" + std::to_string(port));
@@ -421,6 +422,11 @@ void vtkAcuvaneTrackingPanel::Tick()
       return;
     case vtkAcuvaneTrackerClient::Connected:
       break;
+  }
+  if (!this->ConnectionAnnounced)
+  {
+    this->ConnectionAnnounced = true;
+    vtkLumoraApplication::GetInstance()->InformationMessage(("Connected to " + where).c_str());
   }
   const double unseen = this->TakeLatestPose();
   const int seconds = static_cast<int>(std::floor(unseen));

@@ -148,6 +148,8 @@ private:
   vtkSmartPointer<vtkAcuvaneSliceViewNeedle> RedViewNeedle;
   std::string TrackerTimerId;
   std::chrono::steady_clock::time_point ConnectedAt;
+  /// Whether the status line has been told of the connection: it replaces an earlier failure.
+  bool ConnectionAnnounced = false;
   std::uint64_t LastNeedleSequence = 0;
   std::uint64_t PosesTaken = 0;
 

@@ -18,6 +18,7 @@
 #include "vtkKWPushButton.h"
 #include "vtkKWWizardWidget.h"
 #include "vtkKWWizardWorkflow.h"
+#include "vtkLumoraApplication.h"
 #include "vtkLumoraApplicationLogic.h"
 #include "vtkLumoraModuleLoader.h"
 #include "vtkLumoraModuleUIPanel.h"
@@ -50,6 +51,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -746,6 +748,33 @@ TEST_F(AcuvaneModuleGUITest, AStepWhoseVolumeIsMissingIsRefusedOnThePageAndInThe
   press(wizard->GetNextButton());
   EXPECT_STREQ(this->CurrentStep()->GetName(), "4/4. Validate");
   EXPECT_EQ(this->Node->GetCurrentStep(), vtkSCNXAcuvaneModuleNode::WORKPHASE_VALIDATION);
+}
+
+TEST_F(AcuvaneModuleGUITest, TheStatusLineSaysWhatToDoInTheStepShownInPlaceOfAnOldError)
+{
+  this->Choose("Planning Volume", "/planning.nrrd");
+  this->Choose("Validation volume", "/validation.nrrd");
+  vtkKWWizardWidget* wizard = this->Panel->GetWizardWidget();
+  struct Move
+  {
+    vtkKWWidget* Button;
+    const char* Hint; // how the status line begins
+  } const moves[] = {
+    { wizard->GetNextButton(), "Plan: click the target" },
+    { wizard->GetNextButton(), "Insert: scroll the Red view" },
+    { wizard->GetFinishButton(), "Validate: click where the needle entered" },
+    { wizard->GetBackButton(), "Insert: scroll the Red view" },
+  };
+  for (const Move& move : moves)
+  {
+    SCOPED_TRACE(move.Hint);
+    vtkLumoraApplication::GetInstance()->ErrorMessage("an earlier failure");
+    this->Lumora({ "widget", move.Button->GetWidgetName(), "press" });
+    const std::string status = this->Lumora({ "status" });
+    EXPECT_EQ(status.substr(0, std::strlen(move.Hint)), move.Hint) << status;
+  }
+  this->PressWorkphaseButton("Calibrate");
+  EXPECT_EQ(this->Lumora({ "status" }).substr(0, 11), "Calibrate: ");
 }
 
 TEST_F(AcuvaneModuleGUITest, TheWizardsOwnNavigationSwitchesTheNode)

@@ -417,11 +417,16 @@ TEST_F(AcuvaneTrackedNeedleTest, WhatCannotBeConnectedOrIsNotSeenIsOnTheStatusLi
     this->Connect(c.Address);
     EXPECT_TRUE(this->WaitFor([&] { return this->TrackerStatus() == c.Expected; })) << this->TrackerStatus();
     EXPECT_EQ(this->Tracking->GetConnectCheckButton()->GetWidget()->GetSelectedState(), 0);
+    EXPECT_EQ(this->Lumora({ "status" }), "Error: " + c.Expected);
   }
 
-  // A tracker streaming other tools: connected, but the needle is not seen.
+  // A tracker streaming other tools: connected (the status line's failure gives way), but the
+  // needle is not seen.
   this->StartSimulator({ "--needle-name", "Pointer", "--rate", "30" });
   this->Connect(this->Simulator.GetAddress());
+  EXPECT_TRUE(this->WaitFor([&] {
+    return this->Lumora({ "status" }) == "Connected to " + this->Simulator.GetAddress();
+  })) << this->Lumora({ "status" });
   EXPECT_TRUE(this->WaitFor([&] { return this->TrackerStatus() == "Needle tool not seen for 1 s"; }))
     << this->TrackerStatus();
   EXPECT_EQ(this->TipText(0), "");
