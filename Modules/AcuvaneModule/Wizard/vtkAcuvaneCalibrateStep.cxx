@@ -33,6 +33,7 @@
 #include <vtkTimerLog.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <locale>
 #include <sstream>
@@ -208,6 +209,7 @@ vtkAcuvaneCalibrateStep::vtkAcuvaneCalibrateStep()
   , LoadCalibrationButton(vtkSmartPointer<vtkKWLoadSaveButton>::New())
   , SaveCalibrationButton(vtkSmartPointer<vtkKWLoadSaveButton>::New())
   , ResetCalibrationButton(vtkSmartPointer<vtkKWPushButton>::New())
+  , NudgeLabel(vtkSmartPointer<vtkKWLabel>::New())
   , TableCalibrationFrame(vtkSmartPointer<vtkKWFrameWithLabel>::New())
   , TableAtScannerLabel(vtkSmartPointer<vtkKWLabel>::New())
   , TableAtScannerEntry(vtkSmartPointer<vtkKWEntry>::New())
@@ -406,8 +408,10 @@ void vtkAcuvaneCalibrateStep::ShowLoadResetControls()
     MakeFileButton(this->LoadCalibrationButton, frame, "Load calibration", 0);
     MakeFileButton(this->SaveCalibrationButton, frame, "Save calibration", 1);
     MakeButton(this->ResetCalibrationButton, frame, "Reset calibration");
+    Create(this->NudgeLabel, frame);
   }
   frame->Script(FramePlacement, frame->GetWidgetName());
+  frame->Script("pack %s -side bottom -anchor w -padx 2", this->NudgeLabel->GetWidgetName());
   frame->Script("pack %s %s -side left -anchor nw -padx 2 -pady 2",
     this->LoadCalibrationButton->GetWidgetName(), this->SaveCalibrationButton->GetWidgetName());
   frame->Script("pack %s -side right -anchor ne -padx 2 -pady 2",
@@ -480,6 +484,15 @@ void vtkAcuvaneCalibrateStep::PopulateControls()
   this->VerticalFlipCheckButton->GetWidget()->SetSelectedState(
     node->GetSecondMonitorVerticalFlip());
   SetPair(this->PixelResolutionEntrySet, overlay->GetMonitorPixelResolution());
+  if (this->NudgeLabel->IsCreated())
+  {
+    double shift[2];
+    node->GetSecondMonitorTranslation(shift);
+    char text[128];
+    std::snprintf(text, sizeof(text), "Nudge: x %.1f mm, y %.1f mm, rotation %.2f\u00b0",
+      shift[0], shift[1], node->GetSecondMonitorRotation());
+    this->NudgeLabel->SetText(text);
+  }
 
   // The message line is the wizard's: another step's message stays while that step is shown.
   vtkKWWizardWidget* wizard = gui->GetWizardWidget();

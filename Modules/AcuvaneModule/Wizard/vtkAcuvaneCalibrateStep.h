@@ -145,6 +145,8 @@ private:
   vtkSmartPointer<vtkKWLoadSaveButton> LoadCalibrationButton;
   vtkSmartPointer<vtkKWLoadSaveButton> SaveCalibrationButton;
   vtkSmartPointer<vtkKWPushButton> ResetCalibrationButton;
+  /// The current nudge: "Nudge: x X mm, y Y mm, rotation R°".
+  vtkSmartPointer<vtkKWLabel> NudgeLabel;
 
   vtkSmartPointer<vtkKWFrameWithLabel> TableCalibrationFrame;
   vtkSmartPointer<vtkKWLabel> TableAtScannerLabel;
