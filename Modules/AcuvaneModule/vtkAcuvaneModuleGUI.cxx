@@ -63,6 +63,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <sstream>
 
 vtkObjectFactoryNewMacro(vtkAcuvaneModuleGUI);
 
@@ -195,6 +196,7 @@ void vtkAcuvaneModuleGUI::SetSCNXNode(vtkSCNXAcuvaneModuleNode* node)
   }
   // One owner of the reference: Enter observes the node through the same manager slot.
   this->GetSCNXObserverManager()->SetObject(&this->SCNXNode, node);
+  this->SavedExperiment = this->ExperimentText();
   this->Modified();
 }
 
@@ -1028,6 +1030,8 @@ void vtkAcuvaneModuleGUI::PlanningVolumeChanged()
     red->SetSliceOffset(node->GetCurrentSliceOffset());
   }
   this->SecondaryMonitor->UpdateImageDataOnSliceOffset(node->GetCurrentSliceOffset());
+  // A new experiment begins on the new volume: its choice alone is nothing to lose.
+  this->SavedExperiment = this->ExperimentText();
   if (missesLandmark)
   {
     vtkLumoraApplication::GetInstance()->InformationMessage(
@@ -1358,6 +1362,20 @@ void vtkAcuvaneModuleGUI::SaveExperiment(ostream& os)
   }
 }
 
+std::string vtkAcuvaneModuleGUI::ExperimentText()
+{
+  std::ostringstream text;
+  this->SaveExperiment(text);
+  return text.str();
+}
+
+std::string vtkAcuvaneModuleGUI::GetUnsavedWork()
+{
+  return this->SCNXNode && this->ExperimentText() != this->SavedExperiment
+    ? "The experiment has unsaved changes."
+    : "";
+}
+
 void vtkAcuvaneModuleGUI::SaveExperimentButtonCallback(const char* fileName)
 {
   // Without a node the file is never opened, so an existing one keeps its contents.
@@ -1378,7 +1396,11 @@ void vtkAcuvaneModuleGUI::SaveExperimentButtonCallback(const char* fileName)
     vtkErrorMacro(<< error);
     vtkLumoraApplication::GetInstance()->ErrorMessage(
       (std::string("Could not write experiment file: ") + fileName).c_str());
+    return;
   }
+  this->SavedExperiment = this->ExperimentText();
+  vtkLumoraApplication::GetInstance()->InformationMessage(
+    (std::string("Experiment saved to ") + fileName).c_str());
 }
 
 void vtkAcuvaneModuleGUI::LoadExperimentButtonCallback(const char* fileName)
@@ -1399,6 +1421,7 @@ void vtkAcuvaneModuleGUI::LoadExperimentButtonCallback(const char* fileName)
   }
   // The file's values went straight into the node's members.
   node->Modified();
+  this->SavedExperiment = this->ExperimentText();
   this->UpdateGUI();
   this->SecondaryMonitor->LoadCalibration();
   this->ShowWorkphaseVolume();

@@ -149,6 +149,11 @@ public:
   void SaveExperimentButtonCallback(const char* fileName);
   ///@}
 
+  /// "The experiment has unsaved changes." when the experiment (as "Save experiment" would
+  /// write it) differs from the one last saved or loaded, or begun with the parameter node or
+  /// a new planning volume; else empty.
+  std::string GetUnsavedWork() override;
+
   /// One tick of the step timer, run once a second while it runs: credits the time since the
   /// previous tick to the node's current workphase (none while that is outside 0 to 3, the time
   /// then goes to the next workphase within) and shows the four times.
@@ -268,6 +273,10 @@ private:
   double LastTickReading = 0.0;
   /// The `after` id of the one pending tick; empty when none is.
   std::string PendingTick;
+  /// The experiment as "Save experiment" would write it now.
+  std::string ExperimentText();
+  /// The experiment as last saved, loaded or begun (see GetUnsavedWork).
+  std::string SavedExperiment;
   /// The refusal the panel last put on the wizard's message line; empty when none is there.
   std::string Refusal;
   /// Set while the panel writes the step times into the node: its modified event then changes

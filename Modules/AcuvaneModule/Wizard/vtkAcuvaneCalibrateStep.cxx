@@ -885,7 +885,10 @@ void vtkAcuvaneCalibrateStep::SaveCalibrationButtonCallback()
     vtkErrorMacro(<< error);
     vtkLumoraApplication::GetInstance()->ErrorMessage(
       ("Could not write calibration file: " + this->CalibrationFileName).c_str());
+    return;
   }
+  vtkLumoraApplication::GetInstance()->InformationMessage(
+    ("Calibration saved to " + this->CalibrationFileName).c_str());
 }
 
 void vtkAcuvaneCalibrateStep::InstallCallbacks()

@@ -460,6 +460,7 @@ TEST_F(AcuvaneCalibrateStepInHostTest, SavingThenLoadingRestoresEveryCalibration
   this->Widget(this->Captioned("Save calibration"), "file", folder + "/Other.XML");
   EXPECT_EQ(AcuvaneReadFile(folder + "/calibration.xml"), saved);
   EXPECT_EQ(AcuvaneReadFile(folder + "/Other.XML"), saved);
+  EXPECT_EQ(this->Lumora({ "status" }), "Calibration saved to " + folder + "/Other.XML");
   for (const char* wrong : { "/calibration", "/Other.XML.xml" })
   {
     EXPECT_FALSE(vtksys::SystemTools::FileExists(folder + wrong)) << wrong;

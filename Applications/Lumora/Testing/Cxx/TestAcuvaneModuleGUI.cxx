@@ -777,6 +777,57 @@ TEST_F(AcuvaneModuleGUITest, TheStatusLineSaysWhatToDoInTheStepShownInPlaceOfAnO
   EXPECT_EQ(this->Lumora({ "status" }).substr(0, 11), "Calibrate: ");
 }
 
+// File > Quit asks only while the experiment differs from the one saved, loaded or begun; a
+// save says where it went.
+TEST_F(AcuvaneModuleGUITest, QuitAsksWhileTheExperimentIsUnsavedAndASaveSaysWhere)
+{
+  this->Choose("Planning Volume", "/planning.nrrd");
+  // The operator's answers, and a "destroy" that only counts, so that the host stays.
+  this->App()->Script("proc tk_messageBox {args} { incr ::asked; return $::answer }");
+  this->App()->Script("rename destroy acuvaneRealDestroy; proc destroy {args} { incr ::quit }");
+  this->App()->Script("set ::asked 0; set ::quit 0; set ::answer no");
+  const std::string experiment = this->TempDir.Path + "/run 1.xml";
+  const std::string other = this->TempDir.Path + "/run 2.xml";
+  struct Step
+  {
+    const char* What;
+    std::function<void()> Do;
+    const char* Asked; // questions so far
+    const char* Quit;  // quits so far
+  };
+  const Step steps[] = {
+    { "nothing done", [] {}, "0", "1" },
+    { "a plan made, the question declined",
+      [this] { this->Node->SetPlanEntryPoint(1.0, 2.0, 3.0); }, "1", "1" },
+    { "the question answered yes", [this] { this->App()->Script("set ::answer yes"); }, "2",
+      "2" },
+    { "saved", [&] { this->Panel->SaveExperimentButtonCallback(experiment.c_str()); }, "2",
+      "3" },
+    { "another saved, the first loaded",
+      [&] {
+        this->Node->SetPlanTargetPoint(4.0, 5.0, 6.0);
+        this->Panel->SaveExperimentButtonCallback(other.c_str());
+        this->Panel->LoadExperimentButtonCallback(experiment.c_str());
+      },
+      "2", "4" },
+  };
+  for (const Step& step : steps)
+  {
+    SCOPED_TRACE(step.What);
+    step.Do();
+    this->Lumora({ "menu", "File", "Quit" });
+    EXPECT_STREQ(this->App()->Script("set ::asked"), step.Asked);
+    EXPECT_STREQ(this->App()->Script("set ::quit"), step.Quit);
+  }
+  EXPECT_EQ(this->Panel->GetUnsavedWork(), "");
+  this->Node->SetPlanTargetPoint(7.0, 8.0, 9.0);
+  EXPECT_EQ(this->Panel->GetUnsavedWork(), "The experiment has unsaved changes.");
+  this->App()->Script("rename destroy {}; rename acuvaneRealDestroy destroy");
+
+  this->Panel->SaveExperimentButtonCallback(experiment.c_str());
+  EXPECT_EQ(this->Lumora({ "status" }), "Experiment saved to " + experiment);
+}
+
 TEST_F(AcuvaneModuleGUITest, TheWizardsOwnNavigationSwitchesTheNode)
 {
   this->Choose("Planning Volume", "/planning.nrrd");
