@@ -237,6 +237,14 @@ bool vtkAcuvaneTrackingPanel::ProcessGUIEvents(vtkObject* caller, unsigned long 
   else if (caller == this->TrackerAddressEntry->GetWidget())
   {
     this->RememberEntry(this->TrackerAddressEntry, TrackerAddressSetting.Key);
+    // Another address while the box is ticked: the operator means that tracker now.
+    const std::string current =
+      this->TrackerClient->GetHost() + ":" + std::to_string(this->TrackerClient->GetPort());
+    if (connect->GetSelectedState() &&
+      Trimmed(this->TrackerAddressEntry->GetWidget()->GetValue()) != current)
+    {
+      this->Connect(true);
+    }
   }
   else if (caller == this->NeedleToolEntry->GetWidget())
   {

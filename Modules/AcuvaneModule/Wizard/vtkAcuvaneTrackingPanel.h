@@ -14,7 +14,8 @@
 ///
 /// The tracker status reads "Connecting to HOST:PORT", "Connected to HOST:PORT", "Not
 /// connected", "Connection lost", "Cannot connect to HOST:PORT: REASON" or "Needle tool not
-/// seen for N s". A lost or failed connection unchecks the box; checking it again reconnects.
+/// seen for N s". A lost or failed connection unchecks the box; checking it again reconnects,
+/// as does another address typed while the box is checked.
 ///
 /// The step creates the widgets into its page in page order and places them; AddGUIObservers
 /// observes them with the step's callback command, and the step hands their events to

@@ -395,6 +395,20 @@ TEST_F(AcuvaneTrackedNeedleTest, ATrackerThatDiesIsReportedAndAnotherCanBeConnec
   this->Connect(this->Simulator.GetAddress());
   ASSERT_TRUE(this->WaitForPoses(2)) << this->TrackerStatus();
   EXPECT_EQ(this->TrackerStatus(), "Connected to " + this->Simulator.GetAddress());
+
+  // Another address typed while connected is connected to at once; the same one again, or any
+  // typed while not connected, changes nothing.
+  const std::string entry = this->Tracking->GetTrackerAddressEntry()->GetWidget()->GetWidgetName();
+  this->Lumora({ "widget", entry, "type", this->Simulator.GetAddress() });
+  EXPECT_EQ(this->TrackerStatus(), "Connected to " + this->Simulator.GetAddress());
+  const std::string nobody = "127.0.0.1:" + std::to_string(AcuvaneUnusedLoopbackPort());
+  this->Lumora({ "widget", entry, "type", nobody });
+  EXPECT_TRUE(this->WaitFor([&] {
+    return this->TrackerStatus().rfind("Cannot connect to " + nobody, 0) == 0;
+  })) << this->TrackerStatus();
+  EXPECT_EQ(this->Tracking->GetConnectCheckButton()->GetWidget()->GetSelectedState(), 0);
+  this->Lumora({ "widget", entry, "type", this->Simulator.GetAddress() });
+  EXPECT_EQ(this->Tracking->GetTrackerClient()->GetState(), vtkAcuvaneTrackerClient::NotConnected);
 }
 
 TEST_F(AcuvaneTrackedNeedleTest, WhatCannotBeConnectedOrIsNotSeenIsOnTheStatusLine)
