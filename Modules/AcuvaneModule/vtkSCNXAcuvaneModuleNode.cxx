@@ -33,7 +33,10 @@ using Node = vtkSCNXAcuvaneModuleNode;
 using Field = vtkAcuvaneKeyValueField<Node>;
 
 // Lines of the calibration and experiment files start with one blank.
+// Lines are written indented by one blank; a reader drops a line's first character, whatever
+// it is (vtkAcuvaneKeyValueFile), and looks the bare key up.
 const char* const FileIndent = " ";
+const char* const ReadIndent = "";
 
 // A volume node ID, written as NULL when there is none and read as the text it is. Reading adds
 // the reference to the scene the node is in.
@@ -594,12 +597,13 @@ bool vtkSCNXAcuvaneModuleNode::LoadCalibration(istream& file)
 {
   const vtkAcuvaneKeyValueFile entries(
     file, [](const std::string& key) { return IsFileKey(key, false); });
-  return CalibrationEntries().Read(entries, *this, FileIndent);
+  return CalibrationEntries().Read(entries, *this, ReadIndent);
 }
 
 void vtkSCNXAcuvaneModuleNode::SaveExperiment(ostream& of)
 {
-  CalibrationEntries().Write(of, *this, FileIndent, "");
+  // Through the virtual slot: a subclass's calibration takes part.
+  this->SaveClibration(of);
   ExperimentEntries().Write(of, *this, FileIndent, "");
   SeriesEntries().Write(of, *this, FileIndent, "");
   of.flush();
@@ -607,13 +611,15 @@ void vtkSCNXAcuvaneModuleNode::SaveExperiment(ostream& of)
 
 bool vtkSCNXAcuvaneModuleNode::LoadExperiment(istream& file)
 {
+  // Through the virtual slot, a subclass's calibration takes part; it is optional for an
+  // experiment: its result is not part of the answer. The table reads the stream again from
+  // its beginning.
+  this->LoadCalibration(file);
   const vtkAcuvaneKeyValueFile entries(
     file, [](const std::string& key) { return IsFileKey(key, true); });
-  // The calibration part is optional for an experiment: its result is not part of the answer.
-  CalibrationEntries().Read(entries, *this, FileIndent);
   this->ExperimentPlanningSeries = this->ExperimentValidationSeries = SeriesRecord();
-  SeriesEntries().Read(entries, *this, FileIndent);
-  return ExperimentEntries().Read(entries, *this, FileIndent);
+  SeriesEntries().Read(entries, *this, ReadIndent);
+  return ExperimentEntries().Read(entries, *this, ReadIndent);
 }
 
 bool vtkSCNXAcuvaneModuleNode::LoadCalibrationFile(const char* fileName)
@@ -654,7 +660,7 @@ bool vtkSCNXAcuvaneModuleNode::LoadFile(
   vtkNew<vtkSCNXAcuvaneModuleNode> scratch;
   for (const Part& part : parts)
   {
-    const std::string reason = part.Format.Check(*entries, *scratch, FileIndent, part.Required);
+    const std::string reason = part.Format.Check(*entries, *scratch, ReadIndent, part.Required);
     if (!reason.empty())
     {
       vtkErrorMacro(<< vtkAcuvaneInputFile::Refusal(fileName, reason));
@@ -672,16 +678,16 @@ bool vtkSCNXAcuvaneModuleNode::LoadFile(
   }
   for (const Part& part : parts)
   {
-    part.Format.Read(*entries, *this, FileIndent);
+    part.Format.Read(*entries, *this, ReadIndent);
   }
   return true;
 }
 
 bool vtkSCNXAcuvaneModuleNode::IsFileKey(const std::string& key, bool experiment)
 {
-  return CalibrationEntries().Find(key, FileIndent) ||
+  return CalibrationEntries().Find(key, ReadIndent) ||
     (experiment &&
-      (ExperimentEntries().Find(key, FileIndent) || SeriesEntries().Find(key, FileIndent)));
+      (ExperimentEntries().Find(key, ReadIndent) || SeriesEntries().Find(key, ReadIndent)));
 }
 
 // Rotation, flips and references are read through their setters; lists and points go straight
