@@ -1419,6 +1419,27 @@ void vtkAcuvaneModuleGUI::LoadExperimentButtonCallback(const char* fileName)
         .c_str());
     return;
   }
+  this->ShowLoadedExperiment();
+}
+
+void vtkAcuvaneModuleGUI::LoadExperiment(istream& is)
+{
+  vtkSCNXAcuvaneModuleNode* node = this->SCNXNode;
+  if (!node)
+  {
+    return;
+  }
+  if (!node->LoadExperimentWhole(is, [this]() { this->ResetAndStartNewExperiment(); }))
+  {
+    vtkLumoraApplication::GetInstance()->ErrorMessage("Could not read the experiment");
+    return;
+  }
+  this->ShowLoadedExperiment();
+}
+
+void vtkAcuvaneModuleGUI::ShowLoadedExperiment()
+{
+  vtkSCNXAcuvaneModuleNode* node = this->SCNXNode;
   // The file's values went straight into the node's members.
   node->Modified();
   this->SavedExperiment = this->ExperimentText();

@@ -154,6 +154,14 @@ public:
   /// a new planning volume; else empty.
   std::string GetUnsavedWork() override;
 
+  ///@{
+  /// The stream forms of "Save experiment" and "Load experiment" (nothing without a parameter
+  /// node). Loading reads the stream whole from its beginning and changes nothing unless all of
+  /// it reads, as the file form does ("Could not read the experiment" otherwise).
+  virtual void SaveExperiment(ostream& os);
+  virtual void LoadExperiment(istream& is);
+  ///@}
+
   /// One tick of the step timer, run once a second while it runs: credits the time since the
   /// previous tick to the node's current workphase (none while that is outside 0 to 3, the time
   /// then goes to the next workphase within) and shows the four times.
@@ -178,8 +186,6 @@ protected:
   /// Takes the step times from the node into the timer row and refreshes the calibrate step.
   void UpdateGUI();
 
-  /// Writes the experiment of the parameter node (nothing without one).
-  virtual void SaveExperiment(ostream& os);
 
 private:
   vtkAcuvaneModuleGUI(const vtkAcuvaneModuleGUI&) = delete;
@@ -209,6 +215,9 @@ private:
   /// The wizard's step of a workphase (0 to 3), or null; and the workphase of a step, or -1.
   vtkKWWizardStep* GetWorkphaseStep(int phase);
   int GetStepWorkphase(vtkKWWizardStep* step);
+  /// After a load: the timer row, the overlay's calibration and the shown volume follow the
+  /// node; what was loaded is the experiment there is nothing unsaved of.
+  void ShowLoadedExperiment();
   void LoadExperimentDialogClosed();
   void SaveExperimentDialogClosed();
   /// Sinks the button of the node's workphase, the others grooved.

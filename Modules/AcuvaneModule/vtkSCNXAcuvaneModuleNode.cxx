@@ -37,6 +37,8 @@ using Field = vtkAcuvaneKeyValueField<Node>;
 // it is (vtkAcuvaneKeyValueFile), and looks the bare key up.
 const char* const FileIndent = " ";
 const char* const ReadIndent = "";
+// What a refusal names when the experiment comes from a stream rather than a file.
+const char* const ExperimentStreamName = "the experiment";
 
 // A volume node ID, written as NULL when there is none and read as the text it is. Reading adds
 // the reference to the scene the node is in.
@@ -633,6 +635,20 @@ bool vtkSCNXAcuvaneModuleNode::LoadExperimentFile(
   return this->LoadFile(fileName, true, beforeChange);
 }
 
+bool vtkSCNXAcuvaneModuleNode::LoadExperimentWhole(
+  istream& in, const std::function<void()>& beforeChange)
+{
+  const vtkAcuvaneKeyValueFile entries(
+    in, [](const std::string& key) { return IsFileKey(key, true); });
+  if (entries.GetLongLineNumber())
+  {
+    vtkErrorMacro(<< vtkAcuvaneInputFile::Refusal(ExperimentStreamName,
+                    vtkAcuvaneKeyValueFile::LongLineReason(entries.GetLongLineNumber())));
+    return false;
+  }
+  return this->LoadEntries(entries, ExperimentStreamName, true, beforeChange);
+}
+
 bool vtkSCNXAcuvaneModuleNode::LoadFile(
   const char* fileName, bool experiment, const std::function<void()>& beforeChange)
 {
@@ -645,6 +661,12 @@ bool vtkSCNXAcuvaneModuleNode::LoadFile(
     vtkErrorMacro(<< message);
     return false;
   }
+  return this->LoadEntries(*entries, fileName, experiment, beforeChange);
+}
+
+bool vtkSCNXAcuvaneModuleNode::LoadEntries(const vtkAcuvaneKeyValueFile& entries,
+  const char* source, bool experiment, const std::function<void()>& beforeChange)
+{
   struct Part
   {
     const FileFormat& Format;
@@ -660,10 +682,10 @@ bool vtkSCNXAcuvaneModuleNode::LoadFile(
   vtkNew<vtkSCNXAcuvaneModuleNode> scratch;
   for (const Part& part : parts)
   {
-    const std::string reason = part.Format.Check(*entries, *scratch, ReadIndent, part.Required);
+    const std::string reason = part.Format.Check(entries, *scratch, ReadIndent, part.Required);
     if (!reason.empty())
     {
-      vtkErrorMacro(<< vtkAcuvaneInputFile::Refusal(fileName, reason));
+      vtkErrorMacro(<< vtkAcuvaneInputFile::Refusal(source, reason));
       return false;
     }
   }
@@ -678,7 +700,7 @@ bool vtkSCNXAcuvaneModuleNode::LoadFile(
   }
   for (const Part& part : parts)
   {
-    part.Format.Read(*entries, *this, ReadIndent);
+    part.Format.Read(entries, *this, ReadIndent);
   }
   return true;
 }

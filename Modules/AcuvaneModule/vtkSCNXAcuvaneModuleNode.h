@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+class vtkAcuvaneKeyValueFile;
 class vtkMatrix4x4;
 class vtkSCNXFiducialListNode;
 class vtkSCNXLinearTransformNode;
@@ -103,6 +104,9 @@ public:
   bool LoadCalibrationFile(const char* fileName);
   bool LoadExperimentFile(
     const char* fileName, const std::function<void()>& beforeChange = nullptr);
+  /// The same for an experiment in a stream, read whole from its beginning ("Cannot read the
+  /// experiment: ..." when refused).
+  bool LoadExperimentWhole(istream& in, const std::function<void()>& beforeChange = nullptr);
 
   vtkGetMacro(SecondMonitorRotation, double);
   vtkSetMacro(SecondMonitorRotation, double);
@@ -310,6 +314,9 @@ private:
   /// entries from a file, as LoadCalibrationFile says.
   bool LoadFile(
     const char* fileName, bool experiment, const std::function<void()>& beforeChange);
+  /// LoadFile's checks and reading on a table read already; `source` names it in a refusal.
+  bool LoadEntries(const vtkAcuvaneKeyValueFile& entries, const char* source, bool experiment,
+    const std::function<void()>& beforeChange);
   /// The keys of the calibration file, or of the experiment file.
   static bool IsFileKey(const std::string& key, bool experiment);
 
