@@ -128,9 +128,13 @@ vtkSCNXScalarVolumeNode* vtkAcuvaneModuleLogic::AddArchetypeVolume(
     case vtkLumoraVolumeLoader::NoScene:
       vtkErrorMacro("AddArchetypeVolume: no scene to add " << fileName << " to");
       return nullptr;
-    default:
-      // A file that was accepted but not read keeps its nodes in the scene.
+    case vtkLumoraVolumeLoader::Loaded:
       return loader->GetVolumeNode();
+    default:
+      // A file that was accepted but not read keeps its nodes in the scene; a volume without an
+      // image takes no role (the loader has told the operator why).
+      vtkErrorMacro("AddArchetypeVolume: could not read " << fileName);
+      return nullptr;
   }
 }
 

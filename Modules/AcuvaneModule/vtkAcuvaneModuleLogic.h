@@ -41,8 +41,8 @@ public:
   /// Reads `fileName` into a new scalar volume of the scene, named after the file, computes its
   /// window and level once, lines the slice views up with it and gives it `type`'s role in the
   /// parameter node. Returns the volume (owned by the scene), or null when the file is not of a
-  /// readable kind (nothing is added then). A file that is accepted but fails to read still
-  /// leaves its nodes in the scene. The host's volume loader reads (vtkLumoraVolumeLoader), and
+  /// readable kind (nothing is added then) or fails to read: such a file still leaves its nodes
+  /// in the scene, but has no role. The host's volume loader reads (vtkLumoraVolumeLoader), and
   /// also tells the operator why a file could not be read.
   vtkSCNXScalarVolumeNode* AddVolumeToScene(
     vtkLumoraApplication* app, const char* fileName, vtkSCNXAcuvaneModuleNode::VolumeType type);
