@@ -617,16 +617,7 @@ void vtkAcuvaneModuleGUI::Enter()
     return;
   }
 
-  if (this->Logic)
-  {
-    this->Logic->SetAndObserveAcuvaneModuleNode(node);
-  }
-  vtkSCNXAcuvaneModuleNode* old = this->SCNXNode;
-  this->GetSCNXObserverManager()->SetAndObserveObject(&this->SCNXNode, node);
-  if (this->SCNXNode != old)
-  {
-    this->InvokeEvent(vtkCommand::ModifiedEvent);
-  }
+  this->UseParameterNode(node);
 
   if (vtkSCNXScene* scene = this->GetSCNXScene())
   {
@@ -643,7 +634,22 @@ void vtkAcuvaneModuleGUI::Enter()
     this->ObservedSliceNode->AddObserver(
       vtkCommand::ModifiedEvent, this->GetGUICallbackCommand(), 0.0f);
   }
+}
+
+void vtkAcuvaneModuleGUI::UseParameterNode(vtkSCNXAcuvaneModuleNode* node)
+{
+  if (this->Logic)
+  {
+    this->Logic->SetAndObserveAcuvaneModuleNode(node);
+  }
+  vtkSCNXAcuvaneModuleNode* old = this->SCNXNode;
+  this->GetSCNXObserverManager()->SetAndObserveObject(&this->SCNXNode, node);
+  if (this->SCNXNode != old)
+  {
+    this->InvokeEvent(vtkCommand::ModifiedEvent);
+  }
   this->SecondaryMonitor->SetAVNode(node);
+  this->SavedExperiment = this->ExperimentText();
 }
 
 void vtkAcuvaneModuleGUI::AddGUIObservers()
@@ -758,7 +764,8 @@ void vtkAcuvaneModuleGUI::ProcessGUIEvents(vtkObject* caller, unsigned long even
 
   if (caller == this->ParameterNodeSelector && selected)
   {
-    this->SetSCNXNode(
+    // "None" too: the logic and the overlay must not go on with the node the panel let go of.
+    this->UseParameterNode(
       vtkSCNXAcuvaneModuleNode::SafeDownCast(this->ParameterNodeSelector->GetSelected()));
     this->UpdateGUI();
     return;

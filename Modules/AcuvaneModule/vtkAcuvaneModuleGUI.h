@@ -215,6 +215,9 @@ private:
   /// The wizard's step of a workphase (0 to 3), or null; and the workphase of a step, or -1.
   vtkKWWizardStep* GetWorkphaseStep(int phase);
   int GetStepWorkphase(vtkKWWizardStep* step);
+  /// The panel, its logic and its overlay work on this node (null: on none); the panel observes
+  /// it through its scene observer manager.
+  void UseParameterNode(vtkSCNXAcuvaneModuleNode* node);
   /// After a load: the timer row, the overlay's calibration and the shown volume follow the
   /// node; what was loaded is the experiment there is nothing unsaved of.
   void ShowLoadedExperiment();

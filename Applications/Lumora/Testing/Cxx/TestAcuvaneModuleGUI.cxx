@@ -11,6 +11,7 @@
 #include "vtkAcuvaneCalibrateStep.h"
 #include "vtkAcuvaneInsertStep.h"
 #include "vtkAcuvaneModuleGUI.h"
+#include "vtkAcuvaneModuleLogic.h"
 #include "vtkAcuvanePhantomGenerator.h"
 #include "vtkAcuvanePlanStep.h"
 #include "vtkAcuvaneSecondaryMonitor.h"
@@ -826,6 +827,39 @@ TEST_F(AcuvaneModuleGUITest, QuitAsksWhileTheExperimentIsUnsavedAndASaveSaysWher
 
   this->Panel->SaveExperimentButtonCallback(experiment.c_str());
   EXPECT_EQ(this->Lumora({ "status" }), "Experiment saved to " + experiment);
+}
+
+// "None" in the (hidden) parameter-node selector: the panel, its logic and overlay are left
+// without a node, every control does nothing, and the next Enter makes one again.
+TEST_F(AcuvaneModuleGUITest, NoneAsTheParameterNodeLeavesThePanelWithoutOneUntilTheNextEnter)
+{
+  this->Choose("Planning Volume", "/planning.nrrd");
+  vtkLumoraNodeSelectorWidget::FindSelectorByLabel("ACUVANE Parameters")->PickNode(nullptr);
+  this->Settle();
+  EXPECT_EQ(this->Panel->GetSCNXNode(), nullptr);
+  EXPECT_EQ(this->Panel->GetLogic()->GetAcuvaneModuleNode(), nullptr);
+  EXPECT_EQ(this->Panel->GetSecondaryMonitor()->GetAVNode(), nullptr);
+  vtkKWWizardWidget* wizard = this->Panel->GetWizardWidget();
+  for (const char* button : { "Plan", "Insert", "Validate", "Calibrate" })
+  {
+    this->PressWorkphaseButton(button);
+  }
+  for (vtkKWWidget* button : { static_cast<vtkKWWidget*>(wizard->GetNextButton()),
+         static_cast<vtkKWWidget*>(wizard->GetFinishButton()),
+         static_cast<vtkKWWidget*>(wizard->GetBackButton()) })
+  {
+    this->Lumora({ "widget", button->GetWidgetName(), "press" });
+  }
+  this->Tcl({ "lumora", "interact", "Red", "key", "w" });
+  this->PressButton(this->Red(), 1, 120, 80);
+  this->Choose("Validation volume", "/validation.nrrd");
+  EXPECT_EQ(this->Panel->GetSCNXNode(), nullptr);
+
+  this->Panel->Enter();
+  vtkSCNXAcuvaneModuleNode* node = this->Panel->GetSCNXNode();
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(this->Panel->GetLogic()->GetAcuvaneModuleNode(), node);
+  EXPECT_EQ(this->Panel->GetSecondaryMonitor()->GetAVNode(), node);
 }
 
 TEST_F(AcuvaneModuleGUITest, TheWizardsOwnNavigationSwitchesTheNode)
