@@ -212,6 +212,8 @@ protected:
     this->Tcl({ button, "invoke" });
   }
 
+  void Press(vtkKWWidget* button) { this->Lumora({ "widget", button->GetWidgetName(), "press" }); }
+
   std::string Relief(const char* text)
   {
     return this->Tcl({ this->Tcl({ "acuvaneFind", this->Page(), text }), "cget", "-relief" });
@@ -614,9 +616,6 @@ TEST_F(AcuvaneModuleGUITest, TheShownVolumeFollowsTheWorkphaseWhateverMovedTheWi
   const std::string experiment = this->TempDir.Path + "/run1.xml";
 
   vtkKWWizardWidget* wizard = this->Panel->GetWizardWidget();
-  const auto press = [this](vtkKWWidget* button) {
-    this->Lumora({ "widget", button->GetWidgetName(), "press" });
-  };
   struct Path
   {
     const char* What;
@@ -625,14 +624,14 @@ TEST_F(AcuvaneModuleGUITest, TheShownVolumeFollowsTheWorkphaseWhateverMovedTheWi
     vtkSCNXScalarVolumeNode* Shown;  // in the Red view and on the overlay
   };
   const Path paths[] = {
-    { "Next > to Plan", [&] { press(wizard->GetNextButton()); }, "2/4. Plan", planning },
+    { "Next > to Plan", [&] { this->Press(wizard->GetNextButton()); }, "2/4. Plan", planning },
     { "the validation volume chosen while planning",
       [&] {
         vtkLumoraNodeSelectorWidget::FindSelectorByLabel("Validation volume")->PickNode(validation);
       },
       "2/4. Plan", planning },
-    { "Next > to Insert", [&] { press(wizard->GetNextButton()); }, "3/4. Insert", planning },
-    { "Next > into Validate", [&] { press(wizard->GetNextButton()); }, "4/4. Validate",
+    { "Next > to Insert", [&] { this->Press(wizard->GetNextButton()); }, "3/4. Insert", planning },
+    { "Next > into Validate", [&] { this->Press(wizard->GetNextButton()); }, "4/4. Validate",
       validation },
     { "Validate pressed again", [&] { this->PressWorkphaseButton("Validate"); },
       "4/4. Validate", validation },
@@ -642,8 +641,8 @@ TEST_F(AcuvaneModuleGUITest, TheShownVolumeFollowsTheWorkphaseWhateverMovedTheWi
           ->PickNode(secondValidation);
       },
       "4/4. Validate", secondValidation },
-    { "< Back", [&] { press(wizard->GetBackButton()); }, "3/4. Insert", planning },
-    { "Finish", [&] { press(wizard->GetFinishButton()); }, "4/4. Validate", secondValidation },
+    { "< Back", [&] { this->Press(wizard->GetBackButton()); }, "3/4. Insert", planning },
+    { "Finish", [&] { this->Press(wizard->GetFinishButton()); }, "4/4. Validate", secondValidation },
     { "Plan pressed", [&] { this->PressWorkphaseButton("Plan"); }, "2/4. Plan", planning },
     { "Validate pressed", [&] { this->PressWorkphaseButton("Validate"); }, "4/4. Validate",
       secondValidation },
@@ -659,7 +658,7 @@ TEST_F(AcuvaneModuleGUITest, TheShownVolumeFollowsTheWorkphaseWhateverMovedTheWi
       [&] {
         this->PressWorkphaseButton("Insert");
         this->PressWorkphaseButton("Validate");
-        press(wizard->GetOKButton());
+        this->Press(wizard->GetOKButton());
       },
       "1/4. Calibrate", planning },
     { "Validate pressed from Calibrate", [&] { this->PressWorkphaseButton("Validate"); },
@@ -693,9 +692,6 @@ TEST_F(AcuvaneModuleGUITest, TheShownVolumeFollowsTheWorkphaseWhateverMovedTheWi
 TEST_F(AcuvaneModuleGUITest, AStepWhoseVolumeIsMissingIsRefusedOnThePageAndInTheStatusLine)
 {
   vtkKWWizardWidget* wizard = this->Panel->GetWizardWidget();
-  const auto press = [this](vtkKWWidget* button) {
-    this->Lumora({ "widget", button->GetWidgetName(), "press" });
-  };
   struct Refused
   {
     const char* What;
@@ -706,13 +702,13 @@ TEST_F(AcuvaneModuleGUITest, AStepWhoseVolumeIsMissingIsRefusedOnThePageAndInThe
   const char* noPlanning = "Choose the planning volume first";
   const char* noValidation = "Choose the validation volume first";
   const Refused beforeAnyVolume[] = {
-    { "Next >", [&] { press(wizard->GetNextButton()); }, "1/4. Calibrate", noPlanning },
-    { "Finish", [&] { press(wizard->GetFinishButton()); }, "1/4. Calibrate", noPlanning },
+    { "Next >", [&] { this->Press(wizard->GetNextButton()); }, "1/4. Calibrate", noPlanning },
+    { "Finish", [&] { this->Press(wizard->GetFinishButton()); }, "1/4. Calibrate", noPlanning },
     { "Plan", [&] { this->PressWorkphaseButton("Plan"); }, "1/4. Calibrate", noPlanning },
   };
   const Refused withThePlanningVolume[] = {
-    { "Next >", [&] { press(wizard->GetNextButton()); }, "3/4. Insert", noValidation },
-    { "Finish", [&] { press(wizard->GetFinishButton()); }, "3/4. Insert", noValidation },
+    { "Next >", [&] { this->Press(wizard->GetNextButton()); }, "3/4. Insert", noValidation },
+    { "Finish", [&] { this->Press(wizard->GetFinishButton()); }, "3/4. Insert", noValidation },
     { "Validate", [&] { this->PressWorkphaseButton("Validate"); }, "3/4. Insert", noValidation },
   };
   const char* names[] = { "1/4. Calibrate", "2/4. Plan", "3/4. Insert", "4/4. Validate" };
@@ -746,7 +742,7 @@ TEST_F(AcuvaneModuleGUITest, AStepWhoseVolumeIsMissingIsRefusedOnThePageAndInThe
   vtkLumoraNodeSelectorWidget::FindSelectorByLabel("Validation volume")->PickNode(validation);
   EXPECT_DOUBLE_EQ(red->GetSliceOffset(), -42.0);
   EXPECT_STREQ(wizard->GetMessageText(), "");
-  press(wizard->GetNextButton());
+  this->Press(wizard->GetNextButton());
   EXPECT_STREQ(this->CurrentStep()->GetName(), "4/4. Validate");
   EXPECT_EQ(this->Node->GetCurrentStep(), vtkSCNXAcuvaneModuleNode::WORKPHASE_VALIDATION);
 }
@@ -770,7 +766,7 @@ TEST_F(AcuvaneModuleGUITest, TheStatusLineSaysWhatToDoInTheStepShownInPlaceOfAnO
   {
     SCOPED_TRACE(move.Hint);
     vtkLumoraApplication::GetInstance()->ErrorMessage("an earlier failure");
-    this->Lumora({ "widget", move.Button->GetWidgetName(), "press" });
+    this->Press(move.Button);
     const std::string status = this->Lumora({ "status" });
     EXPECT_EQ(status.substr(0, std::strlen(move.Hint)), move.Hint) << status;
   }
@@ -848,7 +844,7 @@ TEST_F(AcuvaneModuleGUITest, NoneAsTheParameterNodeLeavesThePanelWithoutOneUntil
          static_cast<vtkKWWidget*>(wizard->GetFinishButton()),
          static_cast<vtkKWWidget*>(wizard->GetBackButton()) })
   {
-    this->Lumora({ "widget", button->GetWidgetName(), "press" });
+    this->Press(button);
   }
   this->Tcl({ "lumora", "interact", "Red", "key", "w" });
   this->PressButton(this->Red(), 1, 120, 80);
