@@ -11,6 +11,7 @@
 #include "AcuvaneWindowGrab.h"
 #include "vtkAcuvaneInsertStep.h"
 #include "vtkAcuvanePhantomGenerator.h"
+#include "vtkAcuvaneOverlayGuidance.h"
 #include "vtkAcuvaneSecondaryMonitor.h"
 #include "vtkAcuvaneSliceViewNeedle.h"
 #include "vtkAcuvaneTrackerClient.h"
@@ -306,6 +307,8 @@ TEST_F(AcuvaneTrackedNeedleTest, TheTipGoesWhereTheGeometrySaysUntilTheBoxIsUnch
 // against a plan that is there; in other workphases its poses are still taken, not drawn.
 TEST_F(AcuvaneTrackedNeedleTest, TheNeedleIsDrawnOnlyWhileInsertingAndMeasuredOnlyAgainstAPlan)
 {
+  ASSERT_GT(this->Panel->GetSecondaryMonitor()->GetGuidance()->GetDepthLineActors()
+              ->GetNumberOfItems(), 0) << "the plan's marks are drawn to begin with";
   this->StartSimulator({ "--hold", "0.5", "--rate", "60" });
   this->Connect(this->Simulator.GetAddress());
   struct Case
@@ -338,6 +341,13 @@ TEST_F(AcuvaneTrackedNeedleTest, TheNeedleIsDrawnOnlyWhileInsertingAndMeasuredOn
       EXPECT_EQ(std::string(overlay->GetRealTimeNeedleTipText()->GetInput()), c.Text);
     }
   }
+  // After the reset nothing of the old plan is left on the overlay either: path, marks, length.
+  vtkAcuvaneOverlayGuidance* guidance = overlay->GetGuidance();
+  this->Lumora({ "widget", this->Found("Insert"), "press" });
+  EXPECT_FALSE(overlay->GetRenderer()->HasViewProp(guidance->GetOverlayNeedleActor()) &&
+    guidance->GetOverlayNeedleActor()->GetVisibility());
+  EXPECT_EQ(guidance->GetDepthLineActors()->GetNumberOfItems(), 0);
+  EXPECT_STREQ(guidance->GetDepthMeasureText()->GetInput(), "");
 }
 
 TEST_F(AcuvaneTrackedNeedleTest, TheReferenceBodysMotionCancelsOut)
