@@ -209,7 +209,6 @@ vtkAcuvaneCalibrateStep::vtkAcuvaneCalibrateStep()
   , LoadCalibrationButton(vtkSmartPointer<vtkKWLoadSaveButton>::New())
   , SaveCalibrationButton(vtkSmartPointer<vtkKWLoadSaveButton>::New())
   , ResetCalibrationButton(vtkSmartPointer<vtkKWPushButton>::New())
-  , NudgeLabel(vtkSmartPointer<vtkKWLabel>::New())
   , TableCalibrationFrame(vtkSmartPointer<vtkKWFrameWithLabel>::New())
   , TableAtScannerLabel(vtkSmartPointer<vtkKWLabel>::New())
   , TableAtScannerEntry(vtkSmartPointer<vtkKWEntry>::New())
@@ -233,6 +232,8 @@ vtkAcuvaneCalibrateStep::vtkAcuvaneCalibrateStep()
   , PixelResolutionLabel(vtkSmartPointer<vtkKWLabel>::New())
   , PixelResolutionEntrySet(vtkSmartPointer<vtkKWEntrySet>::New())
   , HardwareUpdateButton(vtkSmartPointer<vtkKWPushButton>::New())
+  , NudgeRow(vtkSmartPointer<vtkKWFrame>::New())
+  , NudgeLabel(vtkSmartPointer<vtkKWLabel>::New())
 {
   this->SetName("1/4. Calibrate");
   this->SetDescription("Do image overlay system calibration");
@@ -362,9 +363,14 @@ void vtkAcuvaneCalibrateStep::BuildHardwareCalibration()
   frame->SetLabelText("Hardware calibration");
   vtkKWFrame* inside = frame->GetFrame();
 
-  MakeButton(this->HardwareUpdateButton, inside, "Update");
-  inside->Script("pack %s -side top -anchor ne -padx 2 -pady 2",
+  // The row beside Update is free: the nudge takes it, so the page grows no taller.
+  Create(this->NudgeRow, inside);
+  inside->Script("pack %s -side top -fill x", this->NudgeRow->GetWidgetName());
+  Create(this->NudgeLabel, this->NudgeRow);
+  MakeButton(this->HardwareUpdateButton, this->NudgeRow, "Update");
+  inside->Script("pack %s -side right -anchor ne -padx 2 -pady 2",
     this->HardwareUpdateButton->GetWidgetName());
+  inside->Script("pack %s -side left -anchor w -padx 2", this->NudgeLabel->GetWidgetName());
 
   Create(this->FlipFrame, inside);
   inside->Script("pack %s -side top -anchor nw -fill x -padx 2 -pady 2",
@@ -408,10 +414,8 @@ void vtkAcuvaneCalibrateStep::ShowLoadResetControls()
     MakeFileButton(this->LoadCalibrationButton, frame, "Load calibration", 0);
     MakeFileButton(this->SaveCalibrationButton, frame, "Save calibration", 1);
     MakeButton(this->ResetCalibrationButton, frame, "Reset calibration");
-    Create(this->NudgeLabel, frame);
   }
   frame->Script(FramePlacement, frame->GetWidgetName());
-  frame->Script("pack %s -side bottom -anchor w -padx 2", this->NudgeLabel->GetWidgetName());
   frame->Script("pack %s %s -side left -anchor nw -padx 2 -pady 2",
     this->LoadCalibrationButton->GetWidgetName(), this->SaveCalibrationButton->GetWidgetName());
   frame->Script("pack %s -side right -anchor ne -padx 2 -pady 2",

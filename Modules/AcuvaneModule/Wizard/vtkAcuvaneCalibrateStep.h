@@ -145,8 +145,6 @@ private:
   vtkSmartPointer<vtkKWLoadSaveButton> LoadCalibrationButton;
   vtkSmartPointer<vtkKWLoadSaveButton> SaveCalibrationButton;
   vtkSmartPointer<vtkKWPushButton> ResetCalibrationButton;
-  /// The current nudge: "Nudge: x X mm, y Y mm, rotation R°".
-  vtkSmartPointer<vtkKWLabel> NudgeLabel;
 
   vtkSmartPointer<vtkKWFrameWithLabel> TableCalibrationFrame;
   vtkSmartPointer<vtkKWLabel> TableAtScannerLabel;
@@ -174,6 +172,10 @@ private:
   vtkSmartPointer<vtkKWLabel> PixelResolutionLabel;
   vtkSmartPointer<vtkKWEntrySet> PixelResolutionEntrySet;
   vtkSmartPointer<vtkKWPushButton> HardwareUpdateButton;
+  /// The hardware frame's first row: the current nudge ("Nudge: x X mm, y Y mm, rotation R°")
+  /// beside the Update button.
+  vtkSmartPointer<vtkKWFrame> NudgeRow;
+  vtkSmartPointer<vtkKWLabel> NudgeLabel;
 
   /// Keeps the two event handlers from re-entering themselves or each other.
   bool ProcessingGUIEvent = false;
