@@ -54,3 +54,28 @@ function(acuvane_add_tcl_test name file)
     ENVIRONMENT "ACUVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR};ACUVANE_BINARY_DIR=${PROJECT_BINARY_DIR};ACUVANE_MODULE_PATH=${ACUVANE_MODULE_OUTPUT_DIRECTORY}"
     TIMEOUT 300)
 endfunction()
+
+# Every test a folder adds gets a settings folder of its own
+# (XDG_CONFIG_HOME=<build>/Testing/settings/<test>), emptied before each ctest run
+# (acuvane_fresh_test_settings), so that no test reads or writes the registry of the person
+# running them (their tracker address, their dialogs' folders). A folder that adds tests with
+# add_test calls acuvane_give_tests_own_settings() at its end; a test that names its own folder
+# keeps it. GoogleTest programs make a private folder themselves (AcuvaneTestMain.cxx).
+set(ACUVANE_TEST_SETTINGS ${PROJECT_BINARY_DIR}/Testing/settings)
+function(acuvane_fresh_test_settings)
+  add_test(NAME AcuvaneFreshSettings COMMAND ${CMAKE_COMMAND} -E rm -rf ${ACUVANE_TEST_SETTINGS})
+  set_tests_properties(AcuvaneFreshSettings PROPERTIES FIXTURES_SETUP AcuvaneSettings)
+endfunction()
+
+function(acuvane_give_tests_own_settings)
+  get_property(tests DIRECTORY PROPERTY TESTS)
+  foreach(test IN LISTS tests)
+    get_test_property(${test} ENVIRONMENT environment)
+    if(environment MATCHES "XDG_CONFIG_HOME=")
+      continue()
+    endif()
+    set_property(TEST ${test} APPEND PROPERTY
+      ENVIRONMENT "XDG_CONFIG_HOME=${ACUVANE_TEST_SETTINGS}/${test}")
+    set_property(TEST ${test} APPEND PROPERTY FIXTURES_REQUIRED AcuvaneSettings)
+  endforeach()
+endfunction()

@@ -1,8 +1,12 @@
 // The main of every GoogleTest program: tests find the source, build, module and shared data
 // folders in the environment, as when ctest runs them; running a test program by hand gets the
-// same values from the build.
+// same values from the build. The program's settings (the host's registry) live in a folder of
+// its own, never in those of the person running it.
+#include "AcuvaneTestSupport.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 int main(int argc, char** argv)
@@ -11,6 +15,13 @@ int main(int argc, char** argv)
   setenv("ACUVANE_BINARY_DIR", ACUVANE_BINARY_DIR_VALUE, 0);
   setenv("ACUVANE_SHARED_DATA", ACUVANE_SHARED_DATA_VALUE, 0);
   setenv("ACUVANE_MODULE_PATH", ACUVANE_MODULE_PATH_VALUE, 0);
+  const AcuvaneTempDir settings("acuvane-settings");
+  if (settings.Path.empty())
+  {
+    std::fprintf(stderr, "no folder for the test's settings in /tmp\n");
+    return 1;
+  }
+  setenv("XDG_CONFIG_HOME", settings.Path.c_str(), 1);
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -6,6 +6,7 @@
 #include "vtkKWLoadSaveDialog.h"
 #include "vtkKWMenu.h"
 #include "vtkKWText.h"
+#include "vtkKWTkUtilities.h"
 #include "vtkKWTextWindow.h"
 #include "vtkKWTextWithScrollbars.h"
 #include "vtkLineEscape.h"
@@ -245,7 +246,29 @@ void vtkLumoraMainMenu::BuildFileMenu()
     file, "Snapshot...", [this] { this->Ask(this->SnapshotDialog); });
   this->AddEntry(file, nullptr, nullptr);
   // As the window manager's close button: the program's event loop ends.
-  this->AddEntry(file, "Quit", [this] { this->Script("destroy ."); });
+  this->AddEntry(file, "Quit", [this] {
+    if (this->MayQuit())
+    {
+      this->Script("destroy .");
+    }
+  });
+}
+
+bool vtkLumoraMainMenu::MayQuit()
+{
+  std::string unsaved;
+  vtkLumoraModuleLoader* loader = this->Host ? this->Host->GetModuleLoader() : nullptr;
+  for (int i = 0; loader && i < loader->GetNumberOfModules(); ++i)
+  {
+    vtkLumoraModuleGUI* gui = loader->GetModuleGUI(loader->GetModule(i).Name);
+    const std::string work = gui ? gui->GetUnsavedWork() : std::string();
+    if (!work.empty())
+    {
+      unsaved += (unsaved.empty() ? "" : " ") + work;
+    }
+  }
+  return unsaved.empty() ||
+    vtkKWTkUtilities::AskYesNo(this->GetApplication(), "Quit", (unsaved + " Quit anyway?").c_str());
 }
 
 void vtkLumoraMainMenu::BuildViewMenu()

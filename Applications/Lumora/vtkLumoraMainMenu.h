@@ -17,6 +17,7 @@
 ///   without asking. Loading from the command line or `lumora load` keeps reading the largest.
 /// - View > Window/level lists the presets offered for the volume the Red view shows
 ///   (vtkLumoraWindowLevelPresets), following it as it changes; an entry applies to every view.
+/// - File > Quit asks first when a module has unsaved work (vtkLumoraModuleGUI::GetUnsavedWork).
 /// - Menu labels, file names and answers reach Tk as words of their own, never as script.
 #ifndef vtkLumoraMainMenu_h
 #define vtkLumoraMainMenu_h
@@ -108,6 +109,9 @@ private:
   vtkKWMenu* AddMenu(vtkKWMenu* parent, const char* label);
   void AddEntry(vtkKWMenu* menu, const char* label, Action action);
   void BuildFileMenu();
+  /// Whether File > Quit may end the program: yes when no module would lose work, else the
+  /// operator's answer to what would be lost.
+  bool MayQuit();
   void BuildViewMenu();
   void BuildHelpMenu();
   void UpdatePresetsMenu();

@@ -91,7 +91,8 @@ void vtkLumoraApplication::AddMessage(MessageKind kind, const char* message)
   {
     this->Messages.pop_front();
   }
-  if (this->PrintToStandardError)
+  // Details (state dumps) are for the message log; on the terminal they would bury the rest.
+  if (this->PrintToStandardError && kind != Detail)
   {
     std::cerr << GetKindName(kind) << ": " << text << std::endl;
   }

@@ -1,7 +1,8 @@
 /// vtkLumoraApplication is the host application's single instance: the one place through which
 /// any part of the host or of a loaded module tells the operator something. Each message is kept
 /// in a log (readable and clearable, for tests and for a status line's history), written to
-/// standard error and announced by an event the GUI listens to.
+/// standard error (details excepted: they are for the log) and announced by an event the GUI
+/// listens to.
 ///
 /// Contracts:
 /// - GetInstance returns the same object to the host executable and to every module opened with
@@ -89,7 +90,7 @@ public:
   ///@}
 
   ///@{
-  /// 1: messages are also written to standard error. Default 1.
+  /// 1: messages other than details are also written to standard error. Default 1.
   vtkSetMacro(PrintToStandardError, int);
   vtkGetMacro(PrintToStandardError, int);
   vtkBooleanMacro(PrintToStandardError, int);

@@ -97,6 +97,11 @@ public:
   virtual void ProcessLogicEvents(vtkObject* caller, unsigned long event, void* callData);
   ///@}
 
+  /// What of the module's work quitting would lose, as a sentence for the operator ("The
+  /// experiment has unsaved changes."); empty (the base) when nothing would be lost. File >
+  /// Quit asks before quitting when a module says something.
+  virtual std::string GetUnsavedWork() { return std::string(); }
+
   ///@{
   /// A render window this module shows on a second monitor; null by default.
   void SetOverlayRenderWindow(vtkRenderWindow* window);

@@ -44,7 +44,10 @@ vtkAcuvaneKeyValueFile::vtkAcuvaneKeyValueFile(std::istream& in, const KeyFilter
   {
     ++number;
     std::string key, value;
-    if (SplitLine(line, key, value) && (!wanted || wanted(key)))
+    const bool entry = SplitLine(line, key, value);
+    // The parameter node's files indent every key by one character, whatever it is.
+    key.erase(0, 1);
+    if (entry && (!wanted || wanted(key)))
     {
       this->Values.emplace(key, value);
     }

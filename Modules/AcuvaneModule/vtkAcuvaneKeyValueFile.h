@@ -35,7 +35,8 @@ public:
   using KeyFilter = std::function<bool(const std::string& key)>;
 
   /// Reads the whole stream from its beginning, whatever was read from it before, into a table
-  /// from key (indentation included) to value; the first line with a key counts, and lines
+  /// from key (after the line's first character, whatever it is: the parameter node's files
+  /// indent their keys by one) to value; the first line with a key counts, and lines
   /// without an equals sign are no entries. A line over MaximumLineLength ends the reading. With
   /// `wanted`, only the keys it accepts are kept: a file of many unknown keys then costs no
   /// memory for them.

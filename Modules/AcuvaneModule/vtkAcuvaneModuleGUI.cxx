@@ -63,6 +63,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <sstream>
 
 vtkObjectFactoryNewMacro(vtkAcuvaneModuleGUI);
 
@@ -103,6 +104,14 @@ const char* const WorkphaseButtonTexts[] = { "Calibrate", "Plan", "Insert", "Val
 const double ButtonGrey = 0.85;
 const unsigned long TimerTickMilliseconds = 1000;
 const int NumberOfWorkphases = 4;
+// What to do in each workphase, for the status line; short enough for a main window beside a
+// one-monitor overlay window.
+const char* const StepHints[] = {
+  "Calibrate: choose the overlay hardware, nudge the overlay on with a z q w, then Next >",
+  "Plan: click the target and the entry point in the Red view, then Next >",
+  "Insert: scroll the Red view along the path and insert the needle under the overlay",
+  "Validate: click where the needle entered, then its tip, in the Red view",
+};
 
 // The look shared by the file and workphase buttons.
 void SetButtonLook(vtkKWPushButton* button)
@@ -216,6 +225,7 @@ void vtkAcuvaneModuleGUI::SetSCNXNode(vtkSCNXAcuvaneModuleNode* node)
   }
   // One owner of the reference: Enter observes the node through the same manager slot.
   this->GetSCNXObserverManager()->SetObject(&this->SCNXNode, node);
+  this->SavedExperiment = this->ExperimentText();
   this->Modified();
 }
 
@@ -642,16 +652,7 @@ void vtkAcuvaneModuleGUI::Enter()
     return;
   }
 
-  if (this->Logic)
-  {
-    this->Logic->SetAndObserveAcuvaneModuleNode(node);
-  }
-  vtkSCNXAcuvaneModuleNode* old = this->SCNXNode;
-  this->GetSCNXObserverManager()->SetAndObserveObject(&this->SCNXNode, node);
-  if (this->SCNXNode != old)
-  {
-    this->InvokeEvent(vtkCommand::ModifiedEvent);
-  }
+  this->UseParameterNode(node);
 
   if (vtkSCNXScene* scene = this->GetSCNXScene())
   {
@@ -668,7 +669,22 @@ void vtkAcuvaneModuleGUI::Enter()
     this->ObservedSliceNode->AddObserver(
       vtkCommand::ModifiedEvent, this->GetGUICallbackCommand(), 0.0f);
   }
+}
+
+void vtkAcuvaneModuleGUI::UseParameterNode(vtkSCNXAcuvaneModuleNode* node)
+{
+  if (this->Logic)
+  {
+    this->Logic->SetAndObserveAcuvaneModuleNode(node);
+  }
+  vtkSCNXAcuvaneModuleNode* old = this->SCNXNode;
+  this->GetSCNXObserverManager()->SetAndObserveObject(&this->SCNXNode, node);
+  if (this->SCNXNode != old)
+  {
+    this->InvokeEvent(vtkCommand::ModifiedEvent);
+  }
   this->SecondaryMonitor->SetAVNode(node);
+  this->SavedExperiment = this->ExperimentText();
 }
 
 void vtkAcuvaneModuleGUI::AddGUIObservers()
@@ -783,7 +799,8 @@ void vtkAcuvaneModuleGUI::ProcessGUIEvents(vtkObject* caller, unsigned long even
 
   if (caller == this->ParameterNodeSelector && selected)
   {
-    this->SetSCNXNode(
+    // "None" too: the logic and the overlay must not go on with the node the panel let go of.
+    this->UseParameterNode(
       vtkSCNXAcuvaneModuleNode::SafeDownCast(this->ParameterNodeSelector->GetSelected()));
     this->UpdateGUI();
     return;
@@ -1055,6 +1072,8 @@ void vtkAcuvaneModuleGUI::PlanningVolumeChanged()
     red->SetSliceOffset(node->GetCurrentSliceOffset());
   }
   this->SecondaryMonitor->UpdateImageDataOnSliceOffset(node->GetCurrentSliceOffset());
+  // A new experiment begins on the new volume: its choice alone is nothing to lose.
+  this->SavedExperiment = this->ExperimentText();
   if (missesLandmark)
   {
     vtkLumoraApplication::GetInstance()->InformationMessage(
@@ -1072,11 +1091,9 @@ void vtkAcuvaneModuleGUI::ValidationVolumeChanged()
     return;
   }
   node->SetValidationVolumeNode(volume);
-  this->ShowVolumeWindowLevel(volume);
-  if (this->Logic)
-  {
-    this->Logic->AdjustSliceView();
-  }
+  // The views change only while validating, and then keep their slice.
+  this->ClearRefusal();
+  this->ShowWorkphaseVolume();
 }
 
 void vtkAcuvaneModuleGUI::ShowVolumeWindowLevel(vtkSCNXScalarVolumeNode* volume)
@@ -1086,6 +1103,27 @@ void vtkAcuvaneModuleGUI::ShowVolumeWindowLevel(vtkSCNXScalarVolumeNode* volume)
     this->LevelScale->SetValue(display->GetLevel());
     this->WindowScale->SetValue(display->GetWindow());
   }
+}
+
+void vtkAcuvaneModuleGUI::ShowWorkphaseVolume()
+{
+  vtkSCNXScalarVolumeNode* volume = this->SCNXNode ? this->SCNXNode->GetWorkphaseVolumeNode()
+                                                   : nullptr;
+  if (!volume)
+  {
+    return;
+  }
+  vtkLumoraSliceLogic* red = this->GetRedSliceLogic();
+  if (red && red->GetBackgroundVolumeNode() != volume)
+  {
+    this->ShowVolumeInSliceViews(volume);
+    if (this->Logic)
+    {
+      this->Logic->OrientSliceView();
+    }
+    this->ShowVolumeWindowLevel(volume);
+  }
+  this->SecondaryMonitor->ShowWorkphaseVolume();
 }
 
 void vtkAcuvaneModuleGUI::ShowVolumeInSliceViews(vtkSCNXScalarVolumeNode* volume)
@@ -1117,25 +1155,57 @@ int vtkAcuvaneModuleGUI::ChangeWorkphase(int phase)
   if (!node->SwitchStep(phase))
   {
     std::cerr << "ChangeWorkphase: Cannot transition!" << std::endl;
+    this->TellRefusal(phase);
     return 0;
   }
-  const int previous = node->GetPreviousStep();
   this->MoveWizardTo(this->GetWorkphaseStep(phase));
+  // A step on the way may refuse (Validate chosen before any planning volume): the node stays
+  // with the step the wizard shows.
+  const int reached =
+    this->GetStepWorkphase(this->WizardWidget->GetWizardWorkflow()->GetCurrentStep());
+  if (reached >= 0 && reached != node->GetCurrentStep())
+  {
+    node->SwitchStep(reached);
+  }
+  else if (reached == phase)
+  {
+    this->ClearRefusal();
+  }
 
   this->SecondaryMonitor->ShowCalibrationControls(
-    phase == vtkSCNXAcuvaneModuleNode::WORKPHASE_CALIBRATION);
+    node->GetCurrentStep() == vtkSCNXAcuvaneModuleNode::WORKPHASE_CALIBRATION);
   this->SecondaryMonitor->UpdateImageDisplay();
+  this->ShowWorkphaseVolume();
+  return node->GetCurrentStep() == phase ? 1 : 0;
+}
 
-  const int validation = vtkSCNXAcuvaneModuleNode::WORKPHASE_VALIDATION;
-  if (phase == validation && previous != validation)
+bool vtkAcuvaneModuleGUI::AcceptWizardStep(vtkKWWizardStep* step)
+{
+  const int phase = this->GetStepWorkphase(step);
+  if (!this->SCNXNode || phase < 0 || this->SCNXNode->CanSwitchStep(phase))
   {
-    this->ShowVolumeInSliceViews(node->GetValidationVolumeNode());
+    return true;
   }
-  else if (previous == validation)
+  this->TellRefusal(phase);
+  return false;
+}
+
+void vtkAcuvaneModuleGUI::TellRefusal(int phase)
+{
+  this->Refusal = phase == vtkSCNXAcuvaneModuleNode::WORKPHASE_VALIDATION
+    ? "Choose the validation volume first"
+    : "Choose the planning volume first";
+  this->WizardWidget->SetMessageText(this->Refusal.c_str());
+  vtkLumoraApplication::GetInstance()->ErrorMessage(this->Refusal.c_str());
+}
+
+void vtkAcuvaneModuleGUI::ClearRefusal()
+{
+  if (!this->Refusal.empty() && this->Refusal == this->WizardWidget->GetMessageText())
   {
-    this->ShowVolumeInSliceViews(node->GetPlanningVolumeNode());
+    this->WizardWidget->SetMessageText("");
   }
-  return 1;
+  this->Refusal.clear();
 }
 
 void vtkAcuvaneModuleGUI::UpdateWorkphaseButtons()
@@ -1172,11 +1242,21 @@ void vtkAcuvaneModuleGUI::FollowWizardStep()
     this->SecondaryMonitor->ShowCalibrationControls(
       phase == vtkSCNXAcuvaneModuleNode::WORKPHASE_CALIBRATION);
     this->SecondaryMonitor->UpdateImageDisplay();
+    this->ShowWorkphaseVolume();
   }
   vtkKWWizardStep* left = workflow->GetStepFromState(workflow->GetPreviousState());
+  // A step's messages mean nothing in the next one, which writes its own when it is shown.
+  // Back from a refused Next the step is the same, and the refusal stays on the line.
   if (left && left != current)
   {
     left->HideUserInterface();
+    this->Refusal.clear();
+    this->WizardWidget->SetMessageText("");
+    // The status line says what to do here; it also replaces an error of the step left.
+    if (phase >= 0)
+    {
+      vtkLumoraApplication::GetInstance()->InformationMessage(StepHints[phase]);
+    }
   }
   this->UpdateWorkphaseButtons();
 }
@@ -1324,6 +1404,20 @@ void vtkAcuvaneModuleGUI::SaveExperiment(ostream& os)
   }
 }
 
+std::string vtkAcuvaneModuleGUI::ExperimentText()
+{
+  std::ostringstream text;
+  this->SaveExperiment(text);
+  return text.str();
+}
+
+std::string vtkAcuvaneModuleGUI::GetUnsavedWork()
+{
+  return this->SCNXNode && this->ExperimentText() != this->SavedExperiment
+    ? "The experiment has unsaved changes."
+    : "";
+}
+
 void vtkAcuvaneModuleGUI::SaveExperimentButtonCallback(const char* fileName)
 {
   // Without a node the file is never opened, so an existing one keeps its contents.
@@ -1344,7 +1438,11 @@ void vtkAcuvaneModuleGUI::SaveExperimentButtonCallback(const char* fileName)
     vtkErrorMacro(<< error);
     vtkLumoraApplication::GetInstance()->ErrorMessage(
       (std::string("Could not write experiment file: ") + fileName).c_str());
+    return;
   }
+  this->SavedExperiment = this->ExperimentText();
+  vtkLumoraApplication::GetInstance()->InformationMessage(
+    (std::string("Experiment saved to ") + fileName).c_str());
 }
 
 void vtkAcuvaneModuleGUI::LoadExperimentButtonCallback(const char* fileName)
@@ -1363,10 +1461,33 @@ void vtkAcuvaneModuleGUI::LoadExperimentButtonCallback(const char* fileName)
         .c_str());
     return;
   }
+  this->ShowLoadedExperiment();
+}
+
+void vtkAcuvaneModuleGUI::LoadExperiment(istream& is)
+{
+  vtkSCNXAcuvaneModuleNode* node = this->SCNXNode;
+  if (!node)
+  {
+    return;
+  }
+  if (!node->LoadExperimentWhole(is, [this]() { this->ResetAndStartNewExperiment(); }))
+  {
+    vtkLumoraApplication::GetInstance()->ErrorMessage("Could not read the experiment");
+    return;
+  }
+  this->ShowLoadedExperiment();
+}
+
+void vtkAcuvaneModuleGUI::ShowLoadedExperiment()
+{
+  vtkSCNXAcuvaneModuleNode* node = this->SCNXNode;
   // The file's values went straight into the node's members.
   node->Modified();
+  this->SavedExperiment = this->ExperimentText();
   this->UpdateGUI();
   this->SecondaryMonitor->LoadCalibration();
+  this->ShowWorkphaseVolume();
   // Still loaded: the operator may mean to compare, but the plan's points belong to its series.
   const std::string otherSeries = node->GetOtherSeriesWarning();
   if (!otherSeries.empty())

@@ -133,6 +133,13 @@ public:
   /// leaves it.
   void RewindWizard();
 
+  /// Whether the wizard may stand on `step`: the node accepts its workphase (planning needs a
+  /// planning volume, validation a validation volume; steps of no workphase are accepted).
+  /// A refusal is told on the wizard's message line and in the status line ("Choose the
+  /// validation volume first", "Choose the planning volume first"). The steps ask it before
+  /// the wizard moves to them.
+  bool AcceptWizardStep(vtkKWWizardStep* step);
+
   ///@{
   /// Experiment files: the calibration, the plan, the validation and the four step times; both
   /// need the parameter node. Loading reads the whole file first: one that does not open or
@@ -142,6 +149,19 @@ public:
   /// ("Could not write experiment file: FILE").
   void LoadExperimentButtonCallback(const char* fileName);
   void SaveExperimentButtonCallback(const char* fileName);
+  ///@}
+
+  /// "The experiment has unsaved changes." when the experiment (as "Save experiment" would
+  /// write it) differs from the one last saved or loaded, or begun with the parameter node or
+  /// a new planning volume; else empty.
+  std::string GetUnsavedWork() override;
+
+  ///@{
+  /// The stream forms of "Save experiment" and "Load experiment" (nothing without a parameter
+  /// node). Loading reads the stream whole from its beginning and changes nothing unless all of
+  /// it reads, as the file form does ("Could not read the experiment" otherwise).
+  virtual void SaveExperiment(ostream& os);
+  virtual void LoadExperiment(istream& is);
   ///@}
 
   /// One tick of the step timer, run once a second while it runs: credits the time since the
@@ -168,8 +188,6 @@ protected:
   /// Takes the step times from the node into the timer row and refreshes the calibrate step.
   void UpdateGUI();
 
-  /// Writes the experiment of the parameter node (nothing without one).
-  virtual void SaveExperiment(ostream& os);
 
 private:
   vtkAcuvaneModuleGUI(const vtkAcuvaneModuleGUI&) = delete;
@@ -183,13 +201,28 @@ private:
   void ResetCurrentStepTime();
   /// Stops the step timer and cancels its pending tick.
   void StopTimer();
-  /// Switches the node to `phase` and moves the wizard to its step; 0 when the node refuses.
+  /// Switches the node to `phase` and moves the wizard to its step; 0 when the node refuses or
+  /// a step on the way does (the node then stays on the wizard's step).
   int ChangeWorkphase(int phase);
+  /// The slice views and the overlay show the node's workphase volume (the validation volume
+  /// while validating, else the planning volume); a change of volume turns the Red view to it
+  /// (keeping its slice) and puts its window and level in the scales.
+  void ShowWorkphaseVolume();
+  /// Shows why the node refuses `phase`; ClearRefusal takes it off the message line again if it
+  /// is still there.
+  void TellRefusal(int phase);
+  void ClearRefusal();
   /// Moves the wizard by Next or Back until `target` is its current step or a move is refused.
   void MoveWizardTo(vtkKWWizardStep* target);
   /// The wizard's step of a workphase (0 to 3), or null; and the workphase of a step, or -1.
   vtkKWWizardStep* GetWorkphaseStep(int phase);
   int GetStepWorkphase(vtkKWWizardStep* step);
+  /// The panel, its logic and its overlay work on this node (null: on none); the panel observes
+  /// it through its scene observer manager.
+  void UseParameterNode(vtkSCNXAcuvaneModuleNode* node);
+  /// After a load: the timer row, the overlay's calibration and the shown volume follow the
+  /// node; what was loaded is the experiment there is nothing unsaved of.
+  void ShowLoadedExperiment();
   void LoadExperimentDialogClosed();
   void SaveExperimentDialogClosed();
   /// Sinks the button of the node's workphase, the others grooved.
@@ -254,6 +287,12 @@ private:
   double LastTickReading = 0.0;
   /// The `after` id of the one pending tick; empty when none is.
   std::string PendingTick;
+  /// The experiment as "Save experiment" would write it now.
+  std::string ExperimentText();
+  /// The experiment as last saved, loaded or begun (see GetUnsavedWork).
+  std::string SavedExperiment;
+  /// The refusal the panel last put on the wizard's message line; empty when none is there.
+  std::string Refusal;
   /// Set while the panel writes the step times into the node: its modified event then changes
   /// only the time labels, not the steps' entries the operator may be typing into.
   bool WritingStepTimes = false;

@@ -128,9 +128,13 @@ vtkSCNXScalarVolumeNode* vtkAcuvaneModuleLogic::AddArchetypeVolume(
     case vtkLumoraVolumeLoader::NoScene:
       vtkErrorMacro("AddArchetypeVolume: no scene to add " << fileName << " to");
       return nullptr;
-    default:
-      // A file that was accepted but not read keeps its nodes in the scene.
+    case vtkLumoraVolumeLoader::Loaded:
       return loader->GetVolumeNode();
+    default:
+      // A file that was accepted but not read keeps its nodes in the scene; a volume without an
+      // image takes no role (the loader has told the operator why).
+      vtkErrorMacro("AddArchetypeVolume: could not read " << fileName);
+      return nullptr;
   }
 }
 
@@ -288,6 +292,16 @@ void vtkAcuvaneModuleLogic::ComputePermutationFromOrientation(
 
 void vtkAcuvaneModuleLogic::AdjustSliceView()
 {
+  this->TurnRedView(true);
+}
+
+void vtkAcuvaneModuleLogic::OrientSliceView()
+{
+  this->TurnRedView(false);
+}
+
+void vtkAcuvaneModuleLogic::TurnRedView(bool toMiddleSlice)
+{
   vtkSCNXAcuvaneModuleNode* node = this->AcuvaneModuleNode;
   vtkSCNXScalarVolumeNode* volume = node ? node->GetPlanningVolumeNode() : nullptr;
   vtkImageData* image = volume ? volume->GetImageData() : nullptr;
@@ -295,7 +309,15 @@ void vtkAcuvaneModuleLogic::AdjustSliceView()
   {
     return;
   }
-  const vtkSCNXAcuvaneModuleNode::PatientPositionEnum position = node->GetPatientPosition();
+  // The patient lies as the shown scan says; a scan that does not say is taken as lying as the
+  // planning scan (the same patient on the same table).
+  vtkSCNXAcuvaneModuleNode::PatientPositionEnum position = node->GetPatientPosition();
+  const vtkSCNXAcuvaneModuleNode::PatientPositionEnum shownPosition =
+    vtkSCNXAcuvaneModuleNode::ReadPatientPosition(node->GetWorkphaseVolumeNode());
+  if (shownPosition != vtkSCNXAcuvaneModuleNode::PPNA)
+  {
+    position = shownPosition;
+  }
 
   vtkLumoraApplicationLogic* appLogic = this->GetApplicationLogic();
   vtkLumoraSliceLogic* redLogic = appLogic ? appLogic->GetSliceLogic("Red") : nullptr;
@@ -360,7 +382,12 @@ void vtkAcuvaneModuleLogic::AdjustSliceView()
   ijkToRAS->MultiplyPoint(middle, ras);
   m->SetElement(2, 3, ras[2]);
 
+  const double keptOffset = redLogic->GetSliceOffset();
   redNode->SetSliceToRAS(m);
+  if (!toMiddleSlice)
+  {
+    redLogic->SetSliceOffset(keptOffset);
+  }
   // The new matrix puts the plane's centre at the RAS origin, where a scanner's volume seldom
   // lies: centre the view on its volume again (keeping the operator's zoom and pan), or the
   // image slides out of the view.

@@ -41,16 +41,20 @@ public:
   /// Reads `fileName` into a new scalar volume of the scene, named after the file, computes its
   /// window and level once, lines the slice views up with it and gives it `type`'s role in the
   /// parameter node. Returns the volume (owned by the scene), or null when the file is not of a
-  /// readable kind (nothing is added then). A file that is accepted but fails to read still
-  /// leaves its nodes in the scene. The host's volume loader reads (vtkLumoraVolumeLoader), and
+  /// readable kind (nothing is added then) or fails to read: such a file still leaves its nodes
+  /// in the scene, but has no role. The host's volume loader reads (vtkLumoraVolumeLoader), and
   /// also tells the operator why a file could not be read.
   vtkSCNXScalarVolumeNode* AddVolumeToScene(
     vtkLumoraApplication* app, const char* fileName, vtkSCNXAcuvaneModuleNode::VolumeType type);
 
-  /// Turns the Red view to the planning volume's patient position and moves it to the middle
-  /// slice; the previous slice-to-RAS matrix goes to the host's information messages. Does
-  /// nothing without a parameter node or a planning volume with image data.
+  /// Turns the Red view to the patient position of the volume the workphase shows (the
+  /// parameter node's GetWorkphaseVolumeNode; the planning volume's when that volume has none)
+  /// and moves it to the planning volume's middle slice; the previous slice-to-RAS matrix goes
+  /// to the host's detail messages. Does nothing without a parameter node or a planning volume
+  /// with image data.
   void AdjustSliceView();
+  /// As AdjustSliceView, keeping the Red view's slice offset: for a change of the shown volume.
+  void OrientSliceView();
 
   /// The signed axis permutation closest to the directions of `matrix` (its first three
   /// columns): row axis r is nearest to column permutation[r], negated when
@@ -87,6 +91,8 @@ private:
   void operator=(const vtkAcuvaneModuleLogic&) = delete;
 
   void SetSliceViewFromVolume(vtkLumoraApplication* app, vtkSCNXVolumeNode* volumeNode);
+  /// AdjustSliceView (toMiddleSlice) and OrientSliceView.
+  void TurnRedView(bool toMiddleSlice);
   /// Both forms of ReadConfigFile; the file form gives its name for the refusals.
   bool ReadConfiguration(istream& stream, const char* fileName);
 

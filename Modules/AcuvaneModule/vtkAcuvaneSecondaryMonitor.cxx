@@ -397,25 +397,14 @@ void vtkAcuvaneSecondaryMonitor::SetupImageData()
   {
     return;
   }
-  vtkSCNXScalarVolumeNode* volume = node->GetPlanningVolumeNode();
+  vtkSCNXScalarVolumeNode* volume = node->GetWorkphaseVolumeNode();
   if (!volume || !volume->GetImageData())
   {
     return;
   }
-  if (this->VolumeNode && this->DisplayObserverTag)
-  {
-    this->VolumeNode->RemoveObserver(this->DisplayObserverTag);
-  }
-  this->VolumeNode = volume;
-  this->ImageData = volume->GetImageData();
-  // The overlay shows the planning volume at the window and level the slice views show it at,
-  // as the operator changes them.
-  this->DisplayObserverTag = volume->AddObserver(vtkSCNXVolumeNode::DisplayModifiedEvent, this,
-    &vtkAcuvaneSecondaryMonitor::UpdateImageDisplay);
+  this->UseVolume(volume);
 
   this->PlaceWindow();
-
-  this->ApplyWindowLevel();
 
   this->Renderer->RemoveAllViewProps();
   this->Guidance->ForgetBuild();
@@ -428,14 +417,47 @@ void vtkAcuvaneSecondaryMonitor::SetupImageData()
   const bool vFlip = this->AVNode->GetSecondMonitorVerticalFlip();
   this->Annotations->AddToRenderer(this->Renderer, this->ScreenDimensions, hFlip, vFlip);
 
+  this->ImageDataSet = true;
+  this->Renderer->AddActor2D(this->Guidance->GetDepthMeasureText());
+}
+
+void vtkAcuvaneSecondaryMonitor::ShowWorkphaseVolume()
+{
+  vtkSCNXAcuvaneModuleNode* node = this->GetPanelNode();
+  vtkSCNXScalarVolumeNode* volume = node ? node->GetWorkphaseVolumeNode() : nullptr;
+  // Before the set-up there is nothing to swap: SetupImageData takes the volume then.
+  if (!this->ImageDataSet || !volume || !volume->GetImageData() || volume == this->VolumeNode)
+  {
+    return;
+  }
+  this->UseVolume(volume);
+  this->UpdateImageDisplay();
+}
+
+vtkSCNXScalarVolumeNode* vtkAcuvaneSecondaryMonitor::GetShownVolumeNode()
+{
+  return this->VolumeNode;
+}
+
+void vtkAcuvaneSecondaryMonitor::UseVolume(vtkSCNXScalarVolumeNode* volume)
+{
+  if (this->VolumeNode && this->DisplayObserverTag)
+  {
+    this->VolumeNode->RemoveObserver(this->DisplayObserverTag);
+  }
+  this->VolumeNode = volume;
+  this->ImageData = volume->GetImageData();
+  // The overlay shows the volume at the window and level the slice views show it at, as the
+  // operator changes them.
+  this->DisplayObserverTag = volume->AddObserver(vtkSCNXVolumeNode::DisplayModifiedEvent, this,
+    &vtkAcuvaneSecondaryMonitor::UpdateImageDisplay);
+  this->ApplyWindowLevel();
+
   vtkNew<vtkMatrix4x4> ijkToRAS;
   volume->GetIJKToRASMatrix(ijkToRAS);
   vtkNew<vtkMatrix4x4> rasToIJK;
   vtkMatrix4x4::Invert(ijkToRAS, rasToIJK);
   this->RASToIJKTransform->SetMatrix(rasToIJK);
-
-  this->ImageDataSet = true;
-  this->Renderer->AddActor2D(this->Guidance->GetDepthMeasureText());
 }
 
 // The slice views' grey values: a voxel value v in the window becomes

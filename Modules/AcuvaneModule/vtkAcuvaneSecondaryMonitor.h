@@ -1,18 +1,20 @@
 /// vtkAcuvaneSecondaryMonitor is the overlay display: a borderless window on the secondary monitor
 /// (seen through the scanner's semi-transparent mirror) that shows the current "Red" slice of the
-/// planning volume at true physical scale, mirrored and calibrated by the parameter node, with the
+/// workphase's volume (the planning volume; the validation volume while validating) at true
+/// physical scale, mirrored and calibrated by the parameter node, with the
 /// needle guidance drawn on top (vtkAcuvaneOverlayGuidance) and the L/R, table position and
 /// calibration-key texts (vtkAcuvaneOverlayAnnotations).
 ///
 /// Use: New, SetGUI, Initialize (the panel does this when it is created); SetAVNode; SetupImageData
-/// whenever the planning volume changes; then UpdateImageDisplay after anything that affects the
+/// whenever the planning volume changes, ShowWorkphaseVolume when the workphase or the validation
+/// volume changes; then UpdateImageDisplay after anything that affects the
 /// picture. UpdateImageDisplay reslices one ScreenDimensions-sized slice and renders; it never
 /// touches the whole volume.
 ///
 /// Frames and directions:
 /// - Overlay pixels (i, j): the reslice output grid and the window's display coordinates, origin at
 ///   the bottom-left, W x H = ScreenDimensions.
-/// - BuildOverlayToIJKTransform maps overlay pixels to planning-volume voxel indices:
+/// - BuildOverlayToIJKTransform maps overlay pixels to the shown volume's voxel indices:
 ///   V * S * T(tx, ty) * Rz(rotation) * Scale(fx * SizeX / W, fy * SizeY / H) * T(-W/2, -H/2),
 ///   V = the volume's RAS-to-IJK, S = the Red slice-to-RAS, SizeX/SizeY from the selected overlay
 ///   hardware row (not MonitorPhysicalSizeMM). BuildOverlayToRASTransform maps overlay pixels to
@@ -123,9 +125,15 @@ public:
   const double* GetLabelCornerPosition(int entry);
   ///@}
 
-  /// Builds the pipeline for the panel node's planning volume; does nothing without panel node,
-  /// AVNode or planning volume. Places and sizes the window; does not render.
+  /// Builds the pipeline for the panel node's workphase volume (the validation volume while
+  /// validating, else the planning volume); does nothing without panel node, AVNode or volume.
+  /// Places and sizes the window; does not render.
   void SetupImageData();
+  /// After SetupImageData: reslices the node's workphase volume from now on when it is not the
+  /// one shown, and redraws; the guidance and texts stay as they are.
+  void ShowWorkphaseVolume();
+  /// The volume the overlay reslices; null before SetupImageData (not referenced).
+  vtkSCNXScalarVolumeNode* GetShownVolumeNode();
   /// Rebuilds guidance, annotations and the resliced image, then renders when DeviceActive.
   /// Does nothing before SetupImageData or without a panel node.
   void UpdateImageDisplay();
@@ -202,6 +210,8 @@ private:
 
   /// Gives the window its position and size for the monitors Initialize found.
   void PlaceWindow();
+  /// Reslices this volume from now on, at its display's window and level.
+  void UseVolume(vtkSCNXScalarVolumeNode* volume);
 
   vtkWeakPointer<vtkAcuvaneModuleGUI> GUI;         // owns this overlay
   vtkWeakPointer<vtkSCNXAcuvaneModuleNode> AVNode; // owned by the scene

@@ -34,7 +34,12 @@ using Node = vtkSCNXAcuvaneModuleNode;
 using Field = vtkAcuvaneKeyValueField<Node>;
 
 // Lines of the calibration and experiment files start with one blank.
+// Lines are written indented by one blank; a reader drops a line's first character, whatever
+// it is (vtkAcuvaneKeyValueFile), and looks the bare key up.
 const char* const FileIndent = " ";
+const char* const ReadIndent = "";
+// What a refusal names when the experiment comes from a stream rather than a file.
+const char* const ExperimentStreamName = "the experiment";
 
 // A volume node ID, written as NULL when there is none and read as the text it is. Reading adds
 // the reference to the scene the node is in.
@@ -383,6 +388,15 @@ void vtkSCNXAcuvaneModuleNode::AddVolumeInformationToList(
     { type ? type : "", diskLocation ? diskLocation : "", false, volNode });
 }
 
+vtkSCNXScalarVolumeNode* vtkSCNXAcuvaneModuleNode::GetWorkphaseVolumeNode()
+{
+  if (this->CurrentStep == WORKPHASE_VALIDATION && this->ValidationVolumeNode)
+  {
+    return this->ValidationVolumeNode;
+  }
+  return this->PlanningVolumeNode;
+}
+
 int vtkSCNXAcuvaneModuleNode::GetNumberOfSteps()
 {
   return static_cast<int>(this->StepList->GetNumberOfValues());
@@ -397,7 +411,7 @@ const char* vtkSCNXAcuvaneModuleNode::GetStepName(int i)
   return this->StepList->GetValue(i).c_str();
 }
 
-int vtkSCNXAcuvaneModuleNode::SwitchStep(int newStep)
+int vtkSCNXAcuvaneModuleNode::CanSwitchStep(int newStep)
 {
   if (newStep < 0)
   {
@@ -407,7 +421,12 @@ int vtkSCNXAcuvaneModuleNode::SwitchStep(int newStep)
   {
     return 0;
   }
-  if (newStep == WORKPHASE_VALIDATION && !this->ValidationVolumeNode)
+  return newStep == WORKPHASE_VALIDATION && !this->ValidationVolumeNode ? 0 : 1;
+}
+
+int vtkSCNXAcuvaneModuleNode::SwitchStep(int newStep)
+{
+  if (!this->CanSwitchStep(newStep))
   {
     return 0;
   }
@@ -583,13 +602,14 @@ bool vtkSCNXAcuvaneModuleNode::LoadCalibration(istream& file)
   const vtkAcuvaneKeyValueFile entries(
     file, [](const std::string& key) { return IsFileKey(key, false); });
   this->FileVersion.clear();
-  VersionEntries().Read(entries, *this, FileIndent);
-  return CalibrationEntries().Read(entries, *this, FileIndent);
+  VersionEntries().Read(entries, *this, ReadIndent);
+  return CalibrationEntries().Read(entries, *this, ReadIndent);
 }
 
 void vtkSCNXAcuvaneModuleNode::SaveExperiment(ostream& of)
 {
-  CalibrationEntries().Write(of, *this, FileIndent, "");
+  // Through the virtual slot: a subclass's calibration takes part.
+  this->SaveClibration(of);
   ExperimentEntries().Write(of, *this, FileIndent, "");
   SeriesEntries().Write(of, *this, FileIndent, "");
   VersionEntries().Write(of, *this, FileIndent, "");
@@ -598,15 +618,17 @@ void vtkSCNXAcuvaneModuleNode::SaveExperiment(ostream& of)
 
 bool vtkSCNXAcuvaneModuleNode::LoadExperiment(istream& file)
 {
+  // Through the virtual slot, a subclass's calibration takes part; it is optional for an
+  // experiment: its result is not part of the answer. The table reads the stream again from
+  // its beginning.
+  this->LoadCalibration(file);
   const vtkAcuvaneKeyValueFile entries(
     file, [](const std::string& key) { return IsFileKey(key, true); });
-  // The calibration part is optional for an experiment: its result is not part of the answer.
-  CalibrationEntries().Read(entries, *this, FileIndent);
   this->ExperimentPlanningSeries = this->ExperimentValidationSeries = SeriesRecord();
-  SeriesEntries().Read(entries, *this, FileIndent);
+  SeriesEntries().Read(entries, *this, ReadIndent);
   this->FileVersion.clear();
-  VersionEntries().Read(entries, *this, FileIndent);
-  return ExperimentEntries().Read(entries, *this, FileIndent);
+  VersionEntries().Read(entries, *this, ReadIndent);
+  return ExperimentEntries().Read(entries, *this, ReadIndent);
 }
 
 bool vtkSCNXAcuvaneModuleNode::LoadCalibrationFile(const char* fileName)
@@ -618,6 +640,20 @@ bool vtkSCNXAcuvaneModuleNode::LoadExperimentFile(
   const char* fileName, const std::function<void()>& beforeChange)
 {
   return this->LoadFile(fileName, true, beforeChange);
+}
+
+bool vtkSCNXAcuvaneModuleNode::LoadExperimentWhole(
+  istream& in, const std::function<void()>& beforeChange)
+{
+  const vtkAcuvaneKeyValueFile entries(
+    in, [](const std::string& key) { return IsFileKey(key, true); });
+  if (entries.GetLongLineNumber())
+  {
+    vtkErrorMacro(<< vtkAcuvaneInputFile::Refusal(ExperimentStreamName,
+                    vtkAcuvaneKeyValueFile::LongLineReason(entries.GetLongLineNumber())));
+    return false;
+  }
+  return this->LoadEntries(entries, ExperimentStreamName, true, beforeChange);
 }
 
 bool vtkSCNXAcuvaneModuleNode::LoadFile(
@@ -632,6 +668,12 @@ bool vtkSCNXAcuvaneModuleNode::LoadFile(
     vtkErrorMacro(<< message);
     return false;
   }
+  return this->LoadEntries(*entries, fileName, experiment, beforeChange);
+}
+
+bool vtkSCNXAcuvaneModuleNode::LoadEntries(const vtkAcuvaneKeyValueFile& entries,
+  const char* source, bool experiment, const std::function<void()>& beforeChange)
+{
   struct Part
   {
     const FileFormat& Format;
@@ -648,10 +690,10 @@ bool vtkSCNXAcuvaneModuleNode::LoadFile(
   vtkNew<vtkSCNXAcuvaneModuleNode> scratch;
   for (const Part& part : parts)
   {
-    const std::string reason = part.Format.Check(*entries, *scratch, FileIndent, part.Required);
+    const std::string reason = part.Format.Check(entries, *scratch, ReadIndent, part.Required);
     if (!reason.empty())
     {
-      vtkErrorMacro(<< vtkAcuvaneInputFile::Refusal(fileName, reason));
+      vtkErrorMacro(<< vtkAcuvaneInputFile::Refusal(source, reason));
       return false;
     }
   }
@@ -667,16 +709,16 @@ bool vtkSCNXAcuvaneModuleNode::LoadFile(
   this->FileVersion.clear();
   for (const Part& part : parts)
   {
-    part.Format.Read(*entries, *this, FileIndent);
+    part.Format.Read(entries, *this, ReadIndent);
   }
   return true;
 }
 
 bool vtkSCNXAcuvaneModuleNode::IsFileKey(const std::string& key, bool experiment)
 {
-  return CalibrationEntries().Find(key, FileIndent) || VersionEntries().Find(key, FileIndent) ||
+  return CalibrationEntries().Find(key, ReadIndent) || VersionEntries().Find(key, ReadIndent) ||
     (experiment &&
-      (ExperimentEntries().Find(key, FileIndent) || SeriesEntries().Find(key, FileIndent)));
+      (ExperimentEntries().Find(key, ReadIndent) || SeriesEntries().Find(key, ReadIndent)));
 }
 
 // Rotation, flips and references are read through their setters; lists and points go straight

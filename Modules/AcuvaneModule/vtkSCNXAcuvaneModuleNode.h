@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+class vtkAcuvaneKeyValueFile;
 class vtkMatrix4x4;
 class vtkSCNXFiducialListNode;
 class vtkSCNXLinearTransformNode;
@@ -103,6 +104,9 @@ public:
   bool LoadCalibrationFile(const char* fileName);
   bool LoadExperimentFile(
     const char* fileName, const std::function<void()>& beforeChange = nullptr);
+  /// The same for an experiment in a stream, read whole from its beginning ("Cannot read the
+  /// experiment: ..." when refused).
+  bool LoadExperimentWhole(istream& in, const std::function<void()>& beforeChange = nullptr);
   /// The version of the software that wrote the file loaded last, as both files record it in
   /// their last entry (AcuvaneVersion, vtkBuildVersion's description); empty before any load and
   /// after a file written before versions were recorded, which loads as before.
@@ -204,6 +208,9 @@ public:
 
   /// The volume named by VolumeInUse, or null.
   vtkSCNXScalarVolumeNode* GetActiveVolumeNode();
+  /// The volume the views show in the current workphase: the validation volume while validating
+  /// (when one is set), the planning volume otherwise; null without either.
+  vtkSCNXScalarVolumeNode* GetWorkphaseVolumeNode();
 
   /// Records a volume with its file and role; a null volume is refused with an error.
   void AddVolumeInformationToList(
@@ -231,6 +238,8 @@ public:
   /// Moves to newStep; returns 0 (and changes nothing) for a negative step, planning without a
   /// planning volume and validation without a validation volume, otherwise 1.
   int SwitchStep(int newStep);
+  /// Whether SwitchStep(newStep) would move; changes nothing.
+  int CanSwitchStep(int newStep);
 
   /// The DICOM series a volume was read from, as an experiment file records it for the planning
   /// and the validation volume: Series Instance UID ("0020|000e") and description ("0008|103e")
@@ -311,6 +320,9 @@ private:
   /// entries from a file, as LoadCalibrationFile says.
   bool LoadFile(
     const char* fileName, bool experiment, const std::function<void()>& beforeChange);
+  /// LoadFile's checks and reading on a table read already; `source` names it in a refusal.
+  bool LoadEntries(const vtkAcuvaneKeyValueFile& entries, const char* source, bool experiment,
+    const std::function<void()>& beforeChange);
   /// The keys of the calibration file, or of the experiment file.
   static bool IsFileKey(const std::string& key, bool experiment);
 

@@ -33,6 +33,7 @@
 #include <vtkTimerLog.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <iomanip>
 #include <locale>
@@ -234,6 +235,8 @@ vtkAcuvaneCalibrateStep::vtkAcuvaneCalibrateStep()
   , PixelResolutionLabel(vtkSmartPointer<vtkKWLabel>::New())
   , PixelResolutionEntrySet(vtkSmartPointer<vtkKWEntrySet>::New())
   , HardwareUpdateButton(vtkSmartPointer<vtkKWPushButton>::New())
+  , NudgeRow(vtkSmartPointer<vtkKWFrame>::New())
+  , NudgeLabel(vtkSmartPointer<vtkKWLabel>::New())
 {
   this->SetName("1/4. Calibrate");
   this->SetDescription("Do image overlay system calibration");
@@ -374,9 +377,14 @@ void vtkAcuvaneCalibrateStep::BuildHardwareCalibration()
   frame->SetLabelText("Hardware calibration");
   vtkKWFrame* inside = frame->GetFrame();
 
-  MakeButton(this->HardwareUpdateButton, inside, "Update");
-  inside->Script("pack %s -side top -anchor ne -padx 2 -pady 2",
+  // The row beside Update is free: the nudge takes it, so the page grows no taller.
+  Create(this->NudgeRow, inside);
+  inside->Script("pack %s -side top -fill x", this->NudgeRow->GetWidgetName());
+  Create(this->NudgeLabel, this->NudgeRow);
+  MakeButton(this->HardwareUpdateButton, this->NudgeRow, "Update");
+  inside->Script("pack %s -side right -anchor ne -padx 2 -pady 2",
     this->HardwareUpdateButton->GetWidgetName());
+  inside->Script("pack %s -side left -anchor w -padx 2", this->NudgeLabel->GetWidgetName());
 
   Create(this->FlipFrame, inside);
   inside->Script("pack %s -side top -anchor nw -fill x -padx 2 -pady 2",
@@ -494,6 +502,15 @@ void vtkAcuvaneCalibrateStep::PopulateControls()
   this->VerticalFlipCheckButton->GetWidget()->SetSelectedState(
     node->GetSecondMonitorVerticalFlip());
   SetPair(this->PixelResolutionEntrySet, overlay->GetMonitorPixelResolution());
+  if (this->NudgeLabel->IsCreated())
+  {
+    double shift[2];
+    node->GetSecondMonitorTranslation(shift);
+    char text[128];
+    std::snprintf(text, sizeof(text), "Nudge: x %.1f mm, y %.1f mm, rotation %.2f\u00b0",
+      shift[0], shift[1], node->GetSecondMonitorRotation());
+    this->NudgeLabel->SetText(text);
+  }
 
   // The message line is the wizard's: another step's message stays while that step is shown.
   vtkKWWizardWidget* wizard = gui->GetWizardWidget();
@@ -521,11 +538,16 @@ void vtkAcuvaneCalibrateStep::PopulateControlsOnLoadCalibration()
 void vtkAcuvaneCalibrateStep::ShowMessage(const char* text)
 {
   vtkKWWizardWidget* wizard = this->GetGUI() ? this->GetGUI()->GetWizardWidget() : nullptr;
-  if (wizard)
+  if (!wizard)
+  {
+    return;
+  }
+  if (*text || this->Message == wizard->GetMessageText())
   {
     wizard->SetMessageText(text);
-    wizard->Update();
   }
+  this->Message = text;
+  wizard->Update();
 }
 
 void vtkAcuvaneCalibrateStep::ReportNotANumber(const char* caption, vtkKWEntry* entry)
@@ -894,7 +916,10 @@ void vtkAcuvaneCalibrateStep::SaveCalibrationButtonCallback()
     vtkErrorMacro(<< error);
     vtkLumoraApplication::GetInstance()->ErrorMessage(
       ("Could not write calibration file: " + this->CalibrationFileName).c_str());
+    return;
   }
+  vtkLumoraApplication::GetInstance()->InformationMessage(
+    ("Calibration saved to " + this->CalibrationFileName).c_str());
 }
 
 void vtkAcuvaneCalibrateStep::InstallCallbacks()

@@ -137,6 +137,8 @@ private:
   void UpdatePatientReading();
   /// A calibration read whole into `scratch`, taken over when its hardware row exists.
   bool ApplyCalibration(vtkSCNXAcuvaneModuleNode* scratch);
+  /// Puts text on the wizard's message line; an empty text takes back only this step's own
+  /// message (a refusal the panel wrote stays).
   void ShowMessage(const char* text);
   /// The text that is not a number, on the message line, named by its entry's caption.
   void ReportNotANumber(const char* caption, vtkKWEntry* entry);
@@ -174,10 +176,16 @@ private:
   vtkSmartPointer<vtkKWLabel> PixelResolutionLabel;
   vtkSmartPointer<vtkKWEntrySet> PixelResolutionEntrySet;
   vtkSmartPointer<vtkKWPushButton> HardwareUpdateButton;
+  /// The hardware frame's first row: the current nudge ("Nudge: x X mm, y Y mm, rotation R°")
+  /// beside the Update button.
+  vtkSmartPointer<vtkKWFrame> NudgeRow;
+  vtkSmartPointer<vtkKWLabel> NudgeLabel;
 
   /// Keeps the two event handlers from re-entering themselves or each other.
   bool ProcessingGUIEvent = false;
   std::string CalibrationFileName;
+  /// The message this step last put on the wizard's message line.
+  std::string Message;
 };
 
 #endif

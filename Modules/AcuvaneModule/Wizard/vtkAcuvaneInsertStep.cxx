@@ -419,7 +419,8 @@ void vtkAcuvaneInsertStep::ClearMessage()
 void vtkAcuvaneInsertStep::Validate()
 {
   this->Superclass::Validate();
-  if (!this->GetGUI())
+  // Still inserting (the validation was refused): the guidance stays.
+  if (!this->GetGUI() || !this->ValidationAccepted)
   {
     return;
   }

@@ -60,6 +60,7 @@ void vtkAcuvaneStep::HideUserInterface()
 void vtkAcuvaneStep::Validate()
 {
   this->Superclass::Validate();
+  this->ValidationAccepted = false;
   // Without a panel there is no workflow to answer; the workflow then returns to the step.
   vtkKWWizardWidget* wizard = this->GUI ? this->GUI->GetWizardWidget() : nullptr;
   if (!wizard)
@@ -67,6 +68,14 @@ void vtkAcuvaneStep::Validate()
     return;
   }
   vtkKWWizardWorkflow* workflow = wizard->GetWizardWorkflow();
+  // The next step's workphase may not be open yet (no validation volume): the wizard then stays
+  // where the node is, and the panel has said why.
+  vtkKWWizardStep* next = workflow->GetStepAfter(this);
+  if (next && !this->GUI->AcceptWizardStep(next))
+  {
+    return;
+  }
+  this->ValidationAccepted = true;
   workflow->PushInput(vtkKWWizardStep::GetValidationSucceededInput());
   workflow->ProcessInputs();
 }
@@ -74,7 +83,7 @@ void vtkAcuvaneStep::Validate()
 int vtkAcuvaneStep::CanGoToSelf()
 {
   this->Superclass::CanGoToSelf();
-  return 1;
+  return !this->GUI || this->GUI->AcceptWizardStep(this) ? 1 : 0;
 }
 
 void vtkAcuvaneStep::ReleaseReferencesForKWEntrySet(vtkKWEntrySet* entrySet)

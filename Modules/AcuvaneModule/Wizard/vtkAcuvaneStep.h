@@ -8,7 +8,10 @@
 /// - WizardGUICallbackCommand carries the step as client data; a step class sets
 ///   WizardGUICallback as its function, which hands every observed event to the step's
 ///   (virtual) ProcessGUIEvents.
-/// - Validate always lets the wizard move on; CanGoToSelf always allows a jump to the step.
+/// - Validate lets the wizard move on, and CanGoToSelf allows a jump to the step, unless the
+///   panel refuses the step's workphase (vtkAcuvaneModuleGUI::AcceptWizardStep: validation
+///   without a validation volume, planning without a planning volume), which it tells the
+///   operator. Without a panel both always agree.
 /// - HideUserInterface clears the page area of the panel's wizard widget.
 #ifndef vtkAcuvaneStep_h
 #define vtkAcuvaneStep_h
@@ -46,9 +49,10 @@ public:
   /// The kit's part, then the panel's wizard page area is cleared (without a panel only the
   /// kit's part runs).
   void HideUserInterface() override;
-  /// The kit's part, then the validation succeeds: the workflow moves to the next step.
+  /// The kit's part, then the validation succeeds (the workflow moves to the next step) when
+  /// the panel accepts the next step.
   void Validate() override;
-  /// Always 1: the wizard may jump to any step.
+  /// 1 when the panel accepts this step (always without a panel), else 0.
   int CanGoToSelf() override;
 
   /// Installs the observers of the step's page; the base has none.
@@ -92,6 +96,9 @@ protected:
 
   vtkSmartPointer<vtkCallbackCommand> WizardGUICallbackCommand;
   vtkSmartPointer<vtkTimerLog> TimerLog;
+  /// Whether the last Validate let the wizard move on. The move itself may come only after
+  /// Validate returns (the workflow takes the answer once the validation state is left).
+  bool ValidationAccepted = false;
 
 private:
   vtkAcuvaneStep(const vtkAcuvaneStep&) = delete;

@@ -237,6 +237,14 @@ bool vtkAcuvaneTrackingPanel::ProcessGUIEvents(vtkObject* caller, unsigned long 
   else if (caller == this->TrackerAddressEntry->GetWidget())
   {
     this->RememberEntry(this->TrackerAddressEntry, TrackerAddressSetting.Key);
+    // Another address while the box is ticked: the operator means that tracker now.
+    const std::string current =
+      this->TrackerClient->GetHost() + ":" + std::to_string(this->TrackerClient->GetPort());
+    if (connect->GetSelectedState() &&
+      Trimmed(this->TrackerAddressEntry->GetWidget()->GetValue()) != current)
+    {
+      this->Connect(true);
+    }
   }
   else if (caller == this->NeedleToolEntry->GetWidget())
   {
@@ -360,6 +368,7 @@ void vtkAcuvaneTrackingPanel::Connect(bool connect)
   this->TrackTools();
   this->TrackerClient->Connect(host, port);
   this->ConnectedAt = std::chrono::steady_clock::now();
+  this->ConnectionAnnounced = false;
   this->LastNeedleSequence = 0;
   this->PosesTaken = 0;
   this->SetTrackerStatus("Connecting to " + host + ":" + std::to_string(port));
@@ -438,6 +447,11 @@ void vtkAcuvaneTrackingPanel::Tick()
     case vtkAcuvaneTrackerClient::Connected:
       break;
   }
+  if (!this->ConnectionAnnounced)
+  {
+    this->ConnectionAnnounced = true;
+    vtkLumoraApplication::GetInstance()->InformationMessage(("Connected to " + where).c_str());
+  }
   const double unseen = this->TakeLatestPose();
   const int seconds = static_cast<int>(std::floor(unseen));
   this->SetTrackerStatus(unseen >= NeedleSeenSeconds
@@ -485,19 +499,39 @@ double vtkAcuvaneTrackingPanel::TakeLatestPose()
   }
   ++this->PosesTaken;
   vtkAcuvaneStep::ShowCoordinates(this->TipPositionEntries, tip);
-  double toTarget = 0.0, depth = 0.0;
-  vtkAcuvaneNeedleTipGeometry::MeasureAgainstPlan(
-    tip, node->GetPlanEntryPoint(), node->GetPlanTargetPoint(), toTarget, depth);
-  const std::string text =
-    "To target: " + Millimetres(toTarget) + "   Depth: " + Millimetres(depth);
-  this->GUI->GetSecondaryMonitor()->ShowRealTimeNeedle(tool, tip, text.c_str());
-  vtkLumoraApplicationGUI* app = this->GUI->GetApplicationGUI();
-  this->RedViewNeedle->Show(app ? app->GetMainSliceGUI("Red") : nullptr, tool, tip);
+  // The needle belongs over the planning image while inserting: on the validation scan, or
+  // while calibrating or planning, it would be a second needle where none is.
+  if (node->GetCurrentStep() == vtkSCNXAcuvaneModuleNode::WORKPHASE_INSERTION)
+  {
+    this->ShowNeedle(node, tool, tip);
+  }
+  else
+  {
+    this->GUI->GetSecondaryMonitor()->RemoveOverlayRealTimeNeedleTip();
+    this->RedViewNeedle->Remove();
+  }
   if (this->LogPanel)
   {
     this->LogPanel->WriteTrackingRecord(tip);
   }
   return age;
+}
+
+void vtkAcuvaneTrackingPanel::ShowNeedle(
+  vtkSCNXAcuvaneModuleNode* node, const double tool[3], const double tip[3])
+{
+  // Without a plan (none made yet, or reset) there is nothing to measure against.
+  std::string text;
+  if (node->GetActualPlanInsertionDepth() > 0.0)
+  {
+    double toTarget = 0.0, depth = 0.0;
+    vtkAcuvaneNeedleTipGeometry::MeasureAgainstPlan(
+      tip, node->GetPlanEntryPoint(), node->GetPlanTargetPoint(), toTarget, depth);
+    text = "To target: " + Millimetres(toTarget) + "   Depth: " + Millimetres(depth);
+  }
+  this->GUI->GetSecondaryMonitor()->ShowRealTimeNeedle(tool, tip, text.c_str());
+  vtkLumoraApplicationGUI* app = this->GUI->GetApplicationGUI();
+  this->RedViewNeedle->Show(app ? app->GetMainSliceGUI("Red") : nullptr, tool, tip);
 }
 
 void vtkAcuvaneTrackingPanel::PrintSelf(ostream& os, vtkIndent indent)

@@ -7,16 +7,17 @@
 /// "Reference body:" (default "ReferenceToTracker"; empty for none) is streamed, the
 /// reference's pose of the same frame (vtkAcuvaneTrackerClient::GetLatestPair). The tip, by the
 /// chain of vtkAcuvaneNeedleTipGeometry with the node's tool-tip offset and registration
-/// matrices, goes into the "Needle tip position" entries (RAS mm), onto the overlay (line, tip,
-/// and the distance to the target and the depth along the plan), into the "Red" view
-/// (vtkAcuvaneSliceViewNeedle) and into the log panel's log.
+/// matrices, goes into the "Needle tip position" entries (RAS mm) and into the log panel's log;
+/// during the insertion workphase also onto the overlay (line, tip, and, once there is a plan,
+/// the distance to the target and the depth along it) and into the "Red" view
+/// (vtkAcuvaneSliceViewNeedle). In other workphases the needle is drawn on neither.
 ///
 /// The tracker status reads "Connecting to HOST:PORT", "Connected to HOST:PORT", "Not
 /// connected", "Connection lost", "Cannot connect to HOST:PORT: REASON", "Tracker sent a
 /// message of N bytes: disconnected" or "Needle tool not seen for N s". A lost, failed or
-/// refused connection unchecks the box; checking it again reconnects. The client always keeps
-/// room for the needle and the reference named in the entries, however many other tools the
-/// server streams.
+/// refused connection unchecks the box; checking it again reconnects, as does another address
+/// typed while the box is checked. The client always keeps room for the needle and the
+/// reference named in the entries, however many other tools the server streams.
 ///
 /// The step creates the widgets into its page in page order and places them; AddGUIObservers
 /// observes them with the step's callback command, and the step hands their events to
@@ -48,6 +49,7 @@ class vtkKWEntrySet;
 class vtkKWEntryWithLabel;
 class vtkKWLabel;
 class vtkKWWidget;
+class vtkSCNXAcuvaneModuleNode;
 
 class vtkAcuvaneTrackingPanel : public vtkKWObject
 {
@@ -126,6 +128,8 @@ private:
   /// Shows the needle's latest pose if it is new (and logs it); returns the seconds since the
   /// needle was last seen, or since connecting when it never was.
   double TakeLatestPose();
+  /// Draws the needle on the overlay and in the "Red" view.
+  void ShowNeedle(vtkSCNXAcuvaneModuleNode* node, const double tool[3], const double tip[3]);
   void ScheduleTick();
   void CancelTick();
   /// Disconnects after a failure or a loss, unchecks the box and leaves `status` on the page.
@@ -149,6 +153,8 @@ private:
   vtkSmartPointer<vtkAcuvaneSliceViewNeedle> RedViewNeedle;
   std::string TrackerTimerId;
   std::chrono::steady_clock::time_point ConnectedAt;
+  /// Whether the status line has been told of the connection: it replaces an earlier failure.
+  bool ConnectionAnnounced = false;
   std::uint64_t LastNeedleSequence = 0;
   std::uint64_t PosesTaken = 0;
 

@@ -84,6 +84,22 @@ protected:
 
   void Key(const std::string& symbol) { this->Tcl({ "lumora", "interact", "Red", "key", symbol }); }
 
+  // The text of the page's mapped label that begins "Nudge: ", empty when there is none.
+  std::string NudgeLine()
+  {
+    for (vtkKWWidget* widget : vtkKWWidget::GetCreatedWidgets())
+    {
+      auto* label = vtkKWLabel::SafeDownCast(widget);
+      const std::string text = label && label->GetText() ? label->GetText() : "";
+      if (text.rfind("Nudge: ", 0) == 0 &&
+        this->Tcl({ "winfo", "ismapped", label->GetWidgetName() }) == "1")
+      {
+        return text;
+      }
+    }
+    return std::string();
+  }
+
   // The n-th (oldest first) widget with this caption: a button's text or a labelled widget's.
   std::string Captioned(const std::string& caption, std::size_t n = 0)
   {
@@ -232,20 +248,22 @@ TEST_F(AcuvaneCalibrateStepInHostTest, KeysNudgeTheOverlayAndTheOverlayFollowsEa
     const char* Key;
     int Presses;
     double X, Y, Rotation; // change expected after all presses
+    const char* Shown;     // the page's line of the whole nudge then
   };
   const Case cases[] = {
-    { "w", 10, 8.0, 0.0, 0.0 },
-    { "q", 1, -0.8, 0.0, 0.0 },
-    { "a", 1, 0.0, -0.8, 0.0 },
-    { "z", 2, 0.0, 1.6, 0.0 },
-    { "g", 15, 0.0, 0.0, 4.0 },
-    { "h", 1, 0.0, 0.0, -0.26666666666666666 },
+    { "w", 10, 8.0, 0.0, 0.0, "Nudge: x 8.0 mm, y 0.0 mm, rotation 0.00\u00b0" },
+    { "q", 1, -0.8, 0.0, 0.0, "Nudge: x 7.2 mm, y 0.0 mm, rotation 0.00\u00b0" },
+    { "a", 1, 0.0, -0.8, 0.0, "Nudge: x 7.2 mm, y -0.8 mm, rotation 0.00\u00b0" },
+    { "z", 2, 0.0, 1.6, 0.0, "Nudge: x 7.2 mm, y 0.8 mm, rotation 0.00\u00b0" },
+    { "g", 15, 0.0, 0.0, 4.0, "Nudge: x 7.2 mm, y 0.8 mm, rotation 4.00\u00b0" },
+    { "h", 1, 0.0, 0.0, -0.26666666666666666, "Nudge: x 7.2 mm, y 0.8 mm, rotation 3.73\u00b0" },
     // Upper case and other keys do nothing.
-    { "W", 1, 0.0, 0.0, 0.0 },
-    { "G", 1, 0.0, 0.0, 0.0 },
-    { "x", 1, 0.0, 0.0, 0.0 },
-    { "space", 1, 0.0, 0.0, 0.0 },
+    { "W", 1, 0.0, 0.0, 0.0, "Nudge: x 7.2 mm, y 0.8 mm, rotation 3.73\u00b0" },
+    { "G", 1, 0.0, 0.0, 0.0, "Nudge: x 7.2 mm, y 0.8 mm, rotation 3.73\u00b0" },
+    { "x", 1, 0.0, 0.0, 0.0, "Nudge: x 7.2 mm, y 0.8 mm, rotation 3.73\u00b0" },
+    { "space", 1, 0.0, 0.0, 0.0, "Nudge: x 7.2 mm, y 0.8 mm, rotation 3.73\u00b0" },
   };
+  EXPECT_EQ(this->NudgeLine(), "Nudge: x 0.0 mm, y 0.0 mm, rotation 0.00\u00b0");
   AcuvaneEventCounter renders(this->Overlay->GetRenderWindow(), vtkCommand::EndEvent);
   for (const Case& c : cases)
   {
@@ -261,6 +279,7 @@ TEST_F(AcuvaneCalibrateStepInHostTest, KeysNudgeTheOverlayAndTheOverlayFollowsEa
     EXPECT_NEAR(this->Node->GetSecondMonitorTranslation()[0] - x, c.X, 1e-9);
     EXPECT_NEAR(this->Node->GetSecondMonitorTranslation()[1] - y, c.Y, 1e-9);
     EXPECT_NEAR(this->Node->GetSecondMonitorRotation() - rotation, c.Rotation, 1e-9);
+    EXPECT_EQ(this->NudgeLine(), c.Shown);
   }
 }
 
@@ -453,6 +472,7 @@ TEST_F(AcuvaneCalibrateStepInHostTest, ResetZeroesReadingsAndNudgesButKeepsFlips
   EXPECT_EQ(this->Node->GetHardwareIndex(), 3);
   EXPECT_TRUE(this->Node->GetSecondMonitorVerticalFlip());
   EXPECT_EQ(this->Widget(this->Entry("Patient at scanner laser (mm):"), "value"), "0");
+  EXPECT_EQ(this->NudgeLine(), "Nudge: x 0.0 mm, y 0.0 mm, rotation 0.00\u00b0");
 }
 
 TEST_F(AcuvaneCalibrateStepInHostTest, SavingThenLoadingRestoresEveryCalibrationValue)
@@ -477,6 +497,7 @@ TEST_F(AcuvaneCalibrateStepInHostTest, SavingThenLoadingRestoresEveryCalibration
   this->Widget(this->Captioned("Save calibration"), "file", folder + "/Other.XML");
   EXPECT_EQ(AcuvaneReadFile(folder + "/calibration.xml"), saved);
   EXPECT_EQ(AcuvaneReadFile(folder + "/Other.XML"), saved);
+  EXPECT_EQ(this->Lumora({ "status" }), "Calibration saved to " + folder + "/Other.XML");
   for (const char* wrong : { "/calibration", "/Other.XML.xml" })
   {
     EXPECT_FALSE(vtksys::SystemTools::FileExists(folder + wrong)) << wrong;

@@ -181,7 +181,7 @@ TEST_F(AcuvaneInsertStepTest, StartLoggingCannotBePressedWithoutATrackerAndAFile
   EXPECT_EQ(this->Lumora({ "widget", widget, "value" }), "0");
 }
 
-TEST_F(AcuvaneInsertStepTest, NextClearsTheDepthLinesAndTheRealTimeTip)
+TEST_F(AcuvaneInsertStepTest, NextClearsTheDepthLinesAndTheRealTimeTipOnlyWhenItMovesOn)
 {
   const double entry[3] = { 0, 0, 0 }, target[3] = { 35, 0, 0 };
   this->Node->SetPlanEntryPoint(const_cast<double*>(entry));
@@ -192,13 +192,30 @@ TEST_F(AcuvaneInsertStepTest, NextClearsTheDepthLinesAndTheRealTimeTip)
   // As the tracked needle's first pose leaves it.
   overlay->GetRenderer()->AddActor(overlay->GetRealTimeNeedleTipActor());
 
-  this->Lumora(
-    { "widget", this->Panel->GetWizardWidget()->GetNextButton()->GetWidgetName(), "press" });
-  EXPECT_STREQ(
-    this->Panel->GetWizardWidget()->GetWizardWorkflow()->GetCurrentStep()->GetName(),
-    "4/4. Validate");
-  EXPECT_FALSE(overlay->GetGuidance()->GetDepthLinesShown());
-  EXPECT_EQ(overlay->GetGuidance()->GetDepthLineActors()->GetNumberOfItems(), 0);
+  // Refused without a validation volume: still inserting, under the same guidance.
+  const auto next = [this] {
+    this->Lumora(
+      { "widget", this->Panel->GetWizardWidget()->GetNextButton()->GetWidgetName(), "press" });
+    return std::string(
+      this->Panel->GetWizardWidget()->GetWizardWorkflow()->GetCurrentStep()->GetName());
+  };
+  EXPECT_EQ(next(), "3/4. Insert");
+  EXPECT_TRUE(overlay->GetGuidance()->GetDepthLinesShown());
+  EXPECT_TRUE(overlay->GetRenderer()->HasViewProp(overlay->GetRealTimeNeedleTipActor()));
+
+  vtkSCNXScalarVolumeNode* validation =
+    this->Host->LoadVolume((this->Phantom + "/validation.nrrd").c_str());
+  ASSERT_NE(validation, nullptr);
+  vtkLumoraNodeSelectorWidget::FindSelectorByLabel("Validation volume")->PickNode(validation);
+  EXPECT_EQ(next(), "4/4. Validate");
+  // The overlay turned to the validation volume may build the lines again for its slice; none
+  // of them is drawn outside the insertion.
+  vtkActorCollection* lines = overlay->GetGuidance()->GetDepthLineActors();
+  lines->InitTraversal();
+  while (vtkActor* line = lines->GetNextActor())
+  {
+    EXPECT_FALSE(line->GetVisibility() && overlay->GetRenderer()->HasViewProp(line));
+  }
   EXPECT_FALSE(overlay->GetRenderer()->HasViewProp(overlay->GetRealTimeNeedleTipActor()));
 }
 

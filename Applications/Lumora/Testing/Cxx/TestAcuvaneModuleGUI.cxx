@@ -11,12 +11,15 @@
 #include "vtkAcuvaneCalibrateStep.h"
 #include "vtkAcuvaneInsertStep.h"
 #include "vtkAcuvaneModuleGUI.h"
+#include "vtkAcuvaneModuleLogic.h"
 #include "vtkAcuvanePhantomGenerator.h"
 #include "vtkAcuvanePlanStep.h"
 #include "vtkAcuvaneSecondaryMonitor.h"
 #include "vtkAcuvaneValidateStep.h"
+#include "vtkKWPushButton.h"
 #include "vtkKWWizardWidget.h"
 #include "vtkKWWizardWorkflow.h"
+#include "vtkLumoraApplication.h"
 #include "vtkLumoraApplicationLogic.h"
 #include "vtkLumoraModuleLoader.h"
 #include "vtkLumoraModuleUIPanel.h"
@@ -33,11 +36,14 @@
 #include "vtkSCNXScene.h"
 #include "vtkSCNXSceneFile.h"
 #include "vtkSCNXSelectionNode.h"
+#include "vtkSCNXSliceNode.h"
 
 #include <vtkCornerAnnotation.h>
 #include <vtkImageData.h>
 #include <vtkMatrix4x4.h>
+#include <vtkDataArray.h>
 #include <vtkObjectFactory.h>
+#include <vtkPointData.h>
 #include <vtkTextActor.h>
 #include <vtkVersionMacros.h>
 #include <vtksys/SystemTools.hxx>
@@ -46,6 +52,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -153,6 +161,14 @@ std::string CornerText(vtkLumoraSliceGUI* red, int corner)
   return text ? text : "";
 }
 
+// Whether a picture shows a lit-white volume: it whitens 80 % of the Red view and 40 % of the
+// overlay (which shows it at true scale), the phantom's slice about 1 % and 0.5 %.
+bool LitWhite(const AcuvanePicture& picture)
+{
+  const int white = picture.Count([](const AcuvaneRGB& c) { return c.Grey() >= 250; });
+  return white > picture.GetWidth() * picture.GetHeight() / 10;
+}
+
 std::string OneDecimal(double value)
 {
   char text[64];
@@ -196,6 +212,8 @@ protected:
     this->Tcl({ button, "invoke" });
   }
 
+  void Press(vtkKWWidget* button) { this->Lumora({ "widget", button->GetWidgetName(), "press" }); }
+
   std::string Relief(const char* text)
   {
     return this->Tcl({ this->Tcl({ "acuvaneFind", this->Page(), text }), "cget", "-relief" });
@@ -216,6 +234,28 @@ protected:
   }
 
   vtkSCNXNode* ShownVolume() { return this->Red()->GetLogic()->GetBackgroundVolumeNode(); }
+
+  /// A phantom volume with every voxel at its type's maximum: white in any view.
+  vtkSCNXScalarVolumeNode* LoadLitWhite(const std::string& file)
+  {
+    vtkSCNXScalarVolumeNode* volume = this->Host->LoadVolume((this->Phantom + file).c_str());
+    EXPECT_NE(volume, nullptr) << file;
+    if (volume)
+    {
+      vtkImageData* image = volume->GetImageData();
+      image->GetPointData()->GetScalars()->Fill(image->GetScalarTypeMax());
+      image->Modified();
+    }
+    return volume;
+  }
+
+  /// What the host's own loading did to the views is undone: they show `volume`.
+  void ShowInViews(vtkSCNXScalarVolumeNode* volume)
+  {
+    this->Host->GetApplicationLogic()->GetSelectionNode()->SetActiveVolumeID(volume->GetID());
+    this->Host->GetApplicationLogic()->PropagateVolumeSelection(1);
+    this->Settle();
+  }
 
   /// The offset the Red view's position text tells ("S 766.2 mm  slice 15/28"); it and the
   /// slider's entry must tell the same.
@@ -356,8 +396,9 @@ TEST_F(AcuvaneModuleGUITest, MouseMovesWriteAndThenReplaceTheCornerLines)
 
 // The "PP:" line tells the patient position of the volume the Red view shows, read from that
 // volume's own header: the validation volume's while validating, the planning volume's otherwise,
-// and none for a volume without one.
-TEST_F(AcuvaneModuleGUITest, ThePatientPositionLineIsTheShownVolumesOwn)
+// and none for a volume without one. The view is turned as that volume's patient lay (as the
+// planning volume's when it does not say) and stays on its slice.
+TEST_F(AcuvaneModuleGUITest, ThePatientPositionLineAndTheTurnAreTheShownVolumesOwn)
 {
   // The DICOM series carries Patient Position HFS; the NRRD file carries none of its own.
   ASSERT_NE(this->Choose("Planning Volume", "/planning/dicom"), nullptr);
@@ -372,15 +413,17 @@ TEST_F(AcuvaneModuleGUITest, ThePatientPositionLineIsTheShownVolumesOwn)
     const char* ValidationPosition; // null: the validation volume has no 0018|5100
     const char* Workphase;
     const char* Line; // the corner's text after the test's own "x"
+    double Turn[4];   // the Red slice-to-RAS in-plane block: M00, M01, M10, M11
   } const cases[] = {
-    { "HFDR", "Validate", "x\nPP: HFDR" },
-    { "HFDR", "Plan", "x\nPP: HFS" },
-    { nullptr, "Validate", "x" },
-    { nullptr, "Insert", "x\nPP: HFS" },
-    { " F F S ", "Validate", "x\nPP: FFS" },
-    { "hfs", "Calibrate", "x\nPP: HFS" },
-    { "hfs", "Validate", "x" }, // DICOM's code strings are upper case
+    { "HFDR", "Validate", "x\nPP: HFDR", { 0, -1, -1, 0 } },
+    { "HFDR", "Plan", "x\nPP: HFS", { -1, 0, 0, 1 } },
+    { nullptr, "Validate", "x", { -1, 0, 0, 1 } },
+    { nullptr, "Insert", "x\nPP: HFS", { -1, 0, 0, 1 } },
+    { " F F S ", "Validate", "x\nPP: FFS", { 1, 0, 0, 1 } },
+    { "hfs", "Calibrate", "x\nPP: HFS", { -1, 0, 0, 1 } },
+    { "hfs", "Validate", "x", { -1, 0, 0, 1 } }, // DICOM's code strings are upper case
   };
+  vtkLumoraSliceLogic* red = this->Red()->GetLogic();
   for (const Case& c : cases)
   {
     SCOPED_TRACE(std::string(c.Workphase) + " with a validation volume of " +
@@ -392,9 +435,16 @@ TEST_F(AcuvaneModuleGUITest, ThePatientPositionLineIsTheShownVolumesOwn)
     }
     validation->SetMetaDataDictionary(dictionary);
     corners->SetText(2, "x");
+    red->SetSliceOffset(red->GetSliceOffset() + 3.0);
+    const double offset = red->GetSliceOffset();
     this->PressWorkphaseButton(c.Workphase);
     this->Tcl({ "lumora", "interact", "Red", "move", "40", "50" });
     EXPECT_EQ(CornerText(this->Red(), 2), c.Line);
+    vtkMatrix4x4* turn = red->GetSliceNode()->GetSliceToRAS();
+    EXPECT_EQ(std::vector<double>({ turn->GetElement(0, 0), turn->GetElement(0, 1),
+                turn->GetElement(1, 0), turn->GetElement(1, 1) }),
+      std::vector<double>(c.Turn, c.Turn + 4));
+    EXPECT_NEAR(red->GetSliceOffset(), offset, 1e-9) << "the view keeps its slice";
   }
 }
 
@@ -506,17 +556,14 @@ TEST_F(AcuvaneModuleGUITest, WorkphaseButtonsSwitchTheNodeMoveTheWizardAndShowTh
   EXPECT_EQ(this->Relief("Calibrate"), "sunken");
   EXPECT_EQ(this->Relief("Validate"), "groove");
 
-  // Loading shows the new volume; choosing it as the validation volume changes no view.
+  // The host shows what it loads; chosen as the validation volume outside the validation
+  // phase, the views go back to the planning volume.
   vtkSCNXScalarVolumeNode* validation =
     this->Host->LoadVolume((this->Phantom + "/validation.nrrd").c_str());
   ASSERT_EQ(this->ShownVolume(), validation);
   vtkLumoraNodeSelectorWidget::FindSelectorByLabel("Validation volume")->PickNode(validation);
-  EXPECT_EQ(this->ShownVolume(), validation);
+  EXPECT_EQ(this->ShownVolume(), planning);
   EXPECT_EQ(this->Node->GetValidationVolumeNode(), validation);
-  // The views show the planning volume again, as after choosing it.
-  this->Host->GetApplicationLogic()->GetSelectionNode()->SetActiveVolumeID(planning->GetID());
-  this->Host->GetApplicationLogic()->PropagateVolumeSelection(1);
-  ASSERT_EQ(this->ShownVolume(), planning);
   // Before they are shown the later steps carry the names they were made with.
   EXPECT_STREQ(this->Panel->GetWizardWidget()->GetWizardWorkflow()->GetNthStep(3)->GetName(),
     "4/5. Validate");
@@ -555,6 +602,260 @@ TEST_F(AcuvaneModuleGUITest, WorkphaseButtonsSwitchTheNodeMoveTheWizardAndShowTh
   {
     EXPECT_STREQ(workflow->GetNthStep(i)->GetName(), names[i]);
   }
+}
+
+TEST_F(AcuvaneModuleGUITest, TheShownVolumeFollowsTheWorkphaseWhateverMovedTheWizard)
+{
+  vtkSCNXScalarVolumeNode* planning = this->Choose("Planning Volume", "/planning.nrrd");
+  // The validation scans lit white throughout (every voxel above any window): each picture
+  // tells by its pixels which volume it shows, the planning phantom being mostly dark.
+  vtkSCNXScalarVolumeNode* validation = this->LoadLitWhite("/validation.nrrd");
+  vtkSCNXScalarVolumeNode* secondValidation = this->LoadLitWhite("/validation.nrrd");
+  this->ShowInViews(planning);
+  this->App()->Script("proc tk_messageBox {args} { return yes }");
+  const std::string experiment = this->TempDir.Path + "/run1.xml";
+
+  vtkKWWizardWidget* wizard = this->Panel->GetWizardWidget();
+  struct Path
+  {
+    const char* What;
+    std::function<void()> Do;
+    const char* Step;                // the wizard's step, which the node's workphase matches
+    vtkSCNXScalarVolumeNode* Shown;  // in the Red view and on the overlay
+  };
+  const Path paths[] = {
+    { "Next > to Plan", [&] { this->Press(wizard->GetNextButton()); }, "2/4. Plan", planning },
+    { "the validation volume chosen while planning",
+      [&] {
+        vtkLumoraNodeSelectorWidget::FindSelectorByLabel("Validation volume")->PickNode(validation);
+      },
+      "2/4. Plan", planning },
+    { "Next > to Insert", [&] { this->Press(wizard->GetNextButton()); }, "3/4. Insert", planning },
+    { "Next > into Validate", [&] { this->Press(wizard->GetNextButton()); }, "4/4. Validate",
+      validation },
+    { "Validate pressed again", [&] { this->PressWorkphaseButton("Validate"); },
+      "4/4. Validate", validation },
+    { "another validation volume chosen while validating",
+      [&] {
+        vtkLumoraNodeSelectorWidget::FindSelectorByLabel("Validation volume")
+          ->PickNode(secondValidation);
+      },
+      "4/4. Validate", secondValidation },
+    { "< Back", [&] { this->Press(wizard->GetBackButton()); }, "3/4. Insert", planning },
+    { "Finish", [&] { this->Press(wizard->GetFinishButton()); }, "4/4. Validate", secondValidation },
+    { "Plan pressed", [&] { this->PressWorkphaseButton("Plan"); }, "2/4. Plan", planning },
+    { "Validate pressed", [&] { this->PressWorkphaseButton("Validate"); }, "4/4. Validate",
+      secondValidation },
+    { "an experiment saved and loaded while validating",
+      [&] {
+        this->Panel->SaveExperimentButtonCallback(experiment.c_str());
+        this->Panel->LoadExperimentButtonCallback(experiment.c_str());
+      },
+      "4/4. Validate", secondValidation },
+    { "Plan pressed after the load", [&] { this->PressWorkphaseButton("Plan"); }, "2/4. Plan",
+      planning },
+    { "Insert, then Start over from Validate",
+      [&] {
+        this->PressWorkphaseButton("Insert");
+        this->PressWorkphaseButton("Validate");
+        this->Press(wizard->GetOKButton());
+      },
+      "1/4. Calibrate", planning },
+    { "Validate pressed from Calibrate", [&] { this->PressWorkphaseButton("Validate"); },
+      "4/4. Validate", secondValidation },
+    { "a planning volume chosen while validating",
+      [&] {
+        vtkLumoraNodeSelectorWidget::FindSelectorByLabel("Planning Volume")->PickNode(validation);
+      },
+      "1/4. Calibrate", validation },
+  };
+  const char* names[] = { "1/4. Calibrate", "2/4. Plan", "3/4. Insert", "4/4. Validate" };
+  for (const Path& path : paths)
+  {
+    SCOPED_TRACE(path.What);
+    path.Do();
+    this->Settle();
+    ASSERT_STREQ(this->CurrentStep()->GetName(), path.Step);
+    EXPECT_STREQ(names[this->Node->GetCurrentStep()], path.Step) << "the node's workphase";
+    EXPECT_EQ(this->ShownVolume(), path.Shown);
+    EXPECT_EQ(this->Panel->GetSecondaryMonitor()->GetShownVolumeNode(), path.Shown);
+    const bool white = path.Shown != planning;
+    EXPECT_EQ(LitWhite(AcuvanePicture(this->Red()->GetLogic()->GetImageData())), white)
+      << "the Red view's pixels";
+    EXPECT_EQ(LitWhite(AcuvanePicture(
+                AcuvaneGrabRenderWindow(this->Panel->GetOverlayRenderWindow()))),
+      white)
+      << "the overlay's pixels";
+  }
+}
+
+TEST_F(AcuvaneModuleGUITest, AStepWhoseVolumeIsMissingIsRefusedOnThePageAndInTheStatusLine)
+{
+  vtkKWWizardWidget* wizard = this->Panel->GetWizardWidget();
+  struct Refused
+  {
+    const char* What;
+    std::function<void()> Do;
+    const char* Step; // where the wizard and the node stay
+    const char* Message;
+  };
+  const char* noPlanning = "Choose the planning volume first";
+  const char* noValidation = "Choose the validation volume first";
+  const Refused beforeAnyVolume[] = {
+    { "Next >", [&] { this->Press(wizard->GetNextButton()); }, "1/4. Calibrate", noPlanning },
+    { "Finish", [&] { this->Press(wizard->GetFinishButton()); }, "1/4. Calibrate", noPlanning },
+    { "Plan", [&] { this->PressWorkphaseButton("Plan"); }, "1/4. Calibrate", noPlanning },
+  };
+  const Refused withThePlanningVolume[] = {
+    { "Next >", [&] { this->Press(wizard->GetNextButton()); }, "3/4. Insert", noValidation },
+    { "Finish", [&] { this->Press(wizard->GetFinishButton()); }, "3/4. Insert", noValidation },
+    { "Validate", [&] { this->PressWorkphaseButton("Validate"); }, "3/4. Insert", noValidation },
+  };
+  const char* names[] = { "1/4. Calibrate", "2/4. Plan", "3/4. Insert", "4/4. Validate" };
+  const auto expectRefused = [&](const Refused& refused) {
+    SCOPED_TRACE(refused.What);
+    wizard->SetMessageText("");
+    refused.Do();
+    EXPECT_STREQ(this->CurrentStep()->GetName(), refused.Step);
+    EXPECT_STREQ(names[this->Node->GetCurrentStep()], refused.Step) << "the node's workphase";
+    EXPECT_STREQ(wizard->GetMessageText(), refused.Message);
+    EXPECT_EQ(this->Lumora({ "status" }), std::string("Error: ") + refused.Message);
+  };
+  for (const Refused& refused : beforeAnyVolume)
+  {
+    expectRefused(refused);
+  }
+  this->Choose("Planning Volume", "/planning.nrrd");
+  this->PressWorkphaseButton("Insert");
+  for (const Refused& refused : withThePlanningVolume)
+  {
+    expectRefused(refused);
+  }
+
+  // Chosen now, the validation volume takes the refusal off the page and leaves the Red view
+  // on its slice; the wizard then goes on.
+  vtkSCNXScalarVolumeNode* validation =
+    this->Host->LoadVolume((this->Phantom + "/validation.nrrd").c_str());
+  ASSERT_NE(validation, nullptr);
+  vtkLumoraSliceLogic* red = this->Red()->GetLogic();
+  red->SetSliceOffset(-42.0);
+  vtkLumoraNodeSelectorWidget::FindSelectorByLabel("Validation volume")->PickNode(validation);
+  EXPECT_DOUBLE_EQ(red->GetSliceOffset(), -42.0);
+  EXPECT_STREQ(wizard->GetMessageText(), "");
+  this->Press(wizard->GetNextButton());
+  EXPECT_STREQ(this->CurrentStep()->GetName(), "4/4. Validate");
+  EXPECT_EQ(this->Node->GetCurrentStep(), vtkSCNXAcuvaneModuleNode::WORKPHASE_VALIDATION);
+}
+
+TEST_F(AcuvaneModuleGUITest, TheStatusLineSaysWhatToDoInTheStepShownInPlaceOfAnOldError)
+{
+  this->Choose("Planning Volume", "/planning.nrrd");
+  this->Choose("Validation volume", "/validation.nrrd");
+  vtkKWWizardWidget* wizard = this->Panel->GetWizardWidget();
+  struct Move
+  {
+    vtkKWWidget* Button;
+    const char* Hint; // how the status line begins
+  } const moves[] = {
+    { wizard->GetNextButton(), "Plan: click the target" },
+    { wizard->GetNextButton(), "Insert: scroll the Red view" },
+    { wizard->GetFinishButton(), "Validate: click where the needle entered" },
+    { wizard->GetBackButton(), "Insert: scroll the Red view" },
+  };
+  for (const Move& move : moves)
+  {
+    SCOPED_TRACE(move.Hint);
+    vtkLumoraApplication::GetInstance()->ErrorMessage("an earlier failure");
+    this->Press(move.Button);
+    const std::string status = this->Lumora({ "status" });
+    EXPECT_EQ(status.substr(0, std::strlen(move.Hint)), move.Hint) << status;
+  }
+  this->PressWorkphaseButton("Calibrate");
+  EXPECT_EQ(this->Lumora({ "status" }).substr(0, 11), "Calibrate: ");
+}
+
+// File > Quit asks only while the experiment differs from the one saved, loaded or begun; a
+// save says where it went.
+TEST_F(AcuvaneModuleGUITest, QuitAsksWhileTheExperimentIsUnsavedAndASaveSaysWhere)
+{
+  this->Choose("Planning Volume", "/planning.nrrd");
+  // The operator's answers, and a "destroy" that only counts, so that the host stays.
+  this->App()->Script("proc tk_messageBox {args} { incr ::asked; return $::answer }");
+  this->App()->Script("rename destroy acuvaneRealDestroy; proc destroy {args} { incr ::quit }");
+  this->App()->Script("set ::asked 0; set ::quit 0; set ::answer no");
+  const std::string experiment = this->TempDir.Path + "/run 1.xml";
+  const std::string other = this->TempDir.Path + "/run 2.xml";
+  struct Step
+  {
+    const char* What;
+    std::function<void()> Do;
+    const char* Asked; // questions so far
+    const char* Quit;  // quits so far
+  };
+  const Step steps[] = {
+    { "nothing done", [] {}, "0", "1" },
+    { "a plan made, the question declined",
+      [this] { this->Node->SetPlanEntryPoint(1.0, 2.0, 3.0); }, "1", "1" },
+    { "the question answered yes", [this] { this->App()->Script("set ::answer yes"); }, "2",
+      "2" },
+    { "saved", [&] { this->Panel->SaveExperimentButtonCallback(experiment.c_str()); }, "2",
+      "3" },
+    { "another saved, the first loaded",
+      [&] {
+        this->Node->SetPlanTargetPoint(4.0, 5.0, 6.0);
+        this->Panel->SaveExperimentButtonCallback(other.c_str());
+        this->Panel->LoadExperimentButtonCallback(experiment.c_str());
+      },
+      "2", "4" },
+  };
+  for (const Step& step : steps)
+  {
+    SCOPED_TRACE(step.What);
+    step.Do();
+    this->Lumora({ "menu", "File", "Quit" });
+    EXPECT_STREQ(this->App()->Script("set ::asked"), step.Asked);
+    EXPECT_STREQ(this->App()->Script("set ::quit"), step.Quit);
+  }
+  EXPECT_EQ(this->Panel->GetUnsavedWork(), "");
+  this->Node->SetPlanTargetPoint(7.0, 8.0, 9.0);
+  EXPECT_EQ(this->Panel->GetUnsavedWork(), "The experiment has unsaved changes.");
+  this->App()->Script("rename destroy {}; rename acuvaneRealDestroy destroy");
+
+  this->Panel->SaveExperimentButtonCallback(experiment.c_str());
+  EXPECT_EQ(this->Lumora({ "status" }), "Experiment saved to " + experiment);
+}
+
+// "None" in the (hidden) parameter-node selector: the panel, its logic and overlay are left
+// without a node, every control does nothing, and the next Enter makes one again.
+TEST_F(AcuvaneModuleGUITest, NoneAsTheParameterNodeLeavesThePanelWithoutOneUntilTheNextEnter)
+{
+  this->Choose("Planning Volume", "/planning.nrrd");
+  vtkLumoraNodeSelectorWidget::FindSelectorByLabel("ACUVANE Parameters")->PickNode(nullptr);
+  this->Settle();
+  EXPECT_EQ(this->Panel->GetSCNXNode(), nullptr);
+  EXPECT_EQ(this->Panel->GetLogic()->GetAcuvaneModuleNode(), nullptr);
+  EXPECT_EQ(this->Panel->GetSecondaryMonitor()->GetAVNode(), nullptr);
+  vtkKWWizardWidget* wizard = this->Panel->GetWizardWidget();
+  for (const char* button : { "Plan", "Insert", "Validate", "Calibrate" })
+  {
+    this->PressWorkphaseButton(button);
+  }
+  for (vtkKWWidget* button : { static_cast<vtkKWWidget*>(wizard->GetNextButton()),
+         static_cast<vtkKWWidget*>(wizard->GetFinishButton()),
+         static_cast<vtkKWWidget*>(wizard->GetBackButton()) })
+  {
+    this->Press(button);
+  }
+  this->Tcl({ "lumora", "interact", "Red", "key", "w" });
+  this->PressButton(this->Red(), 1, 120, 80);
+  this->Choose("Validation volume", "/validation.nrrd");
+  EXPECT_EQ(this->Panel->GetSCNXNode(), nullptr);
+
+  this->Panel->Enter();
+  vtkSCNXAcuvaneModuleNode* node = this->Panel->GetSCNXNode();
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(this->Panel->GetLogic()->GetAcuvaneModuleNode(), node);
+  EXPECT_EQ(this->Panel->GetSecondaryMonitor()->GetAVNode(), node);
 }
 
 TEST_F(AcuvaneModuleGUITest, TheWizardsOwnNavigationSwitchesTheNode)

@@ -240,15 +240,15 @@ proc acuvaneEntryBeside {w text} {
   EXPECT_EQ(this->Times(), "00:04 00:00 00:00 00:00") << "the labels still follow";
 }
 
-TEST_F(AcuvaneModuleGUITimerTest, AWorkphaseButtonFindsTheWizardWhereverItStands)
+TEST_F(AcuvaneModuleGUITimerTest, NextStopsWhereTheNodeStaysAndAWorkphaseButtonGoesOnFromThere)
 {
-  // Next as far as it goes: the wizard reaches Validate, the node refuses it (no validation
-  // volume) and stays in the insertion.
+  // Next as far as it goes: without a validation volume the wizard stops at Insert, where the
+  // node stays.
   vtkKWWizardWorkflow* workflow = this->Panel->GetWizardWidget()->GetWizardWorkflow();
   while (workflow->AttemptToGoToNextStep())
   {
   }
-  ASSERT_STREQ(workflow->GetCurrentStep()->GetName(), "4/4. Validate");
+  ASSERT_STREQ(workflow->GetCurrentStep()->GetName(), "3/4. Insert");
   ASSERT_EQ(this->Node->GetCurrentStep(), vtkSCNXAcuvaneModuleNode::WORKPHASE_INSERTION);
 
   this->Press("Plan");
@@ -437,6 +437,38 @@ TEST_F(AcuvaneExperimentFileTest, AFileThatDoesNotReadChangesNothingAndSaysSo)
   AcuvaneOperatorMessages messages;
   this->ChooseFile("Save experiment", this->File("no folder/run"));
   EXPECT_TRUE(messages.Has("Could not write experiment file: " + this->File("no folder/run.xml")));
+}
+
+TEST_F(AcuvaneExperimentFileTest, TheStreamFormLoadsAllOrNothingAsTheFileFormDoes)
+{
+  std::ostringstream saved;
+  this->Panel->SaveExperiment(saved);
+  std::string garbled = saved.str();
+  const std::string time = " TimeOnPlanStep=\"130.5\"";
+  ASSERT_NE(garbled.find(time), std::string::npos) << saved.str();
+  garbled.replace(garbled.find(time), time.size(), " TimeOnPlanStep=\"soon\"");
+  for (const std::string& refused : { garbled, std::string(" TableAtScanner=\"1\"\n") })
+  {
+    SCOPED_TRACE(refused);
+    AcuvaneOperatorMessages messages;
+    std::istringstream in(refused);
+    this->Panel->LoadExperiment(in);
+    EXPECT_TRUE(messages.Has("Could not read the experiment"));
+    EXPECT_EQ(this->Values(), this->Saved);
+  }
+
+  this->Panel->ResetAndStartNewExperiment();
+  this->Node->SetTimeOnPlanStep(1.0);
+  ASSERT_NE(this->Values(), this->Saved);
+  // Read to its end before: it is read again from its beginning.
+  std::istringstream in(saved.str());
+  std::string skipped;
+  while (std::getline(in, skipped))
+  {
+  }
+  this->Panel->LoadExperiment(in);
+  EXPECT_EQ(this->Values(), this->Saved);
+  EXPECT_EQ(this->Times(), this->SavedTimes);
 }
 
 TEST_F(AcuvaneExperimentFileTest, TimesOutsideZeroToIntMaxSecondsShowClamped)

@@ -11,6 +11,7 @@
 #include "AcuvaneWindowGrab.h"
 #include "vtkAcuvaneInsertStep.h"
 #include "vtkAcuvanePhantomGenerator.h"
+#include "vtkAcuvaneOverlayGuidance.h"
 #include "vtkAcuvaneSecondaryMonitor.h"
 #include "vtkAcuvaneSliceViewNeedle.h"
 #include "vtkAcuvaneTrackerClient.h"
@@ -302,6 +303,53 @@ TEST_F(AcuvaneTrackedNeedleTest, TheTipGoesWhereTheGeometrySaysUntilTheBoxIsUnch
   EXPECT_NE(this->TipText(0), "");
 }
 
+// The tracked needle is drawn over the planning image while inserting, and measured only
+// against a plan that is there; in other workphases its poses are still taken, not drawn.
+TEST_F(AcuvaneTrackedNeedleTest, TheNeedleIsDrawnOnlyWhileInsertingAndMeasuredOnlyAgainstAPlan)
+{
+  ASSERT_GT(this->Panel->GetSecondaryMonitor()->GetGuidance()->GetDepthLineActors()
+              ->GetNumberOfItems(), 0) << "the plan's marks are drawn to begin with";
+  this->StartSimulator({ "--hold", "0.5", "--rate", "60" });
+  this->Connect(this->Simulator.GetAddress());
+  struct Case
+  {
+    const char* Press;
+    bool Drawn;
+    const char* Text; // on the overlay beside the tip, when drawn
+  } const cases[] = {
+    { "Insert", true, "To target: 25.0 mm   Depth: 25.0 mm" },
+    { "Plan", false, nullptr },
+    { "Reset plan", false, nullptr },
+    { "Insert", true, "" },
+    { "Calibrate", false, nullptr },
+  };
+  vtkAcuvaneSecondaryMonitor* overlay = this->Panel->GetSecondaryMonitor();
+  vtkRenderer* red = this->Red()->GetSliceViewer()->GetRenderWidget()->GetRenderer();
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.Press);
+    this->Lumora({ "widget", this->Found(c.Press), "press" });
+    ASSERT_TRUE(this->WaitForPoses(3)) << this->TrackerStatus();
+    EXPECT_NE(this->TipText(0), "") << "the pose is taken";
+    EXPECT_EQ(overlay->GetRenderer()->HasViewProp(overlay->GetRealTimeNeedleTipActor()), c.Drawn);
+    EXPECT_EQ(
+      AcuvanePicture(AcuvaneGrabRenderWindow(overlay->GetRenderWindow())).Count(IsTipRed) > 0,
+      c.Drawn);
+    EXPECT_EQ(red->HasViewProp(this->Tracking->GetRedViewNeedle()->GetTipActor()), c.Drawn);
+    if (c.Drawn)
+    {
+      EXPECT_EQ(std::string(overlay->GetRealTimeNeedleTipText()->GetInput()), c.Text);
+    }
+  }
+  // After the reset nothing of the old plan is left on the overlay either: path, marks, length.
+  vtkAcuvaneOverlayGuidance* guidance = overlay->GetGuidance();
+  this->Lumora({ "widget", this->Found("Insert"), "press" });
+  EXPECT_FALSE(overlay->GetRenderer()->HasViewProp(guidance->GetOverlayNeedleActor()) &&
+    guidance->GetOverlayNeedleActor()->GetVisibility());
+  EXPECT_EQ(guidance->GetDepthLineActors()->GetNumberOfItems(), 0);
+  EXPECT_STREQ(guidance->GetDepthMeasureText()->GetInput(), "");
+}
+
 TEST_F(AcuvaneTrackedNeedleTest, TheReferenceBodysMotionCancelsOut)
 {
   // Tracker and patient sway together by 30 mm; relative to the reference the tip holds still.
@@ -357,6 +405,20 @@ TEST_F(AcuvaneTrackedNeedleTest, ATrackerThatDiesIsReportedAndAnotherCanBeConnec
   this->Connect(this->Simulator.GetAddress());
   ASSERT_TRUE(this->WaitForPoses(2)) << this->TrackerStatus();
   EXPECT_EQ(this->TrackerStatus(), "Connected to " + this->Simulator.GetAddress());
+
+  // Another address typed while connected is connected to at once; the same one again, or any
+  // typed while not connected, changes nothing.
+  const std::string entry = this->Tracking->GetTrackerAddressEntry()->GetWidget()->GetWidgetName();
+  this->Lumora({ "widget", entry, "type", this->Simulator.GetAddress() });
+  EXPECT_EQ(this->TrackerStatus(), "Connected to " + this->Simulator.GetAddress());
+  const std::string nobody = "127.0.0.1:" + std::to_string(AcuvaneUnusedLoopbackPort());
+  this->Lumora({ "widget", entry, "type", nobody });
+  EXPECT_TRUE(this->WaitFor([&] {
+    return this->TrackerStatus().rfind("Cannot connect to " + nobody, 0) == 0;
+  })) << this->TrackerStatus();
+  EXPECT_EQ(this->Tracking->GetConnectCheckButton()->GetWidget()->GetSelectedState(), 0);
+  this->Lumora({ "widget", entry, "type", this->Simulator.GetAddress() });
+  EXPECT_EQ(this->Tracking->GetTrackerClient()->GetState(), vtkAcuvaneTrackerClient::NotConnected);
 }
 
 TEST_F(AcuvaneTrackedNeedleTest, WhatCannotBeConnectedOrIsNotSeenIsOnTheStatusLine)
@@ -379,11 +441,16 @@ TEST_F(AcuvaneTrackedNeedleTest, WhatCannotBeConnectedOrIsNotSeenIsOnTheStatusLi
     this->Connect(c.Address);
     EXPECT_TRUE(this->WaitFor([&] { return this->TrackerStatus() == c.Expected; })) << this->TrackerStatus();
     EXPECT_EQ(this->Tracking->GetConnectCheckButton()->GetWidget()->GetSelectedState(), 0);
+    EXPECT_EQ(this->Lumora({ "status" }), "Error: " + c.Expected);
   }
 
-  // A tracker streaming other tools: connected, but the needle is not seen.
+  // A tracker streaming other tools: connected (the status line's failure gives way), but the
+  // needle is not seen.
   this->StartSimulator({ "--needle-name", "Pointer", "--rate", "30" });
   this->Connect(this->Simulator.GetAddress());
+  EXPECT_TRUE(this->WaitFor([&] {
+    return this->Lumora({ "status" }) == "Connected to " + this->Simulator.GetAddress();
+  })) << this->Lumora({ "status" });
   EXPECT_TRUE(this->WaitFor([&] { return this->TrackerStatus() == "Needle tool not seen for 1 s"; }))
     << this->TrackerStatus();
   EXPECT_EQ(this->TipText(0), "");

@@ -95,9 +95,11 @@ TEST_F(LumoraApplication, WritesToStandardError)
   ::testing::internal::CaptureStderr();
   this->App->ErrorMessage("cannot read x.nrrd");
   this->App->InformationMessage("slice matrix");
+  this->App->DetailMessage("a dump of every matrix");
   const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("Error: cannot read x.nrrd\n"), std::string::npos) << err;
   EXPECT_NE(err.find("Information: slice matrix\n"), std::string::npos) << err;
+  EXPECT_EQ(err.find("a dump of every matrix"), std::string::npos) << "details stay in the log";
 
   this->App->PrintToStandardErrorOff();
   ::testing::internal::CaptureStderr();

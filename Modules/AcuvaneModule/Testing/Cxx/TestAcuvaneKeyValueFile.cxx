@@ -248,11 +248,11 @@ TEST(AcuvaneKeyValueFile, UnknownKeysCostNoMemory)
   std::istringstream in(garbage + " TableAtScanner=\"4\"\n");
   const std::size_t before = mallinfo2().uordblks;
   const vtkAcuvaneKeyValueFile file(
-    in, [](const std::string& key) { return key == " TableAtScanner"; });
+    in, [](const std::string& key) { return key == "TableAtScanner"; });
   EXPECT_LT(mallinfo2().uordblks - before, std::size_t(64) * 1024);
-  ASSERT_NE(file.Find(" TableAtScanner"), nullptr);
-  EXPECT_EQ(*file.Find(" TableAtScanner"), "4");
-  EXPECT_EQ(file.Find(" k7"), nullptr);
+  ASSERT_NE(file.Find("TableAtScanner"), nullptr);
+  EXPECT_EQ(*file.Find("TableAtScanner"), "4");
+  EXPECT_EQ(file.Find("k7"), nullptr);
 }
 
 // Keys read through a setter raise a modified event; the others are written straight into the

@@ -6,11 +6,15 @@
 #include <vtkCommand.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
+#include <vtkObjectFactory.h>
+#include <vtkOutputWindow.h>
+#include <vtkSmartPointer.h>
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 TEST(AcuvaneModuleLogic, Defaults)
 {
@@ -44,6 +48,37 @@ TEST(AcuvaneModuleLogic, HoldsAndObservesTheParameterNode)
   EXPECT_EQ(logic->GetAcuvaneModuleNode(), nullptr);
   EXPECT_EQ(node->GetReferenceCount(), before);
   EXPECT_FALSE(node->HasObserver(vtkCommand::ModifiedEvent));
+}
+
+namespace
+{
+// The debug lines that reach VTK's output window.
+class DebugLineRecorder : public vtkOutputWindow
+{
+public:
+  static DebugLineRecorder* New();
+  void DisplayDebugText(const char* text) override { this->Lines.push_back(text); }
+  std::vector<std::string> Lines;
+};
+vtkStandardNewMacro(DebugLineRecorder);
+}
+
+// Also in the Release build people run: the lines are switched on per object, not at compile
+// time.
+TEST(AcuvaneModuleLogic, DebugLinesComeOutWhenDebuggingIsOn)
+{
+  vtkNew<DebugLineRecorder> recorder;
+  vtkSmartPointer<vtkOutputWindow> previous = vtkOutputWindow::GetInstance();
+  vtkOutputWindow::SetInstance(recorder);
+  vtkNew<vtkAcuvaneModuleLogic> logic;
+  logic->GetAcuvaneModuleNode();
+  EXPECT_TRUE(recorder->Lines.empty()) << "debugging is off by default";
+  logic->DebugOn();
+  logic->GetAcuvaneModuleNode();
+  vtkOutputWindow::SetInstance(previous);
+  ASSERT_EQ(recorder->Lines.size(), 1u);
+  EXPECT_NE(recorder->Lines[0].find("returning AcuvaneModuleNode address"), std::string::npos)
+    << recorder->Lines[0];
 }
 
 TEST(AcuvaneModuleLogic, ReleasesTheParameterNodeWhenDeleted)

@@ -207,6 +207,20 @@ TEST_F(VolumeFixture, AFileThatCannotBeReadAddsNothing)
   EXPECT_EQ(this->Logic->AddVolumeToScene(this->App, missing.c_str(), Node::VOL_GENERIC), nullptr);
   EXPECT_TRUE(this->Reported("AddArchetypeVolume: can't read this kind of file: " + missing));
   EXPECT_EQ(this->Scene->GetNumberOfNodes(), nodes);
+
+  // Taken for a volume, but its voxels are not all there: it reads as none and takes no role.
+  this->Errors.Clear();
+  const std::string cut = this->Folder + "/cut short.nrrd";
+  std::ofstream(cut) << "NRRD0004\ntype: short\ndimension: 3\nsizes: 4 4 4\nencoding: raw\n"
+                        "endian: little\n\n0123";
+  for (Node::VolumeType role : { Node::VOL_CALIBRATE_PLAN, Node::VOL_VALIDATION })
+  {
+    EXPECT_EQ(this->Logic->AddVolumeToScene(this->App, cut.c_str(), role), nullptr);
+  }
+  EXPECT_TRUE(this->Reported("AddArchetypeVolume: could not read " + cut));
+  EXPECT_EQ(this->ParameterNode->GetPlanningVolumeNode(), nullptr);
+  EXPECT_EQ(this->ParameterNode->GetValidationVolumeNode(), nullptr);
+  EXPECT_TRUE(this->ParameterNode->GetVolumeInformationList().empty());
 }
 
 TEST_F(VolumeFixture, WindowAndLevelAreComputedOnceThenFrozen)

@@ -10,6 +10,7 @@
 #include "vtkSCNXVolumeArchetypeStorageNode.h"
 
 #include <vtkNew.h>
+#include <vtkObjectFactory.h>
 
 #include <gtest/gtest.h>
 
@@ -157,6 +158,12 @@ TEST(SCNXAcuvaneModuleNodeFiles, ReadingRules)
       " TableAtScanner=\"abc\"\n SecondMonitorTranslation=\"3 x \"\n" + base, 5, { 3, 7 } },
     { "carriage returns keep the quote, which ends the number",
       " TableAtScanner=\"-2.5\"\r\n SecondMonitorTranslation=\"4 6 \"\r\n" + base, -2.5, { 4, 6 } },
+    // The key starts at the line's second character, whatever the first is.
+    { "tab-indented lines",
+      "\tTableAtScanner=\"12\"\n\tSecondMonitorTranslation=\"1 2 \"\n" + base, 12, { 1, 2 } },
+    { "any first character; without indentation the key loses its first letter",
+      "TableAtScanner=\"77\"\nxTableAtScanner=\"13\"\n#SecondMonitorTranslation=\"3 4 \"\n" + base,
+      13, { 3, 4 } },
   };
   for (const Case& c : cases)
   {
@@ -170,6 +177,38 @@ TEST(SCNXAcuvaneModuleNodeFiles, ReadingRules)
     EXPECT_DOUBLE_EQ(node->GetSecondMonitorTranslation()[0], c.translation[0]);
     EXPECT_DOUBLE_EQ(node->GetSecondMonitorTranslation()[1], c.translation[1]);
   }
+}
+
+namespace
+{
+// A node whose calibration part is its own: the experiment must go through it.
+class OwnCalibrationNode : public vtkSCNXAcuvaneModuleNode
+{
+public:
+  static OwnCalibrationNode* New();
+  void SaveClibration(ostream& of) override { of << " Own=\"calibration\"\n"; }
+  bool LoadCalibration(istream&) override
+  {
+    ++this->CalibrationsLoaded;
+    return true;
+  }
+  int CalibrationsLoaded = 0;
+};
+vtkStandardNewMacro(OwnCalibrationNode);
+}
+
+TEST(SCNXAcuvaneModuleNodeFiles, TheExperimentGoesThroughTheVirtualCalibration)
+{
+  vtkNew<OwnCalibrationNode> node;
+  node->SetTableAtScanner(3);
+  std::ostringstream out;
+  node->SaveExperiment(out);
+  EXPECT_EQ(out.str().rfind(" Own=\"calibration\"\n", 0), 0u) << out.str();
+  EXPECT_EQ(out.str().find(" TableAtScanner="), std::string::npos) << out.str();
+
+  std::istringstream in(out.str());
+  EXPECT_TRUE(node->LoadExperiment(in));
+  EXPECT_EQ(node->CalibrationsLoaded, 1);
 }
 
 TEST(SCNXAcuvaneModuleNodeFiles, UnreadableStreamChangesNothing)
