@@ -593,7 +593,11 @@ double vtkSCNXAcuvaneModuleNode::GetInPlaneAngleError()
 void vtkSCNXAcuvaneModuleNode::SaveClibration(ostream& of)
 {
   CalibrationEntries().Write(of, *this, FileIndent, "");
-  VersionEntries().Write(of, *this, FileIndent, "");
+  // Within an experiment the version is its last entry, after the experiment's own.
+  if (!this->SavingExperiment)
+  {
+    VersionEntries().Write(of, *this, FileIndent, "");
+  }
   of.flush();
 }
 
@@ -609,7 +613,9 @@ bool vtkSCNXAcuvaneModuleNode::LoadCalibration(istream& file)
 void vtkSCNXAcuvaneModuleNode::SaveExperiment(ostream& of)
 {
   // Through the virtual slot: a subclass's calibration takes part.
+  this->SavingExperiment = true;
   this->SaveClibration(of);
+  this->SavingExperiment = false;
   ExperimentEntries().Write(of, *this, FileIndent, "");
   SeriesEntries().Write(of, *this, FileIndent, "");
   VersionEntries().Write(of, *this, FileIndent, "");

@@ -368,6 +368,8 @@ private:
   SeriesRecord ExperimentPlanningSeries;
   SeriesRecord ExperimentValidationSeries;
   std::string FileVersion;
+  // While SaveExperiment has the calibration written, which then leaves the version line to it.
+  bool SavingExperiment = false;
   std::vector<OverlayHardware> HardwareList;
 };
 
