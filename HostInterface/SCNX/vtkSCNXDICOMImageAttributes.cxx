@@ -32,16 +32,33 @@ public:
 
   bool IsDICOM = false;
 
-  // Walks the top level up to the Pixel Data or the end of the file.
+  // Walks the top level up to the Pixel Data or the end of the file. An explicit data set
+  // with a VR that is no VR is walked again from its start as implicit, as GDCM reads it.
   bool Walk()
   {
     while (this->At() < this->Length && !this->Deflated)
     {
+      const uint64_t start = this->At();
       uint32_t tag = 0, length = 0;
       std::string vr;
       if (!this->Element(tag, vr, length))
       {
         return false;
+      }
+      if ((tag >> 16) != 2 && !this->DataSetStart)
+      {
+        this->DataSetStart = start;
+      }
+      if (!vr.empty() && !ValidVR(vr))
+      {
+        if (!this->Explicit || this->WalkedImplicit)
+        {
+          return false;
+        }
+        this->Explicit = false;
+        this->WalkedImplicit = true;
+        this->In.seekg(static_cast<std::streamoff>(this->DataSetStart));
+        continue;
       }
       if (tag == PixelDataTag)
       {
@@ -61,6 +78,11 @@ public:
 
 private:
   uint64_t At() { return static_cast<uint64_t>(this->In.tellg()); }
+
+  static bool ValidVR(const std::string& vr)
+  {
+    return vr.size() == 2 && vr[0] >= 'A' && vr[0] <= 'Z' && vr[1] >= 'A' && vr[1] <= 'Z';
+  }
 
   bool Bytes(char* into, int count)
   {
@@ -123,6 +145,11 @@ private:
     }
     if (length > this->Length - std::min(this->Length, this->At()))
     {
+      // GDCM allocates the value before it finds the file too short.
+      this->Found.ClaimsBeyondFile = true;
+      this->Found.ClaimingTag = tag;
+      this->Found.ClaimedLength = length;
+      this->Found.ClaimHeld = this->Length - std::min(this->Length, this->At());
       return false;
     }
     long long* number = this->Wanted(tag);
@@ -213,6 +240,8 @@ private:
   std::ifstream In;
   uint64_t Length = 0;
   bool Explicit = true;
+  bool WalkedImplicit = false;
+  uint64_t DataSetStart = 0;
   bool BigEndian = false;
   long long TransferSyntaxRead = 0;
   vtkSCNXDICOMImageAttributes& Found;

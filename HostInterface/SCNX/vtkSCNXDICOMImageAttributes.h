@@ -6,8 +6,10 @@
 ///
 /// Contracts:
 /// - Files with a preamble, "DICM" and a file meta header only, in implicit or explicit VR
-///   little endian or explicit big endian; anything else (a deflated data set, a file cut
-///   inside an element, sequences nested deeper than 16 levels) gives Known false.
+///   little endian or explicit big endian (an explicit data set with a VR that is no VR is
+///   walked again as implicit, as GDCM reads it); anything else (a deflated data set, an
+///   element claiming more bytes than the file holds, sequences nested deeper than 16 levels)
+///   gives Known false.
 /// - An attribute the file does not give is -1.
 #ifndef vtkSCNXDICOMImageAttributes_h
 #define vtkSCNXDICOMImageAttributes_h
@@ -32,6 +34,12 @@ struct vtkSCNXDICOMImageAttributes
   uint64_t PixelDataLength = 0;
   uint64_t PixelDataHeld = 0;
 
+  /// An element claims a value longer than the rest of the file (GDCM would allocate it):
+  /// its tag ((group << 16) | element), the length claimed and the bytes left. Known is false.
+  bool ClaimsBeyondFile = false;
+  uint32_t ClaimingTag = 0;
+  uint64_t ClaimedLength = 0;
+  uint64_t ClaimHeld = 0;
   /// The bytes the attributes say one frame's pixels take; 0 when one of them is missing.
   uint64_t FrameBytes() const;
 

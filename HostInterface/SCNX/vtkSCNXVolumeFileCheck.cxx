@@ -795,9 +795,21 @@ std::string vtkSCNXVolumeFileCheck::CheckMetaHeaders(
 
 std::string vtkSCNXVolumeFileCheck::CheckDICOMImages(const std::vector<std::string>& files)
 {
+  const uint64_t ClaimBeyondFileLimit = 16u << 20;
   for (const std::string& file : files)
   {
     const vtkSCNXDICOMImageAttributes image = vtkSCNXDICOMImageAttributes::Read(file);
+    // A file cut inside an element is left to the series scan, which names it; a claim far
+    // beyond the file would have GDCM allocate it first.
+    if (image.ClaimsBeyondFile && image.ClaimedLength - image.ClaimHeld > ClaimBeyondFileLimit)
+    {
+      char tag[16];
+      std::snprintf(tag, sizeof(tag), "(%04X,%04X)", image.ClaimingTag >> 16,
+        image.ClaimingTag & 0xFFFFu);
+      return "slice " + Describe(file) + ": element " + tag + " claims " +
+        std::to_string(image.ClaimedLength) + " bytes; the file holds " +
+        std::to_string(image.ClaimHeld) + " more";
+    }
     if (!image.Known)
     {
       continue;

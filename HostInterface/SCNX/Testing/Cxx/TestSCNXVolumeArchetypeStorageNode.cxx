@@ -493,6 +493,11 @@ TEST(vtkSCNXVolumeArchetypeStorageNode, BadFilesGiveAClearErrorAndLeaveTheVolume
   const std::string claimsSlice = WriteSeries(claims, 2, [](std::string bytes) {
     return bytes.replace(bytes.find(std::string("\xe0\x7f\x10\0", 4)) + 4, 4, "\xf0\xff\xff\xff");
   });
+  // The patient's name (implicit VR) claiming 2 GiB, which GDCM would allocate.
+  const std::string nameClaims = dir.Path + "/name claims 2 GiB";
+  const std::string nameClaimsSlice = WriteSeries(nameClaims, 1, [](std::string bytes) {
+    return bytes.replace(bytes.find(std::string("\x10\0\x10\0", 4)) + 4, 4, "\xf0\xff\xff\x7f");
+  });
   // Slices placed from their tags: a position that is no number, two slices at one position.
   const std::string nanPosition = dir.Path + "/nan position";
   WriteSeries(nanPosition, 1, SetValue(std::string("\x20\0\x32\0", 4), "nan\\0\\0"));
@@ -585,6 +590,7 @@ TEST(vtkSCNXVolumeArchetypeStorageNode, BadFilesGiveAClearErrorAndLeaveTheVolume
     { bits32, 1, "slice '" + bits32Slice + "' has Bits Allocated 32 and Bits Stored 16" },
     { bits32Slice, 1, "slice '" + bits32Slice + "' has Bits Allocated 32" },
     { claims, 1, "slice '" + claimsSlice + "' claims 4294967280 bytes of pixel data; the file holds 12" },
+    { nameClaims, 1, "slice '" + nameClaimsSlice + "': element (0010,0010) claims 2147483632" },
     { nanPosition, 1, "slice IM0002.dcm has no valid Image Position" },
     { duplicate, 1, "IM0002.dcm" },
     { colonForm, 1, "its data file pattern 's%d.raw 1 3 0' does not number" },
