@@ -124,6 +124,13 @@ void vtkAcuvaneTrackingPanel::CreateConnectionEntries(vtkKWWidget* parent)
     return made;
   };
   this->TrackerAddressEntry = entry(TrackerAddressSetting, "Tracker address:", 24);
+  // A session that starts a tracker of its own (the simulator of `./acuvane run`) offers its
+  // address over the one remembered, which stays remembered unless the operator types another.
+  const char* offered = std::getenv("ACUVANE_TRACKER_ADDRESS");
+  if (offered && *offered)
+  {
+    this->TrackerAddressEntry->GetWidget()->SetValue(offered);
+  }
   this->NeedleToolEntry = entry(NeedleToolSetting, "Needle tool:", 20);
   this->ReferenceToolEntry = entry(ReferenceToolSetting, "Reference body:", 20);
   this->TrackerStatusLabel = vtkAcuvaneStep::CreateWidgetIn<vtkKWLabel>(parent);

@@ -49,6 +49,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -660,4 +661,34 @@ TEST_F(AcuvaneTrackedNeedleTest, ShuttingTheModuleDownStopsTrackingAndLogging)
     this->App()->Script("update");
   }
   EXPECT_EQ(Lines(log).size(), lines);
+}
+
+TEST_F(AcuvaneTrackedNeedleTest, ASessionsOwnTrackerIsOfferedOverTheRememberedAddress)
+{
+  this->App()->SetRegistryValue("TrackerAddress", "scanner-room:11111");
+  vtkKWWidget* page = this->Tracking->GetTrackerAddressEntry()->GetParent();
+  struct Case
+  {
+    const char* Offered;
+    const char* Shown;
+  };
+  for (const Case& c : { Case{ "localhost:23456", "localhost:23456" },
+         Case{ "", "scanner-room:11111" }, Case{ nullptr, "scanner-room:11111" } })
+  {
+    SCOPED_TRACE(c.Offered ? c.Offered : "(none)");
+    if (c.Offered)
+    {
+      setenv("ACUVANE_TRACKER_ADDRESS", c.Offered, 1);
+    }
+    else
+    {
+      unsetenv("ACUVANE_TRACKER_ADDRESS");
+    }
+    vtkNew<vtkAcuvaneTrackingPanel> panel;
+    panel->CreateConnectButton(page);
+    panel->CreateConnectionEntries(page);
+    EXPECT_EQ(std::string(panel->GetTrackerAddressEntry()->GetWidget()->GetValue()), c.Shown);
+    // Offered, not remembered.
+    EXPECT_EQ(this->App()->GetRegistryValue("TrackerAddress"), "scanner-room:11111");
+  }
 }
