@@ -869,10 +869,10 @@ int vtkSCNXITKImageReader::Read()
     // Counts and file patterns ITK would loop or overrun on, then a missing data file: ITK's
     // own report of it gives no reason.
     const char* ioClass = io->GetNameOfClass();
-    this->ErrorText = vtkSCNXVolumeFileCheck::CheckKeys(ioClass, files[0]);
+    this->ErrorText = vtkSCNXVolumeFileCheck::CheckDimensions(ioClass, files[0]);
     if (this->ErrorText.empty())
     {
-      this->ErrorText = vtkSCNXVolumeFileCheck::CheckDimensions(ioClass, files[0]);
+      this->ErrorText = vtkSCNXVolumeFileCheck::CheckKeys(ioClass, files[0]);
     }
     if (this->ErrorText.empty())
     {

@@ -477,9 +477,27 @@ std::string vtkSCNXVolumeFileCheck::CheckKeys(const std::string& ioClass, const 
   std::ifstream in(header.c_str(), std::ios::binary);
   std::string line;
   std::string::size_type key = 0;
+  int number = 0;
+  bool valueFollows = false;
   while (std::getline(in, line) && line.size() < LongestHeaderLine)
   {
+    ++number;
     const auto separator = MetaImageSeparator(line);
+    // A line that is no key's value and has no separator starts a key that swallows the lines
+    // after it, "ElementDataFile" among them: the reader then takes the voxels for more of the
+    // header and loops for ever on a count it finds there.
+    const bool blank = Trim(line).empty();
+    if (separator == std::string::npos && !blank && !valueFollows &&
+      line.size() < LongestMetaImageKey)
+    {
+      return "its header's line " + std::to_string(number) +
+        " has no '=' or ':', which would join it to the lines after it";
+    }
+    if (!blank)
+    {
+      // An empty value is read from the next line.
+      valueFollows = separator != std::string::npos && Trim(line.substr(separator + 1)).empty();
+    }
     key += separator == std::string::npos ? line.size() + 1 : separator;
     if (key >= LongestMetaImageKey)
     {

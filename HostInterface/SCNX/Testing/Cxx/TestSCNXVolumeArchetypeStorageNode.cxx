@@ -440,6 +440,11 @@ TEST(vtkSCNXVolumeArchetypeStorageNode, BadFilesGiveAClearErrorAndLeaveTheVolume
   const std::string manyDims = AcuvaneWriteFile(dir.Path + "/many-dims.mha",
     "ObjectType = Image\nNDims = 11111111111111111111111111111111113\nDimSize = 100000 100000 "
     "100000\nElementType = MEUDOT_BLE\nElementDa\x8c\x9e\xb9\x96\x93\x9a\xdf\xcc LOCAL\n");
+  // A line without a separator joins "ElementDataFile" to its key: ITK's reader then takes the
+  // voxels for header (and looped for ever on a count the fuzzer put there).
+  const std::string joined = AcuvaneWriteFile(dir.Path + "/joined-key.mha",
+    "ObjectType = Image\nNDims = 3\nDimSize = 2 2 2\nElementType = MET_SHORT\n"
+    "ElementByteOrderMSB False\nElementDataFile = LOCAL\n" + std::string(16, '\0'));
   const auto shortsWithDims = [](const std::string& ndims) {
     return "ObjectType = Image\nNDims =" + ndims +
       "\nDimSize = 5 4 3\nElementType = MET_SHORT\nElementDataFile = LOCAL\n";
@@ -590,6 +595,7 @@ TEST(vtkSCNXVolumeArchetypeStorageNode, BadFilesGiveAClearErrorAndLeaveTheVolume
     { bits32, 1, "slice '" + bits32Slice + "' has Bits Allocated 32 and Bits Stored 16" },
     { bits32Slice, 1, "slice '" + bits32Slice + "' has Bits Allocated 32" },
     { claims, 1, "slice '" + claimsSlice + "' claims 4294967280 bytes of pixel data; the file holds 12" },
+    { joined, 1, "its header's line 5 has no '=' or ':', which would join it to the lines after it" },
     { nameClaims, 1, "slice '" + nameClaimsSlice + "': element (0010,0010) claims 2147483632" },
     { nanPosition, 1, "slice IM0002.dcm has no valid Image Position" },
     { duplicate, 1, "IM0002.dcm" },
