@@ -80,6 +80,12 @@ std::string::size_type MetaImageSeparator(const std::string& line)
   return line.find_first_of("=:");
 }
 
+// A MetaImage line's key as ITK's reader compares it: a C string, so up to a NUL.
+std::string MetaImageKey(const std::string& line, std::string::size_type separator)
+{
+  return Lower(Trim(line.substr(0, std::min(separator, line.find('\0')))));
+}
+
 DataLocation LocateNRRD(const std::string& header)
 {
   DataLocation where;
@@ -152,7 +158,7 @@ DataLocation LocateMetaImage(const std::string& header)
     {
       continue;
     }
-    const std::string key = Lower(Trim(line.substr(0, separator)));
+    const std::string key = MetaImageKey(line, separator);
     const std::string value = Trim(line.substr(separator + 1));
     if (key == "compresseddata")
     {
@@ -301,7 +307,8 @@ std::vector<std::string> HeaderValues(const std::string& header, bool nrrd, cons
     {
       continue;
     }
-    const std::string name = Lower(Trim(line.substr(0, separator)));
+    const std::string name =
+      nrrd ? Lower(Trim(line.substr(0, separator))) : MetaImageKey(line, separator);
     if (name == key)
     {
       values.push_back(Trim(line.substr(separator + (nrrd ? 2 : 1))));
@@ -506,7 +513,7 @@ std::string vtkSCNXVolumeFileCheck::CheckKeys(const std::string& ioClass, const 
     }
     if (separator != std::string::npos)
     {
-      if (Lower(Trim(line.substr(0, separator))) == "elementdatafile")
+      if (MetaImageKey(line, separator) == "elementdatafile")
       {
         break;
       }

@@ -445,6 +445,11 @@ TEST(vtkSCNXVolumeArchetypeStorageNode, BadFilesGiveAClearErrorAndLeaveTheVolume
   const std::string joined = AcuvaneWriteFile(dir.Path + "/joined-key.mha",
     "ObjectType = Image\nNDims = 3\nDimSize = 2 2 2\nElementType = MET_SHORT\n"
     "ElementByteOrderMSB False\nElementDataFile = LOCAL\n" + std::string(16, '\0'));
+  // A key cut by a NUL is the key before it, as ITK's reader compares keys: here the data file
+  // pattern with a zero step (SIGFPE).
+  const std::string nulKey = AcuvaneWriteFile(dir.Path + "/nul-in-key.mha",
+    "ObjectType: Image\nNDims: 3\nDimSize: 1 2 3\nElementType: MET_SHORT\nElementDataFile" +
+      std::string(8, '\0') + ": s% 1 3 0\n");
   const auto shortsWithDims = [](const std::string& ndims) {
     return "ObjectType = Image\nNDims =" + ndims +
       "\nDimSize = 5 4 3\nElementType = MET_SHORT\nElementDataFile = LOCAL\n";
@@ -595,6 +600,7 @@ TEST(vtkSCNXVolumeArchetypeStorageNode, BadFilesGiveAClearErrorAndLeaveTheVolume
     { bits32, 1, "slice '" + bits32Slice + "' has Bits Allocated 32 and Bits Stored 16" },
     { bits32Slice, 1, "slice '" + bits32Slice + "' has Bits Allocated 32" },
     { claims, 1, "slice '" + claimsSlice + "' claims 4294967280 bytes of pixel data; the file holds 12" },
+    { nulKey, 1, "its data file pattern 's% 1 3 0' does not number" },
     { joined, 1, "its header's line 5 has no '=' or ':', which would join it to the lines after it" },
     { nameClaims, 1, "slice '" + nameClaimsSlice + "': element (0010,0010) claims 2147483632" },
     { nanPosition, 1, "slice IM0002.dcm has no valid Image Position" },
