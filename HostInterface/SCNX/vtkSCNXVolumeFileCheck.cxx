@@ -839,6 +839,13 @@ std::string vtkSCNXVolumeFileCheck::CheckDICOMImages(const std::vector<std::stri
     {
       continue;
     }
+    // GDCM asserts on any other count of samples.
+    const long long samples = image.SamplesPerPixel;
+    if (samples >= 0 && samples != 1 && samples != 3 && samples != 4)
+    {
+      return "slice " + Describe(file) + " has " + std::to_string(samples) +
+        " samples per pixel; slices of 1 (or 3 or 4) are read";
+    }
     // GDCM asserts on 32 bits with some of them unused, and decodes no other depths here.
     const long long allocated = image.BitsAllocated;
     const long long stored = image.BitsStored < 0 ? allocated : image.BitsStored;

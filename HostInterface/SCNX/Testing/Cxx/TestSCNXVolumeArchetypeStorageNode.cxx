@@ -499,6 +499,9 @@ TEST(vtkSCNXVolumeArchetypeStorageNode, BadFilesGiveAClearErrorAndLeaveTheVolume
   const std::string bits32 = dir.Path + "/bits 32";
   const std::string bits32Slice =
     WriteSeries(bits32, 1, SetValue(std::string("\x28\0\0\x01", 4), std::string("\x20\0", 2)));
+  const std::string samples = dir.Path + "/2 samples";
+  const std::string samplesSlice =
+    WriteSeries(samples, 1, SetValue(std::string("\x28\0\x02\0", 4), std::string("\x02\0", 2)));
   const std::string claims = dir.Path + "/claims 4 GiB";
   const std::string claimsSlice = WriteSeries(claims, 2, [](std::string bytes) {
     return bytes.replace(bytes.find(std::string("\xe0\x7f\x10\0", 4)) + 4, 4, "\xf0\xff\xff\xff");
@@ -599,6 +602,7 @@ TEST(vtkSCNXVolumeArchetypeStorageNode, BadFilesGiveAClearErrorAndLeaveTheVolume
     { cutShort, 1, "slice '" + droppedSlice + "' cannot be read as DICOM" },
     { bits32, 1, "slice '" + bits32Slice + "' has Bits Allocated 32 and Bits Stored 16" },
     { bits32Slice, 1, "slice '" + bits32Slice + "' has Bits Allocated 32" },
+    { samples, 1, "slice '" + samplesSlice + "' has 2 samples per pixel" },
     { claims, 1, "slice '" + claimsSlice + "' claims 4294967280 bytes of pixel data; the file holds 12" },
     { nulKey, 1, "its data file pattern 's% 1 3 0' does not number" },
     { joined, 1, "its header's line 5 has no '=' or ':', which would join it to the lines after it" },
