@@ -33,8 +33,38 @@ public:
   bool IsDICOM = false;
 
   // Walks the top level up to the Pixel Data or the end of the file. An explicit data set
-  // with a VR that is no VR is walked again from its start as implicit, as GDCM reads it.
+  // that cannot be walked (a VR that is no VR, a value beyond the end) is walked again from its
+  // start as implicit, as GDCM reads it then.
   bool Walk()
+  {
+    if (this->WalkOnce())
+    {
+      return true;
+    }
+    if (!this->Explicit || this->WalkedImplicit || !this->DataSetStart || this->Deflated)
+    {
+      return false;
+    }
+    this->Explicit = false;
+    this->WalkedImplicit = true;
+    this->In.clear();
+    this->In.seekg(static_cast<std::streamoff>(this->DataSetStart));
+    const bool claimed = this->Found.ClaimsBeyondFile;
+    const vtkSCNXDICOMImageAttributes explicitFound = this->Found;
+    if (this->WalkOnce())
+    {
+      return true;
+    }
+    // Of the two readings, the larger claim is what GDCM may allocate.
+    if (claimed && explicitFound.ClaimedLength > this->Found.ClaimedLength)
+    {
+      this->Found = explicitFound;
+    }
+    return false;
+  }
+
+private:
+  bool WalkOnce()
   {
     while (this->At() < this->Length && !this->Deflated)
     {
@@ -51,14 +81,7 @@ public:
       }
       if (!vr.empty() && !ValidVR(vr))
       {
-        if (!this->Explicit || this->WalkedImplicit)
-        {
-          return false;
-        }
-        this->Explicit = false;
-        this->WalkedImplicit = true;
-        this->In.seekg(static_cast<std::streamoff>(this->DataSetStart));
-        continue;
+        return false;
       }
       if (tag == PixelDataTag)
       {
@@ -76,12 +99,14 @@ public:
     return true;
   }
 
-private:
   uint64_t At() { return static_cast<uint64_t>(this->In.tellg()); }
 
   static bool ValidVR(const std::string& vr)
   {
-    return vr.size() == 2 && vr[0] >= 'A' && vr[0] <= 'Z' && vr[1] >= 'A' && vr[1] <= 'Z';
+    static const std::set<std::string> known = { "AE", "AS", "AT", "CS", "DA", "DS", "DT", "FD",
+      "FL", "IS", "LO", "LT", "OB", "OD", "OF", "OL", "OV", "OW", "PN", "SH", "SL", "SQ", "SS",
+      "ST", "SV", "TM", "UC", "UI", "UL", "UN", "UR", "US", "UT", "UV" };
+    return known.count(vr) != 0;
   }
 
   bool Bytes(char* into, int count)
@@ -141,9 +166,14 @@ private:
   {
     if (length == Undefined)
     {
-      return depth < DeepestNesting && this->Items(depth + 1);
+      if (depth >= DeepestNesting)
+      {
+        this->TooDeep = true;
+        return false;
+      }
+      return this->Items(depth + 1);
     }
-    if (length > this->Length - std::min(this->Length, this->At()))
+    if (this->In && length > this->Length - std::min(this->Length, this->At()))
     {
       // GDCM allocates the value before it finds the file too short.
       this->Found.ClaimsBeyondFile = true;
@@ -235,6 +265,7 @@ private:
 
 public:
   bool Deflated = false;
+  bool TooDeep = false;
 
 private:
   std::ifstream In;
@@ -264,5 +295,6 @@ vtkSCNXDICOMImageAttributes vtkSCNXDICOMImageAttributes::Read(const std::string&
   ElementWalker walker(file, attributes);
   const bool walked = walker.IsDICOM && walker.Walk();
   attributes.Known = walked && !walker.Deflated;
+  attributes.Damaged = walker.IsDICOM && !walked && !walker.Deflated && !walker.TooDeep;
   return attributes;
 }

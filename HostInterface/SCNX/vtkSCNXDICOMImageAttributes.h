@@ -34,6 +34,9 @@ struct vtkSCNXDICOMImageAttributes
   uint64_t PixelDataLength = 0;
   uint64_t PixelDataHeld = 0;
 
+  /// The file begins as DICOM but its elements cannot be walked either way GDCM reads them
+  /// (explicit, then implicit): GDCM's own reading of it is anybody's guess.
+  bool Damaged = false;
   /// An element claims a value longer than the rest of the file (GDCM would allocate it):
   /// its tag ((group << 16) | element), the length claimed and the bytes left. Known is false.
   bool ClaimsBeyondFile = false;

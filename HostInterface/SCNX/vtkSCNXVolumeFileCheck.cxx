@@ -820,13 +820,12 @@ std::string vtkSCNXVolumeFileCheck::CheckMetaHeaders(
 
 std::string vtkSCNXVolumeFileCheck::CheckDICOMImages(const std::vector<std::string>& files)
 {
-  const uint64_t ClaimBeyondFileLimit = 16u << 20;
   for (const std::string& file : files)
   {
     const vtkSCNXDICOMImageAttributes image = vtkSCNXDICOMImageAttributes::Read(file);
-    // A file cut inside an element is left to the series scan, which names it; a claim far
-    // beyond the file would have GDCM allocate it first.
-    if (image.ClaimsBeyondFile && image.ClaimedLength - image.ClaimHeld > ClaimBeyondFileLimit)
+    // GDCM allocates what an element claims before it finds the file too short, and its
+    // readings of a damaged file are many: no claim beyond the end reaches it.
+    if (image.ClaimsBeyondFile)
     {
       char tag[16];
       std::snprintf(tag, sizeof(tag), "(%04X,%04X)", image.ClaimingTag >> 16,
@@ -834,6 +833,11 @@ std::string vtkSCNXVolumeFileCheck::CheckDICOMImages(const std::vector<std::stri
       return "slice " + Describe(file) + ": element " + tag + " claims " +
         std::to_string(image.ClaimedLength) + " bytes; the file holds " +
         std::to_string(image.ClaimHeld) + " more";
+    }
+    if (image.Damaged)
+    {
+      return "slice " + Describe(file) + " is a damaged DICOM file: its elements cannot be read "
+        "one after the other";
     }
     if (!image.Known)
     {

@@ -506,6 +506,12 @@ TEST(vtkSCNXVolumeArchetypeStorageNode, BadFilesGiveAClearErrorAndLeaveTheVolume
   const std::string claimsSlice = WriteSeries(claims, 2, [](std::string bytes) {
     return bytes.replace(bytes.find(std::string("\xe0\x7f\x10\0", 4)) + 4, 4, "\xf0\xff\xff\xff");
   });
+  // Cut inside the header of the patient's name: the elements cannot be read one after the
+  // other to the end (GDCM's own readings of such files allocated gigabytes).
+  const std::string misread = dir.Path + "/misread";
+  const std::string misreadSlice = WriteSeries(misread, 1, [](std::string bytes) {
+    return bytes.substr(0, bytes.find(std::string("\x10\0\x10\0", 4)) + 5);
+  });
   // The patient's name (implicit VR) claiming 2 GiB, which GDCM would allocate.
   const std::string nameClaims = dir.Path + "/name claims 2 GiB";
   const std::string nameClaimsSlice = WriteSeries(nameClaims, 1, [](std::string bytes) {
@@ -599,13 +605,14 @@ TEST(vtkSCNXVolumeArchetypeStorageNode, BadFilesGiveAClearErrorAndLeaveTheVolume
     { meta, 1, "its data file '" + metaData + "' holds 50 bytes of voxels where the header gives 120" },
     { cutPixels, 1, "slice '" + cutSlice + "' is cut short: it holds 2 bytes of pixel data of 12" },
     { cutPixels + "/IM0001.dcm", 1, "slice '" + cutSlice + "' is cut short" },
-    { cutShort, 1, "slice '" + droppedSlice + "' cannot be read as DICOM" },
+    { cutShort, 1, "slice '" + droppedSlice + "': element (0010,0020) claims 18 bytes; the file holds 16 more" },
     { bits32, 1, "slice '" + bits32Slice + "' has Bits Allocated 32 and Bits Stored 16" },
     { bits32Slice, 1, "slice '" + bits32Slice + "' has Bits Allocated 32" },
     { samples, 1, "slice '" + samplesSlice + "' has 2 samples per pixel" },
     { claims, 1, "slice '" + claimsSlice + "' claims 4294967280 bytes of pixel data; the file holds 12" },
     { nulKey, 1, "its data file pattern 's% 1 3 0' does not number" },
     { joined, 1, "its header's line 5 has no '=' or ':', which would join it to the lines after it" },
+    { misread, 1, "slice '" + misreadSlice + "' is a damaged DICOM file" },
     { nameClaims, 1, "slice '" + nameClaimsSlice + "': element (0010,0010) claims 2147483632" },
     { nanPosition, 1, "slice IM0002.dcm has no valid Image Position" },
     { duplicate, 1, "IM0002.dcm" },
