@@ -1,3 +1,5 @@
+#include <gdcmScanner.h>
+
 #include "vtkSCNXVolumeFileCheck.h"
 
 #include "vtkFilePath.h"
@@ -12,6 +14,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <vector>
+#include <cmath>
+#include <map>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -890,8 +895,98 @@ std::string vtkSCNXVolumeFileCheck::CheckDICOMImages(const std::vector<std::stri
 
 std::string vtkSCNXVolumeFileCheck::CheckDICOMFolder(const std::string& directory)
 {
-  const std::string entry = CheckFolderEntries(directory);
-  return entry.empty() ? CheckDICOMImages(FilesIn(directory)) : entry;
+  std::string problem = CheckFolderEntries(directory);
+  const std::vector<std::string> files = FilesIn(directory);
+  problem = problem.empty() ? CheckDICOMImages(files) : problem;
+  return problem.empty() ? CheckSeriesOrder(files) : problem;
+}
+
+std::string vtkSCNXVolumeFileCheck::CheckSeriesOrder(const std::vector<std::string>& files)
+{
+  const gdcm::Tag seriesTag(0x0020, 0x000e), instanceTag(0x0020, 0x0013),
+    positionTag(0x0020, 0x0032), orientationTag(0x0020, 0x0037);
+  gdcm::Scanner scanner;
+  for (const gdcm::Tag& tag : { seriesTag, instanceTag, positionTag, orientationTag })
+  {
+    scanner.AddTag(tag);
+  }
+  if (!scanner.Scan(files))
+  {
+    return "";
+  }
+  auto text = [&scanner](const std::string& file, const gdcm::Tag& tag) {
+    const char* value = scanner.GetValue(file.c_str(), tag);
+    return Trim(std::string(value ? value : ""));
+  };
+  auto numbers = [&text](const std::string& file, const gdcm::Tag& tag, std::vector<double>& into) {
+    std::istringstream values(text(file, tag));
+    std::string value;
+    into.clear();
+    while (std::getline(values, value, '\\'))
+    {
+      char* end = nullptr;
+      const double number = std::strtod(value.c_str(), &end);
+      if (end == value.c_str() || !std::isfinite(number))
+      {
+        return false;
+      }
+      into.push_back(number);
+    }
+    return true;
+  };
+  std::map<std::string, std::vector<std::string>> series;
+  for (const std::string& file : files)
+  {
+    if (scanner.IsKey(file.c_str()))
+    {
+      series[text(file, seriesTag)].push_back(file);
+    }
+  }
+  // GDCM puts a series in order by position along the slices' normal and, where that fails (a
+  // slice without position or orientation, two at one position), by Instance Number, crashing
+  // on a slice that has none.
+  for (const auto& one : series)
+  {
+    const std::vector<std::string>& slices = one.second;
+    std::vector<std::string> unnumbered;
+    for (const std::string& file : slices)
+    {
+      std::vector<double> number;
+      if (!numbers(file, instanceTag, number) || number.size() != 1)
+      {
+        unnumbered.push_back(file);
+      }
+    }
+    if (slices.size() < 2 || unnumbered.empty())
+    {
+      continue;
+    }
+    std::vector<double> cosines, position;
+    bool placed = numbers(slices[0], orientationTag, cosines) && cosines.size() == 6;
+    std::vector<double> along;
+    for (size_t k = 0; placed && k < slices.size(); ++k)
+    {
+      placed = numbers(slices[k], positionTag, position) && position.size() == 3;
+      if (placed)
+      {
+        const double normal[3] = { cosines[1] * cosines[5] - cosines[2] * cosines[4],
+          cosines[2] * cosines[3] - cosines[0] * cosines[5],
+          cosines[0] * cosines[4] - cosines[1] * cosines[3] };
+        along.push_back(normal[0] * position[0] + normal[1] * position[1] + normal[2] * position[2]);
+      }
+    }
+    std::sort(along.begin(), along.end());
+    placed = placed && std::adjacent_find(along.begin(), along.end(), [](double a, double b) {
+      return b - a < 0.01;
+    }) == along.end();
+    if (!placed)
+    {
+      return "slice " + Describe(unnumbered[0]) +
+        " has no Instance Number, and the slices of its series have no distinct Image "
+        "Position (Patient) either: they cannot be put in order";
+    }
+  }
+  return "";
 }
 
 std::string vtkSCNXVolumeFileCheck::CheckUnreadSlices(

@@ -78,9 +78,13 @@ public:
   /// more of it than it holds: GDCM allocates the claim and asserts on other depths, so this
   /// runs before GDCM reads any of them.
   static std::string CheckDICOMImages(const std::vector<std::string>& files);
-  /// CheckFolderEntries, then CheckDICOMImages over every file of `directory`, before GDCM
-  /// scans it for series.
+  /// CheckFolderEntries, then CheckDICOMImages and CheckSeriesOrder over every file of
+  /// `directory`, before GDCM scans it for series.
   static std::string CheckDICOMFolder(const std::string& directory);
+  /// The DICOM files of each series among `files` can be put in order: by distinct positions
+  /// along their normal, or else by every slice's Instance Number (GDCM crashes ordering by
+  /// Instance Numbers a slice lacks). Reads headers only.
+  static std::string CheckSeriesOrder(const std::vector<std::string>& files);
 
   /// No file of `directory` holds a DICOM object of the same kind as the series `inSeries`
   /// lists (CT images, ...) but is in none of them: the series scanner passes over damaged

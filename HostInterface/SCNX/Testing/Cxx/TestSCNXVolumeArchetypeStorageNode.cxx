@@ -512,6 +512,16 @@ TEST(vtkSCNXVolumeArchetypeStorageNode, BadFilesGiveAClearErrorAndLeaveTheVolume
   const std::string misreadSlice = WriteSeries(misread, 1, [](std::string bytes) {
     return bytes.substr(0, bytes.find(std::string("\x10\0\x10\0", 4)) + 5);
   });
+  // A slice without Instance Number (its number moved to Acquisition Number) at the position of
+  // another: GDCM, unable to order by position, orders by Instance Number and crashed.
+  const std::string unordered = dir.Path + "/unordered";
+  const std::string unorderedSlice = WriteSeries(unordered, 1, [](std::string bytes) {
+    bytes = SetValue(std::string("\x20\0\x32\0", 4), "9\\9\\9")(bytes);
+    return bytes.replace(bytes.find(std::string("\x20\0\x13\0", 4)), 4, "\x20\0\x12\0", 4);
+  });
+  const std::string samePlace = unordered + "/IM0003.dcm";
+  AcuvaneWriteFile(
+    samePlace, SetValue(std::string("\x20\0\x32\0", 4), "9\\9\\9")(AcuvaneReadFile(samePlace)));
   // The patient's name (implicit VR) claiming 2 GiB, which GDCM would allocate.
   const std::string nameClaims = dir.Path + "/name claims 2 GiB";
   const std::string nameClaimsSlice = WriteSeries(nameClaims, 1, [](std::string bytes) {
@@ -612,6 +622,7 @@ TEST(vtkSCNXVolumeArchetypeStorageNode, BadFilesGiveAClearErrorAndLeaveTheVolume
     { claims, 1, "slice '" + claimsSlice + "' claims 4294967280 bytes of pixel data; the file holds 12" },
     { nulKey, 1, "its data file pattern 's% 1 3 0' does not number" },
     { joined, 1, "its header's line 5 has no '=' or ':', which would join it to the lines after it" },
+    { unordered, 1, "slice '" + unorderedSlice + "' has no Instance Number, and the slices of its series have no distinct Image Position (Patient) either" },
     { misread, 1, "slice '" + misreadSlice + "' is a damaged DICOM file" },
     { nameClaims, 1, "slice '" + nameClaimsSlice + "': element (0010,0010) claims 2147483632" },
     { nanPosition, 1, "slice IM0002.dcm has no valid Image Position" },
