@@ -1,3 +1,8 @@
+#include <gdcmDictEntry.h>
+#include <gdcmDicts.h>
+#include <gdcmGlobal.h>
+#include <gdcmVR.h>
+
 #include "vtkSCNXDICOMImageAttributes.h"
 
 #include <algorithm>
@@ -14,6 +19,44 @@ const uint32_t ItemEndTag = 0xFFFEE00Du;
 const uint32_t SequenceEndTag = 0xFFFEE0DDu;
 const uint32_t Undefined = 0xFFFFFFFFu;
 const int DeepestNesting = 16;
+
+// The bytes of one value of a binary VR of fixed size (the element's own VR, or for an implicit
+// data set the dictionary's), 0 for any other VR or a tag the dictionary does not know.
+unsigned int ValueUnit(uint32_t tag, const std::string& vr)
+{
+  gdcm::VR::VRType type = gdcm::VR::INVALID;
+  if (!vr.empty())
+  {
+    type = gdcm::VR::GetVRType(vr.c_str());
+  }
+  else if (((tag >> 16) & 1u) == 0)
+  {
+    const gdcm::Tag which(static_cast<uint16_t>(tag >> 16), static_cast<uint16_t>(tag & 0xFFFFu));
+    type = gdcm::Global::GetInstance().GetDicts().GetDictEntry(which).GetVR();
+  }
+  switch (type)
+  {
+    case gdcm::VR::SS:
+    case gdcm::VR::US:
+    case gdcm::VR::OW:
+      return 2;
+    case gdcm::VR::AT:
+    case gdcm::VR::FL:
+    case gdcm::VR::OF:
+    case gdcm::VR::OL:
+    case gdcm::VR::SL:
+    case gdcm::VR::UL:
+      return 4;
+    case gdcm::VR::FD:
+    case gdcm::VR::OD:
+    case gdcm::VR::OV:
+    case gdcm::VR::SV:
+    case gdcm::VR::UV:
+      return 8;
+    default:
+      return 0;
+  }
+}
 
 // Walks the elements of one file from byte 132, after "DICM".
 class ElementWalker
@@ -180,6 +223,12 @@ private:
       this->Found.ClaimingTag = tag;
       this->Found.ClaimedLength = length;
       this->Found.ClaimHeld = this->Length - std::min(this->Length, this->At());
+      return false;
+    }
+    // GDCM asserts when it turns such a value into text.
+    const unsigned int unit = ValueUnit(tag, vr);
+    if (unit && length % unit != 0)
+    {
       return false;
     }
     long long* number = this->Wanted(tag);

@@ -522,6 +522,12 @@ TEST(vtkSCNXVolumeArchetypeStorageNode, BadFilesGiveAClearErrorAndLeaveTheVolume
   const std::string samePlace = unordered + "/IM0003.dcm";
   AcuvaneWriteFile(
     samePlace, SetValue(std::string("\x20\0\x32\0", 4), "9\\9\\9")(AcuvaneReadFile(samePlace)));
+  // Rows, an unsigned short, of three bytes: GDCM asserted turning it into text.
+  const std::string oddRows = dir.Path + "/odd rows";
+  const std::string oddRowsSlice = WriteSeries(oddRows, 1, [](std::string bytes) {
+    const size_t at = bytes.find(std::string("\x28\0\x10\0", 4));
+    return bytes.replace(at + 4, 4, std::string("\x03\0\0\0", 4)).insert(at + 10, 1, '\0');
+  });
   // The patient's name (implicit VR) claiming 2 GiB, which GDCM would allocate.
   const std::string nameClaims = dir.Path + "/name claims 2 GiB";
   const std::string nameClaimsSlice = WriteSeries(nameClaims, 1, [](std::string bytes) {
@@ -623,6 +629,7 @@ TEST(vtkSCNXVolumeArchetypeStorageNode, BadFilesGiveAClearErrorAndLeaveTheVolume
     { nulKey, 1, "its data file pattern 's% 1 3 0' does not number" },
     { joined, 1, "its header's line 5 has no '=' or ':', which would join it to the lines after it" },
     { unordered, 1, "slice '" + unorderedSlice + "' has no Instance Number, and the slices of its series have no distinct Image Position (Patient) either" },
+    { oddRows, 1, "slice '" + oddRowsSlice + "' is a damaged DICOM file" },
     { misread, 1, "slice '" + misreadSlice + "' is a damaged DICOM file" },
     { nameClaims, 1, "slice '" + nameClaimsSlice + "': element (0010,0010) claims 2147483632" },
     { nanPosition, 1, "slice IM0002.dcm has no valid Image Position" },
