@@ -6,6 +6,8 @@
 #include "vtkSCNXDICOMImageAttributes.h"
 
 #include <algorithm>
+#include <sstream>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <set>
@@ -346,4 +348,22 @@ vtkSCNXDICOMImageAttributes vtkSCNXDICOMImageAttributes::Read(const std::string&
   attributes.Known = walked && !walker.Deflated;
   attributes.Damaged = walker.IsDICOM && !walked && !walker.Deflated && !walker.TooDeep;
   return attributes;
+}
+
+bool vtkSCNXDICOMImageAttributes::ReadNumbers(const std::string& text, double* values, int count)
+{
+  std::istringstream parts(text);
+  std::string part;
+  int n = 0;
+  while (n < count && std::getline(parts, part, '\\'))
+  {
+    char* end = nullptr;
+    values[n] = std::strtod(part.c_str(), &end);
+    if (end == part.c_str() || !std::isfinite(values[n]))
+    {
+      return false;
+    }
+    ++n;
+  }
+  return n == count;
 }

@@ -47,6 +47,10 @@ struct vtkSCNXDICOMImageAttributes
   uint64_t FrameBytes() const;
 
   static vtkSCNXDICOMImageAttributes Read(const std::string& file);
+
+  /// The numbers of a multi-valued DICOM text ("1.0\\0.0\\0.0", padded or not): true when it
+  /// holds at least `count` finite ones, the first `count` of which go to `values`.
+  static bool ReadNumbers(const std::string& text, double* values, int count);
 };
 
 #endif

@@ -86,6 +86,15 @@ std::vector<SpacingRun> SpacingRuns(const std::vector<double>& positions)
   return runs;
 }
 
+// How far `offset` leaves the line along the unit vector `normal`.
+double Sideways(const double offset[3], const double normal[3])
+{
+  const double along = vtkMath::Dot(offset, normal);
+  const double lateral[3] = { offset[0] - along * normal[0], offset[1] - along * normal[1],
+    offset[2] - along * normal[2] };
+  return vtkMath::Norm(lateral);
+}
+
 template <class TPixel>
 TPixel ToPixel(double value)
 {
@@ -232,7 +241,7 @@ vtkSCNXDICOMSliceGeometry::Placement vtkSCNXDICOMSliceGeometry::Place()
   {
     return Box;
   }
-  this->LayGrid(along);
+  this->LayGrid();
   return Resampled;
 }
 
@@ -254,9 +263,7 @@ bool vtkSCNXDICOMSliceGeometry::PlaceOnBox(const std::vector<double>& along)
     double offset[3];
     vtkMath::Subtract(this->Slices[k].Position, first.Position, offset);
     const double normal = vtkMath::Dot(offset, this->Normal);
-    double lateral[3] = { offset[0] - normal * this->Normal[0], offset[1] - normal * this->Normal[1],
-      offset[2] - normal * this->Normal[2] };
-    if (vtkMath::Norm(lateral) > PlacementTolerance ||
+    if (Sideways(offset, this->Normal) > PlacementTolerance ||
       std::abs(normal - static_cast<double>(k) * spacing) > PlacementTolerance)
     {
       return false;
@@ -279,7 +286,7 @@ bool vtkSCNXDICOMSliceGeometry::PlaceOnBox(const std::vector<double>& along)
   return true;
 }
 
-void vtkSCNXDICOMSliceGeometry::LayGrid(const std::vector<double>& along)
+void vtkSCNXDICOMSliceGeometry::LayGrid()
 {
   const Slice& first = this->Slices[this->Order.front()];
   const Slice& last = this->Slices[this->Order.back()];
@@ -293,10 +300,7 @@ void vtkSCNXDICOMSliceGeometry::LayGrid(const std::vector<double>& along)
   {
     double offset[3];
     vtkMath::Subtract(this->Slices[k].Position, first.Position, offset);
-    const double normal = along[k] - along[this->Order.front()];
-    const double lateral[3] = { offset[0] - normal * this->Normal[0],
-      offset[1] - normal * this->Normal[1], offset[2] - normal * this->Normal[2] };
-    if (vtkMath::Norm(lateral) > PlacementTolerance)
+    if (Sideways(offset, this->Normal) > PlacementTolerance)
     {
       vtkMath::Subtract(last.Position, first.Position, stack);
       vtkMath::Normalize(stack);

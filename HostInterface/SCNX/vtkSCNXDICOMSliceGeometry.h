@@ -102,7 +102,7 @@ private:
   std::string CheckSlices() const;
   /// Lays the box when the slices make one; false when they do not.
   bool PlaceOnBox(const std::vector<double>& normalPositions);
-  void LayGrid(const std::vector<double>& normalPositions);
+  void LayGrid();
   /// One output row: `count` voxels from `start` (LPS) stepping by `step`.
   template <class TPixel>
   void ResampleRow(const TPixel* input, const double start[3], const double step[3], int count,

@@ -17,6 +17,7 @@
 #include "vtkSCNXITKImageReader.h"
 
 #include "vtkFilePath.h"
+#include "vtkSCNXDICOMImageAttributes.h"
 #include "vtkSCNXDICOMSliceGeometry.h"
 #include "vtkSCNXVolumeFileCheck.h"
 
@@ -89,26 +90,6 @@ struct DICOMSeries
   int Blocks = 1;
 };
 
-// The numbers of a multi-valued DICOM string ("1.0\\0.0\\0.0"); false unless there are `count`
-// finite ones.
-bool DICOMNumbers(const std::string& text, double* values, int count)
-{
-  std::istringstream parts(text);
-  std::string part;
-  int n = 0;
-  while (n < count && std::getline(parts, part, '\\'))
-  {
-    char* end = nullptr;
-    values[n] = std::strtod(part.c_str(), &end);
-    if (end == part.c_str() || !std::isfinite(values[n]))
-    {
-      return false;
-    }
-    ++n;
-  }
-  return n == count;
-}
-
 // One slice's header as far as placing it goes. Its size and orientation decide whether
 // slices stack; the rest tells the operator how a series is laid out.
 struct SliceHeader
@@ -162,10 +143,11 @@ SliceHeaders ReadSliceHeaders(const std::vector<std::string>& files)
     };
     SliceHeader& header = headers[file];
     header.Size = value(columns) + " x " + value(rows);
-    header.Oriented = DICOMNumbers(value(orientation), header.Cosines, 6);
-    header.Positioned = DICOMNumbers(value(position), header.Position, 3);
-    header.Thick = DICOMNumbers(value(thickness), &header.Thickness, 1);
-    if (!DICOMNumbers(value(tilt), &header.Tilt, 1))
+    using Attributes = vtkSCNXDICOMImageAttributes;
+    header.Oriented = Attributes::ReadNumbers(value(orientation), header.Cosines, 6);
+    header.Positioned = Attributes::ReadNumbers(value(position), header.Position, 3);
+    header.Thick = Attributes::ReadNumbers(value(thickness), &header.Thickness, 1);
+    if (!Attributes::ReadNumbers(value(tilt), &header.Tilt, 1))
     {
       header.Tilt = 0.0;
     }
@@ -255,7 +237,8 @@ FolderScan ScanDICOMFolder(const std::string& directory)
       }
     }
     const bool stacks = std::all_of(within.begin(), within.end(), [&](size_t p) {
-      return frames[parts[p].Files.front()].SameFrameAs(frames[parts[within.front()].Files.front()]);
+      const SliceHeader& first = frames[parts[within.front()].Files.front()];
+      return frames[parts[p].Files.front()].SameFrameAs(first);
     });
     if (within.size() > 1 && stacks)
     {
@@ -429,7 +412,7 @@ std::string CheckBeforeReading(
 bool DICOMNumbers(const itk::MetaDataDictionary& dictionary, const char* key, double* values,
   int count)
 {
-  return DICOMNumbers(DICOMTag(dictionary, key), values, count);
+  return vtkSCNXDICOMImageAttributes::ReadNumbers(DICOMTag(dictionary, key), values, count);
 }
 
 // Puts the stacked slices of a series where their tags say: on the box ITK stacked them in,
@@ -465,7 +448,8 @@ bool PlaceSlices(typename TImage::Pointer& image,
     {
       return true;
     }
-    if (!DICOMNumbers(position, slice.Position, 3) || !DICOMNumbers(cosines, orientation, 6))
+    if (!vtkSCNXDICOMImageAttributes::ReadNumbers(position, slice.Position, 3) ||
+      !vtkSCNXDICOMImageAttributes::ReadNumbers(cosines, orientation, 6))
     {
       problem = "slice " + slice.Name + " has no valid Image Position or Orientation (Patient)";
       return false;

@@ -918,21 +918,8 @@ std::string vtkSCNXVolumeFileCheck::CheckSeriesOrder(const std::vector<std::stri
     const char* value = scanner.GetValue(file.c_str(), tag);
     return Trim(std::string(value ? value : ""));
   };
-  auto numbers = [&text](const std::string& file, const gdcm::Tag& tag, std::vector<double>& into) {
-    std::istringstream values(text(file, tag));
-    std::string value;
-    into.clear();
-    while (std::getline(values, value, '\\'))
-    {
-      char* end = nullptr;
-      const double number = std::strtod(value.c_str(), &end);
-      if (end == value.c_str() || !std::isfinite(number))
-      {
-        return false;
-      }
-      into.push_back(number);
-    }
-    return true;
+  auto numbers = [&text](const std::string& file, const gdcm::Tag& tag, double* into, int count) {
+    return vtkSCNXDICOMImageAttributes::ReadNumbers(text(file, tag), into, count);
   };
   std::map<std::string, std::vector<std::string>> series;
   for (const std::string& file : files)
@@ -951,8 +938,8 @@ std::string vtkSCNXVolumeFileCheck::CheckSeriesOrder(const std::vector<std::stri
     std::vector<std::string> unnumbered;
     for (const std::string& file : slices)
     {
-      std::vector<double> number;
-      if (!numbers(file, instanceTag, number) || number.size() != 1)
+      double number = 0.0;
+      if (!numbers(file, instanceTag, &number, 1))
       {
         unnumbered.push_back(file);
       }
@@ -961,18 +948,19 @@ std::string vtkSCNXVolumeFileCheck::CheckSeriesOrder(const std::vector<std::stri
     {
       continue;
     }
-    std::vector<double> cosines, position;
-    bool placed = numbers(slices[0], orientationTag, cosines) && cosines.size() == 6;
+    double cosines[6], position[3];
+    bool placed = numbers(slices[0], orientationTag, cosines, 6);
     std::vector<double> along;
     for (size_t k = 0; placed && k < slices.size(); ++k)
     {
-      placed = numbers(slices[k], positionTag, position) && position.size() == 3;
+      placed = numbers(slices[k], positionTag, position, 3);
       if (placed)
       {
         const double normal[3] = { cosines[1] * cosines[5] - cosines[2] * cosines[4],
           cosines[2] * cosines[3] - cosines[0] * cosines[5],
           cosines[0] * cosines[4] - cosines[1] * cosines[3] };
-        along.push_back(normal[0] * position[0] + normal[1] * position[1] + normal[2] * position[2]);
+        along.push_back(
+          normal[0] * position[0] + normal[1] * position[1] + normal[2] * position[2]);
       }
     }
     std::sort(along.begin(), along.end());
