@@ -18,6 +18,7 @@
 #include "vtkLumoraRenderWidget.h"
 #include "vtkLumoraSliceGUI.h"
 #include "vtkLumoraSliceViewer.h"
+#include "vtkOperatorNumber.h"
 #include "vtkSCNXAcuvaneModuleNode.h"
 #include "vtkSCNXFiducialListNode.h"
 #include "vtkSCNXSliceNode.h"
@@ -35,8 +36,6 @@
 #include <vtkRenderer.h>
 #include <vtkTransform.h>
 #include <vtkTransformPolyDataFilter.h>
-
-#include <tcl.h> // Tcl_GetDouble: what counts as a number in an entry
 
 #include <cmath>
 #include <string>
@@ -313,7 +312,7 @@ void vtkAcuvanePlanStep::KeepPlanValue(vtkKWEntry* entry, const char* caption)
 {
   const std::string typed = entry->GetValue();
   double number = 0.0;
-  const bool isNumber = Tcl_GetDouble(nullptr, typed.c_str(), &number) == TCL_OK;
+  const bool isNumber = vtkOperatorNumber(typed.c_str(), number);
   this->PopulateControlsOnLoadPlanning();
   const std::string message = isNumber
     ? std::string(caption) + " follows from the target and entry points clicked on the image."

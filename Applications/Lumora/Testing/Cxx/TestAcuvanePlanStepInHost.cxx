@@ -577,6 +577,8 @@ TEST_F(AcuvanePlanStepInHost, TypedAngleOrDepthKeepsThePlansValueAndSaysWhy)
       "Insertion depth: \"12,5\" is not a number; the plan's value is kept." },
     { "Insertion angle (in degrees)", "[exit 3]",
       "Insertion angle: \"[exit 3]\" is not a number; the plan's value is kept." },
+    { "Insertion angle (in degrees)", "0x10",
+      "Insertion angle: \"0x10\" is not a number; the plan's value is kept." },
     { "Insertion depth (in mm):   ", "40",
       "Insertion depth follows from the target and entry points clicked on the image." },
   };
