@@ -6,6 +6,7 @@
 #include "AcuvaneOperatorMessages.h"
 #include "AcuvanePicture.h"
 #include "AcuvaneTestSupport.h"
+#include "AcuvaneLoopbackListener.h"
 #include "AcuvaneTrackerMessages.h"
 #include "AcuvaneTrackerSimProcess.h"
 #include "AcuvaneWindowGrab.h"
@@ -546,7 +547,7 @@ TEST_F(AcuvaneTrackedNeedleTest, DamagedMessagesAreDroppedCountedAndTheNeedleFol
 {
   // A server of the test's own: each damaged kind once, then good needle poses until told, then
   // a header claiming a body beyond any limit, then good poses again until the client goes.
-  AcuvaneLoopbackServer server;
+  AcuvaneLoopbackListener server;
   const double pose[16] = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 };
   const std::string good = AcuvaneTransformMessage("NeedleToTracker", pose);
   const std::string body = good.substr(58);
@@ -599,7 +600,7 @@ TEST_F(AcuvaneTrackedNeedleTest, DamagedMessagesAreDroppedCountedAndTheNeedleFol
 
 TEST_F(AcuvaneTrackedNeedleTest, ANeedleAfterSixtyFourOtherToolsIsFollowed)
 {
-  AcuvaneLoopbackServer server;
+  AcuvaneLoopbackListener server;
   std::atomic<bool> stop{ false };
   const double pose[16] = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 };
   server.Serve([&](int client) {
