@@ -28,6 +28,7 @@
 #include "vtkKWWizardWorkflow.h"
 #include "vtkLumoraNodeSelectorWidget.h"
 #include "vtkLumoraRenderWidget.h"
+#include "vtkLumoraSliceLogic.h"
 #include "vtkLumoraSliceViewer.h"
 #include "vtkSCNXScalarVolumeNode.h"
 #include "vtkSCNXSliceNode.h"
@@ -541,6 +542,44 @@ TEST_F(AcuvaneTrackedNeedleTest, TheLogHoldsOneLinePerPoseOnTheTrajectory)
   EXPECT_EQ(std::string(this->Logging->GetLoggingStatusLabel()->GetText()), "Log file: " + log);
   const std::uint64_t replaced = logSession(5);
   EXPECT_EQ(Lines(log).size(), replaced + 1);
+}
+
+TEST_F(AcuvaneTrackedNeedleTest, TheRedViewsNeedleFollowsZoomAndPanWhileThePoseIsStill)
+{
+  // One pose, then a tracker that sends nothing more: only the view moves.
+  AcuvaneLoopbackListener server;
+  std::atomic<bool> done{ false };
+  server.Serve([&](int client) {
+    const double pose[16] = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 };
+    const std::string good = AcuvaneTransformMessage("NeedleToTracker", pose);
+    ::send(client, good.data(), good.size(), MSG_NOSIGNAL);
+    while (!done)
+    {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  });
+  this->Connect("127.0.0.1:" + std::to_string(server.Port));
+  const bool shown = this->WaitForPoses(1);
+  vtkAcuvaneSliceViewNeedle* needle = this->Tracking->GetRedViewNeedle();
+  double tip[3];
+  this->TipShown(tip);
+  for (double zoom : { 1.5, 0.8 })
+  {
+    SCOPED_TRACE(zoom);
+    this->Red()->GetLogic()->ZoomBy(zoom);
+    this->Red()->GetLogic()->PanBy(6.0, -4.0);
+    this->Settle();
+    vtkNew<vtkMatrix4x4> rasToXY;
+    vtkMatrix4x4::Invert(this->Red()->GetSliceNode()->GetXYToRAS(), rasToXY);
+    const double ras[4] = { tip[0], tip[1], tip[2], 1.0 };
+    double xy[4];
+    rasToXY->MultiplyPoint(ras, xy);
+    EXPECT_NEAR(needle->GetTipPixel()[0], xy[0], 0.05);
+    EXPECT_NEAR(needle->GetTipPixel()[1], xy[1], 0.05);
+  }
+  EXPECT_EQ(this->Tracking->GetTrackerClient()->GetNumberOfPoses(), 1u) << "no pose since";
+  done = true;
+  ASSERT_TRUE(shown) << this->TrackerStatus();
 }
 
 TEST_F(AcuvaneTrackedNeedleTest, DamagedMessagesAreDroppedCountedAndTheNeedleFollowed)
