@@ -354,16 +354,6 @@ TEST_F(AcuvanePlanStepInHost, TheFiducialsAndThePathStayOnThePlanAfterZoomAndPan
     fiducials->SetNthFiducialLabelText(n, "");
   }
   vtkSCNXSliceNode* slice = this->Red()->GetSliceNode();
-  // Where the view shows a RAS point now, worked out from XYToRAS here.
-  auto xyOf = [&](const double ras[3], double xy[2]) {
-    vtkNew<vtkMatrix4x4> rasToXY;
-    vtkMatrix4x4::Invert(slice->GetXYToRAS(), rasToXY);
-    const double point[4] = { ras[0], ras[1], ras[2], 1.0 };
-    double out[4];
-    rasToXY->MultiplyPoint(point, out);
-    xy[0] = out[0];
-    xy[1] = out[1];
-  };
   auto isGreen = [](const AcuvaneRGB& c) { return c.G > c.R + 40 && c.G > c.B + 40; };
   const struct
   {
@@ -382,8 +372,8 @@ TEST_F(AcuvanePlanStepInHost, TheFiducialsAndThePathStayOnThePlanAfterZoomAndPan
     this->Red()->GetLogic()->PanBy(c.Pan[0], c.Pan[1]);
     this->Settle();
     double targetXY[2], entryXY[2];
-    xyOf(target, targetXY);
-    xyOf(entry, entryXY);
+    this->RedPixelOf(target, targetXY);
+    this->RedPixelOf(entry, entryXY);
     ASSERT_NE(this->Step->GetNeedleGuideActor(), nullptr);
     const AcuvanePicture withPath = this->GrabRed();
     this->Step->GetNeedleGuideActor()->VisibilityOff();

@@ -569,11 +569,8 @@ TEST_F(AcuvaneTrackedNeedleTest, TheRedViewsNeedleFollowsZoomAndPanWhileThePoseI
     this->Red()->GetLogic()->ZoomBy(zoom);
     this->Red()->GetLogic()->PanBy(6.0, -4.0);
     this->Settle();
-    vtkNew<vtkMatrix4x4> rasToXY;
-    vtkMatrix4x4::Invert(this->Red()->GetSliceNode()->GetXYToRAS(), rasToXY);
-    const double ras[4] = { tip[0], tip[1], tip[2], 1.0 };
-    double xy[4];
-    rasToXY->MultiplyPoint(ras, xy);
+    double xy[2];
+    this->RedPixelOf(tip, xy);
     EXPECT_NEAR(needle->GetTipPixel()[0], xy[0], 0.05);
     EXPECT_NEAR(needle->GetTipPixel()[1], xy[1], 0.05);
   }

@@ -235,16 +235,6 @@ TEST_F(AcuvaneValidateStepInHostTest, TheAxisStaysOnItsPointsAfterZoomAndPan)
   this->Click(this->Entry, entry);
   this->Click(this->Tip, tip);
   vtkLumoraSliceLogic* logic = this->Red()->GetLogic();
-  // Where the view shows a RAS point now, worked out from XYToRAS here.
-  auto pixelOf = [&](const double ras[3], double xy[2]) {
-    vtkNew<vtkMatrix4x4> rasToXY;
-    vtkMatrix4x4::Invert(this->Red()->GetSliceNode()->GetXYToRAS(), rasToXY);
-    const double point[4] = { ras[0], ras[1], ras[2], 1.0 };
-    double out[4];
-    rasToXY->MultiplyPoint(point, out);
-    xy[0] = out[0];
-    xy[1] = out[1];
-  };
   auto magentaNear = [&](const AcuvanePicture& picture, double x, double y) {
     const int cx = static_cast<int>(std::lround(x));
     const int cy = static_cast<int>(std::lround(y));
@@ -261,8 +251,8 @@ TEST_F(AcuvaneValidateStepInHostTest, TheAxisStaysOnItsPointsAfterZoomAndPan)
     { "zoomed out and panned back", 0.7, { -20, 14 } },
   };
   double before[2][2];
-  pixelOf(entry, before[0]);
-  pixelOf(tip, before[1]);
+  this->RedPixelOf(entry, before[0]);
+  this->RedPixelOf(tip, before[1]);
   for (const auto& c : cases)
   {
     SCOPED_TRACE(c.What);
@@ -270,8 +260,8 @@ TEST_F(AcuvaneValidateStepInHostTest, TheAxisStaysOnItsPointsAfterZoomAndPan)
     logic->PanBy(c.Pan[0], c.Pan[1]);
     this->Settle();
     double now[2][2];
-    pixelOf(entry, now[0]);
-    pixelOf(tip, now[1]);
+    this->RedPixelOf(entry, now[0]);
+    this->RedPixelOf(tip, now[1]);
     const AcuvanePicture red(AcuvaneGrabRenderWindow(
       this->Red()->GetSliceViewer()->GetRenderWidget()->GetRenderWindow()));
     for (const auto& point : now)
