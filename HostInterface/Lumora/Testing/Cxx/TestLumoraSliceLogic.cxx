@@ -174,16 +174,20 @@ TEST_F(SliceFixture, FollowsAnObliqueVolume)
 
 TEST_F(SliceFixture, FollowsWindowLevelAndInterpolation)
 {
+  // A tenth of the way from voxel (2, 1, 1) to its neighbour along j (10 more) and a quarter of
+  // the way along k (50 more): the nearest voxel is (2, 1, 1) itself, the linear value 14 above
+  // it, well beyond the tolerance.
   double ras[3];
-  this->VoxelRAS(2.5, 1, 1, ras); // half way between two voxels along i
+  this->VoxelRAS(2, 1.1, 1.25, ras);
   this->CentreAxialOn(ras);
-  EXPECT_NEAR(this->Pixel(32, 32), Value(2, 1, 1), 1.0); // nearest: either neighbour
+  EXPECT_NEAR(this->Pixel(32, 32), Value(2, 1, 1), 1.0);
   this->Display->SetInterpolate(1);
-  EXPECT_NEAR(this->Pixel(32, 32), Value(2, 1, 1) + 0.5, 1.0);
+  const double linear = Value(2, 1, 1) + 0.1 * 10 + 0.25 * 50;
+  EXPECT_NEAR(this->Pixel(32, 32), linear, 1.0);
 
-  // Window 100 from 50 to 150: 70.5 maps to (70.5 - 50) * 255 / 100.
+  // Window 100 from 50 to 150: 83.5 maps to (83.5 - 50) * 255 / 100.
   this->Display->SetWindowLevel(100.0, 100.0);
-  EXPECT_NEAR(this->Pixel(32, 32), (Value(2, 1, 1) + 0.5 - 50.0) * 2.55, 1.0);
+  EXPECT_NEAR(this->Pixel(32, 32), (linear - 50.0) * 2.55, 1.0);
   this->Display->SetWindowLevel(10.0, 300.0);
   EXPECT_EQ(this->Pixel(32, 32), 0.0);
   this->Display->SetWindowLevel(10.0, 0.0);
