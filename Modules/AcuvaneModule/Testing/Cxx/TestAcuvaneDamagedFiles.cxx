@@ -139,8 +139,9 @@ void AsAnOrdinaryUser(const std::function<void()>& body)
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
-  EXPECT_NE(WEXITSTATUS(status), 2) << "root could not be given up for uid " << uid;
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "the case failed as uid " << uid << " (above)";
+  const int exitCode = WEXITSTATUS(status);
+  EXPECT_NE(exitCode, 2) << "root could not be given up for uid " << uid;
+  EXPECT_EQ(exitCode, 0) << "the case failed as uid " << uid << " (above)";
 }
 
 enum Reader
