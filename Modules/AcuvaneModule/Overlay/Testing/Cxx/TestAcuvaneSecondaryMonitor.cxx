@@ -12,6 +12,8 @@
 #include <vtkActor.h>
 #include <vtkActorCollection.h>
 #include <vtkMapper.h>
+#include <vtkObjectFactory.h>
+#include <vtkVersionMacros.h> // VTK_SOURCE_VERSION, which a factory gives
 #include <vtkActor2DCollection.h>
 #include <vtkCommand.h>
 #include <vtkImageMapToWindowLevelColors.h>
@@ -53,6 +55,44 @@ void ExpectMeasurement(vtkAcuvaneSecondaryMonitor* m, bool active, int monitors,
   EXPECT_DOUBLE_EQ(m->GetMonitorPixelResolution()[1], height);
   EXPECT_DOUBLE_EQ(m->GetMonitorPhysicalSizeMM()[0], widthMM);
   EXPECT_DOUBLE_EQ(m->GetMonitorPhysicalSizeMM()[1], heightMM);
+}
+
+// A double of the overlay's image, made wherever the image is asked of the object factory, as
+// a test or a fuzz target would put its own in.
+class OverlayImageDouble : public vtkAcuvaneOverlayImage
+{
+public:
+  static OverlayImageDouble* New();
+  vtkTypeMacro(OverlayImageDouble, vtkAcuvaneOverlayImage);
+};
+vtkStandardNewMacro(OverlayImageDouble);
+
+class OverlayImageFactory : public vtkObjectFactory
+{
+public:
+  static OverlayImageFactory* New();
+  vtkTypeMacro(OverlayImageFactory, vtkObjectFactory);
+  const char* GetVTKSourceVersion() override { return VTK_SOURCE_VERSION; }
+  const char* GetDescription() override { return "the overlay image's double"; }
+
+protected:
+  OverlayImageFactory()
+  {
+    this->RegisterOverride("vtkAcuvaneOverlayImage", "OverlayImageDouble", "test", 1,
+      []() -> vtkObject* { return OverlayImageDouble::New(); });
+  }
+};
+vtkStandardNewMacro(OverlayImageFactory);
+
+TEST(AcuvaneOverlayImage, AnOverrideRegisteredUnderItsNameTakesItsPlace)
+{
+  vtkNew<OverlayImageFactory> factory;
+  vtkObjectFactory::RegisterFactory(factory);
+  vtkNew<vtkAcuvaneSecondaryMonitor> replaced;
+  vtkObjectFactory::UnRegisterFactory(factory);
+  EXPECT_STREQ(replaced->GetSliceImage()->GetClassName(), "OverlayImageDouble");
+  vtkNew<vtkAcuvaneSecondaryMonitor> own;
+  EXPECT_STREQ(own->GetSliceImage()->GetClassName(), "vtkAcuvaneOverlayImage");
 }
 
 TEST(AcuvaneSecondaryMonitor, NewOverlayDefaults)
