@@ -24,7 +24,7 @@ void ExpectPoint(const double got[3], double x, double y, double z)
 }
 }
 
-TEST(NeedleTipGeometry, TheChainAppliesOffsetPoseReferenceAndRegistrationInOrder)
+TEST(AcuvaneNeedleTipGeometry, TheChainAppliesOffsetPoseReferenceAndRegistrationInOrder)
 {
   // Every matrix turns as well as shifts, so that no two of them commute: a product taken in
   // the wrong order puts the tip elsewhere. Turns by 90 degrees keep the expected points whole
@@ -87,7 +87,7 @@ TEST(NeedleTipGeometry, TheChainAppliesOffsetPoseReferenceAndRegistrationInOrder
   EXPECT_FALSE(geometry.ComputeTip(needleToTracker, flat, tip, tool)) << "no inverse";
 }
 
-TEST(NeedleTipGeometry, TheInversePutsTheTipBackWithTheNeedleAlongTheDirection)
+TEST(AcuvaneNeedleTipGeometry, TheInversePutsTheTipBackWithTheNeedleAlongTheDirection)
 {
   vtkNew<vtkTransform> trackerToPhantom, phantomToImage, reference;
   trackerToPhantom->RotateY(30);
@@ -127,7 +127,7 @@ TEST(NeedleTipGeometry, TheInversePutsTheTipBackWithTheNeedleAlongTheDirection)
   EXPECT_FALSE(geometry.ComputeNeedleToTracker(tip, none, nullptr, needle));
 }
 
-TEST(NeedleTipGeometry, TheTipIsMeasuredAgainstThePlan)
+TEST(AcuvaneNeedleTipGeometry, TheTipIsMeasuredAgainstThePlan)
 {
   const double entry[3] = { 0, 0, 0 };
   const double target[3] = { 30, 40, 0 };

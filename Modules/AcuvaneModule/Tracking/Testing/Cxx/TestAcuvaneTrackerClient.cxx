@@ -44,7 +44,7 @@ bool WaitForState(vtkAcuvaneTrackerClient* client, vtkAcuvaneTrackerClient::Stat
 }
 }
 
-TEST(TrackerClient, KeepsTheLatestPoseOfEachToolAndCountsWhatItDrops)
+TEST(AcuvaneTrackerClient, KeepsTheLatestPoseOfEachToolAndCountsWhatItDrops)
 {
   AcuvaneLoopbackServer server;
   double moved[16];
@@ -79,7 +79,7 @@ TEST(TrackerClient, KeepsTheLatestPoseOfEachToolAndCountsWhatItDrops)
 }
 
 // The needle and the reference keep their room, however many names come before them.
-TEST(TrackerClient, AServerInventingNamesCannotGrowTheToolTable)
+TEST(AcuvaneTrackerClient, AServerInventingNamesCannotGrowTheToolTable)
 {
   AcuvaneLoopbackServer server;
   server.Serve([&](int socket) {
@@ -105,7 +105,7 @@ TEST(TrackerClient, AServerInventingNamesCannotGrowTheToolTable)
 }
 
 // Passing over the body it claims would swallow the connection with the needle still in it.
-TEST(TrackerClient, AMessageClaimingTooLargeABodyEndsTheConnection)
+TEST(AcuvaneTrackerClient, AMessageClaimingTooLargeABodyEndsTheConnection)
 {
   AcuvaneLoopbackServer server;
   std::atomic<bool> stop{ false };
@@ -130,7 +130,7 @@ TEST(TrackerClient, AMessageClaimingTooLargeABodyEndsTheConnection)
   EXPECT_EQ(client->GetDropCounts()[vtkAcuvaneTrackerMessageReader::OversizedBody], 1u);
 }
 
-TEST(TrackerClient, ASilentServerIsLost)
+TEST(AcuvaneTrackerClient, ASilentServerIsLost)
 {
   AcuvaneLoopbackServer server;
   std::atomic<bool> release{ false };
@@ -149,7 +149,7 @@ TEST(TrackerClient, ASilentServerIsLost)
   release = true;
 }
 
-TEST(TrackerClient, ARefusedConnectionFailsWithTheReasonAndBadAddressesStartNothing)
+TEST(AcuvaneTrackerClient, ARefusedConnectionFailsWithTheReasonAndBadAddressesStartNothing)
 {
   const int port = AcuvaneUnusedLoopbackPort();
   vtkNew<vtkAcuvaneTrackerClient> client;
@@ -165,7 +165,7 @@ TEST(TrackerClient, ARefusedConnectionFailsWithTheReasonAndBadAddressesStartNoth
   EXPECT_FALSE(client->Connect("", 18944));
 }
 
-TEST(TrackerClient, DisconnectEndsAStreamingConnectionAndTheServerSeesIt)
+TEST(AcuvaneTrackerClient, DisconnectEndsAStreamingConnectionAndTheServerSeesIt)
 {
   AcuvaneLoopbackServer server;
   std::atomic<bool> hungUp{ false };
@@ -190,7 +190,7 @@ TEST(TrackerClient, DisconnectEndsAStreamingConnectionAndTheServerSeesIt)
   EXPECT_TRUE(hungUp) << "the socket is closed";
 }
 
-TEST(TrackerClient, AToolIsPairedWithItsReferenceOfTheSameFrame)
+TEST(AcuvaneTrackerClient, AToolIsPairedWithItsReferenceOfTheSameFrame)
 {
   AcuvaneLoopbackServer server;
   double at[3][16];
