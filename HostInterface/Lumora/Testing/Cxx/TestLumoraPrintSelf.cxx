@@ -6,7 +6,10 @@
 #include "vtkLumoraApplicationGUI.h"
 #include "vtkLumoraApplicationLogic.h"
 #include "vtkLumoraColorLogic.h"
+#include "vtkLumoraHost.h"
+#include "vtkLumoraHostCommand.h"
 #include "vtkLumoraInteractorStyle.h"
+#include "vtkLumoraMainMenu.h"
 #include "vtkLumoraMessageLogWindow.h"
 #include "vtkLumoraModuleCollapsibleFrame.h"
 #include "vtkLumoraModuleGUI.h"
@@ -23,6 +26,7 @@
 #include "vtkLumoraSliceLogic.h"
 #include "vtkLumoraSliceViewer.h"
 #include "vtkLumoraVolumeLoader.h"
+#include "vtkLumoraWidgetDriver.h"
 #include "vtkLumoraWindowLevelPresets.h"
 
 // Returned from smart pointers by vtkLumoraModuleCollapsibleFrame.h and vtkLumoraSliceLogic.h.
@@ -39,7 +43,10 @@ const AcuvanePrintable Classes[] = {
   ACUVANE_PRINTABLE(vtkLumoraApplicationGUI),
   ACUVANE_PRINTABLE(vtkLumoraApplicationLogic),
   ACUVANE_PRINTABLE(vtkLumoraColorLogic),
+  ACUVANE_PRINTABLE(vtkLumoraHost),
+  ACUVANE_PRINTABLE(vtkLumoraHostCommand),
   ACUVANE_PRINTABLE(vtkLumoraInteractorStyle),
+  ACUVANE_PRINTABLE(vtkLumoraMainMenu),
   ACUVANE_PRINTABLE(vtkLumoraMessageLogWindow),
   ACUVANE_PRINTABLE(vtkLumoraModuleCollapsibleFrame),
   ACUVANE_PRINTABLE(vtkLumoraModuleGUI),
@@ -56,6 +63,7 @@ const AcuvanePrintable Classes[] = {
   ACUVANE_PRINTABLE(vtkLumoraSliceLogic),
   ACUVANE_PRINTABLE(vtkLumoraSliceViewer),
   ACUVANE_PRINTABLE(vtkLumoraVolumeLoader),
+  ACUVANE_PRINTABLE(vtkLumoraWidgetDriver),
   ACUVANE_PRINTABLE(vtkLumoraWindowLevelPresets),
 };
 }
