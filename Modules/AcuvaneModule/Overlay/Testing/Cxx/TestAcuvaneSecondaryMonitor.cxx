@@ -2,6 +2,8 @@
 // renders.
 #include "TestAcuvaneOverlayFixture.h"
 
+#include "AcuvaneOverrideFactory.h"
+
 #include "vtkAcuvaneOverlayGuidance.h"
 #include "vtkAcuvaneOverlayImage.h"
 #include "vtkLumoraRenderWindow.h"
@@ -12,8 +14,6 @@
 #include <vtkActor.h>
 #include <vtkActorCollection.h>
 #include <vtkMapper.h>
-#include <vtkObjectFactory.h>
-#include <vtkVersionMacros.h> // VTK_SOURCE_VERSION, which a factory gives
 #include <vtkActor2DCollection.h>
 #include <vtkCommand.h>
 #include <vtkImageMapToWindowLevelColors.h>
@@ -67,26 +67,10 @@ public:
 };
 vtkStandardNewMacro(OverlayImageDouble);
 
-class OverlayImageFactory : public vtkObjectFactory
-{
-public:
-  static OverlayImageFactory* New();
-  vtkTypeMacro(OverlayImageFactory, vtkObjectFactory);
-  const char* GetVTKSourceVersion() override { return VTK_SOURCE_VERSION; }
-  const char* GetDescription() override { return "the overlay image's double"; }
-
-protected:
-  OverlayImageFactory()
-  {
-    this->RegisterOverride("vtkAcuvaneOverlayImage", "OverlayImageDouble", "test", 1,
-      []() -> vtkObject* { return OverlayImageDouble::New(); });
-  }
-};
-vtkStandardNewMacro(OverlayImageFactory);
-
 TEST(AcuvaneOverlayImage, AnOverrideRegisteredUnderItsNameTakesItsPlace)
 {
-  vtkNew<OverlayImageFactory> factory;
+  vtkNew<AcuvaneOverrideFactory> factory;
+  factory->Replace<OverlayImageDouble>("vtkAcuvaneOverlayImage", "OverlayImageDouble");
   vtkObjectFactory::RegisterFactory(factory);
   vtkNew<vtkAcuvaneSecondaryMonitor> replaced;
   vtkObjectFactory::UnRegisterFactory(factory);
