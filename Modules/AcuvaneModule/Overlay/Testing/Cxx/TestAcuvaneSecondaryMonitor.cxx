@@ -457,8 +457,9 @@ TEST(AcuvaneSecondaryMonitor, TheImageIsTheWindowedSliceWithinOneGreyLevel)
     EXPECT_EQ(notGrey, 0);
     // Inverted, the overlay's table (255 minus the grey rounded down) rounds up where VTK rounds
     // down: one level more.
-    EXPECT_LE(worst, c.Window < 0 ? 2 : 1) << "turn " << c.TurnAboutA << ", rotation " << c.Rotation << ", window "
-                        << c.Window << ": " << differing << " pixels differ";
+    EXPECT_LE(worst, c.Window < 0 ? 2 : 1)
+      << "turn " << c.TurnAboutA << ", rotation " << c.Rotation << ", window " << c.Window
+      << ": " << differing << " pixels differ";
     EXPECT_GT(lit, 10000) << "the case shows too little of the phantom to compare";
   }
 }
