@@ -50,7 +50,7 @@ TEST(InputFile, ReadsARegularFileWholeAndTellsAMissingOne)
   EXPECT_EQ(vtkInputFile::Read(nullptr, Bound, contents, why), vtkInputFile::Missing);
 }
 
-TEST(vtkInputFile, AChosenFileIsReadOrRefusedInTheOperatorsWords)
+TEST(InputFile, AChosenFileIsReadOrRefusedInTheOperatorsWords)
 {
   AcuvaneTempDir dir("input-file");
   const std::string file = AcuvaneWriteFile(dir.Path + "/plan 1.xml", "abc");
