@@ -8,6 +8,7 @@
 #include <vtkActor.h>
 #include <vtkGlyphSource2D.h>
 #include <vtkLineSource.h>
+#include <vtkMath.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
@@ -111,9 +112,22 @@ void vtkAcuvaneSliceViewNeedle::Show(
     this->View = view;
   }
   vtkRenderer* renderer = RendererOf(view);
-  double toolWorld[3], tipWorld[3];
+  double toolWorld[3], tipWorld[3], besideWorld[3];
   PixelToWorld(renderer, toolXY, toolWorld);
   PixelToWorld(renderer, tipXY, tipWorld);
+  const double beside[2] = { tipXY[0] + 1.0, tipXY[1] };
+  PixelToWorld(renderer, beside, besideWorld);
+  // A pose that moves neither end by a tenth of a pixel leaves the view as drawn.
+  const double still =
+    MinimumMovePixels * std::sqrt(vtkMath::Distance2BetweenPoints(besideWorld, tipWorld));
+  auto near = [still](const double* a, const double* b) {
+    return std::sqrt(vtkMath::Distance2BetweenPoints(a, b)) < still;
+  };
+  if (renderer->HasViewProp(this->LineActor) && renderer->HasViewProp(this->TipActor) &&
+    near(this->LineSource->GetPoint1(), toolWorld) && near(this->LineSource->GetPoint2(), tipWorld))
+  {
+    return;
+  }
   this->LineSource->SetPoint1(toolWorld);
   this->LineSource->SetPoint2(tipWorld);
   this->TipSource->SetCenter(tipWorld);
