@@ -27,8 +27,6 @@
 
 namespace
 {
-// The default overlay hardware's size, as the host's overlay scales the slice.
-constexpr double OverlayMM[2] = { 360.0, 290.0 };
 constexpr int ViewSize = 512;
 constexpr int ViewPosition[2] = { 100, 100 };
 
@@ -85,34 +83,10 @@ int main(int argc, char* argv[])
     return Fail("the shared memory cannot be attached");
   }
 
-  // Output row r is the overlay's row h - 1 - r from the bottom: X's rows run top first.
-  // Then overlay pixel -> slice plane (mm, centred) -> RAS -> voxel index.
-  vtkNew<vtkMatrix4x4> rowsDown;
-  rowsDown->SetElement(1, 1, -1.0);
-  rowsDown->SetElement(1, 3, h - 1.0);
-  vtkNew<vtkMatrix4x4> pixelToSlice;
-  pixelToSlice->SetElement(0, 0, OverlayMM[0] / w);
-  pixelToSlice->SetElement(1, 1, OverlayMM[1] / h);
-  pixelToSlice->SetElement(0, 3, -0.5 * OverlayMM[0]);
-  pixelToSlice->SetElement(1, 3, -0.5 * OverlayMM[1]);
-  vtkNew<vtkMatrix4x4> sliceToRAS;
-  GetBenchSliceToRAS(BenchSlice::Oblique, 0.0, sliceToRAS);
-  vtkNew<vtkMatrix4x4> rasToIJK;
-  GetBenchVolumeIJKToRAS(rasToIJK);
-  rasToIJK->Invert();
+  // X's rows run top first.
   vtkNew<vtkMatrix4x4> axes;
-  vtkMatrix4x4::Multiply4x4(pixelToSlice, rowsDown, axes);
-  vtkMatrix4x4::Multiply4x4(sliceToRAS, axes, axes);
-  vtkMatrix4x4::Multiply4x4(rasToIJK, axes, axes);
-
-  constexpr double window = 400.0, level = 40.0;
-  vtkNew<vtkLookupTable> grey;
-  grey->SetTableRange(level - window / 2, level + window / 2);
-  grey->SetSaturationRange(0, 0);
-  grey->SetHueRange(0, 0);
-  grey->SetValueRange(0, 1);
-  grey->SetRampToLinear();
-  grey->Build();
+  GetBenchOverlayToIJK(w, h, true, axes);
+  vtkSmartPointer<vtkLookupTable> grey = NewBenchGreyTable();
   vtkNew<vtkAcuvaneOverlayReslice> reslice;
   reslice->SetInputData(BenchVolumeImage());
   reslice->SetResliceAxes(axes);
