@@ -233,7 +233,7 @@ TEST(AcuvaneTrackerClient, AToolIsPairedWithItsReferenceOfTheSameFrame)
 // and ignore the poses of tools nobody follows.
 TEST(TrackerClient, TheWakeDescriptorSignalsTrackedPosesAndStatesOnly)
 {
-  AcuvaneLoopbackServer server;
+  AcuvaneLoopbackListener server;
   std::atomic<int> step{ 0 };
   server.Serve([&](int socket) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);

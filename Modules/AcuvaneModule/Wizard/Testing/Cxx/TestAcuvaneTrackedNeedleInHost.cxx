@@ -416,7 +416,7 @@ TEST_F(AcuvaneTrackedNeedleTest, TheTipFollowsATurnedRegistrationAndReferenceBod
   const double needle[16] = { 1, 0, 0, 10, 0, 0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1 };
   const double reference[16] = { 0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1, 100, 0, 0, 0, 1 };
   std::atomic<bool> stop{ false };
-  AcuvaneLoopbackServer server;
+  AcuvaneLoopbackListener server;
   server.Serve([&](int client) {
     const std::string stream = AcuvaneTransformMessage("ReferenceToTracker", reference) +
       AcuvaneTransformMessage("NeedleToTracker", needle);
