@@ -670,10 +670,13 @@ void vtkAcuvaneSecondaryMonitor::ShowRealTimeNeedle(
   this->ComputeRASToOverlay(rasToOverlay);
   const bool hFlip = this->AVNode && this->AVNode->GetSecondMonitorHorizontalFlip();
   const bool vFlip = this->AVNode && this->AVNode->GetSecondMonitorVerticalFlip();
-  if (!this->Guidance->BuildRealTimeNeedle(rasToOverlay, toolRAS, tipRAS, text, hFlip, vFlip))
+  const vtkAcuvaneOverlayGuidance::NeedleBuild built =
+    this->Guidance->BuildRealTimeNeedle(rasToOverlay, toolRAS, tipRAS, text, hFlip, vFlip);
+  if (built == vtkAcuvaneOverlayGuidance::NeedleNotBuilt)
   {
     return;
   }
+  bool added = false;
   for (vtkProp* prop : { static_cast<vtkProp*>(this->RealTimeNeedleLineActor),
          static_cast<vtkProp*>(this->RealTimeNeedleTipActor),
          static_cast<vtkProp*>(this->RealTimeNeedleTipText) })
@@ -681,9 +684,11 @@ void vtkAcuvaneSecondaryMonitor::ShowRealTimeNeedle(
     if (!this->Renderer->HasViewProp(prop))
     {
       this->Renderer->AddViewProp(prop);
+      added = true;
     }
   }
-  if (this->DeviceActive)
+  // A pose that moves nothing visible leaves the picture on the screen as it is.
+  if (this->DeviceActive && (added || built == vtkAcuvaneOverlayGuidance::NeedleChanged))
   {
     this->RenderWindow->Render();
   }

@@ -157,7 +157,8 @@ public:
   void RemoveOverlayRealTimeNeedleTip();
   void SetRealTimeNeedleLineActorVisibility(bool v);
   /// Draws the tracked needle from the tool origin to the tip (RAS, mm) with `text` beside the
-  /// tip (vtkAcuvaneOverlayGuidance::BuildRealTimeNeedle) and renders when DeviceActive. The line
+  /// tip (vtkAcuvaneOverlayGuidance::BuildRealTimeNeedle) and renders when DeviceActive and
+  /// something moved by a tenth of a pixel or more (or the needle was not shown). The line
   /// and the tip keep the visibility SetRealTimeNeedleLineActorVisibility gave them. Does
   /// nothing before SetupImageData.
   void ShowRealTimeNeedle(const double toolRAS[3], const double tipRAS[3], const char* text);

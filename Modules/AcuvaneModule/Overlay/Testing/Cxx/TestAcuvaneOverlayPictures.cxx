@@ -9,9 +9,12 @@
 #include <vtkActor.h>
 #include <vtkActor2DCollection.h>
 #include <vtkActorCollection.h>
+#include <vtkCallbackCommand.h>
+#include <vtkCommand.h>
 #include <vtkCoordinate.h>
 #include <vtkDataArray.h>
 #include <vtkPointData.h>
+#include <vtkRenderWindow.h>
 #include <vtkRenderer.h>
 #include <vtkTextProperty.h>
 
@@ -693,6 +696,50 @@ TEST_F(OverlayPictures, TrackedTipAndItsTextStayInFrontOfThePlannedPath)
                 box), 50) << "the text drawn in " << box;
     EXPECT_EQ(image.Count(IsPathWhite, box), 0) << "the path through the text " << box;
   }
+}
+
+// A tracker streams the same pose, or a jitter of it, many times a second: a pose that moves
+// neither end of the needle by a tenth of an overlay pixel draws nothing; one that does, or a
+// new text, draws once.
+TEST_F(OverlayPictures, ANeedleMovingLessThanATenthOfAPixelDrawsNothing)
+{
+  const double tip[3] = { 5, 55, SliceS };
+  const double tool[3] = { -45, 85, SliceS };
+  this->Monitor()->ShowRealTimeNeedle(tool, tip, "To target");
+  int renders = 0;
+  vtkNew<vtkCallbackCommand> counter;
+  counter->SetClientData(&renders);
+  counter->SetCallback([](vtkObject*, unsigned long, void* data, void*) { ++*static_cast<int*>(data); });
+  this->Monitor()->GetRenderWindow()->AddObserver(vtkCommand::EndEvent, counter);
+  // The overlay's pixels per millimetre along R, from the transform that draws the image.
+  double at[2], beside[2];
+  this->ExpectedPixel(tip, at);
+  const double oneMM[3] = { tip[0] + 1.0, tip[1], tip[2] };
+  this->ExpectedPixel(oneMM, beside);
+  const double pixelsPerMM = std::hypot(beside[0] - at[0], beside[1] - at[1]);
+  const struct
+  {
+    double PixelsAlongR;
+    const char* Text;
+    int Renders;
+  } poses[] = {
+    { 0.0, "To target", 0 },  // the same pose
+    { 0.05, "To target", 0 }, // jitter
+    { 0.09, "To target", 0 }, // still within a tenth of the drawn place
+    { 0.5, "To target", 1 },  // moved
+    { 0.5, "Depth", 1 },      // another text
+  };
+  for (const auto& pose : poses)
+  {
+    SCOPED_TRACE(std::to_string(pose.PixelsAlongR) + " px, " + pose.Text);
+    const double shift = pose.PixelsAlongR / pixelsPerMM;
+    const double movedTip[3] = { tip[0] + shift, tip[1], tip[2] };
+    const double movedTool[3] = { tool[0] + shift, tool[1], tool[2] };
+    renders = 0;
+    this->Monitor()->ShowRealTimeNeedle(movedTool, movedTip, pose.Text);
+    EXPECT_EQ(renders, pose.Renders);
+  }
+  this->Monitor()->GetRenderWindow()->RemoveObserver(counter);
 }
 
 // An entry a million kilometres away (from a script or a file): its depth points' pixels lie
