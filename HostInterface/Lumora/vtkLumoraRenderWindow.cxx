@@ -263,66 +263,62 @@ bool vtkLumoraRenderWindow::ReadComposedFrame(
   return true;
 }
 
-unsigned char* vtkLumoraRenderWindow::GetPixelData(
-  int x, int y, int x2, int y2, int front, int right)
+unsigned char* vtkLumoraRenderWindow::NewComposedPixels(int x, int y, int x2, int y2, bool alpha)
 {
   if (!this->LastFrameComposed)
   {
-    return this->Superclass::GetPixelData(x, y, x2, y2, front, right);
+    return nullptr;
   }
-  auto* pixels = new unsigned char[3 * (std::abs(x2 - x) + 1) * (std::abs(y2 - y) + 1)];
-  if (!this->ReadComposedFrame(x, y, x2, y2, false, pixels))
+  auto* pixels =
+    new unsigned char[(alpha ? 4 : 3) * (std::abs(x2 - x) + 1) * (std::abs(y2 - y) + 1)];
+  if (!this->ReadComposedFrame(x, y, x2, y2, alpha, pixels))
   {
     delete[] pixels;
-    return this->Superclass::GetPixelData(x, y, x2, y2, front, right);
+    return nullptr;
   }
   return pixels;
+}
+
+bool vtkLumoraRenderWindow::ReadComposedFrame(
+  int x, int y, int x2, int y2, bool alpha, vtkUnsignedCharArray* data)
+{
+  if (!this->LastFrameComposed)
+  {
+    return false;
+  }
+  data->SetNumberOfComponents(alpha ? 4 : 3);
+  data->SetNumberOfTuples(static_cast<vtkIdType>(std::abs(x2 - x) + 1) * (std::abs(y2 - y) + 1));
+  return this->ReadComposedFrame(x, y, x2, y2, alpha, data->GetPointer(0));
+}
+
+unsigned char* vtkLumoraRenderWindow::GetPixelData(
+  int x, int y, int x2, int y2, int front, int right)
+{
+  unsigned char* composed = this->NewComposedPixels(x, y, x2, y2, false);
+  return composed ? composed : this->Superclass::GetPixelData(x, y, x2, y2, front, right);
 }
 
 int vtkLumoraRenderWindow::GetPixelData(
   int x, int y, int x2, int y2, int front, vtkUnsignedCharArray* data, int right)
 {
-  if (this->LastFrameComposed)
-  {
-    data->SetNumberOfComponents(3);
-    data->SetNumberOfTuples(static_cast<vtkIdType>(std::abs(x2 - x) + 1) * (std::abs(y2 - y) + 1));
-    if (this->ReadComposedFrame(x, y, x2, y2, false, data->GetPointer(0)))
-    {
-      return VTK_OK;
-    }
-  }
-  return this->Superclass::GetPixelData(x, y, x2, y2, front, data, right);
+  return this->ReadComposedFrame(x, y, x2, y2, false, data)
+    ? VTK_OK
+    : this->Superclass::GetPixelData(x, y, x2, y2, front, data, right);
 }
 
 unsigned char* vtkLumoraRenderWindow::GetRGBACharPixelData(
   int x, int y, int x2, int y2, int front, int right)
 {
-  if (!this->LastFrameComposed)
-  {
-    return this->Superclass::GetRGBACharPixelData(x, y, x2, y2, front, right);
-  }
-  auto* pixels = new unsigned char[4 * (std::abs(x2 - x) + 1) * (std::abs(y2 - y) + 1)];
-  if (!this->ReadComposedFrame(x, y, x2, y2, true, pixels))
-  {
-    delete[] pixels;
-    return this->Superclass::GetRGBACharPixelData(x, y, x2, y2, front, right);
-  }
-  return pixels;
+  unsigned char* composed = this->NewComposedPixels(x, y, x2, y2, true);
+  return composed ? composed : this->Superclass::GetRGBACharPixelData(x, y, x2, y2, front, right);
 }
 
 int vtkLumoraRenderWindow::GetRGBACharPixelData(
   int x, int y, int x2, int y2, int front, vtkUnsignedCharArray* data, int right)
 {
-  if (this->LastFrameComposed)
-  {
-    data->SetNumberOfComponents(4);
-    data->SetNumberOfTuples(static_cast<vtkIdType>(std::abs(x2 - x) + 1) * (std::abs(y2 - y) + 1));
-    if (this->ReadComposedFrame(x, y, x2, y2, true, data->GetPointer(0)))
-    {
-      return VTK_OK;
-    }
-  }
-  return this->Superclass::GetRGBACharPixelData(x, y, x2, y2, front, data, right);
+  return this->ReadComposedFrame(x, y, x2, y2, true, data)
+    ? VTK_OK
+    : this->Superclass::GetRGBACharPixelData(x, y, x2, y2, front, data, right);
 }
 
 // 32-bit pixels, blue in the lowest byte (what GL_BGRA bytes are on a little-endian machine):

@@ -89,6 +89,9 @@ private:
   bool CreateFrameImage(int width, int height, Presentation way);
   /// Copies the composed frame's pixels of the rectangle, RGB or RGBA, rows bottom first.
   bool ReadComposedFrame(int x, int y, int x2, int y2, bool alpha, unsigned char* out);
+  bool ReadComposedFrame(int x, int y, int x2, int y2, bool alpha, vtkUnsignedCharArray* data);
+  /// The same into a new[] array the caller deletes; null without a composed frame.
+  unsigned char* NewComposedPixels(int x, int y, int x2, int y2, bool alpha);
   bool AttachSharedMemory(int height);
   void ReleaseFrameImage();
 

@@ -63,6 +63,19 @@ protected:
     this->Panel.Node->SetSecondMonitorVerticalFlip(vertical);
   }
 
+  // The needle coming in along a plan from the top right as drawn unflipped (where a text set
+  // up and to the right of the tip would lie on it), `text` beside its tip.
+  static constexpr double TrackedTip[3] = { 5, 55, SliceS };
+  void ShowTrackedNeedle(bool horizontal, bool vertical, const char* text)
+  {
+    const double target[3] = { 30, 40, SliceS };
+    const double entry[3] = { -20, 70, SliceS };
+    const double tool[3] = { -45, 85, SliceS };
+    this->Flips(horizontal, vertical);
+    this->Panel.ShowPlan(entry, target, 2, SliceS);
+    this->Monitor()->ShowRealTimeNeedle(tool, TrackedTip, text);
+  }
+
   // Where a RAS point of the axial slice lands, worked out from the geometry alone: slice x =
   // -R, y = A; pixel = centre + flip * (slice mm - translation) / (mm per pixel); no rotation.
   void ExpectedPixel(const double ras[3], double pixel[2])
@@ -617,12 +630,6 @@ TEST_F(OverlayPictures, DepthMarksAndLabelsStayApartOnPathsAtAnyAngle)
 // text beside the needle, clear of the path, under every flip.
 TEST_F(OverlayPictures, TrackedTipAndItsTextStayInFrontOfThePlannedPath)
 {
-  // The needle comes from the top right as drawn unflipped, where a text set up and to the right
-  // of the tip would lie on it.
-  const double target[3] = { 30, 40, SliceS };
-  const double entry[3] = { -20, 70, SliceS };
-  const double tip[3] = { 5, 55, SliceS };
-  const double tool[3] = { -45, 85, SliceS };
   auto isRed = [](const AcuvaneRGB& c) { return c.R > 200 && c.G < 80 && c.B < 80; };
   const struct
   {
@@ -631,12 +638,10 @@ TEST_F(OverlayPictures, TrackedTipAndItsTextStayInFrontOfThePlannedPath)
   for (const auto& f : flips)
   {
     SCOPED_TRACE(std::string("flips ") + (f.H ? "H" : "-") + (f.V ? "V" : "-"));
-    this->Flips(f.H, f.V);
-    this->Panel.ShowPlan(entry, target, 2, SliceS);
-    this->Monitor()->ShowRealTimeNeedle(tool, tip, "Tip: 5.0 55.0 -90.0");
+    this->ShowTrackedNeedle(f.H, f.V, "Tip: 5.0 55.0 -90.0");
     const AcuvanePicture image = this->Panel.Grab();
     double p[2];
-    this->ExpectedPixel(tip, p);
+    this->ExpectedPixel(TrackedTip, p);
     const int x = static_cast<int>(p[0]), y = static_cast<int>(p[1]);
     EXPECT_TRUE(isRed(image.At(x, y))) << "the tip's centre at " << x << ", " << y;
     const AcuvanePixelBox box =
@@ -697,10 +702,6 @@ TEST_F(OverlayPictures, ANeedleMovingLessThanATenthOfAPixelDrawsNothing)
 // the layer).
 TEST_F(OverlayPictures, TheFrameComposedOnTheCPUIsGLsFrame)
 {
-  const double target[3] = { 30, 40, SliceS };
-  const double entry[3] = { -20, 70, SliceS };
-  const double tip[3] = { 5, 55, SliceS };
-  const double tool[3] = { -45, 85, SliceS };
   auto* window = vtkLumoraRenderWindow::SafeDownCast(this->Monitor()->GetRenderWindow());
   ASSERT_NE(window, nullptr);
   const struct
@@ -710,9 +711,7 @@ TEST_F(OverlayPictures, TheFrameComposedOnTheCPUIsGLsFrame)
   for (const auto& f : flips)
   {
     SCOPED_TRACE(std::string("flips ") + (f.H ? "H" : "-") + (f.V ? "V" : "-"));
-    this->Flips(f.H, f.V);
-    this->Panel.ShowPlan(entry, target, 2, SliceS);
-    this->Monitor()->ShowRealTimeNeedle(tool, tip, "To target: 25.0 mm");
+    this->ShowTrackedNeedle(f.H, f.V, "To target: 25.0 mm");
     this->Monitor()->SetComposeOnCPU(false);
     const AcuvanePicture gl = this->Panel.Grab();
     EXPECT_FALSE(window->GetLastFrameComposed());
@@ -756,7 +755,6 @@ TEST_F(OverlayPictures, TheFrameComposedOnTheCPUIsGLsFrame)
       }
     }
     EXPECT_EQ(apart, 0) << edges << " apart at text edges";
-    std::cout << edges << " pixels apart at text edges, " << layer << " in the layer\n";
     EXPECT_GT(lit, W * H / 8) << "too little slice to compare";
     EXPECT_GT(layer, 1000) << "too little guidance to compare";
   }
