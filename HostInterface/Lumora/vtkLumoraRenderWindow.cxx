@@ -1,8 +1,12 @@
 #include "vtkLumoraRenderWindow.h"
 
+#include "vtkLumoraFrameComposer.h"
+
+#include <vtkCommand.h>
 #include <vtkObjectFactory.h>
 #include <vtkOpenGLFramebufferObject.h>
 #include <vtkOpenGLState.h>
+#include <vtkUnsignedCharArray.h>
 #include <vtk_glew.h>
 
 #include <X11/Xlib.h>
@@ -79,6 +83,10 @@ void vtkLumoraRenderWindow::Frame()
     this->FrameBlitMode = NoBlit;
     this->vtkOpenGLRenderWindow::Frame();
     this->FrameBlitMode = mode;
+    if (this->Layer)
+    {
+      return;
+    }
     this->LastPresentation = this->PresentImage();
   }
   if (this->LastPresentation == ThroughGL)
@@ -87,15 +95,15 @@ void vtkLumoraRenderWindow::Frame()
   }
 }
 
-vtkLumoraRenderWindow::Presentation vtkLumoraRenderWindow::PresentImage()
+bool vtkLumoraRenderWindow::PrepareFrameImage()
 {
-  if (!this->DisplayFramebuffer)
-  {
-    return ThroughGL;
-  }
   const int width = this->Size[0];
   const int height = this->Size[1];
   Presentation way = std::min(this->BestPresentation, this->Usable);
+  if (way == ThroughGL)
+  {
+    return false;
+  }
   if (!this->Image || this->Image->Width != width || this->Image->Height != height ||
     this->Image->Way != way)
   {
@@ -107,43 +115,210 @@ vtkLumoraRenderWindow::Presentation vtkLumoraRenderWindow::PresentImage()
       way = this->Usable = way == ThroughSharedMemory ? ThroughPixmap : ThroughGL;
       if (way == ThroughGL)
       {
-        return ThroughGL;
+        return false;
       }
     }
   }
+  return true;
+}
+
+void vtkLumoraRenderWindow::PutFrameImage()
+{
   FrameImage& frame = *this->Image;
-  XImage* image = frame.Image;
-  vtkOpenGLState* state = this->GetState();
+  if (frame.Way == ThroughSharedMemory)
+  {
+    XShmPutImage(this->DisplayId, this->WindowId, frame.Context, frame.Image, 0, 0, 0, 0,
+      frame.Width, frame.Height, False);
+  }
+  else
+  {
+    // Xlib splits a large image into many requests; the window sees only the one copy.
+    XPutImage(this->DisplayId, frame.OffScreen, frame.Context, frame.Image, 0, 0, 0, 0,
+      frame.Width, frame.Height);
+    XCopyArea(this->DisplayId, frame.OffScreen, this->WindowId, frame.Context, 0, 0,
+      frame.Width, frame.Height, 0, 0);
+  }
+  // The next frame writes into the same memory: the server must have copied this one.
+  XSync(this->DisplayId, False);
+}
+
+namespace
+{
+// The display framebuffer's pixels into `out` as BGRA, rows top first, `rowPixels` apart.
+void ReadFramebuffer(vtkOpenGLRenderWindow* window, vtkOpenGLFramebufferObject* framebuffer,
+  int width, int height, int rowPixels, void* out)
+{
+  vtkOpenGLState* state = window->GetState();
   state->PushReadFramebufferBinding();
-  this->DisplayFramebuffer->Bind(GL_READ_FRAMEBUFFER);
-  this->DisplayFramebuffer->ActivateReadBuffer(0);
+  framebuffer->Bind(GL_READ_FRAMEBUFFER);
+  framebuffer->ActivateReadBuffer(0);
   // VTK reads pixels expecting its own packing: restored after.
   GLint alignment = 1, rowLength = 0;
   glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
   glGetIntegerv(GL_PACK_ROW_LENGTH, &rowLength);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
-  glPixelStorei(GL_PACK_ROW_LENGTH, image->bytes_per_line / 4);
+  glPixelStorei(GL_PACK_ROW_LENGTH, rowPixels);
   glPixelStorei(GL_PACK_INVERT_MESA, GL_TRUE);
-  glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, image->data);
+  glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, out);
   glPixelStorei(GL_PACK_INVERT_MESA, GL_FALSE);
   glPixelStorei(GL_PACK_ROW_LENGTH, rowLength);
   glPixelStorei(GL_PACK_ALIGNMENT, alignment);
   state->PopReadFramebufferBinding();
-  if (frame.Way == ThroughSharedMemory)
+}
+}
+
+vtkLumoraRenderWindow::Presentation vtkLumoraRenderWindow::PresentImage()
+{
+  if (!this->DisplayFramebuffer || !this->PrepareFrameImage())
   {
-    XShmPutImage(this->DisplayId, this->WindowId, frame.Context, image, 0, 0, 0, 0, width,
-      height, False);
+    return ThroughGL;
   }
-  else
+  XImage* image = this->Image->Image;
+  ReadFramebuffer(this, this->DisplayFramebuffer, this->Size[0], this->Size[1],
+    image->bytes_per_line / 4, image->data);
+  this->PutFrameImage();
+  return this->Image->Way;
+}
+
+// The composer writes the frame where the server reads it; GL runs only where it asks.
+void vtkLumoraRenderWindow::Render()
+{
+  this->LastFrameComposed = false;
+  if (this->Composer && !this->Layer && !this->NeverRendered && this->WindowId &&
+    this->DisplayId && this->Mapped && this->Composer->CanCompose(this->Size[0], this->Size[1]) &&
+    this->PrepareFrameImage())
   {
-    // Xlib splits a large image into many requests; the window sees only the one copy.
-    XPutImage(this->DisplayId, frame.OffScreen, frame.Context, image, 0, 0, 0, 0, width, height);
-    XCopyArea(this->DisplayId, frame.OffScreen, this->WindowId, frame.Context, 0, 0, width,
-      height, 0, 0);
+    this->InvokeEvent(vtkCommand::StartEvent, nullptr);
+    XImage* image = this->Image->Image;
+    if (this->Composer->ComposeFrame(this, reinterpret_cast<unsigned char*>(image->data),
+          image->bytes_per_line, this->Size[0], this->Size[1]))
+    {
+      this->PutFrameImage();
+      this->LastPresentation = this->Image->Way;
+      this->LastFrameComposed = true;
+      this->InvokeEvent(vtkCommand::EndEvent, nullptr);
+      return;
+    }
+    this->InvokeEvent(vtkCommand::EndEvent, nullptr);
   }
-  // The next frame writes into the same memory: the server must have copied this one.
-  XSync(this->DisplayId, False);
-  return frame.Way;
+  this->Superclass::Render();
+}
+
+bool vtkLumoraRenderWindow::RenderLayer(unsigned char* bgra)
+{
+  if (this->Layer || !bgra)
+  {
+    return false;
+  }
+  // What vtkRenderWindow::Render does, without its events: for the window's observers this is
+  // part of the one frame they see start and end.
+  this->Layer = bgra;
+  this->InRender = 1;
+  this->Start();
+  this->DoStereoRender();
+  this->End();
+  this->Frame();
+  this->InRender = 0;
+  this->Layer = nullptr;
+  if (!this->DisplayFramebuffer || !HasGLExtension("GL_MESA_pack_invert"))
+  {
+    return false;
+  }
+  this->MakeCurrent();
+  ReadFramebuffer(this, this->DisplayFramebuffer, this->Size[0], this->Size[1], this->Size[0], bgra);
+  return true;
+}
+
+bool vtkLumoraRenderWindow::ReadComposedFrame(
+  int x, int y, int x2, int y2, bool alpha, unsigned char* out)
+{
+  if (!this->LastFrameComposed || !this->Image)
+  {
+    return false;
+  }
+  const FrameImage& frame = *this->Image;
+  const int x0 = std::min(x, x2), x1 = std::max(x, x2);
+  const int y0 = std::min(y, y2), y1 = std::max(y, y2);
+  if (x0 < 0 || y0 < 0 || x1 >= frame.Width || y1 >= frame.Height)
+  {
+    return false;
+  }
+  const int components = alpha ? 4 : 3;
+  // VTK's rows run from the bottom; the image's from the top.
+  for (int row = y0; row <= y1; ++row)
+  {
+    const auto* in = reinterpret_cast<const unsigned char*>(frame.Image->data) +
+      static_cast<size_t>(frame.Height - 1 - row) * frame.Image->bytes_per_line + 4 * x0;
+    for (int i = 0; i <= x1 - x0; ++i, in += 4, out += components)
+    {
+      out[0] = in[2];
+      out[1] = in[1];
+      out[2] = in[0];
+      if (alpha)
+      {
+        out[3] = 255;
+      }
+    }
+  }
+  return true;
+}
+
+unsigned char* vtkLumoraRenderWindow::NewComposedPixels(int x, int y, int x2, int y2, bool alpha)
+{
+  if (!this->LastFrameComposed)
+  {
+    return nullptr;
+  }
+  auto* pixels =
+    new unsigned char[(alpha ? 4 : 3) * (std::abs(x2 - x) + 1) * (std::abs(y2 - y) + 1)];
+  if (!this->ReadComposedFrame(x, y, x2, y2, alpha, pixels))
+  {
+    delete[] pixels;
+    return nullptr;
+  }
+  return pixels;
+}
+
+bool vtkLumoraRenderWindow::ReadComposedFrame(
+  int x, int y, int x2, int y2, bool alpha, vtkUnsignedCharArray* data)
+{
+  if (!this->LastFrameComposed)
+  {
+    return false;
+  }
+  data->SetNumberOfComponents(alpha ? 4 : 3);
+  data->SetNumberOfTuples(static_cast<vtkIdType>(std::abs(x2 - x) + 1) * (std::abs(y2 - y) + 1));
+  return this->ReadComposedFrame(x, y, x2, y2, alpha, data->GetPointer(0));
+}
+
+unsigned char* vtkLumoraRenderWindow::GetPixelData(
+  int x, int y, int x2, int y2, int front, int right)
+{
+  unsigned char* composed = this->NewComposedPixels(x, y, x2, y2, false);
+  return composed ? composed : this->Superclass::GetPixelData(x, y, x2, y2, front, right);
+}
+
+int vtkLumoraRenderWindow::GetPixelData(
+  int x, int y, int x2, int y2, int front, vtkUnsignedCharArray* data, int right)
+{
+  return this->ReadComposedFrame(x, y, x2, y2, false, data)
+    ? VTK_OK
+    : this->Superclass::GetPixelData(x, y, x2, y2, front, data, right);
+}
+
+unsigned char* vtkLumoraRenderWindow::GetRGBACharPixelData(
+  int x, int y, int x2, int y2, int front, int right)
+{
+  unsigned char* composed = this->NewComposedPixels(x, y, x2, y2, true);
+  return composed ? composed : this->Superclass::GetRGBACharPixelData(x, y, x2, y2, front, right);
+}
+
+int vtkLumoraRenderWindow::GetRGBACharPixelData(
+  int x, int y, int x2, int y2, int front, vtkUnsignedCharArray* data, int right)
+{
+  return this->ReadComposedFrame(x, y, x2, y2, true, data)
+    ? VTK_OK
+    : this->Superclass::GetRGBACharPixelData(x, y, x2, y2, front, data, right);
 }
 
 // 32-bit pixels, blue in the lowest byte (what GL_BGRA bytes are on a little-endian machine):

@@ -33,6 +33,7 @@
 
 class vtkAcuvaneModuleGUI;
 class vtkAcuvaneOverlayAnnotations;
+class vtkAcuvaneOverlayFrame;
 class vtkAcuvaneOverlayGuidance;
 class vtkAcuvaneOverlayImage;
 class vtkActor;
@@ -167,6 +168,11 @@ public:
   void ShowDepthPerceptionLines(bool show);
   ///@}
 
+  /// Whether the window's frames are composed on the CPU (vtkAcuvaneOverlayFrame: the slice
+  /// copied, guidance and texts drawn by GL as a layer only when they change); on by default,
+  /// off GL draws every frame whole. Either gives the same picture within one grey level.
+  void SetComposeOnCPU(bool cpu);
+
   ///@{
   /// The owned pipeline and graphics, for the panel, tests and benchmarks.
   vtkRenderWindow* GetRenderWindow();
@@ -174,6 +180,8 @@ public:
   vtkImageResliceToColors* GetReslice();
   /// The slice picture in the frame (the reslice's output).
   vtkAcuvaneOverlayImage* GetSliceImage();
+  /// The composer of the window's frames.
+  vtkAcuvaneOverlayFrame* GetFrame();
   /// The grey values of the window and level; GetWindow and GetLevel say which.
   vtkLookupTable* GetWindowLevelTable();
   double GetWindow() { return this->Window; }
@@ -220,6 +228,7 @@ private:
   vtkSmartPointer<vtkRenderer> Renderer;
   vtkSmartPointer<vtkRenderWindowInteractor> Interactor;
   vtkSmartPointer<vtkAcuvaneOverlayImage> SliceImage;
+  vtkSmartPointer<vtkAcuvaneOverlayFrame> Frame;
   vtkSmartPointer<vtkAcuvaneOverlayGuidance> Guidance;
   vtkSmartPointer<vtkActor> RealTimeNeedleLineActor;
   vtkSmartPointer<vtkActor> RealTimeNeedleTipActor;

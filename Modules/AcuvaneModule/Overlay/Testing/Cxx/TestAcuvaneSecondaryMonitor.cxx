@@ -4,6 +4,7 @@
 
 #include "AcuvaneOverrideFactory.h"
 
+#include "vtkAcuvaneOverlayFrame.h"
 #include "vtkAcuvaneOverlayGuidance.h"
 #include "vtkAcuvaneOverlayImage.h"
 #include "vtkLumoraRenderWindow.h"
@@ -651,11 +652,13 @@ TEST_F(ShownOverlay, AFrameLeavesThePixelPackingAsVTKKeepsIt)
                             << overlays[2] << "/" << overlays[3];
 }
 
-// The slice goes to the graphics memory when it changes, not at every frame: a render for the
-// guidance alone copies the slice already there.
+// Where GL draws the frames, the slice goes to the graphics memory when it changes, not at
+// every frame: a render for the guidance alone copies the slice already there.
 TEST_F(ShownOverlay, AnUnchangedSliceIsNotUploadedAgain)
 {
   vtkAcuvaneSecondaryMonitor* m = this->Panel.Monitor();
+  m->SetComposeOnCPU(false);
+  m->GetRenderWindow()->Render();
   const int uploads = m->GetSliceImage()->GetNumberOfUploads();
   EXPECT_GE(uploads, 1);
   m->GetRenderWindow()->Render();
@@ -666,6 +669,32 @@ TEST_F(ShownOverlay, AnUnchangedSliceIsNotUploadedAgain)
   this->Panel.Node->SetSecondMonitorTranslation(shift[0] + 0.8, shift[1]);
   m->UpdateImageDisplay();
   EXPECT_EQ(m->GetSliceImage()->GetNumberOfUploads(), uploads + 1);
+}
+
+// Where the CPU composes the frames, GL draws the layer of guidance and texts only when it
+// changes: frames for nothing and a new window and level (the slice alone) reuse it, a flip
+// (the labels change sides) draws it once; no frame uploads the slice.
+TEST_F(ShownOverlay, TheLayerIsDrawnOnlyWhenItChanges)
+{
+  vtkAcuvaneSecondaryMonitor* m = this->Panel.Monitor();
+  auto* window = vtkLumoraRenderWindow::SafeDownCast(m->GetRenderWindow());
+  ASSERT_NE(window, nullptr);
+  vtkAcuvaneOverlayFrame* frame = m->GetFrame();
+  window->Render();
+  ASSERT_TRUE(window->GetLastFrameComposed());
+  const int layers = frame->GetNumberOfLayerRenders();
+  const int uploads = m->GetSliceImage()->GetNumberOfUploads();
+  EXPECT_GE(layers, 1);
+  window->Render();
+  window->Render();
+  EXPECT_EQ(frame->GetNumberOfLayerRenders(), layers);
+  this->Panel.Volume->GetScalarVolumeDisplayNode()->SetWindowLevel(300.0, 20.0);
+  EXPECT_EQ(frame->GetNumberOfLayerRenders(), layers) << "the slice alone changed";
+  this->Panel.Node->SetSecondMonitorHorizontalFlip(!this->Panel.Node->GetSecondMonitorHorizontalFlip());
+  m->UpdateImageDisplay();
+  EXPECT_TRUE(window->GetLastFrameComposed());
+  EXPECT_EQ(frame->GetNumberOfLayerRenders(), layers + 1) << "the labels changed sides";
+  EXPECT_EQ(m->GetSliceImage()->GetNumberOfUploads(), uploads);
 }
 
 // As the window manager sees it: with one monitor the overlay is an ordinary top-level window
