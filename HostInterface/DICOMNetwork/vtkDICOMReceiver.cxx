@@ -8,6 +8,7 @@
 #include <dcmtk/dcmnet/assoc.h>
 #include <dcmtk/dcmnet/dimse.h>
 #include <dcmtk/dcmnet/dul.h>
+#include <dcmtk/oflog/oflog.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -97,12 +98,23 @@ public:
 
   void Serve()
   {
-    // DCMTK takes the connection we accepted ourselves, so that we choose the address listened
-    // on; only this thread sets it.
-    dcmExternalSocketHandle.set(this->Socket);
-    OFCondition cond = ASC_receiveAssociation(this->Network, &this->Assoc, ASC_MAXIMUMPDUSIZE,
-      nullptr, nullptr, OFFalse, DUL_NOBLOCK, this->Receiver->DataTimeout);
-    dcmExternalSocketHandle.set(DCMNET_INVALID_SOCKET);
+    // A peer that connects and says nothing holds only its own thread.
+    pollfd waiting = { this->Socket, POLLIN, 0 };
+    if (::poll(&waiting, 1, this->Receiver->DataTimeout * 1000) <= 0 || this->Receiver->Stopping)
+    {
+      ::close(this->Socket);
+      return;
+    }
+    OFCondition cond;
+    {
+      // DCMTK takes the connection we accepted ourselves, so that we choose the address
+      // listened on; it reads the handle from a global, one association at a time.
+      std::lock_guard<std::mutex> lock(this->Receiver->NegotiationMutex);
+      dcmExternalSocketHandle.set(this->Socket);
+      cond = ASC_receiveAssociation(this->Network, &this->Assoc, ASC_MAXIMUMPDUSIZE, nullptr,
+        nullptr, OFFalse, DUL_NOBLOCK, this->Receiver->DataTimeout);
+      dcmExternalSocketHandle.set(DCMNET_INVALID_SOCKET);
+    }
     if (!this->Assoc)
     {
       ::close(this->Socket);
@@ -261,6 +273,7 @@ private:
       keep.insert(series.second.StudyUID);
     }
     vtkDICOMStore::Result result;
+    std::unique_lock<std::mutex> storing(this->Receiver->StoreMutex);
     if (consumer.GetTotal() > store.GetMaximumImageSize())
     {
       // Its size is all the store need know.
@@ -272,6 +285,7 @@ private:
       result = store.Store(bytes.data(), bytes.size(), accepted.acceptedTransferSyntax,
         request.AffectedSOPClassUID, request.AffectedSOPInstanceUID, keep);
     }
+    storing.unlock();
     this->Count(result);
 
     T_DIMSE_C_StoreRSP response;
@@ -392,6 +406,9 @@ bool vtkDICOMReceiver::Start(std::string& error)
   ::getsockname(listening, reinterpret_cast<sockaddr*>(&address), &length);
   this->ListeningSocket = listening;
   this->ListeningPort = ntohs(address.sin_port);
+  // DCMTK's own log would print every damaged data set a peer sends; what matters reaches the
+  // operator as a notice.
+  OFLog::configure(OFLogger::FATAL_LOG_LEVEL);
   this->Stopping = false;
   this->Thread = std::thread(&vtkDICOMReceiver::Run, this);
   return true;
@@ -404,10 +421,12 @@ void vtkDICOMReceiver::Stop()
     return;
   }
   this->Stopping = true;
-  const int connection = this->ConnectionSocket.load();
-  if (connection >= 0)
   {
-    ::shutdown(connection, SHUT_RDWR);
+    std::lock_guard<std::mutex> lock(this->Mutex);
+    for (int connection : this->Connections)
+    {
+      ::shutdown(connection, SHUT_RDWR);
+    }
   }
   this->Thread.join();
   ::close(this->ListeningSocket);
@@ -427,6 +446,12 @@ void vtkDICOMReceiver::Run()
     this->Notice(std::string("The DICOM receiver cannot start: ") + made.text());
     return;
   }
+  struct Worker
+  {
+    std::thread Thread;
+    std::shared_ptr<std::atomic<bool>> Done;
+  };
+  std::vector<Worker> workers;
   while (!this->Stopping)
   {
     pollfd waiting = { this->ListeningSocket, POLLIN, 0 };
@@ -442,11 +467,34 @@ void vtkDICOMReceiver::Run()
     {
       continue;
     }
+    std::unique_lock<std::mutex> lock(this->Mutex);
+    if (static_cast<int>(this->Connections.size()) >= MaximumAssociations)
+    {
+      lock.unlock();
+      ::close(connection);
+      continue;
+    }
+    this->Connections.insert(connection);
+    lock.unlock();
     char text[INET_ADDRSTRLEN] = "";
     ::inet_ntop(AF_INET, &peer.sin_addr, text, sizeof(text));
-    this->ConnectionSocket = connection;
-    Association(this, network, connection, text).Serve();
-    this->ConnectionSocket = -1;
+    // Threads of associations that ended are joined as others come.
+    for (auto worker = workers.begin(); worker != workers.end();)
+    {
+      worker = *worker->Done ? (worker->Thread.join(), workers.erase(worker)) : worker + 1;
+    }
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    workers.push_back({ std::thread([this, network, connection, done, peer = std::string(text)] {
+      Association(this, network, connection, peer).Serve();
+      std::lock_guard<std::mutex> served(this->Mutex);
+      this->Connections.erase(connection);
+      *done = true;
+    }),
+      done });
+  }
+  for (Worker& worker : workers)
+  {
+    worker.Thread.join();
   }
   ASC_dropNetwork(&network);
 }

@@ -5,7 +5,7 @@
 /// own. Stop (or destruction) ends the thread.
 ///
 /// Contracts:
-/// - The network thread touches nothing but its sockets, the store and the state it hands over
+/// - The network threads touch nothing but its sockets, the store and the state it hands over
 ///   under a mutex: no Tk, no rendering, no VTK error reporting. The settings are read by Start;
 ///   changing them takes effect on the next Start.
 /// - It listens on Address:Port only (loopback by default). An association is accepted only
@@ -154,12 +154,18 @@ private:
 
   std::thread Thread;
   std::atomic<bool> Stopping{ false };
-  /// The connection being served, shut down by Stop to end a wait on it.
-  std::atomic<int> ConnectionSocket{ -1 };
+  /// Associations served at once; a connection beyond them is closed at once.
+  static constexpr int MaximumAssociations = 16;
+  /// Serialises DCMTK's negotiation, which takes its connection from a global.
+  std::mutex NegotiationMutex;
+  /// One store write at a time.
+  std::mutex StoreMutex;
   int ListeningSocket = -1;
   int ListeningPort = 0;
 
   std::mutex Mutex; // guards what follows
+  /// The connections being served, shut down by Stop to end any wait on them.
+  std::set<int> Connections;
   std::vector<Arrival> Arrivals;
   std::vector<std::string> Notices;
   std::set<std::string> StudiesInUse;
