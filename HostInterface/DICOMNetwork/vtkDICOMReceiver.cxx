@@ -303,7 +303,7 @@ private:
 
   void Count(const vtkDICOMStore::Result& result)
   {
-    if (result.DIMSEStatus != vtkDICOMStore::Success)
+    if (result.DIMSEStatus != vtkDICOMStore::Stored)
     {
       this->Receiver->Notice("Refused an image from '" + this->CallingAETitle + "': " +
         result.Error);

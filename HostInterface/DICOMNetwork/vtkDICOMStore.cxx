@@ -142,7 +142,7 @@ vtkDICOMStore::Result vtkDICOMStore::Store(const void* data, std::uint64_t size,
   const std::string& sopInstanceUID, const std::set<std::string>& keep)
 {
   Result result;
-  auto refuse = [&result](Status status, const std::string& why) {
+  auto refuse = [&result](ResponseStatus status, const std::string& why) {
     result.DIMSEStatus = status;
     result.Error = why;
     return result;
@@ -241,11 +241,11 @@ vtkDICOMStore::Result vtkDICOMStore::Store(const void* data, std::uint64_t size,
         " bytes) and holds no study that may go");
   }
   std::string why;
-  const Status placed = this->Place(bytes, result, why);
-  return placed == Success ? (result.DIMSEStatus = Success, result) : refuse(placed, why);
+  const ResponseStatus placed = this->Place(bytes, result, why);
+  return placed == Stored ? (result.DIMSEStatus = Stored, result) : refuse(placed, why);
 }
 
-vtkDICOMStore::Status vtkDICOMStore::Place(
+vtkDICOMStore::ResponseStatus vtkDICOMStore::Place(
   const std::string& bytes, Result& result, std::string& error)
 {
   const fs::path staging = fs::path(this->Folder) / StagingName;
@@ -295,7 +295,7 @@ vtkDICOMStore::Status vtkDICOMStore::Place(
   ::utimensat(AT_FDCWD, (fs::path(this->Folder) / result.StudyUID).c_str(), nullptr, 0);
   this->UsedBytes = this->GetUsedBytes() + bytes.size() - std::min(replaced, this->UsedBytes);
   result.File = target;
-  return Success;
+  return Stored;
 }
 
 bool vtkDICOMStore::MakeRoom(std::uint64_t bytes, const std::set<std::string>& keep)

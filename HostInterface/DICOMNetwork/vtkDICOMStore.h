@@ -33,9 +33,9 @@ class vtkDICOMStore
 {
 public:
   /// DIMSE statuses of a C-STORE response.
-  enum Status : std::uint16_t
+  enum ResponseStatus : std::uint16_t
   {
-    Success = 0x0000,
+    Stored = 0x0000,
     OutOfResources = 0xA700,
     SOPClassNotSupported = 0x0122,
     DataSetMismatch = 0xA900,
@@ -45,7 +45,7 @@ public:
   /// What Store did with one image.
   struct Result
   {
-    Status DIMSEStatus = CannotUnderstand;
+    ResponseStatus DIMSEStatus = CannotUnderstand;
     /// Why it was refused, e.g. "the Series Instance UID "../x" is no UID"; "" when stored.
     std::string Error;
     std::string StudyUID;
@@ -107,8 +107,8 @@ private:
   /// Makes room for `bytes` more under the quota by removing the oldest studies not kept;
   /// false when that is not enough.
   bool MakeRoom(std::uint64_t bytes, const std::set<std::string>& keep);
-  /// Writes, checks and places the file: Success, or why not in `error`.
-  Status Place(const std::string& bytes, Result& result, std::string& error);
+  /// Writes, checks and places the file: Stored, or why not in `error`.
+  ResponseStatus Place(const std::string& bytes, Result& result, std::string& error);
 
   std::string Folder;
   std::uint64_t MaximumImageSize = std::uint64_t(512) << 20;

@@ -142,7 +142,7 @@ TEST(DICOMStore, StoresUnderTheUIDs)
   store.SetDiskReserve(0);
   const Image image;
   const vtkDICOMStore::Result result = Put(store, image);
-  ASSERT_EQ(result.DIMSEStatus, vtkDICOMStore::Success) << result.Error;
+  ASSERT_EQ(result.DIMSEStatus, vtkDICOMStore::Stored) << result.Error;
   EXPECT_EQ(result.Modality, "CT");
   EXPECT_EQ(result.SeriesDescription, "Abdomen 1.25 mm");
   const std::string relative = image.Study + "/" + image.Series + "/" + image.Instance + ".dcm";
@@ -156,7 +156,7 @@ TEST(DICOMStore, StoresUnderTheUIDs)
   EXPECT_EQ(store.GetUsedBytes(), bytes.size());
 
   // Sent again, it replaces the file whole and counts once.
-  ASSERT_EQ(Put(store, image).DIMSEStatus, vtkDICOMStore::Success);
+  ASSERT_EQ(Put(store, image).DIMSEStatus, vtkDICOMStore::Stored);
   EXPECT_EQ(FilesUnder(folder.Path), std::vector<std::string>{ relative });
   EXPECT_EQ(store.GetUsedBytes(), bytes.size());
 }
@@ -172,10 +172,10 @@ TEST(DICOMStore, RefusesWhatMayNotBeStored)
     const char* Name;
     Image Sent;
     std::string RequestInstance; // "" = the image's own
-    vtkDICOMStore::Status Status;
+    vtkDICOMStore::ResponseStatus Status;
   };
   std::vector<Case> cases;
-  auto add = [&cases](const char* name, vtkDICOMStore::Status status, auto change) {
+  auto add = [&cases](const char* name, vtkDICOMStore::ResponseStatus status, auto change) {
     Case c{ name, Image(), "", status };
     change(c);
     cases.push_back(c);
@@ -241,7 +241,7 @@ TEST(DICOMStore, RefusesOverTheLimitsWithOutOfResources)
   EXPECT_EQ(result.DIMSEStatus, vtkDICOMStore::OutOfResources) << result.Error;
   EXPECT_EQ(FilesUnder(folder.Path), std::vector<std::string>());
   EXPECT_EQ(store.GetUsedBytes(), 0u);
-  EXPECT_EQ(Put(store, Image()).DIMSEStatus, vtkDICOMStore::Success);
+  EXPECT_EQ(Put(store, Image()).DIMSEStatus, vtkDICOMStore::Stored);
 }
 
 TEST(DICOMStore, QuotaPrunesTheOldestStudyNeverOneInUse)
@@ -259,7 +259,7 @@ TEST(DICOMStore, QuotaPrunesTheOldestStudyNeverOneInUse)
   // Three studies of one image, the oldest first, and one study in use: the oldest.
   for (const char* study : { "1.1", "1.2", "1.3" })
   {
-    ASSERT_EQ(Put(store, imageOf(study, 1)).DIMSEStatus, vtkDICOMStore::Success);
+    ASSERT_EQ(Put(store, imageOf(study, 1)).DIMSEStatus, vtkDICOMStore::Stored);
     // Their times must differ for an order to show.
     fs::last_write_time(folder.Path + "/" + study,
       fs::file_time_type::clock::now() - std::chrono::hours(10 - std::stoi(study + 2)));
@@ -268,11 +268,11 @@ TEST(DICOMStore, QuotaPrunesTheOldestStudyNeverOneInUse)
   store.SetQuota(3 * one + one / 2);
   const std::set<std::string> inUse = { "1.1" };
   // Each image of study 1.4 needs room: 1.2 goes (the oldest not in use), then 1.3.
-  ASSERT_EQ(Put(store, imageOf("1.4", 1), inUse).DIMSEStatus, vtkDICOMStore::Success);
+  ASSERT_EQ(Put(store, imageOf("1.4", 1), inUse).DIMSEStatus, vtkDICOMStore::Stored);
   EXPECT_TRUE(fs::exists(folder.Path + "/1.1"));
   EXPECT_FALSE(fs::exists(folder.Path + "/1.2"));
   EXPECT_TRUE(fs::exists(folder.Path + "/1.3"));
-  ASSERT_EQ(Put(store, imageOf("1.4", 2), inUse).DIMSEStatus, vtkDICOMStore::Success);
+  ASSERT_EQ(Put(store, imageOf("1.4", 2), inUse).DIMSEStatus, vtkDICOMStore::Stored);
   EXPECT_FALSE(fs::exists(folder.Path + "/1.3"));
   EXPECT_TRUE(fs::exists(folder.Path + "/1.1"));
   EXPECT_LE(store.GetUsedBytes(), store.GetQuota());
