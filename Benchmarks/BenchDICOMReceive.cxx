@@ -83,19 +83,6 @@ std::string SeriesFolder()
   return folder;
 }
 
-int FreePort()
-{
-  const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-  socklen_t length = sizeof(address);
-  ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-  ::close(probe);
-  return ntohs(address.sin_port);
-}
-
 // The whole host, once per process, its store in the benchmark's data folder.
 vtkLumoraHost* Host()
 {
@@ -155,7 +142,7 @@ void BM_ReceivedSeriesToShownVolume(benchmark::State& state)
     fs::remove_all(receiver->GetReceiver()->GetStore().GetFolder());
     vtkLumoraDICOMReceiverGUI::Settings settings;
     settings.Enabled = true;
-    settings.Port = FreePort();
+    settings.Port = AcuvaneFreeLoopbackPort();
     settings.CallingAETitles = "SCANNER";
     receiver->SetSettings(settings);
     receiver->GetReceiver()->SetQuietTime(3600);
@@ -213,7 +200,7 @@ void BM_StorescpToDiskThenOpen(benchmark::State& state)
     state.PauseTiming();
     fs::remove_all(written);
     fs::create_directories(written);
-    const std::string port = std::to_string(FreePort());
+    const std::string port = std::to_string(AcuvaneFreeLoopbackPort());
     AcuvaneDICOMToolProcess receiving;
     receiving.Start(storescp, { "-aet", "ACUVANE", "--output-directory", written, port });
     // storescp listens once it has started; storescu would otherwise find no one.

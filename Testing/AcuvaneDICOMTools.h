@@ -1,6 +1,7 @@
 // The reference DICOM network tools (storescu, echoscu, storescp, dcmdump of Debian's dcmtk) run
 // as child processes for tests and benchmarks: found on PATH, so a test skips with their name
-// when the package is missing, each run bounded in time (killed after it) and always reaped.
+// when the package is missing, each run bounded in time (killed after it) and always reaped;
+// and a free loopback port to point them at.
 #ifndef AcuvaneDICOMTools_h
 #define AcuvaneDICOMTools_h
 
@@ -12,7 +13,9 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,6 +39,20 @@ inline std::string AcuvaneDICOMTool(const std::string& name)
     start = end + 1;
   }
   return std::string();
+}
+
+// A loopback port nothing listens on now.
+inline int AcuvaneFreeLoopbackPort()
+{
+  const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+  socklen_t length = sizeof(address);
+  ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+  ::close(probe);
+  return ntohs(address.sin_port);
 }
 
 // A tool started with `arguments`, its output (stdout and stderr) in `outputFile` when given.

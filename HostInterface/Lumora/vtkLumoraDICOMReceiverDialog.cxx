@@ -3,8 +3,6 @@
 #include <vtkObjectFactory.h>
 #include <vtkSmartPointer.h>
 
-#include <cstdlib>
-
 #include <tcl.h>
 
 vtkObjectFactoryNewMacro(vtkLumoraDICOMReceiverDialog);
@@ -108,13 +106,7 @@ int vtkLumoraDICOMReceiverDialog::Invoke()
   {
     this->Values.Enabled = this->Read("enabled") == "1";
     this->Values.AETitle = this->Read("title");
-    const std::string port = this->Read("port");
-    char* end = nullptr;
-    const long number = std::strtol(port.c_str(), &end, 10);
-    if (!port.empty() && *end == '\0' && number >= 1 && number <= 65535)
-    {
-      this->Values.Port = static_cast<int>(number);
-    }
+    vtkLumoraDICOMReceiverGUI::ReadPort(this->Read("port"), this->Values.Port);
     this->Values.Address = this->Read("address");
     this->Values.CallingAETitles = this->Read("calling");
   }

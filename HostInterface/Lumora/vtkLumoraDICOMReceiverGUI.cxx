@@ -67,13 +67,7 @@ vtkLumoraDICOMReceiverGUI::Settings vtkLumoraDICOMReceiverGUI::GetSettings()
   settings.Enabled = app->GetRegistryValue(EnabledKey) == "1";
   const std::string title = app->GetRegistryValue(AETitleKey);
   settings.AETitle = title.empty() ? settings.AETitle : title;
-  const std::string port = app->GetRegistryValue(PortKey);
-  char* end = nullptr;
-  const long number = std::strtol(port.c_str(), &end, 10);
-  if (!port.empty() && *end == '\0' && number >= 1 && number <= 65535)
-  {
-    settings.Port = static_cast<int>(number);
-  }
+  ReadPort(app->GetRegistryValue(PortKey), settings.Port);
   const std::string address = app->GetRegistryValue(AddressKey);
   settings.Address = address.empty() ? settings.Address : address;
   settings.CallingAETitles = app->GetRegistryValue(CallingKey);
@@ -98,7 +92,20 @@ int vtkLumoraDICOMReceiverGUI::SetSettings(const Settings& settings)
 
 int vtkLumoraDICOMReceiverGUI::ApplySettings()
 {
-  const Settings settings = this->GetSettings();
+  return this->Start(this->GetSettings());
+}
+
+int vtkLumoraDICOMReceiverGUI::StartForSession(const std::string& callingAETitles)
+{
+  Settings settings = this->GetSettings();
+  settings.Enabled = true;
+  settings.Address = "127.0.0.1";
+  settings.CallingAETitles = callingAETitles;
+  return this->Start(settings);
+}
+
+int vtkLumoraDICOMReceiverGUI::Start(const Settings& settings)
+{
   this->CancelTimer();
   this->Receiver->Stop();
   if (!settings.Enabled)
@@ -131,6 +138,18 @@ std::string vtkLumoraDICOMReceiverGUI::GetStatusText()
   }
   return std::string("Listening on ") + this->Receiver->GetAddress() + ":" +
     std::to_string(this->Receiver->GetListeningPort()) + " as " + this->Receiver->GetAETitle();
+}
+
+bool vtkLumoraDICOMReceiverGUI::ReadPort(const std::string& text, int& port)
+{
+  char* end = nullptr;
+  const long number = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0' || number < 1 || number > 65535)
+  {
+    return false;
+  }
+  port = static_cast<int>(number);
+  return true;
 }
 
 std::string vtkLumoraDICOMReceiverGUI::Describe(const vtkDICOMReceiver::Arrival& arrival)

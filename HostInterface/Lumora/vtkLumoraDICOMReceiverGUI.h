@@ -68,6 +68,10 @@ public:
   int SetSettings(const Settings& settings);
   /// Starts, restarts or stops the receiver as the registry says; 1 when it is as asked.
   int ApplySettings();
+  /// Starts the receiver for this session only, on 127.0.0.1 with the registry's AE title and
+  /// port, accepting `callingAETitles` (parted by commas); the registry is left as it is.
+  /// Returns 1 when it listens.
+  int StartForSession(const std::string& callingAETitles);
 
   /// The receiver (owned). Its store folder is vtkDICOMStore::GetDefaultFolder().
   vtkDICOMReceiver* GetReceiver() { return this->Receiver; }
@@ -79,6 +83,9 @@ public:
 
   /// The series received in this session, newest first.
   const std::vector<vtkDICOMReceiver::Arrival>& GetReceived() { return this->Received; }
+  /// The port `text` names: a whole number from 1 to 65535; false (and `port` as it was)
+  /// for anything else.
+  static bool ReadPort(const std::string& text, int& port);
   /// "CT 'Abdomen 1.25 mm' (300 images) from SCANNER".
   static std::string Describe(const vtkDICOMReceiver::Arrival& arrival);
   /// Loads the n-th received series; null (told) when it cannot be read.
@@ -99,6 +106,8 @@ private:
   vtkLumoraDICOMReceiverGUI(const vtkLumoraDICOMReceiverGUI&) = delete;
   void operator=(const vtkLumoraDICOMReceiverGUI&) = delete;
 
+  /// Starts (or only stops, when not enabled) the receiver as `settings` say.
+  int Start(const Settings& settings);
   void Schedule();
   void CancelTimer();
   /// Tells the receiver the studies of the scene's volumes.

@@ -715,8 +715,7 @@ void vtkLumoraMainMenu::EditReceiver()
     const size_t equals = answer.find('=');
     const std::string key = answer.substr(0, equals);
     const std::string value = equals == std::string::npos ? "" : answer.substr(equals + 1);
-    char* end = nullptr;
-    const long port = std::strtol(value.c_str(), &end, 10);
+    bool taken = true;
     if (key == "Receive" && (value == "0" || value == "1"))
     {
       settings.Enabled = value == "1";
@@ -725,9 +724,9 @@ void vtkLumoraMainMenu::EditReceiver()
     {
       settings.AETitle = value;
     }
-    else if (key == "Port" && !value.empty() && *end == '\0' && port >= 1 && port <= 65535)
+    else if (key == "Port")
     {
-      settings.Port = static_cast<int>(port);
+      taken = vtkLumoraDICOMReceiverGUI::ReadPort(value, settings.Port);
     }
     else if (key == "Address")
     {
@@ -738,6 +737,10 @@ void vtkLumoraMainMenu::EditReceiver()
       settings.CallingAETitles = value;
     }
     else
+    {
+      taken = false;
+    }
+    if (!taken)
     {
       vtkLumoraApplication::GetInstance()->ErrorMessage(
         ("DICOM receiver: no setting \"" + answer + "\"").c_str());

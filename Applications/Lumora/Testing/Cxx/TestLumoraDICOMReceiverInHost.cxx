@@ -26,20 +26,6 @@
 
 namespace
 {
-// A port nothing listens on now.
-int FreePort()
-{
-  const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-  socklen_t length = sizeof(address);
-  ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-  ::close(probe);
-  return ntohs(address.sin_port);
-}
-
 class LumoraDICOMReceiverTest : public LumoraHostTest
 {
 protected:
@@ -92,7 +78,7 @@ TEST_F(LumoraDICOMReceiverTest, OffByDefaultAndSetInTheRegistry)
   EXPECT_FALSE(this->Receiver()->GetReceiver()->IsRunning());
   EXPECT_EQ(this->Receiver()->GetStatusText(), "Off");
 
-  const int port = FreePort();
+  const int port = AcuvaneFreeLoopbackPort();
   this->Choose({ "File", "DICOM receiver...", "Receive=1", "Port=" + std::to_string(port),
     "CallingAETitles=SCANNER, CT 2" });
   EXPECT_EQ(this->App()->GetRegistryValue("DICOMReceiver"), "1");
@@ -125,9 +111,13 @@ TEST_F(LumoraDICOMReceiverTest, OffByDefaultAndSetInTheRegistry)
   EXPECT_EQ(this->App()->GetRegistryValue("DICOMReceiver"), "0");
 
   // What a setting cannot be is told, and nothing changes.
-  this->Choose({ "File", "DICOM receiver...", "Colour=red" });
-  EXPECT_EQ(this->Messages.Last(vtkLumoraApplication::Error),
-    "DICOM receiver: no setting \"Colour=red\"");
+  for (const char* wrong : { "Colour=red", "Port=70000", "Port=11112x", "Receive=yes" })
+  {
+    this->Choose({ "File", "DICOM receiver...", wrong });
+    EXPECT_EQ(this->Messages.Last(vtkLumoraApplication::Error),
+      std::string("DICOM receiver: no setting \"") + wrong + "\"");
+  }
+  EXPECT_EQ(this->App()->GetRegistryValue("DICOMReceiver"), "0");
 }
 
 TEST_F(LumoraDICOMReceiverTest, TheDialogShowsAndKeepsWhatTheOperatorEnters)
@@ -167,7 +157,7 @@ TEST_F(LumoraDICOMReceiverTest, ASeriesSentIsToldListedOfferedAndLoaded)
     GTEST_SKIP() << "no shared data real-ct-phantom";
   }
   const AcuvaneWatchdog watchdog("a series sent to the host", 180);
-  const std::string port = std::to_string(FreePort());
+  const std::string port = std::to_string(AcuvaneFreeLoopbackPort());
   this->Choose({ "File", "DICOM receiver...", "Receive=1", "Port=" + port,
     "CallingAETitles=SCANNER" });
   ASSERT_TRUE(this->Receiver()->GetReceiver()->IsRunning());
