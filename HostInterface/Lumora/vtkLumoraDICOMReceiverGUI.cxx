@@ -106,8 +106,19 @@ int vtkLumoraDICOMReceiverGUI::StartForSession(const std::string& callingAETitle
 
 int vtkLumoraDICOMReceiverGUI::Start(const Settings& settings)
 {
+  vtkDICOMReceiver* receiver = this->Receiver;
+  // Settings given again as they run leave a transfer in progress alone.
+  if (settings.Enabled && receiver->IsRunning() && settings.AETitle == receiver->GetAETitle() &&
+    settings.Port == receiver->GetPort() && settings.Address == receiver->GetAddress() &&
+    SplitTitles(settings.CallingAETitles) == receiver->GetAcceptedCallingAETitles() &&
+    receiver->GetStore().GetFolder() == vtkDICOMStore::GetDefaultFolder())
+  {
+    return 1;
+  }
   this->CancelTimer();
-  this->Receiver->Stop();
+  receiver->Stop();
+  // What the associations it ended brought is told still.
+  this->Poll();
   if (!settings.Enabled)
   {
     return 1;

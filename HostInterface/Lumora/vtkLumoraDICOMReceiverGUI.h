@@ -7,8 +7,10 @@
 /// - Settings persist in the registry: DICOMReceiver ("1" on; off by default), DICOMReceiverAETitle
 ///   (ACUVANE), DICOMReceiverPort (11112), DICOMReceiverAddress (127.0.0.1) and
 ///   DICOMReceiverCallingAETitles (the accepted calling AE titles parted by commas; none by
-///   default). ApplySettings (re)starts or stops the receiver as they say; a receiver that
-///   cannot start is told to the operator ("The DICOM receiver cannot start: why").
+///   default). ApplySettings (re)starts or stops the receiver as they say (settings as it
+///   runs leave it running; a stop aborts the transfers in progress, and what they stored is
+///   still told); a receiver that cannot start is told to the operator ("The DICOM receiver
+///   cannot start: why").
 /// - While it runs, a Tk timer (PollInterval ms) takes what the network thread handed over:
 ///   each notice goes to the operator as a warning; each series that arrived is told
 ///   ("Received CT 'Abdomen 1.25 mm' (300 images) from SCANNER"), put first in the received

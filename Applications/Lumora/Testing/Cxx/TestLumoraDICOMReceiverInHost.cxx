@@ -19,6 +19,7 @@
 #include <vtkImageData.h>
 
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 
 #include <chrono>
@@ -88,6 +89,24 @@ TEST_F(LumoraDICOMReceiverTest, OffByDefaultAndSetInTheRegistry)
   const std::string listening = "Listening on 127.0.0.1:" + std::to_string(port) + " as ACUVANE";
   EXPECT_EQ(this->Receiver()->GetStatusText(), listening);
   EXPECT_TRUE(this->Messages.Has("DICOM receiver: " + listening));
+  // The same settings again leave a connection in progress alone; others end it.
+  const int peer = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(static_cast<uint16_t>(port));
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::connect(peer, reinterpret_cast<sockaddr*>(&to), sizeof(to)), 0);
+  auto ended = [peer] {
+    pollfd waiting = { peer, POLLIN, 0 };
+    char byte;
+    return ::poll(&waiting, 1, 300) > 0 && ::read(peer, &byte, 1) <= 0;
+  };
+  this->Choose({ "File", "DICOM receiver...", "Receive=1" });
+  EXPECT_FALSE(ended());
+  this->Choose({ "File", "DICOM receiver...", "AETitle=OTHER" });
+  EXPECT_TRUE(ended());
+  ::close(peer);
+  this->Choose({ "File", "DICOM receiver...", "AETitle=ACUVANE" });
   // The store is the user's data folder's.
   EXPECT_EQ(this->Receiver()->GetReceiver()->GetStore().GetFolder(),
     this->TempDir.Path + "/data/lumora/incoming");
