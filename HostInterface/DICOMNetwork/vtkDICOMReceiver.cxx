@@ -160,18 +160,7 @@ private:
       ++this->Receiver->Count.RejectedAssociations;
       return false;
     }
-    std::vector<const char*> classes = { UID_VerificationSOPClass };
-    for (const std::string& uid : vtkDICOMStore::GetSOPClasses())
-    {
-      classes.push_back(uid.c_str());
-    }
-    std::vector<const char*> syntaxes;
-    for (const std::string& uid : vtkDICOMStore::GetTransferSyntaxes())
-    {
-      syntaxes.push_back(uid.c_str());
-    }
-    ASC_acceptContextsWithPreferredTransferSyntaxes(this->Assoc->params, classes.data(),
-      static_cast<int>(classes.size()), syntaxes.data(), static_cast<int>(syntaxes.size()));
+    this->AcceptContexts();
     if (ASC_acknowledgeAssociation(this->Assoc).bad())
     {
       return false;
@@ -179,6 +168,48 @@ private:
     std::lock_guard<std::mutex> lock(this->Receiver->Mutex);
     ++this->Receiver->Count.Associations;
     return true;
+  }
+
+  // Each context of a class taken gets the first syntax its sender lists that is taken: a
+  // scanner's compressed images arrive as they are, with nothing for it to convert.
+  void AcceptContexts()
+  {
+    const auto& classes = vtkDICOMStore::GetSOPClasses();
+    const auto& syntaxes = vtkDICOMStore::GetTransferSyntaxes();
+    T_ASC_Parameters* params = this->Assoc->params;
+    for (int i = 0; i < ASC_countPresentationContexts(params); ++i)
+    {
+      T_ASC_PresentationContext context;
+      ASC_getPresentationContext(params, i, &context);
+      const std::string abstract = context.abstractSyntax;
+      const bool verification = abstract == UID_VerificationSOPClass;
+      if (!verification && std::find(classes.begin(), classes.end(), abstract) == classes.end())
+      {
+        ASC_refusePresentationContext(
+          params, context.presentationContextID, ASC_P_ABSTRACTSYNTAXNOTSUPPORTED);
+        continue;
+      }
+      const char* chosen = nullptr;
+      for (int s = 0; s < context.transferSyntaxCount && !chosen; ++s)
+      {
+        const std::string proposed = context.proposedTransferSyntaxes[s];
+        // Verification carries no data set: any uncompressed syntax does.
+        const bool taken = verification
+          ? proposed == UID_LittleEndianImplicitTransferSyntax ||
+            proposed == UID_LittleEndianExplicitTransferSyntax
+          : std::find(syntaxes.begin(), syntaxes.end(), proposed) != syntaxes.end();
+        chosen = taken ? context.proposedTransferSyntaxes[s] : nullptr;
+      }
+      if (chosen)
+      {
+        ASC_acceptPresentationContext(params, context.presentationContextID, chosen);
+      }
+      else
+      {
+        ASC_refusePresentationContext(
+          params, context.presentationContextID, ASC_P_TRANSFERSYNTAXESNOTSUPPORTED);
+      }
+    }
   }
 
   void ReceiveMessages()

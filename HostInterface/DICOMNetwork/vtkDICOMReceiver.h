@@ -13,8 +13,10 @@
 ///   when empty); else it is rejected permanently with the reason "called" or "calling AE title
 ///   not recognized", and a notice says who tried.
 /// - Presentation contexts are accepted for verification and the store's SOP classes in its
-///   transfer syntaxes (vtkDICOMStore::GetSOPClasses, GetTransferSyntaxes); others are refused
-///   at negotiation ("abstract syntax not supported"), so a sender never sends such an image.
+///   transfer syntaxes (vtkDICOMStore::GetSOPClasses, GetTransferSyntaxes), each in the first
+///   of them its sender proposes, so that compressed images come as they are; others are
+///   refused at negotiation ("abstract syntax not supported"), so a sender never sends such an
+///   image.
 /// - An image is held in memory as it comes, at most the store's MaximumImageSize of it: a
 ///   larger one is read to its end, thrown away and answered OutOfResources. Every image gets
 ///   the store's DIMSE status. A connection cut or silent for DataTimeout mid-image loses that

@@ -532,3 +532,72 @@ TEST(DICOMReceiver, SurvivesAFloodOfAssociations)
   }
   EXPECT_LE(OpenDescriptors(), descriptors);
 }
+
+TEST(DICOMReceiver, StoresCompressedImagesAsSentAndTheyLoadAsTheOriginals)
+{
+  ACUVANE_NEED_TOOL(storescu, "storescu");
+  ACUVANE_NEED_TOOL(dcmcjpeg, "dcmcjpeg");
+  ACUVANE_NEED_TOOL(dcmcrle, "dcmcrle");
+  const std::string series = AcuvaneSharedData("real-ct-phantom");
+  if (series.empty())
+  {
+    GTEST_SKIP() << "no shared data real-ct-phantom";
+  }
+  const AcuvaneWatchdog watchdog("compressed images", 120);
+  Receiver receiver;
+  ASSERT_TRUE(receiver.Start());
+  const std::string originals = receiver.Folder.Path + "/originals";
+  const std::vector<std::string> images = CopyImages(series, originals, 3);
+  vtkNew<vtkSCNXScene> scene;
+  vtkSCNXScalarVolumeNode* original = Load(scene, originals);
+  ASSERT_TRUE(original && original->GetImageData());
+  // The tool that compresses, its option, storescu's option proposing that syntax first, and
+  // the syntax the files must be stored in.
+  const struct
+  {
+    const std::string* Tool;
+    const char* Option;
+    const char* Propose;
+    const char* Syntax;
+  } syntaxes[] = {
+    { &dcmcjpeg, "+e1", "-xs", UID_JPEGProcess14SV1TransferSyntax },
+    { &dcmcrle, "+un", "-xr", UID_RLELosslessTransferSyntax },
+  };
+  for (const auto& s : syntaxes)
+  {
+    const std::string folder = receiver.Folder.Path + "/" + s.Propose;
+    fs::create_directories(folder);
+    for (const std::string& image : images)
+    {
+      ASSERT_EQ(AcuvaneRunDICOMTool(*s.Tool,
+                  { s.Option, image, folder + "/" + fs::path(image).filename().string() }, 30),
+        0);
+    }
+    ASSERT_EQ(AcuvaneRunDICOMTool(storescu, { s.Propose, "-aet", "SCANNER", "-aec", "ACUVANE",
+                                              "127.0.0.1", receiver.Port, "+sd", folder },
+                60),
+      0)
+      << s.Syntax;
+    // The same instances each time: the series' files are replaced by those just sent.
+    const auto arrivals = receiver.WaitForArrivals();
+    ASSERT_EQ(arrivals.size(), 1u);
+    ASSERT_EQ(arrivals[0].NumberOfImages, 3);
+    for (const auto& entry : fs::directory_iterator(arrivals[0].Folder))
+    {
+      DcmFileFormat file;
+      ASSERT_TRUE(file.loadFile(entry.path().c_str()).good());
+      OFString syntax;
+      file.getMetaInfo()->findAndGetOFString(DCM_TransferSyntaxUID, syntax);
+      EXPECT_STREQ(syntax.c_str(), s.Syntax) << entry.path();
+    }
+    vtkSCNXScalarVolumeNode* received = Load(scene, arrivals[0].Folder);
+    ASSERT_TRUE(received && received->GetImageData());
+    vtkImageData* x = received->GetImageData();
+    vtkImageData* y = original->GetImageData();
+    ASSERT_EQ(x->GetPointData()->GetScalars()->GetDataSize(),
+      y->GetPointData()->GetScalars()->GetDataSize());
+    const size_t bytes = static_cast<size_t>(y->GetPointData()->GetScalars()->GetDataSize() *
+      y->GetPointData()->GetScalars()->GetDataTypeSize());
+    EXPECT_EQ(std::memcmp(x->GetScalarPointer(), y->GetScalarPointer(), bytes), 0) << s.Syntax;
+  }
+}
