@@ -1,6 +1,7 @@
-// Images as the DICOM receiver's network brings them, fed to its store: the first byte picks the
-// transfer syntax among those taken, the rest is the data set. Each is stored twice, once for a
-// request of its own SOP class and instance (as a sender would ask) and once for a fixed one.
+// Images as the DICOM receiver's network brings them, fed to its store, with the request that
+// carries them: the first byte picks the transfer syntax among those taken, the second the SOP
+// class, then the request's SOP Instance UID up to a NUL, then the data set. Each is stored
+// twice, once for that request and once for a fixed one.
 // A stored image lies in the store under folders named by UIDs only; a refused one leaves
 // nothing; the store's count of bytes is what its folder holds.
 #include "FuzzCheck.h"
@@ -8,10 +9,6 @@
 #include "vtkDICOMStore.h"
 
 #include <dcmtk/config/osconfig.h>
-#include <dcmtk/dcmdata/dcdatset.h>
-#include <dcmtk/dcmdata/dcdeftag.h>
-#include <dcmtk/dcmdata/dcistrmb.h>
-#include <dcmtk/dcmdata/dcxfer.h>
 #include <dcmtk/oflog/oflog.h>
 
 #include <cstdint>
@@ -24,28 +21,6 @@ namespace fs = std::filesystem;
 namespace
 {
 std::string Folder;
-
-// The SOP class and instance the data set names, as a sender's request would.
-void OwnRequest(const uint8_t* data, size_t size, const std::string& syntax, std::string& sopClass,
-  std::string& instance)
-{
-  DcmDataset dataset;
-  DcmInputBufferStream input;
-  input.setBuffer(data, static_cast<offile_off_t>(size));
-  input.setEos();
-  dataset.transferInit();
-  dataset.read(input, DcmXfer(syntax.c_str()).getXfer(), EGL_noChange, DCM_MaxReadLength);
-  dataset.transferEnd();
-  OFString value;
-  if (dataset.findAndGetOFString(DCM_SOPClassUID, value).good())
-  {
-    sopClass = value.c_str();
-  }
-  if (dataset.findAndGetOFString(DCM_SOPInstanceUID, value).good())
-  {
-    instance = value.c_str();
-  }
-}
 
 std::uintmax_t FilesUnder(const std::string& folder, std::uintmax_t& bytes)
 {
@@ -98,12 +73,21 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-  if (size < 1)
+  if (size < 2)
   {
     return 0;
   }
   const auto& syntaxes = vtkDICOMStore::GetTransferSyntaxes();
+  const auto& classes = vtkDICOMStore::GetSOPClasses();
   const std::string syntax = syntaxes[data[0] % syntaxes.size()];
+  const std::string sopClass = classes[data[1] % classes.size()];
+  size_t at = 2;
+  std::string instance;
+  while (at < size && data[at] != 0 && instance.size() < 80)
+  {
+    instance += static_cast<char>(data[at++]);
+  }
+  at += at < size ? 1 : 0;
   // Each input meets an empty store.
   for (const auto& entry : fs::directory_iterator(Folder))
   {
@@ -112,10 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   vtkDICOMStore store(Folder);
   store.SetDiskReserve(0);
   store.SetMaximumImageSize(1 << 20);
-  std::string sopClass = "1.2.840.10008.5.1.4.1.1.2";
-  std::string instance = "1.2.3";
-  OwnRequest(data + 1, size - 1, syntax, sopClass, instance);
-  Store(store, data + 1, size - 1, syntax, sopClass, instance);
-  Store(store, data + 1, size - 1, syntax, "1.2.840.10008.5.1.4.1.1.2", "1.2.3");
+  Store(store, data + at, size - at, syntax, sopClass, instance);
+  Store(store, data + at, size - at, syntax, "1.2.840.10008.5.1.4.1.1.2", "1.2.3");
   return 0;
 }

@@ -8,7 +8,7 @@
 #include <dcmtk/dcmdata/dcdatset.h>
 #include <dcmtk/dcmdata/dcdeftag.h>
 #include <dcmtk/dcmdata/dcfilefo.h>
-#include <dcmtk/dcmdata/dcistrmb.h>
+#include <dcmtk/dcmdata/dcmetinf.h>
 #include <dcmtk/dcmdata/dcostrmb.h>
 #include <dcmtk/dcmdata/dcuid.h>
 #include <dcmtk/dcmdata/dcxfer.h>
@@ -131,7 +131,17 @@ std::uint64_t vtkDICOMStore::GetUsedBytes()
 {
   if (!this->UsedBytesKnown)
   {
-    this->UsedBytes = BytesUnder(this->Folder);
+    // The image being staged is not in the store yet.
+    this->UsedBytes = 0;
+    std::error_code error;
+    for (fs::directory_iterator entry(this->Folder, error), end; !error && entry != end;
+         entry.increment(error))
+    {
+      if (entry->path().filename() != StagingName)
+      {
+        this->UsedBytes += BytesUnder(entry->path());
+      }
+    }
     this->UsedBytesKnown = true;
   }
   return this->UsedBytes;
@@ -159,66 +169,41 @@ vtkDICOMStore::Result vtkDICOMStore::Store(const void* data, std::uint64_t size,
     return refuse(SOPClassNotSupported, "images of the SOP class " + sopClassUID + " are not taken");
   }
   const auto& syntaxes = GetTransferSyntaxes();
-  const DcmXfer xfer(transferSyntaxUID.c_str());
   if (std::find(syntaxes.begin(), syntaxes.end(), transferSyntaxUID) == syntaxes.end())
   {
     return refuse(CannotUnderstand, "the transfer syntax " + transferSyntaxUID + " is not read");
   }
-
-  DcmFileFormat file;
-  DcmDataset* dataset = file.getDataset();
-  DcmInputBufferStream input;
-  input.setBuffer(data, static_cast<offile_off_t>(size));
-  input.setEos();
-  dataset->transferInit();
-  const OFCondition read = dataset->read(input, xfer.getXfer(), EGL_noChange, DCM_MaxReadLength);
-  dataset->transferEnd();
-  if (read.bad())
+  if (!IsUID(sopInstanceUID))
   {
-    return refuse(CannotUnderstand, std::string("the data set cannot be read: ") + read.text());
+    return refuse(CannotUnderstand, "the request's SOP Instance UID \"" + sopInstanceUID +
+        "\" is no UID");
   }
-  result.StudyUID = Text(dataset, DCM_StudyInstanceUID);
-  result.SeriesUID = Text(dataset, DCM_SeriesInstanceUID);
-  result.InstanceUID = Text(dataset, DCM_SOPInstanceUID);
-  result.Modality = Text(dataset, DCM_Modality);
-  result.SeriesDescription = Text(dataset, DCM_SeriesDescription);
-  const std::pair<const char*, const std::string*> uids[] = {
-    { "Study Instance UID", &result.StudyUID }, { "Series Instance UID", &result.SeriesUID },
-    { "SOP Instance UID", &result.InstanceUID }
-  };
-  for (const auto& uid : uids)
-  {
-    if (!IsUID(*uid.second))
-    {
-      return refuse(CannotUnderstand,
-        std::string("the ") + uid.first + " \"" + *uid.second + "\" is no UID");
-    }
-  }
-  if (Text(dataset, DCM_SOPClassUID) != sopClassUID || result.InstanceUID != sopInstanceUID)
-  {
-    return refuse(DataSetMismatch, "the data set is not the SOP instance its request names");
-  }
-
-  // The file as it will be on disk: meta header, then the data set in the syntax it came in.
+  // The file is the data set as it came, behind a meta header made from the request: DCMTK
+  // reads it only once it has passed the checks of every file opened from disk, which refuse
+  // an element that claims more than the file holds before anything allocates the claim.
   std::string bytes;
   {
-    char buffer[1 << 16];
+    DcmFileFormat header;
+    header.getDataset()->putAndInsertString(DCM_SOPClassUID, sopClassUID.c_str());
+    header.getDataset()->putAndInsertString(DCM_SOPInstanceUID, sopInstanceUID.c_str());
+    header.validateMetaInfo(DcmXfer(transferSyntaxUID.c_str()).getXfer());
+    DcmMetaInfo* meta = header.getMetaInfo();
+    char buffer[4096];
     DcmOutputBufferStream output(buffer, sizeof(buffer));
-    file.transferInit();
-    OFCondition written;
-    do
-    {
-      written = file.write(output, xfer.getXfer(), EET_ExplicitLength, nullptr, EGL_recalcGL);
-      void* chunk = nullptr;
-      offile_off_t length = 0;
-      output.flushBuffer(chunk, length);
-      bytes.append(static_cast<const char*>(chunk), static_cast<size_t>(length));
-    } while (written == EC_StreamNotifyClient);
-    file.transferEnd();
+    meta->transferInit();
+    const OFCondition written =
+      meta->write(output, EXS_LittleEndianExplicit, EET_ExplicitLength, nullptr);
+    meta->transferEnd();
+    void* chunk = nullptr;
+    offile_off_t length = 0;
+    output.flushBuffer(chunk, length);
     if (written.bad())
     {
-      return refuse(CannotUnderstand, std::string("the image cannot be written: ") + written.text());
+      return refuse(CannotUnderstand, std::string("no file header: ") + written.text());
     }
+    bytes.reserve(static_cast<size_t>(length) + size);
+    bytes.append(static_cast<const char*>(chunk), static_cast<size_t>(length));
+    bytes.append(static_cast<const char*>(data), static_cast<size_t>(size));
   }
 
   std::error_code error;
@@ -233,61 +218,43 @@ vtkDICOMStore::Result vtkDICOMStore::Store(const void* data, std::uint64_t size,
   {
     return refuse(OutOfResources, "the disk of " + this->Folder + " is short of space");
   }
-  std::set<std::string> kept = keep;
-  kept.insert(result.StudyUID);
-  if (!this->MakeRoom(bytes.size(), kept))
-  {
-    return refuse(OutOfResources, "the store is full (quota " + std::to_string(this->Quota) +
-        " bytes) and holds no study that may go");
-  }
   std::string why;
-  const ResponseStatus placed = this->Place(bytes, result, why);
+  const ResponseStatus placed = this->Place(bytes, sopClassUID, keep, result, why);
   return placed == Stored ? (result.DIMSEStatus = Stored, result) : refuse(placed, why);
 }
 
-vtkDICOMStore::ResponseStatus vtkDICOMStore::Place(
-  const std::string& bytes, Result& result, std::string& error)
+vtkDICOMStore::ResponseStatus vtkDICOMStore::Place(const std::string& bytes,
+  const std::string& sopClassUID, const std::set<std::string>& keep, Result& result,
+  std::string& error)
 {
   const fs::path staging = fs::path(this->Folder) / StagingName;
-  const fs::path series = fs::path(this->Folder) / result.StudyUID / result.SeriesUID;
   std::error_code made;
   fs::create_directories(staging, made);
+  // Named by the request's instance, a UID; one image is staged at a time.
+  const std::string staged = (staging / "image.dcm").string();
+  if (made || !vtkAtomicFileWriter::SaveBytes(staged, bytes.data(), bytes.size(), error))
+  {
+    error = made ? "cannot make " + staging.string() + ": " + made.message() : error;
+    return OutOfResources;
+  }
+  const ResponseStatus status = this->Check(staged, bytes.size(), sopClassUID, keep, result, error);
+  if (status != Stored)
+  {
+    ::unlink(staged.c_str());
+    return status;
+  }
+  const fs::path series = fs::path(this->Folder) / result.StudyUID / result.SeriesUID;
   fs::create_directories(series, made);
-  if (made)
-  {
-    error = "cannot make " + series.string() + ": " + made.message();
-    return OutOfResources;
-  }
-  const std::string staged = (staging / (result.InstanceUID + ".dcm")).string();
-  if (!vtkAtomicFileWriter::SaveBytes(staged, bytes.data(), bytes.size(), error))
-  {
-    return OutOfResources;
-  }
-  // Checked as any file opened from disk is, before it may sit among the series' files.
-  error = vtkInputFile::Check(staged.c_str(), bytes.size(), vtkInputFile::FoldersRefused);
-  if (error.empty())
-  {
-    error = vtkSCNXVolumeFileCheck::CheckMetaHeaders(staging.string(), staged.c_str());
-  }
-  if (error.empty())
-  {
-    error = vtkSCNXVolumeFileCheck::CheckDICOMImages({ staged });
-  }
   const std::string target = (series / (result.InstanceUID + ".dcm")).string();
   std::uint64_t replaced = 0;
   struct stat old;
-  if (error.empty() && ::lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+  if (::lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode))
   {
     replaced = static_cast<std::uint64_t>(old.st_size);
   }
-  if (!error.empty())
+  if (made || ::rename(staged.c_str(), target.c_str()) != 0)
   {
-    ::unlink(staged.c_str());
-    return CannotUnderstand;
-  }
-  if (::rename(staged.c_str(), target.c_str()) != 0)
-  {
-    error = "cannot place " + target + ": " + std::strerror(errno);
+    error = "cannot place " + target + ": " + (made ? made.message() : std::strerror(errno));
     ::unlink(staged.c_str());
     return OutOfResources;
   }
@@ -295,6 +262,69 @@ vtkDICOMStore::ResponseStatus vtkDICOMStore::Place(
   ::utimensat(AT_FDCWD, (fs::path(this->Folder) / result.StudyUID).c_str(), nullptr, 0);
   this->UsedBytes = this->GetUsedBytes() + bytes.size() - std::min(replaced, this->UsedBytes);
   result.File = target;
+  return Stored;
+}
+
+vtkDICOMStore::ResponseStatus vtkDICOMStore::Check(const std::string& staged,
+  std::uint64_t bytes, const std::string& sopClassUID, const std::set<std::string>& keep,
+  Result& result, std::string& error)
+{
+  const std::string folder = fs::path(staged).parent_path().string();
+  error = vtkInputFile::Check(staged.c_str(), bytes, vtkInputFile::FoldersRefused);
+  if (error.empty())
+  {
+    error = vtkSCNXVolumeFileCheck::CheckMetaHeaders(folder, staged.c_str());
+  }
+  if (error.empty())
+  {
+    error = vtkSCNXVolumeFileCheck::CheckDICOMImages({ staged });
+  }
+  if (!error.empty())
+  {
+    return CannotUnderstand;
+  }
+  // Large values stay on disk: only the attributes are needed.
+  DcmFileFormat file;
+  const OFCondition read =
+    file.loadFile(staged.c_str(), EXS_Unknown, EGL_noChange, DCM_MaxReadLength);
+  if (read.bad())
+  {
+    error = std::string("the data set cannot be read: ") + read.text();
+    return CannotUnderstand;
+  }
+  DcmDataset* dataset = file.getDataset();
+  result.StudyUID = Text(dataset, DCM_StudyInstanceUID);
+  result.SeriesUID = Text(dataset, DCM_SeriesInstanceUID);
+  result.InstanceUID = Text(dataset, DCM_SOPInstanceUID);
+  result.Modality = Text(dataset, DCM_Modality);
+  result.SeriesDescription = Text(dataset, DCM_SeriesDescription);
+  const std::pair<const char*, const std::string*> uids[] = {
+    { "Study Instance UID", &result.StudyUID }, { "Series Instance UID", &result.SeriesUID },
+    { "SOP Instance UID", &result.InstanceUID }
+  };
+  for (const auto& uid : uids)
+  {
+    if (!IsUID(*uid.second))
+    {
+      error = std::string("the ") + uid.first + " \"" + *uid.second + "\" is no UID";
+      return CannotUnderstand;
+    }
+  }
+  OFString metaInstance;
+  file.getMetaInfo()->findAndGetOFString(DCM_MediaStorageSOPInstanceUID, metaInstance);
+  if (Text(dataset, DCM_SOPClassUID) != sopClassUID || result.InstanceUID != Trimmed(metaInstance))
+  {
+    error = "the data set is not the SOP instance its request names";
+    return DataSetMismatch;
+  }
+  std::set<std::string> kept = keep;
+  kept.insert(result.StudyUID);
+  if (!this->MakeRoom(bytes, kept))
+  {
+    error = "the store is full (quota " + std::to_string(this->Quota) +
+      " bytes) and holds no study that may go";
+    return OutOfResources;
+  }
   return Stored;
 }
 

@@ -7,11 +7,12 @@
 /// - Nothing in an image chooses a path: the study, series and instance folder names are its
 ///   Study, Series and SOP Instance UIDs, used only when each is a UID (IsUID); the SOP Class
 ///   and Instance UIDs must be those of the request that carried it.
-/// - An image is parsed, written as a DICOM file (a meta header before the data set, in the
-///   transfer syntax it came in) through vtkAtomicFileWriter into the folder ".receiving",
-///   checked there as every file opened from disk is (vtkInputFile, vtkSCNXVolumeFileCheck's
-///   meta header and image checks), and only then renamed into its series folder. A refused
-///   image leaves nothing behind, and an instance sent again replaces the earlier file whole.
+/// - An image is written as it came, behind a meta header made from its request (explicit
+///   little endian, the data set in the syntax it came in), through vtkAtomicFileWriter into
+///   the folder ".receiving", checked there as every file opened from disk is (vtkInputFile,
+///   vtkSCNXVolumeFileCheck's meta header and image checks) before DCMTK reads its attributes,
+///   and only then renamed into its series folder. A refused image leaves nothing behind, and
+///   an instance sent again replaces the earlier file whole.
 /// - Refusals: over MaximumImageSize, or the disk's free space short of the image and
 ///   DiskReserve: OutOfResources (0xA700); over Quota once every study that may go is gone
 ///   (oldest received first; never the image's own study nor one of `keep`): OutOfResources;
@@ -107,8 +108,14 @@ private:
   /// Makes room for `bytes` more under the quota by removing the oldest studies not kept;
   /// false when that is not enough.
   bool MakeRoom(std::uint64_t bytes, const std::set<std::string>& keep);
-  /// Writes, checks and places the file: Stored, or why not in `error`.
-  ResponseStatus Place(const std::string& bytes, Result& result, std::string& error);
+  /// Writes the file's `bytes` into the staging folder, checks them and places the file:
+  /// Stored, or why not in `error`.
+  ResponseStatus Place(const std::string& bytes, const std::string& sopClassUID,
+    const std::set<std::string>& keep, Result& result, std::string& error);
+  /// The checks of the staged file, its attributes into `result`, and room under the quota.
+  ResponseStatus Check(const std::string& staged, std::uint64_t bytes,
+    const std::string& sopClassUID, const std::set<std::string>& keep, Result& result,
+    std::string& error);
 
   std::string Folder;
   std::uint64_t MaximumImageSize = std::uint64_t(512) << 20;

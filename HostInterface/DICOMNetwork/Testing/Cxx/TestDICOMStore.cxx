@@ -209,6 +209,14 @@ TEST(DICOMStore, RefusesWhatMayNotBeStored)
   EXPECT_EQ(store.Store(garbage.data(), garbage.size(), UID_LittleEndianExplicitTransferSyntax,
               UID_CTImageStorage, "1.2").DIMSEStatus,
     S::CannotUnderstand);
+  // An element claiming 4 GB of a data set of a few hundred bytes: read from the staged file,
+  // where the claim is weighed against the file before anything allocates it.
+  const std::string claiming =
+    Encode(Image()) + std::string("\x09\x00\x10\x00OB\x00\x00\xf0\xff\xff\xff\x01\x02", 14);
+  const auto claimed = store.Store(claiming.data(), claiming.size(),
+    UID_LittleEndianExplicitTransferSyntax, UID_CTImageStorage, Image().Instance);
+  EXPECT_EQ(claimed.DIMSEStatus, S::CannotUnderstand);
+  EXPECT_FALSE(claimed.Error.empty());
   const std::string bytes = Encode(Image());
   EXPECT_EQ(store.Store(bytes.data(), bytes.size(), UID_DeflatedExplicitVRLittleEndianTransferSyntax,
               UID_CTImageStorage, Image().Instance).DIMSEStatus,
