@@ -45,6 +45,14 @@ namespace fs = std::filesystem;
     GTEST_SKIP() << name " is missing (Debian package dcmtk)";                                 \
   }
 
+// The real series of the shared data, or the test skips.
+#define ACUVANE_NEED_SERIES(variable)                                                          \
+  const std::string variable = AcuvaneSharedData("real-ct-phantom");                            \
+  if (variable.empty())                                                                        \
+  {                                                                                            \
+    GTEST_SKIP() << "no shared data real-ct-phantom";                                          \
+  }
+
 // A receiver on a free loopback port that accepts SCANNER, its store in a fresh folder.
 struct Receiver
 {
@@ -299,11 +307,7 @@ TEST(DICOMReceiver, RefusesBadSettingsAndABusyPort)
 TEST(DICOMReceiver, StoresTheRealSeriesAsTheFolderOpenedFromDisk)
 {
   ACUVANE_NEED_TOOL(storescu, "storescu");
-  const std::string series = AcuvaneSharedData("real-ct-phantom");
-  if (series.empty())
-  {
-    GTEST_SKIP() << "no shared data real-ct-phantom";
-  }
+  ACUVANE_NEED_SERIES(series);
   const AcuvaneWatchdog watchdog("receiving the real series", 120);
   Receiver receiver;
   ASSERT_TRUE(receiver.Start());
@@ -374,11 +378,7 @@ TEST(DICOMReceiver, RefusesWhatItDoesNotTakeAndStaysUp)
 {
   ACUVANE_NEED_TOOL(storescu, "storescu");
   ACUVANE_NEED_TOOL(echoscu, "echoscu");
-  const std::string series = AcuvaneSharedData("real-ct-phantom");
-  if (series.empty())
-  {
-    GTEST_SKIP() << "no shared data real-ct-phantom";
-  }
+  ACUVANE_NEED_SERIES(series);
   const AcuvaneWatchdog watchdog("refusals", 180);
   Receiver receiver;
   const std::string plans = receiver.Folder.Path + "/plans";
@@ -430,11 +430,7 @@ TEST(DICOMReceiver, SurvivesAConnectionCutMidImage)
 {
   ACUVANE_NEED_TOOL(storescu, "storescu");
   ACUVANE_NEED_TOOL(echoscu, "echoscu");
-  const std::string series = AcuvaneSharedData("real-ct-phantom");
-  if (series.empty())
-  {
-    GTEST_SKIP() << "no shared data real-ct-phantom";
-  }
+  ACUVANE_NEED_SERIES(series);
   const AcuvaneWatchdog watchdog("a cut connection", 120);
   Receiver receiver;
   const std::string three = receiver.Folder.Path + "/three";
@@ -461,11 +457,7 @@ TEST(DICOMReceiver, SurvivesAFloodOfAssociations)
 {
   ACUVANE_NEED_TOOL(storescu, "storescu");
   ACUVANE_NEED_TOOL(echoscu, "echoscu");
-  const std::string series = AcuvaneSharedData("real-ct-phantom");
-  if (series.empty())
-  {
-    GTEST_SKIP() << "no shared data real-ct-phantom";
-  }
+  ACUVANE_NEED_SERIES(series);
   const AcuvaneWatchdog watchdog("a flood of associations", 240);
   Receiver receiver;
   receiver.Service->SetDataTimeout(2);
@@ -538,11 +530,7 @@ TEST(DICOMReceiver, StoresCompressedImagesAsSentAndTheyLoadAsTheOriginals)
   ACUVANE_NEED_TOOL(storescu, "storescu");
   ACUVANE_NEED_TOOL(dcmcjpeg, "dcmcjpeg");
   ACUVANE_NEED_TOOL(dcmcrle, "dcmcrle");
-  const std::string series = AcuvaneSharedData("real-ct-phantom");
-  if (series.empty())
-  {
-    GTEST_SKIP() << "no shared data real-ct-phantom";
-  }
+  ACUVANE_NEED_SERIES(series);
   const AcuvaneWatchdog watchdog("compressed images", 120);
   Receiver receiver;
   ASSERT_TRUE(receiver.Start());
