@@ -27,7 +27,7 @@
 
 namespace
 {
-class LumoraDICOMReceiverTest : public LumoraHostTest
+class LumoraDICOMReceiverGUITest : public LumoraHostTest
 {
 protected:
   void SetUp() override
@@ -68,7 +68,7 @@ protected:
 };
 }
 
-TEST_F(LumoraDICOMReceiverTest, OffByDefaultAndSetInTheRegistry)
+TEST_F(LumoraDICOMReceiverGUITest, OffByDefaultAndSetInTheRegistry)
 {
   const vtkLumoraDICOMReceiverGUI::Settings defaults = this->Receiver()->GetSettings();
   EXPECT_FALSE(defaults.Enabled);
@@ -139,7 +139,7 @@ TEST_F(LumoraDICOMReceiverTest, OffByDefaultAndSetInTheRegistry)
   EXPECT_EQ(this->App()->GetRegistryValue("DICOMReceiver"), "0");
 }
 
-TEST_F(LumoraDICOMReceiverTest, TheDialogShowsAndKeepsWhatTheOperatorEnters)
+TEST_F(LumoraDICOMReceiverGUITest, TheDialogShowsAndKeepsWhatTheOperatorEnters)
 {
   vtkLumoraDICOMReceiverDialog* dialog = this->Host->GetMainMenu()->GetReceiverDialog();
   dialog->Create();
@@ -162,7 +162,7 @@ TEST_F(LumoraDICOMReceiverTest, TheDialogShowsAndKeepsWhatTheOperatorEnters)
   EXPECT_EQ(dialog->Invoke(), 0);
 }
 
-TEST_F(LumoraDICOMReceiverTest, ASeriesSentIsToldListedOfferedAndLoaded)
+TEST_F(LumoraDICOMReceiverGUITest, ASeriesSentIsToldListedOfferedAndLoaded)
 {
   const std::string storescu = AcuvaneDICOMTool("storescu");
   const std::string echoscu = AcuvaneDICOMTool("echoscu");
