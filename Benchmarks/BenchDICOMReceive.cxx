@@ -144,8 +144,10 @@ void BM_ReceivedSeriesToShownVolume(benchmark::State& state)
     settings.Enabled = true;
     settings.Port = AcuvaneFreeLoopbackPort();
     settings.CallingAETitles = "SCANNER";
-    receiver->SetSettings(settings);
+    // The series arrives when storescu ends its association, never by a pause.
+    receiver->GetReceiver()->Stop();
     receiver->GetReceiver()->SetQuietTime(3600);
+    receiver->SetSettings(settings);
     const int before = arrived;
     state.ResumeTiming();
 

@@ -397,29 +397,41 @@ TEST(DICOMReceiver, RefusesWhatItDoesNotTakeAndStaysUp)
     std::string::npos)
     << AcuvaneReadFile(receiver.Folder.Path + "/plans.log");
 
-  // Over the size limit, and with the disk short: the sender reads Out of Resources.
+  // Over the size limit, with the disk short, with the quota reached: the sender reads Out of
+  // Resources.
+  // The limits are set while it is stopped, as the store is the network thread's.
+  receiver.Service->Stop();
   receiver.Service->GetStore().SetMaximumImageSize(100000);
   ASSERT_TRUE(receiver.Start());
   send(two, "large.log");
+  receiver.Service->Stop();
   receiver.Service->GetStore().SetMaximumImageSize(std::uint64_t(1) << 30);
   receiver.Service->GetStore().SetDiskReserve(std::uint64_t(1) << 62);
   ASSERT_TRUE(receiver.Start());
   send(two, "short.log");
-  for (const char* log : { "large.log", "short.log" })
+  // A store whose quota one image exceeds, with nothing it may prune.
+  receiver.Service->Stop();
+  receiver.Service->GetStore().SetDiskReserve(0);
+  receiver.Service->GetStore().SetQuota(1000);
+  ASSERT_TRUE(receiver.Start());
+  send(two, "full.log");
+  receiver.Service->Stop();
+  receiver.Service->GetStore().SetQuota(std::uint64_t(1) << 40);
+  for (const char* log : { "large.log", "short.log", "full.log" })
   {
     const std::string text = AcuvaneReadFile(receiver.Folder.Path + "/" + log);
     EXPECT_NE(text.find("Refused: OutOfResources"), std::string::npos) << log << ":\n" << text;
   }
   // storescu stops at the first refusal.
-  EXPECT_EQ(receiver.Service->GetCounts().RefusedImages, 2u);
+  EXPECT_EQ(receiver.Service->GetCounts().RefusedImages, 3u);
   const auto notices = receiver.Service->TakeNotices();
-  ASSERT_EQ(notices.size(), 2u);
+  ASSERT_EQ(notices.size(), 3u);
   EXPECT_NE(notices[0].find("over the limit"), std::string::npos) << notices[0];
   EXPECT_NE(notices[1].find("short of space"), std::string::npos) << notices[1];
+  EXPECT_NE(notices[2].find("the store is full"), std::string::npos) << notices[2];
   EXPECT_EQ(StoredFiles(receiver.Store()), std::vector<std::string>());
   EXPECT_TRUE(receiver.Service->TakeArrivals().empty());
 
-  receiver.Service->GetStore().SetDiskReserve(0);
   ASSERT_TRUE(receiver.Start());
   EXPECT_EQ(receiver.Echo(echoscu), 0);
   EXPECT_EQ(send(two, "fine.log"), 0);
