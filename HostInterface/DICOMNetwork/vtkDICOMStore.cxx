@@ -230,7 +230,7 @@ vtkDICOMStore::ResponseStatus vtkDICOMStore::Place(const std::string& bytes,
   const fs::path staging = fs::path(this->Folder) / StagingName;
   std::error_code made;
   fs::create_directories(staging, made);
-  // Named by the request's instance, a UID; one image is staged at a time.
+  // One image is staged at a time: one thread stores at a time.
   const std::string staged = (staging / "image.dcm").string();
   if (made || !vtkAtomicFileWriter::SaveBytes(staged, bytes.data(), bytes.size(), error))
   {
