@@ -1,5 +1,3 @@
-#include <gdcmScanner.h>
-
 #include "vtkSCNXVolumeFileCheck.h"
 
 #include "vtkFilePath.h"
@@ -903,32 +901,26 @@ std::string vtkSCNXVolumeFileCheck::CheckDICOMFolder(const std::string& director
 
 std::string vtkSCNXVolumeFileCheck::CheckSeriesOrder(const std::vector<std::string>& files)
 {
-  const gdcm::Tag seriesTag(0x0020, 0x000e), instanceTag(0x0020, 0x0013),
-    positionTag(0x0020, 0x0032), orientationTag(0x0020, 0x0037);
-  gdcm::Scanner scanner;
-  for (const gdcm::Tag& tag : { seriesTag, instanceTag, positionTag, orientationTag })
-  {
-    scanner.AddTag(tag);
-  }
-  if (!scanner.Scan(files))
-  {
-    return "";
-  }
-  auto text = [&scanner](const std::string& file, const gdcm::Tag& tag) {
-    const char* value = scanner.GetValue(file.c_str(), tag);
-    return Trim(std::string(value ? value : ""));
-  };
-  auto numbers = [&text](const std::string& file, const gdcm::Tag& tag, double* into, int count) {
-    return vtkSCNXDICOMImageAttributes::ReadNumbers(text(file, tag), into, count);
-  };
+  // Read by the element walk, as GDCM reads the clean copies; a value ends at its first NUL.
+  const auto text = [](const std::string& value) { return Trim(value.substr(0, value.find('\0'))); };
+  std::map<std::string, vtkSCNXDICOMImageAttributes> found;
   std::map<std::string, std::vector<std::string>> series;
   for (const std::string& file : files)
   {
-    if (scanner.IsKey(file.c_str()))
+    const vtkSCNXDICOMImageAttributes attributes = vtkSCNXDICOMImageAttributes::Read(file);
+    if (attributes.Known)
     {
-      series[text(file, seriesTag)].push_back(file);
+      found[file] = attributes;
+      series[text(attributes.SeriesInstanceUID)].push_back(file);
     }
   }
+  using Text = std::string vtkSCNXDICOMImageAttributes::*;
+  const Text instanceTag = &vtkSCNXDICOMImageAttributes::InstanceNumber;
+  const Text positionTag = &vtkSCNXDICOMImageAttributes::ImagePosition;
+  const Text orientationTag = &vtkSCNXDICOMImageAttributes::ImageOrientation;
+  auto numbers = [&found, &text](const std::string& file, Text tag, double* into, int count) {
+    return vtkSCNXDICOMImageAttributes::ReadNumbers(text(found[file].*tag), into, count);
+  };
   // GDCM puts a series in order by position along the slices' normal and, where that fails (a
   // slice without position or orientation, two at one position), by Instance Number, crashing
   // on a slice that has none.

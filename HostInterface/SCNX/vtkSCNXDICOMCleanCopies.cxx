@@ -1,0 +1,108 @@
+#include "vtkSCNXDICOMCleanCopies.h"
+
+#include "vtkFilePath.h"
+#include "vtkSCNXDICOMImageAttributes.h"
+
+#include <vtksys/SystemTools.hxx>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+vtkSCNXDICOMCleanCopies::vtkSCNXDICOMCleanCopies(const std::vector<std::string>& files)
+{
+  const char* temporary = std::getenv("TMPDIR");
+  std::string pattern = std::string(temporary && *temporary ? temporary : "/tmp") +
+    "/lumora-dicom-XXXXXX";
+  // mkdtemp makes it readable by this user only.
+  if (!mkdtemp(&pattern[0]))
+  {
+    this->Problem = std::string("cannot make a temporary folder for the DICOM files: ") +
+      std::strerror(errno);
+    return;
+  }
+  this->Folder = pattern;
+  this->FilesFolder = files.empty() ? std::string() : vtkFilePath::Folder(files[0]);
+  for (const std::string& file : files)
+  {
+    const std::string copy = this->Folder + "/" + vtkFilePath::Name(file);
+    if (this->Files.count(copy) == 0 && vtkSCNXDICOMImageAttributes::WriteCleanCopy(file, copy))
+    {
+      this->Copies[file] = copy;
+      this->Files[copy] = file;
+    }
+    else if (this->Files.count(copy) == 0)
+    {
+      vtksys::SystemTools::RemoveFile(copy);
+    }
+  }
+}
+
+vtkSCNXDICOMCleanCopies::~vtkSCNXDICOMCleanCopies()
+{
+  if (!this->Folder.empty())
+  {
+    vtksys::SystemTools::RemoveADirectory(this->Folder);
+  }
+}
+
+std::string vtkSCNXDICOMCleanCopies::CopyOf(const std::string& file) const
+{
+  const auto found = this->Copies.find(file);
+  return found == this->Copies.end() ? std::string() : found->second;
+}
+
+std::vector<std::string> vtkSCNXDICOMCleanCopies::CopiesOf(
+  const std::vector<std::string>& files) const
+{
+  std::vector<std::string> copies;
+  for (const std::string& file : files)
+  {
+    const std::string copy = this->CopyOf(file);
+    if (!copy.empty())
+    {
+      copies.push_back(copy);
+    }
+  }
+  return copies;
+}
+
+std::string vtkSCNXDICOMCleanCopies::FileOf(const std::string& copy) const
+{
+  const auto found = this->Files.find(copy);
+  return found == this->Files.end() ? copy : found->second;
+}
+
+std::vector<std::string> vtkSCNXDICOMCleanCopies::FilesOf(
+  const std::vector<std::string>& copies) const
+{
+  std::vector<std::string> files;
+  for (const std::string& copy : copies)
+  {
+    files.push_back(this->FileOf(copy));
+  }
+  return files;
+}
+
+std::string vtkSCNXDICOMCleanCopies::Named(std::string text) const
+{
+  if (this->Folder.empty())
+  {
+    return text;
+  }
+  // In reverse order a name comes before any name it begins ("IM10" before "IM1").
+  for (auto copy = this->Files.rbegin(); copy != this->Files.rend(); ++copy)
+  {
+    for (size_t at = text.find(copy->first); at != std::string::npos;
+         at = text.find(copy->first, at + copy->second.size()))
+    {
+      text.replace(at, copy->first.size(), copy->second);
+    }
+  }
+  for (size_t at = text.find(this->Folder); at != std::string::npos;
+       at = text.find(this->Folder, at + 1))
+  {
+    text.replace(at, this->Folder.size(), this->FilesFolder);
+  }
+  return text;
+}
