@@ -9,7 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
-vtkSCNXDICOMCleanCopies::vtkSCNXDICOMCleanCopies(const std::vector<std::string>& files)
+vtkSCNXDICOMCleanCopies::vtkSCNXDICOMCleanCopies(
+  const std::vector<std::string>& files, Contents contents)
 {
   const char* temporary = std::getenv("TMPDIR");
   std::string pattern = std::string(temporary && *temporary ? temporary : "/tmp") +
@@ -26,14 +27,17 @@ vtkSCNXDICOMCleanCopies::vtkSCNXDICOMCleanCopies(const std::vector<std::string>&
   for (const std::string& file : files)
   {
     const std::string copy = this->Folder + "/" + vtkFilePath::Name(file);
-    if (this->Files.count(copy) == 0 && vtkSCNXDICOMImageAttributes::WriteCleanCopy(file, copy))
+    const std::string problem = this->Files.count(copy)
+      ? "another file of its name is copied"
+      : vtkSCNXDICOMImageAttributes::WriteCleanCopy(file, copy, contents == Whole);
+    if (problem.empty())
     {
       this->Copies[file] = copy;
       this->Files[copy] = file;
     }
-    else if (this->Files.count(copy) == 0)
+    else
     {
-      vtksys::SystemTools::RemoveFile(copy);
+      this->Problems[file] = problem;
     }
   }
 }
@@ -50,6 +54,12 @@ std::string vtkSCNXDICOMCleanCopies::CopyOf(const std::string& file) const
 {
   const auto found = this->Copies.find(file);
   return found == this->Copies.end() ? std::string() : found->second;
+}
+
+std::string vtkSCNXDICOMCleanCopies::ProblemOf(const std::string& file) const
+{
+  const auto found = this->Problems.find(file);
+  return found == this->Problems.end() ? std::string() : found->second;
 }
 
 std::vector<std::string> vtkSCNXDICOMCleanCopies::CopiesOf(

@@ -18,8 +18,15 @@
 class vtkSCNXDICOMCleanCopies
 {
 public:
+  /// What a copy holds: the whole data set, or its headers (a Pixel Data of no bytes) for
+  /// GDCM's scans, which stop before the pixels.
+  enum Contents
+  {
+    Whole,
+    Headers
+  };
   /// Copies those of `files` (all in one folder) the walk reads whole.
-  explicit vtkSCNXDICOMCleanCopies(const std::vector<std::string>& files);
+  explicit vtkSCNXDICOMCleanCopies(const std::vector<std::string>& files, Contents contents = Whole);
   ~vtkSCNXDICOMCleanCopies();
   vtkSCNXDICOMCleanCopies(const vtkSCNXDICOMCleanCopies&) = delete;
   void operator=(const vtkSCNXDICOMCleanCopies&) = delete;
@@ -30,6 +37,8 @@ public:
   const std::string& GetProblem() const { return this->Problem; }
   /// The copy of `file`; "" when it has none.
   std::string CopyOf(const std::string& file) const;
+  /// Why `file` has no copy ("it holds no image attributes", ...); "" when it has one.
+  std::string ProblemOf(const std::string& file) const;
   /// The copies of `files`, in their order, those without a copy left out.
   std::vector<std::string> CopiesOf(const std::vector<std::string>& files) const;
   /// The file a copy stands for; `copy` itself when it is none.
@@ -44,6 +53,7 @@ private:
   std::string FilesFolder;
   std::map<std::string, std::string> Copies;
   std::map<std::string, std::string> Files;
+  std::map<std::string, std::string> Problems;
 };
 
 #endif

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <sstream>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -74,6 +75,19 @@ unsigned int ValueUnit(uint32_t tag, const std::string& vr)
   }
 }
 
+// A retired attribute (of the ACR-NEMA era), an overlay or a curve: the host uses none of them,
+// and GDCM asserts on values of some (a Recognition Code other than it expects).
+bool RetiredOrDrawn(uint32_t tag)
+{
+  const uint32_t group = tag >> 16;
+  if ((group & 0xFF00u) == 0x5000u || (group & 0xFF00u) == 0x6000u)
+  {
+    return true;
+  }
+  const gdcm::Tag which(static_cast<uint16_t>(group), static_cast<uint16_t>(tag & 0xFFFFu));
+  return gdcm::Global::GetInstance().GetDicts().GetDictEntry(which).GetRetired();
+}
+
 // An explicit element's VR agrees with the dictionary's (one of an ambiguous pair or triple).
 bool AgreesWithDictionary(uint32_t tag, const std::string& vr)
 {
@@ -99,7 +113,8 @@ bool AgreesWithDictionary(uint32_t tag, const std::string& vr)
 // copy GDCM reads instead of the file: every element written is one this walk read whole, in
 // one encoding the meta header names, sorted, each tag once, with the dictionary's VR, each
 // sequence and item of undefined length; private elements, group lengths, elements of no VR
-// the dictionary knows, the icon and anything after the Pixel Data are left out. GDCM then
+// the dictionary knows, retired ones, overlays, curves, the icon and anything after the Pixel
+// Data are left out. GDCM then
 // never meets the damage its own readings of a file (a VR that is no VR, a length it reads
 // another way) would take it into.
 class ElementWalker
@@ -154,8 +169,9 @@ public:
   }
 
   // Writes the clean copy of a file walked whole to `out`: preamble, meta header, the data set,
-  // the pixel data's bytes as the file holds them.
-  bool WriteCopy(std::ostream& out)
+  // the pixel data's bytes as the file holds them (with `pixels`; else a Pixel Data of none).
+  // "" when written, else why not.
+  std::string WriteCopy(std::ostream& out, bool pixels)
   {
     // A data set read again as implicit is named so; one in another syntax that needed it is
     // not what its syntax says.
@@ -164,7 +180,7 @@ public:
     {
       if (!syntax.empty() && syntax != "1.2.840.10008.1.2.1")
       {
-        return false;
+        return "its data set is not encoded as its header says";
       }
       syntax = "1.2.840.10008.1.2";
     }
@@ -176,19 +192,25 @@ public:
     {
       syntax.push_back('\0');
     }
-    std::map<uint32_t, std::string> meta = this->MetaElements;
-    meta.erase(0x00020010u);
-    std::string group = ElementBytes(0x00020010u, "UI", syntax, true, false);
+    Elements meta = this->MetaElements;
+    meta[0x00020010u] = ElementBytes(0x00020010u, "UI", syntax, true, false);
+    std::string group;
     for (const auto& element : meta)
     {
       group += element.second;
     }
+    // GDCM reads beyond a meta header that ends its file, and asserts.
+    const std::string body = this->DataSet + (pixels ? this->PixelsHeader : this->NoPixels);
+    if (body.empty())
+    {
+      return "it holds no image attributes";
+    }
     std::string length(4, '\0');
     PutNumber(length, 0, static_cast<uint32_t>(group.size()), 4, false);
     const std::string head = std::string(128, '\0') + "DICM" +
-      ElementBytes(0x00020000u, "UL", length, true, false) + group + this->DataSet;
+      ElementBytes(0x00020000u, "UL", length, true, false) + group + body;
     out.write(head.data(), static_cast<std::streamsize>(head.size()));
-    if (this->PixelsLength)
+    if (pixels && this->PixelsLength)
     {
       this->In.clear();
       this->In.seekg(static_cast<std::streamoff>(this->PixelsAt));
@@ -198,12 +220,12 @@ public:
         const std::streamsize n = static_cast<std::streamsize>(std::min<uint64_t>(left, chunk.size()));
         if (!this->In.read(chunk.data(), n) || !out.write(chunk.data(), n))
         {
-          return false;
+          break;
         }
         left -= static_cast<uint64_t>(n);
       }
     }
-    return static_cast<bool>(out);
+    return out ? "" : "its clean copy cannot be written";
   }
 
 private:
@@ -213,6 +235,8 @@ private:
   {
     Elements top;
     this->DataSet.clear();
+    this->PixelsHeader.clear();
+    this->NoPixels.clear();
     this->PixelsLength = 0;
     while (this->At() < this->Length && !this->Deflated)
     {
@@ -290,8 +314,10 @@ private:
       this->PixelsLength = this->At() - this->PixelsAt;
     }
     this->Finish(top);
-    this->DataSet += ElementBytes(PixelDataTag, this->Explicit ? vr : "", "", false,
-      this->BigEndian, length == Undefined ? Undefined : static_cast<uint32_t>(this->PixelsLength));
+    const std::string pixelsVR = this->Explicit ? vr : "";
+    this->PixelsHeader = ElementBytes(PixelDataTag, pixelsVR, "", false, this->BigEndian,
+      length == Undefined ? Undefined : static_cast<uint32_t>(this->PixelsLength));
+    this->NoPixels = ElementBytes(PixelDataTag, pixelsVR, "", false, this->BigEndian);
     return true;
   }
 
@@ -404,13 +430,13 @@ private:
   bool Kept(uint32_t tag, const std::string& vr, int depth) const
   {
     if ((tag & 0xFFFFu) == 0 || ((tag >> 16) & 1u) || tag == 0x00880200u ||
-      (depth == 0 && tag > PixelDataTag) || (tag >> 16) == 0xFFFEu)
+      (depth == 0 && tag > PixelDataTag) || (tag >> 16) == 0xFFFEu || RetiredOrDrawn(tag))
     {
       return false;
     }
     if ((tag >> 16) == 2)
     {
-      return !vr.empty();
+      return !vr.empty() && AgreesWithDictionary(tag, vr);
     }
     if (vr.empty())
     {
@@ -647,6 +673,8 @@ private:
   bool Copy = false;
   Elements MetaElements;
   std::string DataSet;
+  std::string PixelsHeader;
+  std::string NoPixels;
   uint64_t PixelsAt = 0;
   uint64_t PixelsLength = 0;
 };
@@ -672,16 +700,31 @@ vtkSCNXDICOMImageAttributes vtkSCNXDICOMImageAttributes::Read(const std::string&
   return attributes;
 }
 
-bool vtkSCNXDICOMImageAttributes::WriteCleanCopy(const std::string& file, const std::string& copy)
+std::string vtkSCNXDICOMImageAttributes::WriteCleanCopy(
+  const std::string& file, const std::string& copy, bool pixels)
 {
   vtkSCNXDICOMImageAttributes attributes;
   ElementWalker walker(file, attributes, true);
-  if (!walker.IsDICOM || !walker.Walk() || walker.Deflated)
+  if (!walker.IsDICOM || !walker.Walk())
   {
-    return false;
+    return "its elements cannot be read one after the other";
+  }
+  if (walker.Deflated)
+  {
+    return "its data set is deflated, which is not read";
   }
   std::ofstream out(copy.c_str(), std::ios::binary | std::ios::trunc);
-  return walker.WriteCopy(out) && out.flush();
+  std::string problem = walker.WriteCopy(out, pixels);
+  if (problem.empty() && !out.flush())
+  {
+    problem = "its clean copy cannot be written";
+  }
+  if (!problem.empty())
+  {
+    out.close();
+    std::remove(copy.c_str());
+  }
+  return problem;
 }
 
 bool vtkSCNXDICOMImageAttributes::ReadNumbers(const std::string& text, double* values, int count)

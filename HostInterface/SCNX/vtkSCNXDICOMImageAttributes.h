@@ -55,12 +55,13 @@ struct vtkSCNXDICOMImageAttributes
   static vtkSCNXDICOMImageAttributes Read(const std::string& file);
 
   /// Writes to `copy` the data set of `file` as this walk reads it, for GDCM to read instead
-  /// of the file: only elements read whole, public, with the dictionary's VR and a length
-  /// that fits it, sorted, each tag once, sequences and items of undefined length; a fresh
+  /// of the file: only elements read whole, public and not retired (no overlays, curves or
+  /// icon either), with the dictionary's VR and a length that fits it, sorted, each tag once, sequences and items of undefined length; a fresh
   /// preamble and meta header naming the encoding walked; the pixel data as the file holds
-  /// it. False, with nothing written to rely on, for a file the walk cannot read whole (or
-  /// a deflated one).
-  static bool WriteCleanCopy(const std::string& file, const std::string& copy);
+  /// it (`pixels` false: a Pixel Data of no bytes, for scans of the headers). "" when written;
+  /// else why not ("it holds no image attributes", ...), and no copy is left.
+  static std::string WriteCleanCopy(
+    const std::string& file, const std::string& copy, bool pixels = true);
 
   /// The numbers of a multi-valued DICOM text ("1.0\\0.0\\0.0", padded or not): true when it
   /// holds at least `count` finite ones, the first `count` of which go to `values`.

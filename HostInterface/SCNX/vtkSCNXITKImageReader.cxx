@@ -201,7 +201,7 @@ FolderScan ScanDICOMFolder(const std::string& directory)
     }
   }
   // GDCM scans the clean copies of the folder's DICOM files; the scan names the files.
-  const vtkSCNXDICOMCleanCopies copies(RegularFilesIn(directory));
+  const vtkSCNXDICOMCleanCopies copies(RegularFilesIn(directory), vtkSCNXDICOMCleanCopies::Headers);
   FolderScan scan;
   if (copies.GetFolder().empty())
   {
@@ -898,7 +898,7 @@ int vtkSCNXITKImageReader::Read()
       {
         if (copies->CopyOf(files[k]).empty())
         {
-          this->ErrorText = "slice '" + files[k] + "' cannot be read whole as DICOM";
+          this->ErrorText = "slice '" + files[k] + "' cannot be read: " + copies->ProblemOf(files[k]);
         }
       }
       if (!this->ErrorText.empty())
