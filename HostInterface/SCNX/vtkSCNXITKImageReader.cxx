@@ -934,6 +934,22 @@ int vtkSCNXITKImageReader::Read()
       return 0;
     }
     io->ReadImageInformation();
+    // ITK converts every slice to the first one's voxel type: a slice whose rescaled values
+    // need another type would be converted out of its range.
+    for (size_t k = 1; series && k < given.size(); ++k)
+    {
+      auto slice = itk::GDCMImageIO::New();
+      slice->SetFileName(given[k]);
+      slice->ReadImageInformation();
+      if (slice->GetComponentType() != io->GetComponentType())
+      {
+        this->ErrorText = "slice '" + files[k] + "' holds voxels of another type (" +
+          itk::ImageIOBase::GetComponentTypeAsString(slice->GetComponentType()) +
+          ", from its rescale slope and intercept) than the series' first slice (" +
+          itk::ImageIOBase::GetComponentTypeAsString(io->GetComponentType()) + ")";
+        return 0;
+      }
+    }
     if (io->GetNumberOfComponents() != 1)
     {
       std::ostringstream s;

@@ -539,6 +539,11 @@ TEST(vtkSCNXVolumeArchetypeStorageNode, BadFilesGiveAClearErrorAndLeaveTheVolume
   const std::string nothingLeftSlice = WriteSeries(nothingLeft, 1, [](const std::string& bytes) {
     return CutTo(386)(bytes) + std::string(16, '\0');
   });
+  // A slice whose rescale slope needs another voxel type than the first slice's: ITK converted
+  // its values into the first one's type, out of range.
+  const std::string rescaled = dir.Path + "/rescaled";
+  const std::string rescaledSlice =
+    WriteSeries(rescaled, 1, SetValue(std::string("\x28\0\x53\x10", 4), "10"));
   // Slices placed from their tags: a position that is no number, two slices at one position.
   const std::string nanPosition = dir.Path + "/nan position";
   WriteSeries(nanPosition, 1, SetValue(std::string("\x20\0\x32\0", 4), "nan\\0\\0"));
@@ -640,6 +645,7 @@ TEST(vtkSCNXVolumeArchetypeStorageNode, BadFilesGiveAClearErrorAndLeaveTheVolume
     { nameClaims, 1, "slice '" + nameClaimsSlice + "': element (0010,0010) claims 2147483632" },
     { nothingLeft, 1, "slice '" + nothingLeftSlice + "' cannot be read as DICOM" },
     { nothingLeftSlice, 1, "slice '" + nothingLeftSlice + "' cannot be read: it holds no image attributes" },
+    { rescaled, 1, "slice '" + rescaledSlice + "' holds voxels of another type (int, from its rescale slope and intercept) than the series' first slice (short)" },
     { nanPosition, 1, "slice IM0002.dcm has no valid Image Position" },
     { duplicate, 1, "IM0002.dcm" },
     { colonForm, 1, "its data file pattern 's%d.raw 1 3 0' does not number" },
