@@ -724,8 +724,11 @@ bool vtkSCNXITKImageReader::FindFiles(std::vector<std::string>& files, bool& ser
     files = DICOMSeriesIn(name, nullptr, &inSomeSeries, this->SeriesUID);
     if (files.empty())
     {
-      this->ErrorText = this->SeriesUID.empty() ? "the directory holds no DICOM series"
-                                                : "the directory holds no such DICOM series";
+      // The scan found nothing where it had no folder for its copies.
+      const vtkSCNXDICOMCleanCopies none({});
+      this->ErrorText = !none.GetProblem().empty() ? none.GetProblem()
+        : this->SeriesUID.empty()                 ? "the directory holds no DICOM series"
+                                                  : "the directory holds no such DICOM series";
       return false;
     }
     series = true;

@@ -955,6 +955,19 @@ TEST(vtkSCNXVolumeArchetypeStorageNode, GDCMReadsCleanCopiesRemovedAfterTheRead)
     left.Load(temporary.Path);
     EXPECT_EQ(left.GetNumberOfFiles(), 2u) << "a copy was left in " << temporary.Path;
   }
+  // No temporary folder to copy into: said so, for a folder and for a file.
+  setenv("TMPDIR", (temporary.Path + "/missing").c_str(), 1);
+  for (const std::string& file : { good, good + "/IM0002.dcm" })
+  {
+    SCOPED_TRACE(file);
+    vtkNew<vtkSCNXVolumeArchetypeStorageNode> storage;
+    storage->SetFileName(file.c_str());
+    AcuvaneErrorRecorder errors(storage);
+    vtkNew<vtkSCNXScalarVolumeNode> volume;
+    EXPECT_EQ(storage->ReadData(volume), 0);
+    EXPECT_NE(errors.Last().find("cannot make a temporary folder for the DICOM files"),
+      std::string::npos) << errors.All();
+  }
   if (restore.empty())
   {
     unsetenv("TMPDIR");
