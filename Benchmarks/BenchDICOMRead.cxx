@@ -10,6 +10,7 @@
 
 #include "BenchSupport.h"
 
+#include "vtkFilePath.h"
 #include "vtkSCNXDICOMCleanCopies.h"
 #include "vtkSCNXITKImageReader.h"
 #include "vtkSCNXScalarVolumeNode.h"
@@ -17,7 +18,6 @@
 
 #include <vtkImageData.h>
 #include <vtkNew.h>
-#include <vtksys/Directory.hxx>
 #include <vtksys/SystemTools.hxx>
 
 #include <benchmark/benchmark.h>
@@ -35,22 +35,6 @@ std::string SeriesFolder()
   const std::string folder =
     std::string(shared ? shared : ACUVANE_SHARED_DATA_VALUE) + "/real-ct-tilted-head";
   return vtksys::SystemTools::FileIsDirectory(folder) ? folder : std::string();
-}
-
-std::vector<std::string> FilesIn(const std::string& folder)
-{
-  std::vector<std::string> files;
-  vtksys::Directory entries;
-  entries.Load(folder);
-  for (unsigned long e = 0; e < entries.GetNumberOfFiles(); ++e)
-  {
-    const std::string name = folder + "/" + entries.GetFile(e);
-    if (!vtksys::SystemTools::FileIsDirectory(name))
-    {
-      files.push_back(name);
-    }
-  }
-  return files;
 }
 
 void BM_DICOMSeriesOpen_ITK(benchmark::State& state)
@@ -119,7 +103,7 @@ void BM_DICOMSeriesOpen_CleanCopiesAlone(benchmark::State& state)
     state.SkipWithError("the real CT is not in ../shared/data");
     return;
   }
-  const std::vector<std::string> files = FilesIn(folder);
+  const std::vector<std::string> files = vtkFilePath::RegularFilesIn(folder);
   for (auto _ : state)
   {
     const vtkSCNXDICOMCleanCopies headers(files, vtkSCNXDICOMCleanCopies::Headers);

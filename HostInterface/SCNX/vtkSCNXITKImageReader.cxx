@@ -158,24 +158,6 @@ SliceHeaders ReadSliceHeaders(const std::vector<std::string>& files)
   return headers;
 }
 
-// The regular files of a folder (CheckFolderEntries refuses one holding anything else).
-std::vector<std::string> RegularFilesIn(const std::string& directory)
-{
-  std::vector<std::string> files;
-  vtksys::Directory entries;
-  entries.Load(directory);
-  for (unsigned long e = 0; e < entries.GetNumberOfFiles(); ++e)
-  {
-    const std::string name = directory + "/" + entries.GetFile(e);
-    struct stat status;
-    if (stat(name.c_str(), &status) == 0 && S_ISREG(status.st_mode))
-    {
-      files.push_back(name);
-    }
-  }
-  return files;
-}
-
 // A folder's DICOM series and the headers of their slices.
 struct FolderScan
 {
@@ -201,7 +183,8 @@ FolderScan ScanDICOMFolder(const std::string& directory)
     }
   }
   // GDCM scans the clean copies of the folder's DICOM files; the scan names the files.
-  const vtkSCNXDICOMCleanCopies copies(RegularFilesIn(directory), vtkSCNXDICOMCleanCopies::Headers);
+  const vtkSCNXDICOMCleanCopies copies(
+    vtkFilePath::RegularFilesIn(directory), vtkSCNXDICOMCleanCopies::Headers);
   FolderScan scan;
   if (copies.GetFolder().empty())
   {

@@ -340,17 +340,9 @@ std::string Describe(const std::string& file)
 std::vector<std::string> FilesIn(const std::string& directory)
 {
   std::vector<std::string> files;
-  vtksys::Directory folder;
-  folder.Load(directory);
-  for (unsigned long i = 0; i < folder.GetNumberOfFiles(); ++i)
+  for (const std::string& file : vtkFilePath::RegularFilesIn(directory))
   {
-    const std::string file =
-      vtksys::SystemTools::CollapseFullPath(directory + "/" + folder.GetFile(i));
-    struct stat status;
-    if (::stat(file.c_str(), &status) == 0 && S_ISREG(status.st_mode))
-    {
-      files.push_back(file);
-    }
+    files.push_back(vtksys::SystemTools::CollapseFullPath(file));
   }
   return files;
 }
