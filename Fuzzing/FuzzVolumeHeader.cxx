@@ -17,8 +17,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <string>
+
+#include <sys/stat.h>
 
 namespace
 {
@@ -67,7 +70,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
   // Bad input is reported through VTK's error macro on every run; the checks read the results.
   vtkObject::GlobalWarningDisplayOff();
-  Folder = FuzzTemporaryFolder();
+  // The reader's clean copies of DICOM files go beside the volume's folder: gone when the
+  // target ends, however it ends.
+  Folder = FuzzTemporaryFolder() + "/volume";
+  FUZZ_CHECK(mkdir(Folder.c_str(), 0700) == 0);
+  setenv("TMPDIR", FuzzTemporaryFolder().c_str(), 1);
   return 0;
 }
 

@@ -5,16 +5,68 @@
 
 #include <vtksys/SystemTools.hxx>
 
+#include <dirent.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <set>
+
+namespace
+{
+const char Prefix[] = "lumora-dicom-";
+
+// Folders of copies whose process ended without removing them (GDCM aborted it, it was
+// killed): the next process that copies removes those of this user, once a temporary folder.
+void RemoveLeftFolders(const std::string& temporary)
+{
+  static std::mutex guard;
+  static std::set<std::string> swept;
+  std::lock_guard<std::mutex> lock(guard);
+  if (!swept.insert(temporary).second)
+  {
+    return;
+  }
+  DIR* entries = opendir(temporary.c_str());
+  if (!entries)
+  {
+    return;
+  }
+  while (const dirent* entry = readdir(entries))
+  {
+    const std::string name = entry->d_name;
+    if (name.compare(0, sizeof(Prefix) - 1, Prefix) != 0)
+    {
+      continue;
+    }
+    char* end = nullptr;
+    const long pid = std::strtol(name.c_str() + sizeof(Prefix) - 1, &end, 10);
+    const std::string folder = temporary + "/" + name;
+    struct stat status;
+    const bool ended = pid > 0 && *end == '-' && kill(static_cast<pid_t>(pid), 0) != 0 &&
+      errno == ESRCH;
+    if (ended && lstat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode) &&
+      status.st_uid == getuid())
+    {
+      vtksys::SystemTools::RemoveADirectory(folder);
+    }
+  }
+  closedir(entries);
+}
+}
 
 vtkSCNXDICOMCleanCopies::vtkSCNXDICOMCleanCopies(
   const std::vector<std::string>& files, Contents contents)
 {
-  const char* temporary = std::getenv("TMPDIR");
-  std::string pattern = std::string(temporary && *temporary ? temporary : "/tmp") +
-    "/lumora-dicom-XXXXXX";
+  const char* given = std::getenv("TMPDIR");
+  const std::string temporary = given && *given ? given : "/tmp";
+  RemoveLeftFolders(temporary);
+  // Named by this process, so that a later one can tell a folder left by a crash.
+  std::string pattern = temporary + "/" + Prefix + std::to_string(getpid()) + "-XXXXXX";
   // mkdtemp makes it readable by this user only.
   if (!mkdtemp(&pattern[0]))
   {

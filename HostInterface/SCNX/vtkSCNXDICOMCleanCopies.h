@@ -6,7 +6,8 @@
 /// Contracts:
 /// - A file the walk does not read whole, or that does not begin as DICOM, has no copy.
 /// - A copy keeps its file's name (GDCM's ordering may fall back on it); the folder and the
-///   copies go with the object.
+///   copies go with the object. Folders a process left when it ended without removing them (a
+///   crash, a kill) are removed by the next process that makes copies.
 /// - Messages GDCM or ITK raise about a copy name it: Named() puts the operator's file back.
 #ifndef vtkSCNXDICOMCleanCopies_h
 #define vtkSCNXDICOMCleanCopies_h

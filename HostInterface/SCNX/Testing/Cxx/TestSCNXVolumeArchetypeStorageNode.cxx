@@ -35,6 +35,8 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -908,13 +910,25 @@ vtkSmartPointer<vtkDataArray> ReadScalars(const std::string& name)
 // GDCM reads clean copies of the DICOM files in a private temporary folder, never the files: a
 // private element GDCM misreads (a UL of 6 bytes, of which it reads 4, taking the rest for the
 // next element) is left out of what it reads, and the copies are gone after every read,
-// listing, failed read or refused folder.
+// listing, failed read or refused folder; copies a crashed process left are removed.
 TEST(vtkSCNXVolumeArchetypeStorageNode, GDCMReadsCleanCopiesRemovedAfterTheRead)
 {
   AcuvaneTempDir temporary("acuvane-tmpdir");
   const char* before = std::getenv("TMPDIR");
   const std::string restore = before ? before : "";
   setenv("TMPDIR", temporary.Path.c_str(), 1);
+  // Copies a process left when it ended (GDCM aborted it), and a look-alike of another kind.
+  const pid_t ended = fork();
+  if (ended == 0)
+  {
+    _exit(0);
+  }
+  waitpid(ended, nullptr, 0);
+  const std::string leftBehind =
+    temporary.Path + "/lumora-dicom-" + std::to_string(ended) + "-a1b2c3";
+  vtksys::SystemTools::MakeDirectory(leftBehind);
+  AcuvaneWriteFile(leftBehind + "/IM0001.dcm", "a patient's slice");
+  AcuvaneWriteFile(temporary.Path + "/lumora-dicom-notes", "kept");
   AcuvaneTempDir dir("acuvane-volume");
   const std::string good = dir.Path + "/good";
   WriteSeries(good, 0, [](const std::string& bytes) { return bytes; });
@@ -952,8 +966,8 @@ TEST(vtkSCNXVolumeArchetypeStorageNode, GDCMReadsCleanCopiesRemovedAfterTheRead)
     vtkNew<vtkSCNXScalarVolumeNode> volume;
     EXPECT_EQ(storage->ReadData(volume), c.Read);
     vtksys::Directory left;
-    left.Load(temporary.Path);
-    EXPECT_EQ(left.GetNumberOfFiles(), 2u) << "a copy was left in " << temporary.Path;
+    left.Load(temporary.Path); // ".", ".." and the look-alike
+    EXPECT_EQ(left.GetNumberOfFiles(), 3u) << "a copy was left in " << temporary.Path;
   }
   // No temporary folder to copy into: said so, for a folder and for a file.
   setenv("TMPDIR", (temporary.Path + "/missing").c_str(), 1);
