@@ -59,12 +59,11 @@ void ReadAs(const char* name, const uint8_t* data, size_t size)
 }
 
 // ITK's NRRD library leaks its error text and zlib state on gzip data cut short (26 KB a file),
-// and MetaIO its inflater's buffers on compressed data it cannot inflate (20 bytes) and two
-// counters when it gives up reading the region of a compressed file list (8 bytes): theirs to
+// and MetaIO's inflater its buffers on compressed data it cannot inflate (20 bytes): theirs to
 // mend, and not what this target looks for.
 extern "C" const char* __lsan_default_suppressions()
 {
-  return "leak:libITKNrrdIO\nleak:MET_UncompressStream\nleak:MetaImage::ReadROIStream\n";
+  return "leak:libITKNrrdIO\nleak:MET_UncompressStream\n";
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)

@@ -39,6 +39,8 @@ struct DataLocation
   // A zlib or gzip stream from Offset on; the voxels start Skipped bytes into what it inflates.
   bool Compressed = false;
   uint64_t Skipped = 0;
+  // Why the data cannot be read at all; "" else.
+  std::string Refused;
 };
 
 std::string Trim(const std::string& s)
@@ -180,6 +182,13 @@ DataLocation LocateMetaImage(const std::string& header)
       // The last line of the header. Numbered files are left to ITK; a list names one file a
       // line after it; any other name, spaces and all, is one file.
       const bool list = value.compare(0, 4, "LIST") == 0;
+      // ITK's reader gives zeros for a compressed list (it says only "cannot open slice").
+      if (binary && compressed && list)
+      {
+        where.Known = true;
+        where.Refused = "its data files are a LIST of compressed files, which is not read";
+        return where;
+      }
       if (!binary || value.find('%') != std::string::npos || headerSize < -1 ||
         (compressed && (headerSize != 0 || list)))
       {
@@ -672,9 +681,9 @@ std::string vtkSCNXVolumeFileCheck::CheckData(
   {
     where = LocateNIfTI(header);
   }
-  if (!where.Known)
+  if (!where.Known || !where.Refused.empty())
   {
-    return "";
+    return where.Refused;
   }
   uint64_t held = 0;
   for (const std::string& file : where.Files)

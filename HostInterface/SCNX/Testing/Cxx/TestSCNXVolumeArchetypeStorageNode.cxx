@@ -574,6 +574,10 @@ TEST(vtkSCNXVolumeArchetypeStorageNode, BadFilesGiveAClearErrorAndLeaveTheVolume
   const std::string listed = AcuvaneWriteFile(dir.Path + "/listed.mhd",
     "ObjectType = Image\nNDims = 3\nDimSize = 2 2 2\nElementType = MET_UCHAR\n"
     "ElementDataFile = LIST\nlist0.raw\nlist1.raw\n");
+  // Compressed, the same list loaded as zeros.
+  const std::string zippedList = AcuvaneWriteFile(dir.Path + "/zipped-list.mhd",
+    "ObjectType = Image\nNDims = 3\nDimSize = 2 2 2\nElementType = MET_UCHAR\n"
+    "CompressedData = True\nElementDataFile = LIST\nlist0.raw\nlist1.raw\n");
   // NIfTI with 50 bytes of its voxels, plain and compressed; a compressed MetaImage cut; gzip
   // NRRD data of 120 bytes whose header claims 2 GiB and 12 GiB.
   const std::string nifti = dir.Path + "/short.nii";
@@ -655,6 +659,7 @@ TEST(vtkSCNXVolumeArchetypeStorageNode, BadFilesGiveAClearErrorAndLeaveTheVolume
     { overflowing, 1, "its data file pattern 's%d.raw -5 99999999999999999999 1' does not number" },
     { nulEncoding, 1, "bytes of voxels where the header gives 2000000000" },
     { listed, 1, "its data file '" + dir.Path + "/list1.raw' is missing" },
+    { zippedList, 1, "its data files are a LIST of compressed files, which is not read" },
     { nifti, 1, "its data file '" + nifti + "' holds 50 bytes of voxels where the header gives 120" },
     { niftiGz, 1, "its data file '" + niftiGz + "' inflates to" },
     { zippedMeta, 1, "its data file '" + zippedMeta + "' inflates to" },
