@@ -85,10 +85,20 @@ std::string::size_type MetaImageSeparator(const std::string& line)
   return line.find_first_of("=:");
 }
 
-// A MetaImage line's key as ITK's reader compares it: a C string, so up to a NUL.
+// A MetaImage key or value as ITK's reader compares it: a C string, so up to a NUL, without
+// the white space around it (a vertical tab or form feed too).
+std::string MetaImageText(const std::string& text)
+{
+  const std::string cut = text.substr(0, text.find('\0'));
+  const char* const space = " \t\r\n\v\f";
+  const auto first = cut.find_first_not_of(space);
+  return first == std::string::npos ? "" : cut.substr(first, cut.find_last_not_of(space) - first + 1);
+}
+
+// A MetaImage line's key as ITK's reader compares it.
 std::string MetaImageKey(const std::string& line, std::string::size_type separator)
 {
-  return Lower(Trim(line.substr(0, std::min(separator, line.find('\0')))));
+  return Lower(MetaImageText(line.substr(0, std::min(separator, line.find('\0')))));
 }
 
 DataLocation LocateNRRD(const std::string& header)
@@ -164,7 +174,7 @@ DataLocation LocateMetaImage(const std::string& header)
       continue;
     }
     const std::string key = MetaImageKey(line, separator);
-    const std::string value = Trim(line.substr(separator + 1));
+    const std::string value = MetaImageText(line.substr(separator + 1));
     if (key == "compresseddata")
     {
       compressed = Lower(value) == "true";

@@ -574,6 +574,11 @@ TEST(vtkSCNXVolumeArchetypeStorageNode, BadFilesGiveAClearErrorAndLeaveTheVolume
   const std::string listed = AcuvaneWriteFile(dir.Path + "/listed.mhd",
     "ObjectType = Image\nNDims = 3\nDimSize = 2 2 2\nElementType = MET_UCHAR\n"
     "ElementDataFile = LIST\nlist0.raw\nlist1.raw\n");
+  // A key after a vertical tab and a value cut by a NUL, as ITK's reader takes them: the data
+  // file "gone" (ITK's reader leaked its stream failing to open it).
+  const std::string tabbedKey = AcuvaneWriteFile(dir.Path + "/tabbed-key.mhd",
+    "ObjectType = Image\nNDims = 3\nDimSize = 2 2 2\nElementType = MET_UCHAR\n"
+    "\vElementDataFile = gone" + std::string(1, '\0') + "T.raw\n");
   // Compressed, the same list loaded as zeros.
   const std::string zippedList = AcuvaneWriteFile(dir.Path + "/zipped-list.mhd",
     "ObjectType = Image\nNDims = 3\nDimSize = 2 2 2\nElementType = MET_UCHAR\n"
@@ -660,6 +665,7 @@ TEST(vtkSCNXVolumeArchetypeStorageNode, BadFilesGiveAClearErrorAndLeaveTheVolume
     { nulEncoding, 1, "bytes of voxels where the header gives 2000000000" },
     { listed, 1, "its data file '" + dir.Path + "/list1.raw' is missing" },
     { zippedList, 1, "its data files are a LIST of compressed files, which is not read" },
+    { tabbedKey, 1, "its data file '" + dir.Path + "/gone' is missing" },
     { nifti, 1, "its data file '" + nifti + "' holds 50 bytes of voxels where the header gives 120" },
     { niftiGz, 1, "its data file '" + niftiGz + "' inflates to" },
     { zippedMeta, 1, "its data file '" + zippedMeta + "' inflates to" },
