@@ -32,6 +32,7 @@
 #include <vtkRenderWindowInteractor.h>
 #include <vtkTimerLog.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -119,6 +120,15 @@ void CopyCalibration(vtkSCNXAcuvaneModuleNode* from, vtkSCNXAcuvaneModuleNode* t
   to->SetPatientAtScanner(from->GetPatientAtScanner());
   to->SetCurrentSliceOffset(from->GetCurrentSliceOffset());
   to->SetHardwareIndex(from->GetHardwareIndex());
+  if (from->HasMonitorSize())
+  {
+    to->SetMonitorSize(from->GetMonitorPhysicalSizeMM(), from->GetMonitorPixelResolution());
+  }
+  else
+  {
+    to->ClearMonitorSize();
+  }
+  to->SetPointCalibration(from->GetPointCalibration());
 }
 
 bool IsHardwareRow(vtkSCNXAcuvaneModuleNode* node, int index)
@@ -497,11 +507,18 @@ void vtkAcuvaneCalibrateStep::PopulateControls()
   {
     menuButton->SetValue("");
   }
+  // An applied size is the one in use: the entries show it until a row is chosen again.
+  if (node->HasMonitorSize())
+  {
+    SetPair(this->PhysicalSizeEntrySet, node->GetMonitorPhysicalSizeMM());
+  }
   this->HorizontalFlipCheckButton->GetWidget()->SetSelectedState(
     node->GetSecondMonitorHorizontalFlip());
   this->VerticalFlipCheckButton->GetWidget()->SetSelectedState(
     node->GetSecondMonitorVerticalFlip());
-  SetPair(this->PixelResolutionEntrySet, overlay->GetMonitorPixelResolution());
+  SetPair(this->PixelResolutionEntrySet,
+    node->HasMonitorSize() ? node->GetMonitorPixelResolution()
+                           : overlay->GetMonitorPixelResolution());
   if (this->NudgeLabel->IsCreated())
   {
     double shift[2];
@@ -550,7 +567,8 @@ void vtkAcuvaneCalibrateStep::ShowMessage(const char* text)
   wizard->Update();
 }
 
-void vtkAcuvaneCalibrateStep::ReportNotANumber(const char* caption, vtkKWEntry* entry)
+void vtkAcuvaneCalibrateStep::ReportNotANumber(
+  const char* caption, vtkKWEntry* entry, const char* what)
 {
   std::string name = caption;
   while (!name.empty() && (name.back() == ' ' || name.back() == ':'))
@@ -559,7 +577,7 @@ void vtkAcuvaneCalibrateStep::ReportNotANumber(const char* caption, vtkKWEntry* 
   }
   const char* text = entry->GetValue();
   const std::string message =
-    name + ": \"" + (text ? text : "") + "\" is not a number; the value was not changed.";
+    name + ": \"" + (text ? text : "") + "\" is not " + what + "; the value was not changed.";
   this->ShowMessage(message.c_str());
 }
 
@@ -674,13 +692,13 @@ void vtkAcuvaneCalibrateStep::UpdateTableReadings()
   double atScanner = 0.0;
   if (!ReadNumber(this->TableAtOverlayEntry->GetValue(), atOverlay))
   {
-    this->ReportNotANumber(TableAtOverlayCaption, this->TableAtOverlayEntry);
+    this->ReportNotANumber(TableAtOverlayCaption, this->TableAtOverlayEntry, "a number");
     SetColor(this->TableUpdateButton, LightRed);
     return;
   }
   if (!ReadNumber(this->TableAtScannerEntry->GetValue(), atScanner))
   {
-    this->ReportNotANumber(TableAtScannerCaption, this->TableAtScannerEntry);
+    this->ReportNotANumber(TableAtScannerCaption, this->TableAtScannerEntry, "a number");
     SetColor(this->TableUpdateButton, LightRed);
     return;
   }
@@ -695,7 +713,7 @@ void vtkAcuvaneCalibrateStep::UpdatePatientReading()
   double atScanner = 0.0;
   if (!ReadNumber(this->PatientAtScannerEntry->GetValue(), atScanner))
   {
-    this->ReportNotANumber(PatientAtScannerCaption, this->PatientAtScannerEntry);
+    this->ReportNotANumber(PatientAtScannerCaption, this->PatientAtScannerEntry, "a number");
     SetColor(this->PatientUpdateButton, LightRed);
     return;
   }
@@ -748,6 +766,12 @@ void vtkAcuvaneCalibrateStep::ProcessKeyboardEvents(
       }
     }
   }
+  const double* before = node->GetSecondMonitorTranslation();
+  if (values[0] != before[0] || values[1] != before[1] ||
+    values[2] != node->GetSecondMonitorRotation())
+  {
+    node->MarkCalibrationChangedByHand();
+  }
   node->SetSecondMonitorTranslation(values[0], values[1]);
   node->SetSecondMonitorRotation(values[2]);
   this->ProcessingGUIEvent = false;
@@ -765,6 +789,9 @@ void vtkAcuvaneCalibrateStep::HardwareSelected(int index)
   node->SetHardwareIndex(index);
   node->SetSecondMonitorHorizontalFlip(row.FlipHorizontal);
   node->SetSecondMonitorVerticalFlip(row.FlipVertical);
+  // The row's size is the scale again; the entries show it.
+  node->ClearMonitorSize();
+  node->MarkCalibrationChangedByHand();
   node->EndModify(previous);
   vtkAcuvaneSecondaryMonitor* overlay = this->GetGUI()->GetSecondaryMonitor();
   overlay->SetMonitorPhysicalSizeMM(row.SizeX, row.SizeY);
@@ -777,6 +804,10 @@ void vtkAcuvaneCalibrateStep::VerticalFlipCallback(bool value)
   vtkSCNXAcuvaneModuleNode* node = this->GetNode();
   if (node)
   {
+    if (value != node->GetSecondMonitorVerticalFlip())
+    {
+      node->MarkCalibrationChangedByHand();
+    }
     node->SetSecondMonitorVerticalFlip(value);
     this->GetGUI()->GetSecondaryMonitor()->UpdateImageDisplay();
   }
@@ -787,6 +818,10 @@ void vtkAcuvaneCalibrateStep::HorizontalFlipCallback(bool value)
   vtkSCNXAcuvaneModuleNode* node = this->GetNode();
   if (node)
   {
+    if (value != node->GetSecondMonitorHorizontalFlip())
+    {
+      node->MarkCalibrationChangedByHand();
+    }
     node->SetSecondMonitorHorizontalFlip(value);
     this->GetGUI()->GetSecondaryMonitor()->UpdateImageDisplay();
   }
@@ -812,16 +847,27 @@ void vtkAcuvaneCalibrateStep::UpdateAutoScaleCallback()
       vtkKWEntry* entry = sets[s].first->GetNthWidget(i);
       if (!ReadNumber(entry->GetValue(), values[s][i]) || values[s][i] <= 0.0)
       {
-        this->ReportNotANumber(sets[s].second, entry);
+        this->ReportNotANumber(sets[s].second, entry, "a positive number");
         return;
       }
     }
   }
+  // The typed size is the overlay's scale from now on, until a hardware row is chosen again.
+  const int previous = node->StartModify();
+  if (!node->HasMonitorSize() || !std::equal(values[0], values[0] + 2,
+                                   node->GetMonitorPhysicalSizeMM()) ||
+    !std::equal(values[1], values[1] + 2, node->GetMonitorPixelResolution()))
+  {
+    node->MarkCalibrationChangedByHand();
+  }
+  node->SetMonitorSize(values[0], values[1]);
+  node->EndModify(previous);
   vtkAcuvaneSecondaryMonitor* overlay = this->GetGUI()->GetSecondaryMonitor();
   overlay->SetMonitorPhysicalSizeMM(values[0]);
-  overlay->UpdateImageDisplay();
   overlay->SetMonitorPixelResolution(values[1]);
   overlay->UpdateCornerPositions();
+  overlay->UpdateImageDisplay();
+  this->ShowMessage("");
 }
 
 void vtkAcuvaneCalibrateStep::Reset()
@@ -837,6 +883,7 @@ void vtkAcuvaneCalibrateStep::Reset()
   node->SetPatientAtScanner(0.0);
   node->SetSecondMonitorTranslation(0.0, 0.0);
   node->SetSecondMonitorRotation(0.0);
+  node->MarkCalibrationChangedByHand();
   node->EndModify(previous);
   this->PopulateControls();
   if (node->GetPlanningVolumeNode())

@@ -5,8 +5,8 @@
 ///
 /// Contracts:
 /// - Every value shown is read from the panel's parameter node by PopulateControls; every change
-///   goes back into the node. Only the monitor's physical size and pixel resolution live in the
-///   overlay display instead.
+///   goes back into the node. The size entries show the size the node applies (the hardware
+///   row's, or the one "Update" applied) and the overlay's measured pixel resolution.
 /// - Translation nudges are millimetres of the slice plane (0.8 mm per key), rotation nudges
 ///   degrees (4/15 per key); the panel redraws the overlay after each forwarded key.
 /// - A calibration file is applied whole or not at all: it is read into a scratch node first,
@@ -67,9 +67,10 @@ public:
   /// Acts only while this step is current and the planning volume is in use.
   virtual void ProcessKeyboardEvents(vtkObject* caller, unsigned long event, void* callData);
 
-  /// Applies the physical-size and pixel-resolution entries to the overlay; needs the node
-  /// with a planning volume. Entries that are not positive numbers change nothing and are
-  /// named on the wizard's message line.
+  /// Applies the physical-size and pixel-resolution entries to the overlay's scale at once
+  /// (the node's SetMonitorSize, kept by the calibration file); needs the node with a planning
+  /// volume. Entries that are not positive finite numbers change nothing and are named on the
+  /// wizard's message line. Choosing a hardware row takes its size again.
   virtual void UpdateAutoScaleCallback();
 
   ///@{
@@ -140,8 +141,9 @@ private:
   /// Puts text on the wizard's message line; an empty text takes back only this step's own
   /// message (a refusal the panel wrote stays).
   void ShowMessage(const char* text);
-  /// The text that is not a number, on the message line, named by its entry's caption.
-  void ReportNotANumber(const char* caption, vtkKWEntry* entry);
+  /// The text that is not `what` ("a number"), on the message line, named by its entry's
+  /// caption.
+  void ReportNotANumber(const char* caption, vtkKWEntry* entry, const char* what);
   /// Every widget the step observes, with its event.
   std::vector<std::pair<vtkObject*, unsigned long>> ObservedWidgets();
 

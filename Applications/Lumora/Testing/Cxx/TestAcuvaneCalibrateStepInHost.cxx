@@ -627,29 +627,60 @@ TEST_F(AcuvaneCalibrateStepInHostTest, HardwareUpdateAppliesSizeAndResolutionTha
   ASSERT_EQ(size.size(), 2u);
   ASSERT_EQ(pixels.size(), 2u);
   const std::string update = this->Captioned("Update", 2);
-  const char* const typed[] = { "400", "300", "800", "600" };
+  // Millimetres between the slice-plane points of two neighbouring overlay pixels.
+  const auto pixelSize = [this](int axis) {
+    vtkSmartPointer<vtkTransform> toRAS =
+      vtkSmartPointer<vtkTransform>::Take(this->Overlay->BuildOverlayToRASTransform());
+    const double a[3] = { 100, 100, 0 };
+    const double b[3] = { axis == 0 ? 101.0 : 100.0, axis == 1 ? 101.0 : 100.0, 0 };
+    double ra[3], rb[3];
+    toRAS->TransformPoint(a, ra);
+    toRAS->TransformPoint(b, rb);
+    return std::sqrt(vtkMath::Distance2BetweenPoints(ra, rb));
+  };
+  const char* const typed[] = { "866", "541.8", "1600", "900" };
   for (int i = 0; i < 4; ++i)
   {
     this->Widget(i < 2 ? size[i] : pixels[i - 2], "type", typed[i]);
   }
   this->Widget(update, "press");
-  EXPECT_DOUBLE_EQ(this->Overlay->GetMonitorPhysicalSizeMM()[0], 400.0);
-  EXPECT_DOUBLE_EQ(this->Overlay->GetMonitorPhysicalSizeMM()[1], 300.0);
-  EXPECT_DOUBLE_EQ(this->Overlay->GetMonitorPixelResolution()[0], 800.0);
-  EXPECT_DOUBLE_EQ(this->Overlay->GetMonitorPixelResolution()[1], 600.0);
+  EXPECT_DOUBLE_EQ(this->Overlay->GetMonitorPhysicalSizeMM()[0], 866.0);
+  EXPECT_DOUBLE_EQ(this->Overlay->GetMonitorPixelResolution()[1], 900.0);
+  // The typed size is the overlay's scale at once, and the calibration keeps it.
+  EXPECT_NEAR(pixelSize(0), 866.0 / 1600.0, 1e-9);
+  EXPECT_NEAR(pixelSize(1), 541.8 / 900.0, 1e-9);
+  ASSERT_TRUE(this->Node->HasMonitorSize());
+  const std::string saved = CalibrationText(this->Node);
+  EXPECT_NE(saved.find(" MonitorPhysicalSizeMM=\"866 541.8 \"\n"
+                       " MonitorPixelResolution=\"1600 900 \"\n AcuvaneVersion="),
+    std::string::npos)
+    << saved;
 
-  // A zero or a word would make the overlay's scale singular: nothing is applied.
-  for (const char* wrong : { "0", "wide" })
+  // A zero, a negative, an infinite size or a word would make the scale singular or mirror
+  // it: nothing is applied, and the message names the entry.
+  for (const char* wrong : { "0", "-5", "inf", "wide" })
   {
     SCOPED_TRACE(wrong);
     this->Widget(pixels[1], "type", wrong);
     this->Widget(size[0], "type", "500");
     this->Widget(update, "press");
-    EXPECT_DOUBLE_EQ(this->Overlay->GetMonitorPhysicalSizeMM()[0], 400.0);
-    EXPECT_DOUBLE_EQ(this->Overlay->GetMonitorPixelResolution()[1], 600.0);
-    EXPECT_NE(std::string(this->Panel->GetWizardWidget()->GetMessageText()).find(wrong),
-      std::string::npos);
+    EXPECT_DOUBLE_EQ(this->Overlay->GetMonitorPhysicalSizeMM()[0], 866.0);
+    EXPECT_DOUBLE_EQ(this->Node->GetMonitorPhysicalSizeMM()[0], 866.0);
+    EXPECT_DOUBLE_EQ(this->Node->GetMonitorPixelResolution()[1], 900.0);
+    EXPECT_NEAR(pixelSize(0), 866.0 / 1600.0, 1e-9);
+    const std::string message = this->Panel->GetWizardWidget()->GetMessageText();
+    EXPECT_NE(message.find(std::string("\"") + wrong + "\" is not a positive number"),
+      std::string::npos)
+      << message;
   }
+
+  // Choosing a row takes its size again and shows it in the entries.
+  this->Widget(this->HardwareMenu(), "pick", "Dell desktop");
+  EXPECT_FALSE(this->Node->HasMonitorSize());
+  EXPECT_EQ(this->Widget(size[0], "value"), "531");
+  EXPECT_EQ(this->Widget(size[1], "value"), "299");
+  EXPECT_NEAR(pixelSize(0), 531.0 / this->Overlay->GetScreenDimensions()[0], 1e-9);
+  EXPECT_EQ(CalibrationText(this->Node).find("MonitorPhysicalSizeMM"), std::string::npos);
 }
 
 TEST_F(AcuvaneCalibrateStepInHostTest, ShowingThePageAgainObservesItsWidgetsOnce)
