@@ -197,6 +197,15 @@ set movedX [expr {abs($x1 - $x0) * $sizeX / double([lindex $overlayPixels 0])}]
 set movedY [expr {abs($y1 - $y0) * $sizeY / double([lindex $overlayPixels 1])}]
 check {[near $movedX 8 1] && [near $movedY 4 1]} \
     "the nudges move the image 8 and 4 mm (moved $movedX and $movedY mm)"
+# The scale check ("s" in the Red view): a 10 mm grid, every fifth line heavier, and 100 mm
+# rulers, drawn like the image, for a ruler held against the mirror.
+lumora interact Red key s
+lumora update
+set grid [overlayFacts [snapshots scale-check]]
+check {[dict get $grid green] > 2000} "the scale check's grid on the overlay ([dict get $grid green])"
+lumora interact Red key s
+lumora update
+check {[dict get [overlayFacts [snapshots scale-check-off]] green] == 0} "the grid hidden again"
 set calibration [calibrationShown $model]
 check {[dict get $calibration hardware] eq $model} "the Calibrate page shows $model"
 spend 1100

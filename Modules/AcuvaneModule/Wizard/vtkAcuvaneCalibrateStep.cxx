@@ -57,6 +57,8 @@ const char* const TableAtOverlayCaption = "Calibration at overlay laser (mm):";
 const char* const PatientAtScannerCaption = "Patient at scanner laser (mm):";
 const char* const PhysicalSizeCaption = "Monitor physical size (mm):";
 const char* const PixelResolutionCaption = "Monitor pixel resolution:   ";
+// Shows or hides the scale check, in the Red view.
+const char* const ScaleCheckKey = "s";
 
 // One nudging key: which value it moves (translation x, y or the rotation), by how much, and
 // what the operator sees it do.
@@ -238,6 +240,7 @@ vtkAcuvaneCalibrateStep::vtkAcuvaneCalibrateStep()
   , FlipFrame(vtkSmartPointer<vtkKWFrame>::New())
   , VerticalFlipCheckButton(vtkSmartPointer<vtkKWCheckButtonWithLabel>::New())
   , HorizontalFlipCheckButton(vtkSmartPointer<vtkKWCheckButtonWithLabel>::New())
+  , ScaleCheckButton(vtkSmartPointer<vtkKWCheckButtonWithLabel>::New())
   , PhysicalSizeFrame(vtkSmartPointer<vtkKWFrame>::New())
   , PhysicalSizeLabel(vtkSmartPointer<vtkKWLabel>::New())
   , PhysicalSizeEntrySet(vtkSmartPointer<vtkKWEntrySet>::New())
@@ -402,6 +405,7 @@ void vtkAcuvaneCalibrateStep::BuildHardwareCalibration()
   const std::pair<vtkKWCheckButtonWithLabel*, const char*> flips[] = {
     { this->VerticalFlipCheckButton, "Vertical Flip:" },
     { this->HorizontalFlipCheckButton, "Horizontal Flip:" },
+    { this->ScaleCheckButton, "Scale check:" },
   };
   for (const auto& flip : flips)
   {
@@ -516,6 +520,7 @@ void vtkAcuvaneCalibrateStep::PopulateControls()
     node->GetSecondMonitorHorizontalFlip());
   this->VerticalFlipCheckButton->GetWidget()->SetSelectedState(
     node->GetSecondMonitorVerticalFlip());
+  this->ScaleCheckButton->GetWidget()->SetSelectedState(overlay->GetScaleCheckShown());
   SetPair(this->PixelResolutionEntrySet,
     node->HasMonitorSize() ? node->GetMonitorPixelResolution()
                            : overlay->GetMonitorPixelResolution());
@@ -660,6 +665,11 @@ void vtkAcuvaneCalibrateStep::ProcessGUIEvents(vtkObject* caller, unsigned long 
       { this->HorizontalFlipCheckButton->GetWidget(),
         &vtkAcuvaneCalibrateStep::HorizontalFlipCallback },
     };
+    if (caller == this->ScaleCheckButton->GetWidget() &&
+      event == vtkKWCheckButton::SelectedStateChangedEvent)
+    {
+      this->ScaleCheckCallback(this->ScaleCheckButton->GetWidget()->GetSelectedState() != 0);
+    }
     const char* inUse = node->GetVolumeInUse();
     const bool planning =
       node->GetPlanningVolumeNode() && inUse && std::strcmp(inUse, "Planning") == 0;
@@ -732,6 +742,8 @@ std::string vtkAcuvaneCalibrateStep::GetKeysHelp()
     help << key.Symbol << ": " << key.Effect << " by " << std::fabs(key.Step)
          << (key.Value == 2 ? " degrees" : " mm") << "\n";
   }
+  help << ScaleCheckKey
+       << ": show or hide the scale check on the overlay (a 10 mm grid, 100 mm rulers)\n";
   return help.str();
 }
 
@@ -755,6 +767,10 @@ void vtkAcuvaneCalibrateStep::ProcessKeyboardEvents(
   auto* style = vtkInteractorStyle::SafeDownCast(caller);
   vtkRenderWindowInteractor* interactor = style ? style->GetInteractor() : nullptr;
   const char* symbol = interactor ? interactor->GetKeySym() : nullptr;
+  if (event == vtkCommand::KeyPressEvent && symbol && std::strcmp(symbol, ScaleCheckKey) == 0)
+  {
+    this->ScaleCheckCallback(!this->GetGUI()->GetSecondaryMonitor()->GetScaleCheckShown());
+  }
   if (event == vtkCommand::KeyPressEvent && symbol)
   {
     for (const NudgeKey& key : NudgeKeys)
@@ -824,6 +840,19 @@ void vtkAcuvaneCalibrateStep::HorizontalFlipCallback(bool value)
     }
     node->SetSecondMonitorHorizontalFlip(value);
     this->GetGUI()->GetSecondaryMonitor()->UpdateImageDisplay();
+  }
+}
+
+void vtkAcuvaneCalibrateStep::ScaleCheckCallback(bool show)
+{
+  if (!this->GetNode())
+  {
+    return;
+  }
+  this->GetGUI()->GetSecondaryMonitor()->ShowScaleCheck(show);
+  if (this->ScaleCheckButton->IsCreated())
+  {
+    this->ScaleCheckButton->GetWidget()->SetSelectedState(show);
   }
 }
 
@@ -987,6 +1016,7 @@ std::vector<std::pair<vtkObject*, unsigned long>> vtkAcuvaneCalibrateStep::Obser
     { this->ResetCalibrationButton, vtkKWPushButton::InvokedEvent },
     { this->VerticalFlipCheckButton->GetWidget(), vtkKWCheckButton::SelectedStateChangedEvent },
     { this->HorizontalFlipCheckButton->GetWidget(), vtkKWCheckButton::SelectedStateChangedEvent },
+    { this->ScaleCheckButton->GetWidget(), vtkKWCheckButton::SelectedStateChangedEvent },
     { this->HardwareUpdateButton, vtkKWPushButton::InvokedEvent },
     { this->SaveCalibrationButton->GetLoadSaveDialog(), vtkKWLoadSaveDialog::DialogClosedEvent },
   };

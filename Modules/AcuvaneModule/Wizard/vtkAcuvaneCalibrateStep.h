@@ -63,7 +63,9 @@ public:
 
   /// Key presses of the "Red" view's interactor style (the caller), forwarded by the panel in
   /// every workphase: "a"/"z" change the translation's y by -/+0.8 mm, "q"/"w" its x by
-  /// -/+0.8 mm, "g"/"h" the rotation by +/-4/15 degree; other keys (upper case too) do nothing.
+  /// -/+0.8 mm, "g"/"h" the rotation by +/-4/15 degree, "s" shows or hides the scale check;
+  /// other keys (upper case too) do nothing. A nudge marks a point calibration "changed by
+  /// hand since".
   /// Acts only while this step is current and the planning volume is in use.
   virtual void ProcessKeyboardEvents(vtkObject* caller, unsigned long event, void* callData);
 
@@ -72,6 +74,10 @@ public:
   /// volume. Entries that are not positive finite numbers change nothing and are named on the
   /// wizard's message line. Choosing a hardware row takes its size again.
   virtual void UpdateAutoScaleCallback();
+
+  /// Shows or hides the scale check on the overlay (its check button and the "s" key in the
+  /// "Red" view).
+  void ScaleCheckCallback(bool show);
 
   ///@{
   /// Set one flip of the node and redraw the overlay.
@@ -171,6 +177,7 @@ private:
   vtkSmartPointer<vtkKWFrame> FlipFrame;
   vtkSmartPointer<vtkKWCheckButtonWithLabel> VerticalFlipCheckButton;
   vtkSmartPointer<vtkKWCheckButtonWithLabel> HorizontalFlipCheckButton;
+  vtkSmartPointer<vtkKWCheckButtonWithLabel> ScaleCheckButton;
   vtkSmartPointer<vtkKWFrame> PhysicalSizeFrame;
   vtkSmartPointer<vtkKWLabel> PhysicalSizeLabel;
   vtkSmartPointer<vtkKWEntrySet> PhysicalSizeEntrySet;

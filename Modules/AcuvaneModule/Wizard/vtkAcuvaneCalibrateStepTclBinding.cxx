@@ -13,6 +13,8 @@ const std::vector<vtkTclMethodEntry> vtkAcuvaneCalibrateStepMethods = {
     "ShowUserInterface", &Step::ShowUserInterface, "virtual void ShowUserInterface ();"),
   vtkTclMethod<Step>("UpdateAutoScaleCallback", &Step::UpdateAutoScaleCallback,
     "virtual void UpdateAutoScaleCallback ();"),
+  vtkTclMethod<Step>("ScaleCheckCallback", &Step::ScaleCheckCallback,
+    "void ScaleCheckCallback (bool show);"),
   vtkTclMethod<Step>("VerticalFlipCallback", &Step::VerticalFlipCallback,
     "virtual void VerticalFlipCallback (bool value);"),
   vtkTclMethod<Step>("HorizontalFlipCallback", &Step::HorizontalFlipCallback,
