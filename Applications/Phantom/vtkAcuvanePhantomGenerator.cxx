@@ -42,6 +42,15 @@ const double Targets[vtkAcuvanePhantomGenerator::NumberOfTargets][3] = {
 const double TargetDiameters[vtkAcuvanePhantomGenerator::NumberOfTargets] = { 10.0, 8.0, 6.0,
   8.0 };
 
+// Calibration beads, all on one slice clear of ribs and targets, each centred on a voxel so that
+// it is drawn symmetrically about its centre; spread out and off any line, for a point
+// calibration.
+const double BeadS = -45.0;
+const double Beads[vtkAcuvanePhantomGenerator::NumberOfBeads][2] = {
+  { -50.0, 36.0 }, { 46.0, 52.0 }, { 54.0, 0.0 }, { -42.0, -4.0 }, { 6.0, 60.0 }
+};
+const double BeadDiameter = 3.0;
+
 const double NeedleEntryR = 55.0; // the needle enters the anterior skin here, in slice of target 0
 const double NeedleTipShortOfTarget = 2.0;
 const double NeedleRadius = 0.8;
@@ -121,6 +130,14 @@ int HounsfieldAt(const double ras[3], bool withNeedle, const double entry[3], co
   if (r > 1.0)
   {
     return G::Air;
+  }
+  for (const auto& bead : Beads)
+  {
+    if (Square(ras[0] - bead[0]) + Square(ras[1] - bead[1]) + Square(ras[2] - BeadS) <=
+      Square(BeadDiameter / 2.0))
+    {
+      return G::Bead;
+    }
   }
   for (int t = 0; t < G::NumberOfTargets; ++t)
   {
@@ -240,6 +257,13 @@ void ReadmeLines(std::ostream& os)
     os << "  target " << t + 1 << ": " << Numbers(Targets[t], 3) << " diameter "
        << TargetDiameters[t] << "\n";
   }
+  os << "Calibration beads (" << BeadDiameter << " mm, " << vtkAcuvanePhantomGenerator::Bead
+     << " HU), all on the slice S = " << BeadS << " mm, centre RAS mm:\n";
+  for (int b = 0; b < vtkAcuvanePhantomGenerator::NumberOfBeads; ++b)
+  {
+    const double ras[3] = { Beads[b][0], Beads[b][1], BeadS };
+    os << "  bead " << b + 1 << ": " << Numbers(ras, 3) << "\n";
+  }
   os << "Needle (validation volume only), towards target 1:\n"
      << "  skin entry RAS mm: " << Numbers(entry, 3) << "\n"
      << "  tip RAS mm:        " << Numbers(tip, 3) << "\n";
@@ -290,6 +314,19 @@ void vtkAcuvanePhantomGenerator::GetTargetRAS(int index, double ras[3])
 double vtkAcuvanePhantomGenerator::GetTargetDiameter(int index)
 {
   return TargetDiameters[std::min(std::max(index, 0), static_cast<int>(NumberOfTargets) - 1)];
+}
+
+void vtkAcuvanePhantomGenerator::GetBeadRAS(int index, double ras[3])
+{
+  const int b = std::min(std::max(index, 0), static_cast<int>(NumberOfBeads) - 1);
+  ras[0] = Beads[b][0];
+  ras[1] = Beads[b][1];
+  ras[2] = BeadS;
+}
+
+double vtkAcuvanePhantomGenerator::GetBeadDiameter()
+{
+  return BeadDiameter;
 }
 
 void vtkAcuvanePhantomGenerator::GetNeedleEntryRAS(double ras[3])

@@ -1,7 +1,8 @@
 /// vtkAcuvanePhantomGenerator writes the embedded default data set: a synthetic CT of a
-/// torso-like phantom with four spherical targets (the planning volume), the same phantom with
-/// a needle inserted towards the first target (the validation volume), and sample calibration,
-/// experiment and tracker configuration files. Every run writes the same bytes.
+/// torso-like phantom with four spherical targets and five calibration beads (the planning
+/// volume), the same phantom with a needle inserted towards the first target (the validation
+/// volume), and sample calibration, experiment and tracker configuration files. Every run
+/// writes the same bytes.
 ///
 /// Layout under the output directory: planning/dicom/ (one .dcm file per slice), planning.nrrd,
 /// validation/dicom/ (likewise), validation.nrrd, calibration.xml, experiment.xml, tracker.cfg and
@@ -30,7 +31,8 @@ public:
 
   enum
   {
-    NumberOfTargets = 4
+    NumberOfTargets = 4,
+    NumberOfBeads = 5
   };
 
   /// Hounsfield units of the phantom's materials.
@@ -42,6 +44,7 @@ public:
     Target = 140,
     Rib = 600,
     Vertebra = 700,
+    Bead = 1500,
     Needle = 3000
   };
 
@@ -68,6 +71,14 @@ public:
   /// lies on the plane S = 0.
   static void GetTargetRAS(int index, double ras[3]);
   static double GetTargetDiameter(int index);
+  ///@}
+
+  ///@{
+  /// Centre (RAS, mm) of calibration bead 0 to 4 and their diameter (mm): small bright
+  /// spheres, all on the slice S = -45 mm, each centred on a voxel, for a calibration by
+  /// point pairs.
+  static void GetBeadRAS(int index, double ras[3]);
+  static double GetBeadDiameter();
   ///@}
 
   ///@{
