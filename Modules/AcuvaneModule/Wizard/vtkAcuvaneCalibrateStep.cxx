@@ -1,6 +1,7 @@
 #include "vtkAcuvaneCalibrateStep.h"
 
 #include "vtkAcuvaneModuleGUI.h"
+#include "vtkAcuvanePointCalibrationPanel.h"
 #include "vtkAcuvaneSecondaryMonitor.h"
 #include "vtkAtomicFileWriter.h"
 #include "vtkFilePath.h"
@@ -21,12 +22,16 @@
 #include "vtkKWWizardWorkflow.h"
 #include "vtkLumoraApplication.h"
 #include "vtkLumoraApplicationGUI.h"
+#include "vtkLumoraInteractorStyle.h"
+#include "vtkLumoraRenderWidget.h"
 #include "vtkLumoraSliceGUI.h"
 #include "vtkLumoraSliceViewer.h"
 #include "vtkSCNXAcuvaneModuleNode.h"
+#include "vtkSCNXSliceNode.h"
 
 #include <vtkCallbackCommand.h>
 #include <vtkInteractorStyle.h>
+#include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
 #include <vtkRenderWindowInteractor.h>
@@ -250,7 +255,9 @@ vtkAcuvaneCalibrateStep::vtkAcuvaneCalibrateStep()
   , HardwareUpdateButton(vtkSmartPointer<vtkKWPushButton>::New())
   , NudgeRow(vtkSmartPointer<vtkKWFrame>::New())
   , NudgeLabel(vtkSmartPointer<vtkKWLabel>::New())
+  , PointCalibrationPanel(vtkSmartPointer<vtkAcuvanePointCalibrationPanel>::New())
 {
+  this->PointCalibrationPanel->SetTimerTarget(this, "PointerTimerEvent");
   this->SetName("1/4. Calibrate");
   this->SetDescription("Do image overlay system calibration");
   this->SetHelpText((std::string(
@@ -309,10 +316,13 @@ void vtkAcuvaneCalibrateStep::ShowHardwareCalibration()
   this->BuildPatientCalibration();
   this->BuildOverlayHardware();
   this->BuildHardwareCalibration();
+  this->PointCalibrationPanel->Create(this->GetGUI()->GetWizardWidget()->GetClientArea());
+  this->PointCalibrationPanel->SetGUI(this->GetGUI());
   for (vtkKWWidget* frame : { static_cast<vtkKWWidget*>(this->TableCalibrationFrame),
          static_cast<vtkKWWidget*>(this->PatientCalibrationFrame),
          static_cast<vtkKWWidget*>(this->OverlayHardwareFrame),
-         static_cast<vtkKWWidget*>(this->HardwareCalibrationFrame) })
+         static_cast<vtkKWWidget*>(this->HardwareCalibrationFrame),
+         static_cast<vtkKWWidget*>(this->PointCalibrationPanel->GetFrame()) })
   {
     frame->Script(FramePlacement, frame->GetWidgetName());
   }
@@ -533,6 +543,7 @@ void vtkAcuvaneCalibrateStep::PopulateControls()
       shift[0], shift[1], node->GetSecondMonitorRotation());
     this->NudgeLabel->SetText(text);
   }
+  this->PointCalibrationPanel->UpdateResults();
 
   // The message line is the wizard's: another step's message stays while that step is shown.
   vtkKWWizardWidget* wizard = gui->GetWizardWidget();
@@ -594,6 +605,11 @@ void vtkAcuvaneCalibrateStep::ProcessGUIEvents(vtkObject* caller, unsigned long 
   }
   this->ProcessingGUIEvent = true;
   vtkSCNXAcuvaneModuleNode* node = this->GetNode();
+  if (node && this->PointCalibrationPanel->ProcessGUIEvents(caller, event))
+  {
+    this->ProcessingGUIEvent = false;
+    return;
+  }
   if (node)
   {
     if (caller == this->TableAtScannerEntry || caller == this->TableAtOverlayEntry)
@@ -790,7 +806,73 @@ void vtkAcuvaneCalibrateStep::ProcessKeyboardEvents(
   }
   node->SetSecondMonitorTranslation(values[0], values[1]);
   node->SetSecondMonitorRotation(values[2]);
+  this->PointCalibrationPanel->UpdateResults();
   this->ProcessingGUIEvent = false;
+}
+
+bool vtkAcuvaneCalibrateStep::TakesViewEvents()
+{
+  vtkSCNXAcuvaneModuleNode* node = this->GetNode();
+  if (!node || !node->GetPlanningVolumeNode() || !node->GetVolumeInUse() ||
+    std::strcmp(node->GetVolumeInUse(), "Planning") != 0)
+  {
+    return false;
+  }
+  vtkKWWizardWidget* wizard = this->GetGUI()->GetWizardWidget();
+  return wizard && wizard->GetWizardWorkflow()->GetCurrentStep() == this;
+}
+
+void vtkAcuvaneCalibrateStep::SetGUI(vtkAcuvaneModuleGUI* gui)
+{
+  this->PointCalibrationPanel->SetGUI(gui);
+  this->Superclass::SetGUI(gui);
+}
+
+void vtkAcuvaneCalibrateStep::ProcessImageClickEvents(
+  vtkObject* caller, unsigned long event, void*)
+{
+  if (event != vtkCommand::LeftButtonPressEvent || !this->TakesViewEvents())
+  {
+    return;
+  }
+  vtkLumoraApplicationGUI* app = this->GetGUI()->GetApplicationGUI();
+  vtkLumoraSliceGUI* red = app ? app->GetMainSliceGUI("Red") : nullptr;
+  if (!red || !red->GetSliceNode() ||
+    vtkLumoraInteractorStyle::SafeDownCast(caller) != red->GetInteractorStyle())
+  {
+    return;
+  }
+  // View pixel (x, y) on the shown slice: XYToRAS already carries the slice offset.
+  const int* position =
+    red->GetSliceViewer()->GetRenderWidget()->GetRenderWindowInteractor()->GetEventPosition();
+  const double xy[4] = { static_cast<double>(position[0]), static_cast<double>(position[1]), 0.0,
+    1.0 };
+  double ras[4];
+  red->GetSliceNode()->GetXYToRAS()->MultiplyPoint(xy, ras);
+  // The point in the Red slice plane, where the calibration maps overlay pixels.
+  vtkNew<vtkMatrix4x4> rasToSlice;
+  vtkMatrix4x4::Invert(red->GetSliceNode()->GetSliceToRAS(), rasToSlice);
+  double slice[4];
+  rasToSlice->MultiplyPoint(ras, slice);
+  this->PointCalibrationPanel->MarkRedViewPoint(slice);
+}
+
+bool vtkAcuvaneCalibrateStep::TakeKey(vtkObject* caller)
+{
+  auto* style = vtkInteractorStyle::SafeDownCast(caller);
+  vtkRenderWindowInteractor* interactor = style ? style->GetInteractor() : nullptr;
+  return interactor && this->TakesViewEvents() &&
+    this->PointCalibrationPanel->ProcessKey(interactor->GetKeySym());
+}
+
+void vtkAcuvaneCalibrateStep::PointerTimerEvent()
+{
+  this->PointCalibrationPanel->PointerTick();
+}
+
+vtkAcuvanePointCalibrationPanel* vtkAcuvaneCalibrateStep::GetPointCalibrationPanel()
+{
+  return this->PointCalibrationPanel;
 }
 
 void vtkAcuvaneCalibrateStep::HardwareSelected(int index)
@@ -1029,6 +1111,7 @@ void vtkAcuvaneCalibrateStep::AddGUIObservers()
   {
     widget.first->AddObserver(widget.second, this->WizardGUICallbackCommand);
   }
+  this->PointCalibrationPanel->AddGUIObservers(this->WizardGUICallbackCommand);
 }
 
 void vtkAcuvaneCalibrateStep::RemoveGUIObservers()
@@ -1037,6 +1120,7 @@ void vtkAcuvaneCalibrateStep::RemoveGUIObservers()
   {
     widget.first->RemoveObservers(widget.second, this->WizardGUICallbackCommand);
   }
+  this->PointCalibrationPanel->RemoveGUIObservers(this->WizardGUICallbackCommand);
 }
 
 void vtkAcuvaneCalibrateStep::CollectRevisions(ostream& os)

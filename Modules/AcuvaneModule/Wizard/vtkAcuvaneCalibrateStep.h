@@ -1,6 +1,8 @@
 /// vtkAcuvaneCalibrateStep is the first step: the operator matches the overlay to the patient by
-/// choosing the monitor model, setting the mirror flips, nudging the overlay image with the
-/// keyboard and recording the table and patient laser readings; calibrations are saved to and
+/// choosing the monitor model (or typing its size), setting the mirror flips, fitting the
+/// overlay to point pairs marked on a calibration phantom (vtkAcuvanePointCalibrationPanel),
+/// nudging the overlay image with the keyboard and recording the table and patient laser
+/// readings; a scale check shows a ruler grid on the overlay. Calibrations are saved to and
 /// loaded from files.
 ///
 /// Contracts:
@@ -25,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+class vtkAcuvanePointCalibrationPanel;
 class vtkKWCheckButtonWithLabel;
 class vtkKWEntry;
 class vtkKWEntrySet;
@@ -74,6 +77,20 @@ public:
   /// volume. Entries that are not positive finite numbers change nothing and are named on the
   /// wizard's message line. Choosing a hardware row takes its size again.
   virtual void UpdateAutoScaleCallback();
+
+  /// The panel, also for its point calibration (stopped without one).
+  void SetGUI(vtkAcuvaneModuleGUI* gui) override;
+
+  /// A click in the "Red" view (the caller, its interactor style): a feature of a point
+  /// calibration pair while marking, the step current and the planning volume in use.
+  void ProcessImageClickEvents(vtkObject* caller, unsigned long event, void* callData);
+  /// Whether the point calibration takes the key press of the "Red" view's style (the caller):
+  /// the arrows and Enter while its crosshair is out. The view must not act on a key taken.
+  bool TakeKey(vtkObject* caller);
+  /// The point calibration's timer: one look at the pointer over the overlay.
+  void PointerTimerEvent();
+  /// "Point calibration" on the page: pairs, fit and its measures. Owned.
+  vtkAcuvanePointCalibrationPanel* GetPointCalibrationPanel();
 
   /// Shows or hides the scale check on the overlay (its check button and the "s" key in the
   /// "Red" view).
@@ -150,6 +167,9 @@ private:
   /// The text that is not `what` ("a number"), on the message line, named by its entry's
   /// caption.
   void ReportNotANumber(const char* caption, vtkKWEntry* entry, const char* what);
+  /// Whether keys and clicks of the "Red" view are this step's now: a node with the planning
+  /// volume in use, and this step current.
+  bool TakesViewEvents();
   /// Every widget the step observes, with its event.
   std::vector<std::pair<vtkObject*, unsigned long>> ObservedWidgets();
 
@@ -189,6 +209,7 @@ private:
   /// beside the Update button.
   vtkSmartPointer<vtkKWFrame> NudgeRow;
   vtkSmartPointer<vtkKWLabel> NudgeLabel;
+  vtkSmartPointer<vtkAcuvanePointCalibrationPanel> PointCalibrationPanel;
 
   /// Keeps the two event handlers from re-entering themselves or each other.
   bool ProcessingGUIEvent = false;

@@ -4,8 +4,10 @@
 #include "TestAcuvaneOverlayFixture.h"
 
 #include "vtkAcuvaneOverlayCalibration.h"
+#include "vtkAcuvanePointCalibration.h"
 
 #include <vtkActor2D.h>
+#include <vtkTransform.h>
 
 #include <cmath>
 #include <sstream>
@@ -147,4 +149,76 @@ TEST(AcuvaneOverlayCalibration, TheGridIsTenMillimetresApartOverTheScreenUnderEv
   overlay->ShowScaleCheck(false);
   const AcuvanePicture hidden(ReadThroughX(overlay->GetRenderWindow()));
   EXPECT_TRUE(LineCentres(hidden, 0, h / 3).empty()) << "the grid is gone when hidden";
+}
+
+// The phantom's beads marked where a calibration the overlay does not know yet would draw them:
+// after the fit the overlay draws each bead within half a pixel of its mark, read back from the
+// screen of two monitors (the overlay borderless on its own).
+TEST(AcuvaneOverlayCalibration, AfterAPointFitEachBeadIsDrawnWhereItWasMarked)
+{
+  OverlayPanel panel(MakeServices(true, 1024, 768, 305, 228));
+  ASSERT_TRUE(panel.LoadPhantom());
+  vtkAcuvaneSecondaryMonitor* overlay = panel.Monitor();
+  overlay->SetVirtualScreenCoord(0, 0); // on the test's screen
+  panel.SetAxialSlice(-45.0);           // the beads' slice
+  panel.Node->SetHardwareIndex(1);      // 305 x 228 mm, mirrored left to right
+  panel.Node->SetSecondMonitorHorizontalFlip(true);
+  overlay->SetupImageData();
+  ASSERT_EQ(overlay->GetNumberOfMonitors(), 2);
+
+  // Where the mirror shows the beads: the calibration of this mounting, 2 degrees and (3, -2) mm.
+  panel.Node->SetSecondMonitorRotation(2.0);
+  panel.Node->SetSecondMonitorTranslation(3.0, -2.0);
+  vtkSmartPointer<vtkTransform> toRAS =
+    vtkSmartPointer<vtkTransform>::Take(overlay->BuildOverlayToRASTransform());
+  toRAS->Inverse();
+  std::vector<std::array<double, 2>> marked, beads;
+  for (int b = 0; b < vtkAcuvanePhantomGenerator::NumberOfBeads; ++b)
+  {
+    double ras[3], pixel[3];
+    vtkAcuvanePhantomGenerator::GetBeadRAS(b, ras);
+    toRAS->TransformPoint(ras, pixel);
+    marked.push_back({ pixel[0], pixel[1] });
+    beads.push_back({ -ras[0], ras[1] }); // the axial slice plane: x = -R, y = A
+  }
+  panel.Node->SetSecondMonitorRotation(0.0);
+  panel.Node->SetSecondMonitorTranslation(0.0, 0.0);
+
+  vtkNew<vtkAcuvanePointCalibration> fit;
+  double pixelSize[2];
+  overlay->GetPixelSize(pixelSize);
+  fit->SetPixelSize(pixelSize);
+  fit->SetScreenCentre(512, 384);
+  fit->SetHorizontalFlip(true);
+  for (std::size_t b = 0; b < marked.size(); ++b)
+  {
+    fit->AddPair(marked[b].data(), beads[b].data());
+  }
+  ASSERT_TRUE(fit->Fit()) << fit->GetRefusal();
+  panel.Node->SetSecondMonitorRotation(fit->GetResult().Rotation);
+  panel.Node->SetSecondMonitorTranslation(
+    fit->GetResult().Translation[0], fit->GetResult().Translation[1]);
+  overlay->UpdateImageDisplay();
+
+  const AcuvanePicture picture(ReadThroughX(overlay->GetRenderWindow()));
+  for (std::size_t b = 0; b < marked.size(); ++b)
+  {
+    // The bead's brightness above the tissue around it, weighted about the mark.
+    double sum = 0.0, x = 0.0, y = 0.0;
+    const int cx = static_cast<int>(std::lround(marked[b][0]));
+    const int cy = static_cast<int>(std::lround(marked[b][1]));
+    for (int j = cy - 15; j <= cy + 15; ++j)
+    {
+      for (int i = cx - 15; i <= cx + 15; ++i)
+      {
+        const double weight = std::max(0, picture.At(i, j).Grey() - 160);
+        sum += weight;
+        x += weight * i;
+        y += weight * j;
+      }
+    }
+    ASSERT_GT(sum, 0.0) << "bead " << b << " is not near its mark";
+    EXPECT_NEAR(x / sum, marked[b][0], 0.5) << "bead " << b;
+    EXPECT_NEAR(y / sum, marked[b][1], 0.5) << "bead " << b;
+  }
 }
