@@ -7,7 +7,10 @@
 #include "AcuvaneModuleHostFixture.h"
 #include "vtkAcuvaneCalibrateStep.h"
 #include "vtkAcuvaneModuleGUI.h"
+#include "vtkAcuvaneOverlayCalibration.h"
 #include "vtkAcuvanePhantomGenerator.h"
+#include "vtkAcuvanePointCalibration.h"
+#include "vtkAcuvanePointCalibrationPanel.h"
 #include "vtkAcuvaneSecondaryMonitor.h"
 #include "vtkKWLabel.h"
 #include "vtkKWText.h"
@@ -20,10 +23,15 @@
 #include "vtkKWWizardWorkflow.h"
 #include "vtkLumoraModuleLoader.h"
 #include "vtkLumoraNodeSelectorWidget.h"
+#include "vtkLumoraSliceGUI.h"
+#include "vtkLumoraSliceLogic.h"
+#include "vtkSCNXSliceNode.h"
 #include "vtkSCNXAcuvaneModuleNode.h"
 #include "vtkSCNXScalarVolumeNode.h"
 
 #include <vtkMath.h>
+#include <vtkMatrix4x4.h>
+#include <vtkNew.h>
 #include <vtkTransform.h>
 
 #include <cmath>
@@ -704,4 +712,121 @@ TEST_F(AcuvaneCalibrateStepInHostTest, RefreshingInAnotherStepLeavesThatStepsMes
   this->Node->SetTableAtScanner(3.0);
   EXPECT_EQ(this->Widget(this->Entry("Calibration at scanner laser (mm):"), "value"), "3");
   EXPECT_STREQ(wizard->GetMessageText(), "the plan step's message");
+}
+
+namespace
+{
+// The bead's view pixel on the shown slice and the Red slice-plane point that pixel is.
+void BeadPixel(vtkLumoraSliceGUI* red, int bead, int pixel[2], double slice[2])
+{
+  double ras[3];
+  vtkAcuvanePhantomGenerator::GetBeadRAS(bead, ras);
+  vtkMatrix4x4* xyToRAS = red->GetSliceNode()->GetXYToRAS();
+  vtkNew<vtkMatrix4x4> rasToXY;
+  vtkMatrix4x4::Invert(xyToRAS, rasToXY);
+  const double in[4] = { ras[0], ras[1], ras[2], 1.0 };
+  double xy[4];
+  rasToXY->MultiplyPoint(in, xy);
+  pixel[0] = static_cast<int>(std::lround(xy[0]));
+  pixel[1] = static_cast<int>(std::lround(xy[1]));
+  const double at[4] = { double(pixel[0]), double(pixel[1]), 0.0, 1.0 };
+  double clicked[4], onPlane[4];
+  xyToRAS->MultiplyPoint(at, clicked);
+  vtkNew<vtkMatrix4x4> rasToSlice;
+  vtkMatrix4x4::Invert(red->GetSliceNode()->GetSliceToRAS(), rasToSlice);
+  rasToSlice->MultiplyPoint(clicked, onPlane);
+  slice[0] = onPlane[0];
+  slice[1] = onPlane[1];
+}
+}
+
+TEST_F(AcuvaneCalibrateStepInHostTest, PointPairsFitTheCalibrationAndTellHowWell)
+{
+  this->ChoosePlanningVolume();
+  this->Tcl({ "lumora", "slice", "Red", "offset", "-45" });
+  this->Settle();
+  vtkAcuvanePointCalibrationPanel* points = this->Step->GetPointCalibrationPanel();
+  EXPECT_EQ(points->GetResultText(), "Residual: not measured");
+  this->Widget(this->Captioned("Mark pairs:"), "check", "1");
+  ASSERT_TRUE(points->GetMarking());
+
+  // Where the mirror shows each bead: the overlay's pixel for a calibration of 1.5 degrees and
+  // (2, -1) mm, which the fit must find.
+  const auto seenAt = [this](const double slice[2], double pixel[2]) {
+    this->Node->SetSecondMonitorRotation(1.5);
+    this->Node->SetSecondMonitorTranslation(2.0, -1.0);
+    vtkSmartPointer<vtkTransform> toSlice =
+      vtkSmartPointer<vtkTransform>::Take(this->Overlay->BuildOverlayToSlicePlaneTransform());
+    toSlice->Inverse();
+    const double in[3] = { slice[0], slice[1], 0.0 };
+    double out[3];
+    toSlice->TransformPoint(in, out);
+    pixel[0] = out[0];
+    pixel[1] = out[1];
+    this->Node->SetSecondMonitorRotation(0.0);
+    this->Node->SetSecondMonitorTranslation(0.0, 0.0);
+  };
+  const double offset = this->Red()->GetLogic()->GetSliceOffset();
+  for (int bead = 0; bead < 4; ++bead)
+  {
+    SCOPED_TRACE("bead " + std::to_string(bead));
+    int viewPixel[2];
+    double slice[2], seen[2];
+    BeadPixel(this->Red(), bead, viewPixel, slice);
+    this->Tcl({ "lumora", "interact", "Red", "click", std::to_string(viewPixel[0]),
+      std::to_string(viewPixel[1]) });
+    this->Settle();
+    ASSERT_TRUE(points->HasPendingPoint());
+    EXPECT_NE(points->GetStatusText().find("move the crosshair"), std::string::npos);
+    // The arrows move the crosshair a pixel each, and not the Red view's slice.
+    const double start[2] = { this->Overlay->GetCalibrationMarks()->GetCrosshair()[0],
+      this->Overlay->GetCalibrationMarks()->GetCrosshair()[1] };
+    this->Key("Up");
+    this->Key("Up");
+    this->Key("Left");
+    EXPECT_DOUBLE_EQ(this->Overlay->GetCalibrationMarks()->GetCrosshair()[0], start[0] - 1);
+    EXPECT_DOUBLE_EQ(this->Overlay->GetCalibrationMarks()->GetCrosshair()[1], start[1] + 2);
+    EXPECT_DOUBLE_EQ(this->Red()->GetLogic()->GetSliceOffset(), offset);
+    seenAt(slice, seen);
+    points->MoveCrosshair(seen);
+    this->Key("Return");
+    EXPECT_FALSE(points->HasPendingPoint());
+    EXPECT_EQ(points->GetCalibration()->GetNumberOfPairs(), bead + 1);
+  }
+  this->Widget(this->Captioned("Fit"), "press");
+  EXPECT_NEAR(this->Node->GetSecondMonitorRotation(), 1.5, 1e-6);
+  EXPECT_NEAR(this->Node->GetSecondMonitorTranslation()[0], 2.0, 1e-6);
+  EXPECT_NEAR(this->Node->GetSecondMonitorTranslation()[1], -1.0, 1e-6);
+  const std::string result = points->GetResultText();
+  EXPECT_NE(result.find("RMS residual 0.00 mm, worst pair"), std::string::npos) << result;
+  EXPECT_NE(result.find("Leave-one-out error (mm): 1: 0.00 2: 0.00 3: 0.00 4: 0.00"),
+    std::string::npos)
+    << result;
+  const std::string saved = CalibrationText(this->Node);
+  EXPECT_NE(saved.find(" PointCalibrationLeaveOneOut=\""), std::string::npos) << saved;
+
+  // A nudge keeps the measures shown, marked as no longer the fit's.
+  this->Key("w");
+  EXPECT_NE(points->GetResultText().find("(changed by hand since)"), std::string::npos);
+  EXPECT_NE(CalibrationText(this->Node).find(" PointCalibrationChangedByHand=\"1\""),
+    std::string::npos);
+
+  // Two pairs are refused, saying why, the calibration as it was.
+  this->Widget(this->Captioned("Clear pairs"), "press");
+  const double rotation = this->Node->GetSecondMonitorRotation();
+  for (int bead = 0; bead < 2; ++bead)
+  {
+    int viewPixel[2];
+    double slice[2];
+    BeadPixel(this->Red(), bead, viewPixel, slice);
+    this->Tcl({ "lumora", "interact", "Red", "click", std::to_string(viewPixel[0]),
+      std::to_string(viewPixel[1]) });
+    this->Key("Return");
+  }
+  this->Widget(this->Captioned("Fit"), "press");
+  EXPECT_DOUBLE_EQ(this->Node->GetSecondMonitorRotation(), rotation);
+  const std::string message = this->Panel->GetWizardWidget()->GetMessageText();
+  EXPECT_NE(message.find("at least 3 distinct pairs; 2 marked"), std::string::npos) << message;
+  this->Widget(this->Captioned("Mark pairs:"), "check", "0");
+  EXPECT_FALSE(this->Overlay->GetCalibrationMarks()->GetCrosshairShown());
 }
