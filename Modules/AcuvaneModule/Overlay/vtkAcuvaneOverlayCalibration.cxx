@@ -75,7 +75,9 @@ vtkAcuvaneOverlayCalibration::vtkAcuvaneOverlayCalibration()
   : GridActor(MakeActor(0.0, 0.8, 0.0, 1.0f))
   , HeavyGridActor(MakeActor(0.0, 1.0, 0.0, 3.0f))
   , RulerActor(MakeActor(1.0, 1.0, 0.0, 1.0f))
-  , MarksActor(MakeActor(1.0, 0.5, 0.0, 2.0f))
+  // Magenta: no other colour of the overlay (the labels are orange, the guidance green and
+  // yellow).
+  , MarksActor(MakeActor(1.0, 0.0, 1.0, 2.0f))
   , RulerText(vtkSmartPointer<vtkTextActorFlippable>::New())
 {
   this->RulerText->SetInput("100 mm");

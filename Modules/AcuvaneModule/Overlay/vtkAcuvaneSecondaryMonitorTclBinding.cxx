@@ -26,9 +26,6 @@ const std::vector<vtkTclMethodEntry> vtkAcuvaneSecondaryMonitorMethods = {
   vtkTclMethod<Monitor>("SetPixelResolution", &Monitor::SetPixelResolution,
     "void SetPixelResolution (double pixX, double pixY);"),
   vtkTclMethod<Monitor>("SetupImageData", &Monitor::SetupImageData),
-  vtkTclMethod<Monitor>("ShowScaleCheck", &Monitor::ShowScaleCheck, "void ShowScaleCheck (bool show);",
-    " Shows or hides the scale check: a 10 mm grid and 100 mm rulers\n"),
-  vtkTclMethod<Monitor>("GetScaleCheckShown", &Monitor::GetScaleCheckShown, "bool GetScaleCheckShown ();"),
   vtkTclMethod<Monitor>("LoadCalibration", &Monitor::LoadCalibration),
   vtkTclMethod<Monitor>("OverlayNeedleGuide", &Monitor::OverlayNeedleGuide),
   vtkTclMethod<Monitor>(

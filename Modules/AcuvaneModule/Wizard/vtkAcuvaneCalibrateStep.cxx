@@ -257,7 +257,6 @@ vtkAcuvaneCalibrateStep::vtkAcuvaneCalibrateStep()
   , NudgeLabel(vtkSmartPointer<vtkKWLabel>::New())
   , PointCalibrationPanel(vtkSmartPointer<vtkAcuvanePointCalibrationPanel>::New())
 {
-  this->PointCalibrationPanel->SetTimerTarget(this, "PointerTimerEvent");
   this->SetName("1/4. Calibrate");
   this->SetDescription("Do image overlay system calibration");
   this->SetHelpText((std::string(
@@ -308,6 +307,13 @@ void vtkAcuvaneCalibrateStep::ShowUserInterface()
 void vtkAcuvaneCalibrateStep::Validate()
 {
   this->Superclass::Validate();
+}
+
+void vtkAcuvaneCalibrateStep::HideUserInterface()
+{
+  // Pairs are marked on this page only: its crosshair and marks leave the overlay with it.
+  this->PointCalibrationPanel->SetMarking(false);
+  this->Superclass::HideUserInterface();
 }
 
 void vtkAcuvaneCalibrateStep::ShowHardwareCalibration()
@@ -863,11 +869,6 @@ bool vtkAcuvaneCalibrateStep::TakeKey(vtkObject* caller)
   vtkRenderWindowInteractor* interactor = style ? style->GetInteractor() : nullptr;
   return interactor && this->TakesViewEvents() &&
     this->PointCalibrationPanel->ProcessKey(interactor->GetKeySym());
-}
-
-void vtkAcuvaneCalibrateStep::PointerTimerEvent()
-{
-  this->PointCalibrationPanel->PointerTick();
 }
 
 vtkAcuvanePointCalibrationPanel* vtkAcuvaneCalibrateStep::GetPointCalibrationPanel()

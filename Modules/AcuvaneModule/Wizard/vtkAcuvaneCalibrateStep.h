@@ -52,6 +52,8 @@ public:
   void ShowUserInterface() override;
   /// The base step's Validate: the wizard always moves on.
   void Validate() override;
+  /// Stops marking point pairs, then clears the page.
+  void HideUserInterface() override;
 
   /// Events of the page's widgets (caller, event id, call data).
   void ProcessGUIEvents(vtkObject* caller, unsigned long event, void* callData) override;
@@ -87,8 +89,6 @@ public:
   /// Whether the point calibration takes the key press of the "Red" view's style (the caller):
   /// the arrows and Enter while its crosshair is out. The view must not act on a key taken.
   bool TakeKey(vtkObject* caller);
-  /// The point calibration's timer: one look at the pointer over the overlay.
-  void PointerTimerEvent();
   /// "Point calibration" on the page: pairs, fit and its measures. Owned.
   vtkAcuvanePointCalibrationPanel* GetPointCalibrationPanel();
 

@@ -12,7 +12,6 @@
 #include "vtkKWFrameWithLabel.h"
 #include "vtkKWLabel.h"
 #include "vtkKWPushButton.h"
-#include "vtkKWTkUtilities.h"
 #include "vtkKWWizardWidget.h"
 #include "vtkSCNXAcuvaneModuleNode.h"
 
@@ -25,6 +24,8 @@
 #include <cstdio>
 #include <cstring>
 #include <vector>
+
+#include <tcl.h> // the pointer timer
 
 vtkObjectFactoryNewMacro(vtkAcuvanePointCalibrationPanel);
 
@@ -103,12 +104,6 @@ void vtkAcuvanePointCalibrationPanel::SetGUI(vtkAcuvaneModuleGUI* gui)
     this->SetMarking(false);
   }
   this->GUI = gui;
-}
-
-void vtkAcuvanePointCalibrationPanel::SetTimerTarget(vtkObject* object, const char* method)
-{
-  this->TimerTarget = object;
-  this->TimerMethod = method ? method : "";
 }
 
 void vtkAcuvanePointCalibrationPanel::AddGUIObservers(vtkCommand* command)
@@ -278,7 +273,6 @@ void vtkAcuvanePointCalibrationPanel::PlaceCrosshair()
 
 void vtkAcuvanePointCalibrationPanel::PointerTick()
 {
-  this->TimerId.clear();
   vtkAcuvaneSecondaryMonitor* overlay = this->GUI ? this->GUI->GetSecondaryMonitor() : nullptr;
   if (!this->Pending || !overlay)
   {
@@ -432,7 +426,8 @@ void vtkAcuvanePointCalibrationPanel::ShowMarks()
     marks->HideCrosshair();
   }
   std::vector<std::array<double, 2>> pixels, points;
-  for (const auto& pair : this->Calibration->GetPairs())
+  for (const auto& pair : this->Marking ? this->Calibration->GetPairs()
+                                        : std::vector<vtkAcuvanePointCalibration::Pair>())
   {
     pixels.push_back(pair.OverlayPixel);
     points.push_back(pair.SlicePoint);
@@ -487,22 +482,27 @@ void vtkAcuvanePointCalibrationPanel::Say(const std::string& text)
   }
 }
 
+// A timer of the interpreter's own event loop, without a script command: the panel is no
+// script object, and the destructor cancels it.
 void vtkAcuvanePointCalibrationPanel::ScheduleTick()
 {
   this->CancelTick();
-  if (this->TimerTarget && this->GetApplication())
-  {
-    this->TimerId = vtkKWTkUtilities::CreateTimerHandler(
-      this->GetApplication(), PointerInterval, this->TimerTarget, this->TimerMethod.c_str());
-  }
+  this->TimerToken = Tcl_CreateTimerHandler(
+    static_cast<int>(PointerInterval),
+    [](ClientData panel) {
+      auto* self = static_cast<vtkAcuvanePointCalibrationPanel*>(panel);
+      self->TimerToken = nullptr;
+      self->PointerTick();
+    },
+    this);
 }
 
 void vtkAcuvanePointCalibrationPanel::CancelTick()
 {
-  if (!this->TimerId.empty())
+  if (this->TimerToken)
   {
-    vtkKWTkUtilities::CancelTimerHandler(this->GetApplication(), this->TimerId.c_str());
-    this->TimerId.clear();
+    Tcl_DeleteTimerHandler(static_cast<Tcl_TimerToken>(this->TimerToken));
+    this->TimerToken = nullptr;
   }
 }
 

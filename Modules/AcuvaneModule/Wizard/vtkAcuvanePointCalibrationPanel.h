@@ -16,9 +16,10 @@
 /// - A refused fit (fewer than 3 distinct pairs, on one line) changes no calibration and says
 ///   why on the wizard's message line. A fit sets the node's rotation and translation and its
 ///   point calibration record, which the calibration file keeps.
-/// - While the crosshair is out, a timer (PointerInterval ms) calls the object given to
-///   SetTimerTarget, whose method calls PointerTick; it stops when the crosshair is placed,
-///   marking stops, or SetGUI(nullptr). The module panel is referenced, not owned.
+/// - While the crosshair is out, a Tcl timer (PointerInterval ms) runs PointerTick; it stops when
+///   the crosshair is placed, marking stops, SetGUI(nullptr) or the panel goes. The pairs and
+///   the crosshair are on the overlay only while marking. The module panel is referenced, not
+///   owned.
 #ifndef vtkAcuvanePointCalibrationPanel_h
 #define vtkAcuvanePointCalibrationPanel_h
 
@@ -51,8 +52,6 @@ public:
 
   /// The module panel, for the node, the overlay and the wizard; null stops marking.
   void SetGUI(vtkAcuvaneModuleGUI* gui);
-  /// The object and script method the pointer timer calls; the method calls PointerTick.
-  void SetTimerTarget(vtkObject* object, const char* method);
 
   void AddGUIObservers(vtkCommand* command);
   void RemoveGUIObservers(vtkCommand* command);
@@ -126,9 +125,7 @@ private:
   std::array<double, 2> Crosshair{};   // overlay pixel
   bool LeftWasDown = false;
   std::array<int, 2> LastPointer{ { -1, -1 } };
-  vtkObject* TimerTarget = nullptr;
-  std::string TimerMethod;
-  std::string TimerId;
+  void* TimerToken = nullptr; // the pending Tcl timer, or null
 };
 
 #endif
