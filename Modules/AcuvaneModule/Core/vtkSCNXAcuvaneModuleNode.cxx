@@ -858,22 +858,22 @@ const vtkSCNXAcuvaneModuleNode::FileFormat& vtkSCNXAcuvaneModuleNode::MonitorSiz
 
 const vtkSCNXAcuvaneModuleNode::FileFormat& vtkSCNXAcuvaneModuleNode::PointCalibrationEntries()
 {
+  // A number, whole number or flag of the record, written in the stream's formatting.
+  const auto value = [](const char* key, vtkAcuvaneKeyValueKind kind, auto member) {
+    return Field(
+      key, kind, [member](ostream& out, Node& node) { out << node.PointCalibration.*member; },
+      [member](Node& node, const std::string& text) {
+        return vtkAcuvaneKeyValueFile::ReadValue(text, node.PointCalibration.*member);
+      });
+  };
+  using Record = PointCalibrationRecord;
+  using Kind = vtkAcuvaneKeyValueKind;
   static const FileFormat format = {
-    Field(
-      "PointCalibrationResidualRMS", vtkAcuvaneKeyValueKind::Number,
-      [](ostream& out, Node& node) { out << node.PointCalibration.ResidualRMS; },
-      [](Node& node, const std::string& text) {
-        return vtkAcuvaneKeyValueFile::ReadValue(text, node.PointCalibration.ResidualRMS);
-      }),
-    Field(
-      "PointCalibrationWorstPair", vtkAcuvaneKeyValueKind::Integer,
-      [](ostream& out, Node& node) { out << node.PointCalibration.WorstPair; },
-      [](Node& node, const std::string& text) {
-        return vtkAcuvaneKeyValueFile::ReadValue(text, node.PointCalibration.WorstPair);
-      }),
+    value("PointCalibrationResidualRMS", Kind::Number, &Record::ResidualRMS),
+    value("PointCalibrationWorstPair", Kind::Integer, &Record::WorstPair),
     // As many numbers as pairs were marked.
     Field(
-      "PointCalibrationLeaveOneOut", vtkAcuvaneKeyValueKind::List,
+      "PointCalibrationLeaveOneOut", Kind::List,
       [](ostream& out, Node& node) {
         const std::vector<double>& errors = node.PointCalibration.LeaveOneOutErrors;
         vtkAcuvaneKeyValueFile::WriteNumbers(out, errors.data(), static_cast<int>(errors.size()));
@@ -887,18 +887,8 @@ const vtkSCNXAcuvaneModuleNode::FileFormat& vtkSCNXAcuvaneModuleNode::PointCalib
         node.PointCalibration.LeaveOneOutErrors = std::move(errors);
         return true;
       }),
-    Field(
-      "PointCalibrationScale", vtkAcuvaneKeyValueKind::Number,
-      [](ostream& out, Node& node) { out << node.PointCalibration.Scale; },
-      [](Node& node, const std::string& text) {
-        return vtkAcuvaneKeyValueFile::ReadValue(text, node.PointCalibration.Scale);
-      }),
-    Field(
-      "PointCalibrationChangedByHand", vtkAcuvaneKeyValueKind::Flag,
-      [](ostream& out, Node& node) { out << (node.PointCalibration.ChangedByHand ? 1 : 0); },
-      [](Node& node, const std::string& text) {
-        return vtkAcuvaneKeyValueFile::ReadValue(text, node.PointCalibration.ChangedByHand);
-      }),
+    value("PointCalibrationScale", Kind::Number, &Record::Scale),
+    value("PointCalibrationChangedByHand", Kind::Flag, &Record::ChangedByHand),
   };
   return format;
 }

@@ -23,7 +23,6 @@
 #include "vtkLumoraApplication.h"
 #include "vtkLumoraApplicationGUI.h"
 #include "vtkLumoraInteractorStyle.h"
-#include "vtkLumoraRenderWidget.h"
 #include "vtkLumoraSliceGUI.h"
 #include "vtkLumoraSliceViewer.h"
 #include "vtkSCNXAcuvaneModuleNode.h"
@@ -848,13 +847,8 @@ void vtkAcuvaneCalibrateStep::ProcessImageClickEvents(
   {
     return;
   }
-  // View pixel (x, y) on the shown slice: XYToRAS already carries the slice offset.
-  const int* position =
-    red->GetSliceViewer()->GetRenderWidget()->GetRenderWindowInteractor()->GetEventPosition();
-  const double xy[4] = { static_cast<double>(position[0]), static_cast<double>(position[1]), 0.0,
-    1.0 };
   double ras[4];
-  red->GetSliceNode()->GetXYToRAS()->MultiplyPoint(xy, ras);
+  EventRAS(red, ras);
   // The point in the Red slice plane, where the calibration maps overlay pixels.
   vtkNew<vtkMatrix4x4> rasToSlice;
   vtkMatrix4x4::Invert(red->GetSliceNode()->GetSliceToRAS(), rasToSlice);

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include <tcl.h> // the pointer timer
@@ -106,33 +107,31 @@ void vtkAcuvanePointCalibrationPanel::SetGUI(vtkAcuvaneModuleGUI* gui)
   this->GUI = gui;
 }
 
-void vtkAcuvanePointCalibrationPanel::AddGUIObservers(vtkCommand* command)
+std::vector<std::pair<vtkObject*, unsigned long>> vtkAcuvanePointCalibrationPanel::ObservedWidgets()
 {
   if (!this->Frame)
   {
-    return;
+    return {};
   }
-  this->MarkCheckButton->GetWidget()->AddObserver(
-    vtkKWCheckButton::SelectedStateChangedEvent, command);
-  for (vtkKWPushButton* button : { this->FitButton.GetPointer(),
-         this->RemoveLastButton.GetPointer(), this->ClearButton.GetPointer() })
+  return { { this->MarkCheckButton->GetWidget(), vtkKWCheckButton::SelectedStateChangedEvent },
+    { this->FitButton, vtkKWPushButton::InvokedEvent },
+    { this->RemoveLastButton, vtkKWPushButton::InvokedEvent },
+    { this->ClearButton, vtkKWPushButton::InvokedEvent } };
+}
+
+void vtkAcuvanePointCalibrationPanel::AddGUIObservers(vtkCommand* command)
+{
+  for (const auto& widget : this->ObservedWidgets())
   {
-    button->AddObserver(vtkKWPushButton::InvokedEvent, command);
+    widget.first->AddObserver(widget.second, command);
   }
 }
 
 void vtkAcuvanePointCalibrationPanel::RemoveGUIObservers(vtkCommand* command)
 {
-  if (!this->Frame)
+  for (const auto& widget : this->ObservedWidgets())
   {
-    return;
-  }
-  this->MarkCheckButton->GetWidget()->RemoveObservers(
-    vtkKWCheckButton::SelectedStateChangedEvent, command);
-  for (vtkKWPushButton* button : { this->FitButton.GetPointer(),
-         this->RemoveLastButton.GetPointer(), this->ClearButton.GetPointer() })
-  {
-    button->RemoveObservers(vtkKWPushButton::InvokedEvent, command);
+    widget.first->RemoveObservers(widget.second, command);
   }
 }
 

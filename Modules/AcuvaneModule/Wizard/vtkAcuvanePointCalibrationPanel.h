@@ -29,6 +29,8 @@
 
 #include <array>
 #include <string>
+#include <utility>
+#include <vector>
 
 class vtkAcuvaneModuleGUI;
 class vtkAcuvanePointCalibration;
@@ -109,6 +111,8 @@ private:
   void ScheduleTick();
   void CancelTick();
   void Say(const std::string& text);
+  /// The page's widgets with the event observed of each; none before Create.
+  std::vector<std::pair<vtkObject*, unsigned long>> ObservedWidgets();
 
   vtkAcuvaneModuleGUI* GUI = nullptr; // owns the step that owns this panel
   vtkSmartPointer<vtkAcuvanePointCalibration> Calibration;
