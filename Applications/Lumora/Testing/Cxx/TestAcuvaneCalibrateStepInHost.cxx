@@ -714,34 +714,21 @@ TEST_F(AcuvaneCalibrateStepInHostTest, RefreshingInAnotherStepLeavesThatStepsMes
   EXPECT_STREQ(wizard->GetMessageText(), "the plan step's message");
 }
 
-namespace
-{
-// The bead's view pixel on the shown slice and the Red slice-plane point that pixel is.
-void BeadPixel(vtkLumoraSliceGUI* red, int bead, int pixel[2], double slice[2])
-{
-  double ras[3];
-  vtkAcuvanePhantomGenerator::GetBeadRAS(bead, ras);
-  vtkMatrix4x4* xyToRAS = red->GetSliceNode()->GetXYToRAS();
-  vtkNew<vtkMatrix4x4> rasToXY;
-  vtkMatrix4x4::Invert(xyToRAS, rasToXY);
-  const double in[4] = { ras[0], ras[1], ras[2], 1.0 };
-  double xy[4];
-  rasToXY->MultiplyPoint(in, xy);
-  pixel[0] = static_cast<int>(std::lround(xy[0]));
-  pixel[1] = static_cast<int>(std::lround(xy[1]));
-  const double at[4] = { double(pixel[0]), double(pixel[1]), 0.0, 1.0 };
-  double clicked[4], onPlane[4];
-  xyToRAS->MultiplyPoint(at, clicked);
-  vtkNew<vtkMatrix4x4> rasToSlice;
-  vtkMatrix4x4::Invert(red->GetSliceNode()->GetSliceToRAS(), rasToSlice);
-  rasToSlice->MultiplyPoint(clicked, onPlane);
-  slice[0] = onPlane[0];
-  slice[1] = onPlane[1];
-}
-}
-
 TEST_F(AcuvaneCalibrateStepInHostTest, PointPairsFitTheCalibrationAndTellHowWell)
 {
+  // The bead's view pixel on the shown slice and the Red slice-plane point that pixel is.
+  const auto beadPixel = [this](int bead, int pixel[2], double slice[2]) {
+    double ras[3], clicked[3];
+    vtkAcuvanePhantomGenerator::GetBeadRAS(bead, ras);
+    this->PixelOf(ras, pixel, clicked);
+    vtkNew<vtkMatrix4x4> rasToSlice;
+    vtkMatrix4x4::Invert(this->Red()->GetSliceNode()->GetSliceToRAS(), rasToSlice);
+    const double in[4] = { clicked[0], clicked[1], clicked[2], 1.0 };
+    double onPlane[4];
+    rasToSlice->MultiplyPoint(in, onPlane);
+    slice[0] = onPlane[0];
+    slice[1] = onPlane[1];
+  };
   this->ChoosePlanningVolume();
   this->Tcl({ "lumora", "slice", "Red", "offset", "-45" });
   this->Settle();
@@ -772,7 +759,7 @@ TEST_F(AcuvaneCalibrateStepInHostTest, PointPairsFitTheCalibrationAndTellHowWell
     SCOPED_TRACE("bead " + std::to_string(bead));
     int viewPixel[2];
     double slice[2], seen[2];
-    BeadPixel(this->Red(), bead, viewPixel, slice);
+    beadPixel(bead, viewPixel, slice);
     this->Tcl({ "lumora", "interact", "Red", "click", std::to_string(viewPixel[0]),
       std::to_string(viewPixel[1]) });
     this->Settle();
@@ -818,7 +805,7 @@ TEST_F(AcuvaneCalibrateStepInHostTest, PointPairsFitTheCalibrationAndTellHowWell
   {
     int viewPixel[2];
     double slice[2];
-    BeadPixel(this->Red(), bead, viewPixel, slice);
+    beadPixel(bead, viewPixel, slice);
     this->Tcl({ "lumora", "interact", "Red", "click", std::to_string(viewPixel[0]),
       std::to_string(viewPixel[1]) });
     this->Key("Return");
