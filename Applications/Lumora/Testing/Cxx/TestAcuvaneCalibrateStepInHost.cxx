@@ -40,6 +40,9 @@
 #include <string>
 #include <vector>
 
+#include <X11/Xlib.h> // last: it defines names VTK uses
+#include <X11/extensions/XTest.h>
+
 namespace
 {
 const char* const NotRead = "Could not read calibration from file.";
@@ -816,4 +819,49 @@ TEST_F(AcuvaneCalibrateStepInHostTest, PointPairsFitTheCalibrationAndTellHowWell
   EXPECT_NE(message.find("at least 3 distinct pairs; 2 marked"), std::string::npos) << message;
   this->Widget(this->Captioned("Mark pairs:"), "check", "0");
   EXPECT_FALSE(this->Overlay->GetCalibrationMarks()->GetCrosshairShown());
+}
+
+// The mouse over the overlay window moves the crosshair, and its left button places it: the
+// pointer is moved and pressed through X as a person's would be.
+TEST_F(AcuvaneCalibrateStepInHostTest, TheCrosshairFollowsThePointerAndAClickPlacesIt)
+{
+  this->ChoosePlanningVolume();
+  this->Tcl({ "lumora", "slice", "Red", "offset", "-45" });
+  this->Settle();
+  vtkAcuvanePointCalibrationPanel* points = this->Step->GetPointCalibrationPanel();
+  this->Widget(this->Captioned("Mark pairs:"), "check", "1");
+  double ras[3], clicked[3];
+  int viewPixel[2];
+  vtkAcuvanePhantomGenerator::GetBeadRAS(2, ras);
+  this->PixelOf(ras, viewPixel, clicked);
+  this->Tcl({ "lumora", "interact", "Red", "click", std::to_string(viewPixel[0]),
+    std::to_string(viewPixel[1]) });
+  this->Settle();
+  ASSERT_TRUE(points->HasPendingPoint());
+
+  vtkRenderWindow* window = this->Overlay->GetRenderWindow();
+  auto* display = static_cast<Display*>(window->GetGenericDisplayId());
+  const auto id = reinterpret_cast<Window>(window->GetGenericWindowId());
+  ASSERT_NE(display, nullptr);
+  const int height = window->GetSize()[1];
+  const auto pointerTo = [&](int x, int y) {
+    // X counts rows from the top, the overlay from the bottom.
+    XWarpPointer(display, None, id, 0, 0, 0, 0, x, height - 1 - y);
+    XSync(display, False);
+    points->PointerTick();
+  };
+  pointerTo(300, 200); // the first look only notes where the pointer rests
+  pointerTo(310, 205);
+  EXPECT_DOUBLE_EQ(this->Overlay->GetCalibrationMarks()->GetCrosshair()[0], 310);
+  EXPECT_DOUBLE_EQ(this->Overlay->GetCalibrationMarks()->GetCrosshair()[1], 205);
+  pointerTo(321, 198);
+  XTestFakeButtonEvent(display, 1, True, CurrentTime);
+  XSync(display, False);
+  points->PointerTick();
+  XTestFakeButtonEvent(display, 1, False, CurrentTime);
+  XSync(display, False);
+  EXPECT_FALSE(points->HasPendingPoint());
+  ASSERT_EQ(points->GetCalibration()->GetNumberOfPairs(), 1);
+  EXPECT_DOUBLE_EQ(points->GetCalibration()->GetPairs()[0].OverlayPixel[0], 321);
+  EXPECT_DOUBLE_EQ(points->GetCalibration()->GetPairs()[0].OverlayPixel[1], 198);
 }
