@@ -6,18 +6,19 @@
 acuvane_layer(Common        FOLDERS HostInterface/Common)
 acuvane_layer(Display       FOLDERS HostInterface/Display)
 acuvane_layer(TclWrapping   FOLDERS HostInterface/TclWrapping  DEPENDS Common)
-# Test depends: the phantom generator writes the series the storage tests read.
+# Test depends: the phantom's volumes are the series the storage tests read.
 acuvane_layer(SCNX          FOLDERS HostInterface/SCNX         DEPENDS TclWrapping Common
-  TEST_DEPENDS Phantom)
+  TEST_DEPENDS PhantomVolumes)
 acuvane_layer(KWWidgets     FOLDERS HostInterface/KWWidgets    DEPENDS TclWrapping Common)
-acuvane_layer(Lumora        FOLDERS HostInterface/Lumora       DEPENDS KWWidgets SCNX
-  TEST_DEPENDS Phantom)
+acuvane_layer(Lumora        FOLDERS HostInterface/Lumora       DEPENDS KWWidgets SCNX Display)
 acuvane_layer(ModuleCore    FOLDERS Modules/AcuvaneModule/Core Modules/AcuvaneModule/Tracking
   Modules/AcuvaneModule/Report
   DEPENDS SCNX Display)
 acuvane_layer(ModuleGUI     FOLDERS Modules/AcuvaneModule      DEPENDS ModuleCore Lumora Display
   TEST_DEPENDS Phantom)
-# The phantom generator writes its sample files through the module's core.
-acuvane_layer(Phantom       FOLDERS Applications/Phantom       DEPENDS ModuleCore)
+# The phantom's volumes need nothing of ours; the generator writes its sample files through the
+# module's core.
+acuvane_layer(PhantomVolumes FOLDERS Applications/Phantom/Volumes)
+acuvane_layer(Phantom       FOLDERS Applications/Phantom       DEPENDS ModuleCore PhantomVolumes)
 acuvane_layer(Applications  FOLDERS Applications Benchmarks Fuzzing Examples Packaging
   DEPENDS ModuleGUI Phantom)

@@ -4,6 +4,7 @@
 #include "TestAcuvaneOverlayFixture.h"
 
 #include "vtkAcuvaneOverlayCalibration.h"
+#include "vtkAcuvanePhantomVolumes.h"
 #include "vtkAcuvanePointCalibration.h"
 
 #include <vtkActor2D.h>
@@ -173,10 +174,10 @@ TEST(AcuvaneOverlayCalibration, AfterAPointFitEachBeadIsDrawnWhereItWasMarked)
     vtkSmartPointer<vtkTransform>::Take(overlay->BuildOverlayToRASTransform());
   toRAS->Inverse();
   std::vector<std::array<double, 2>> marked, beads;
-  for (int b = 0; b < vtkAcuvanePhantomGenerator::NumberOfBeads; ++b)
+  for (int b = 0; b < vtkAcuvanePhantomVolumes::NumberOfBeads; ++b)
   {
     double ras[3], pixel[3];
-    vtkAcuvanePhantomGenerator::GetBeadRAS(b, ras);
+    vtkAcuvanePhantomVolumes::GetBeadRAS(b, ras);
     toRAS->TransformPoint(ras, pixel);
     marked.push_back({ pixel[0], pixel[1] });
     beads.push_back({ -ras[0], ras[1] }); // the axial slice plane: x = -R, y = A

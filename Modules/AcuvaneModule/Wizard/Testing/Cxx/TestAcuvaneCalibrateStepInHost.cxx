@@ -9,6 +9,7 @@
 #include "vtkAcuvaneModuleGUI.h"
 #include "vtkAcuvaneOverlayCalibration.h"
 #include "vtkAcuvanePhantomGenerator.h"
+#include "vtkAcuvanePhantomVolumes.h"
 #include "vtkAcuvanePointCalibration.h"
 #include "vtkAcuvanePointCalibrationPanel.h"
 #include "vtkAcuvaneSecondaryMonitor.h"
@@ -722,7 +723,7 @@ TEST_F(AcuvaneCalibrateStepInHostTest, PointPairsFitTheCalibrationAndTellHowWell
   // The bead's view pixel on the shown slice and the Red slice-plane point that pixel is.
   const auto beadPixel = [this](int bead, int pixel[2], double slice[2]) {
     double ras[3], clicked[3];
-    vtkAcuvanePhantomGenerator::GetBeadRAS(bead, ras);
+    vtkAcuvanePhantomVolumes::GetBeadRAS(bead, ras);
     this->PixelOf(ras, pixel, clicked);
     vtkNew<vtkMatrix4x4> rasToSlice;
     vtkMatrix4x4::Invert(this->Red()->GetSliceNode()->GetSliceToRAS(), rasToSlice);
@@ -832,7 +833,7 @@ TEST_F(AcuvaneCalibrateStepInHostTest, TheCrosshairFollowsThePointerAndAClickPla
   this->Widget(this->Captioned("Mark pairs:"), "check", "1");
   double ras[3], clicked[3];
   int viewPixel[2];
-  vtkAcuvanePhantomGenerator::GetBeadRAS(2, ras);
+  vtkAcuvanePhantomVolumes::GetBeadRAS(2, ras);
   this->PixelOf(ras, viewPixel, clicked);
   this->Tcl({ "lumora", "interact", "Red", "click", std::to_string(viewPixel[0]),
     std::to_string(viewPixel[1]) });
