@@ -264,6 +264,12 @@ vtkAcuvaneCalibrateStep::vtkAcuvaneCalibrateStep()
     "table's reading with the calibration object under the scanner laser and under the overlay "
     "laser, press \"Update\"; then the patient's reading at the scanner laser and its "
     "\"Update\": the overlay shows the table position of the slice.\n"
+    "\"Point calibration\": check \"Mark pairs:\", click a feature of a calibration phantom "
+    "in the Red view, move the crosshair on the overlay onto it as seen through the mirror "
+    "(mouse or arrow keys) and click there or press Enter; with three pairs or more, \"Fit\" "
+    "sets the rotation and shift and shows how well they fit. \"Scale check:\" (or s in the "
+    "Red view) draws a 10 mm grid with 100 mm rulers on the overlay for a ruler held to the "
+    "mirror.\n"
     "In the Red view, nudge the overlay until it lies on the patient (below). \"Save "
     "calibration\" writes it to a file (.xml) for the next session, \"Load calibration\" reads "
     "one back, \"Reset calibration\" zeroes the readings and the nudges.\n\n") +

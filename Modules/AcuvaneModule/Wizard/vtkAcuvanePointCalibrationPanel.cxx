@@ -102,7 +102,10 @@ void vtkAcuvanePointCalibrationPanel::SetGUI(vtkAcuvaneModuleGUI* gui)
 {
   if (!gui)
   {
-    this->SetMarking(false);
+    // The panel is going: nothing is drawn any more, only the timer stopped.
+    this->Marking = false;
+    this->Pending = false;
+    this->CancelTick();
   }
   this->GUI = gui;
 }
