@@ -871,6 +871,7 @@ const vtkSCNXAcuvaneModuleNode::FileFormat& vtkSCNXAcuvaneModuleNode::PointCalib
   static const FileFormat format = {
     value("PointCalibrationResidualRMS", Kind::Number, &Record::ResidualRMS),
     value("PointCalibrationWorstPair", Kind::Integer, &Record::WorstPair),
+    value("PointCalibrationWorstResidual", Kind::Number, &Record::WorstResidual),
     // As many numbers as pairs were marked.
     Field(
       "PointCalibrationLeaveOneOut", Kind::List,

@@ -152,14 +152,16 @@ public:
   const double* GetMonitorPixelResolution() { return this->MonitorPixelResolution; }
   ///@}
 
-  /// What the last point calibration measured (vtkAcuvanePointCalibration): the RMS residual
-  /// and the pair with the largest one (from 1; mm), each pair's leave-one-out error (mm), the
+  /// What the last point calibration measured (vtkAcuvanePointCalibration): the RMS residual,
+  /// the pair with the largest one (from 1) and that residual (mm), each pair's leave-one-out
+  /// error (mm), the
   /// scale the pairs imply, and whether the calibration was changed by hand since (a nudge, a
   /// flip, a size). No pairs: not measured (the default, and after a file without these).
   struct PointCalibrationRecord
   {
     double ResidualRMS = 0.0;
     int WorstPair = 0;
+    double WorstResidual = 0.0;
     std::vector<double> LeaveOneOutErrors;
     double Scale = 1.0;
     bool ChangedByHand = false;

@@ -363,6 +363,7 @@ bool vtkAcuvanePointCalibrationPanel::Fit()
   vtkSCNXAcuvaneModuleNode::PointCalibrationRecord record;
   record.ResidualRMS = result.ResidualRMS;
   record.WorstPair = result.WorstPair + 1;
+  record.WorstResidual = result.Residuals[result.WorstPair];
   record.LeaveOneOutErrors = result.LeaveOneOutErrors;
   record.Scale = result.Scale;
   const int previous = node->StartModify();
@@ -390,8 +391,8 @@ void vtkAcuvanePointCalibrationPanel::UpdateResults()
   }
   const vtkSCNXAcuvaneModuleNode::PointCalibrationRecord& record = node->GetPointCalibration();
   char line[160];
-  std::snprintf(line, sizeof(line), "RMS residual %.2f mm, worst pair %d", record.ResidualRMS,
-    record.WorstPair);
+  std::snprintf(line, sizeof(line), "RMS residual %.2f mm, worst pair %d (%.2f mm)",
+    record.ResidualRMS, record.WorstPair, record.WorstResidual);
   std::string text = line;
   if (record.ChangedByHand)
   {

@@ -486,6 +486,7 @@ void SetMeasuredCalibration(vtkSCNXAcuvaneModuleNode* node)
   vtkSCNXAcuvaneModuleNode::PointCalibrationRecord record;
   record.ResidualRMS = 0.42;
   record.WorstPair = 3;
+  record.WorstResidual = 0.75;
   record.LeaveOneOutErrors = { 0.5, 0.25, 1.5, 0.75 };
   record.Scale = 1.024;
   record.ChangedByHand = true;
@@ -497,6 +498,7 @@ const char* const MeasuredCalibration =
   " MonitorPixelResolution=\"1920 1080 \"\n"        // the pixels it spans
   " PointCalibrationResidualRMS=\"0.42\"\n"         // mm
   " PointCalibrationWorstPair=\"3\"\n"              // counted from 1
+  " PointCalibrationWorstResidual=\"0.75\"\n"        // that pair's residual, mm
   " PointCalibrationLeaveOneOut=\"0.5 0.25 1.5 0.75 \"\n" // mm, one per pair
   " PointCalibrationScale=\"1.024\"\n"              // the pairs' scale over the size in use
   " PointCalibrationChangedByHand=\"1\"\n";         // nudged since the fit
@@ -529,6 +531,7 @@ TEST(SCNXAcuvaneModuleNodeFiles, AppliedSizeAndPointCalibrationFollowTheExisting
   EXPECT_EQ(node->GetPointCalibration().LeaveOneOutErrors,
     std::vector<double>({ 0.5, 0.25, 1.5, 0.75 }));
   EXPECT_EQ(node->GetPointCalibration().WorstPair, 3);
+  EXPECT_DOUBLE_EQ(node->GetPointCalibration().WorstResidual, 0.75);
   EXPECT_DOUBLE_EQ(node->GetPointCalibration().Scale, 1.024);
   EXPECT_TRUE(node->GetPointCalibration().ChangedByHand);
 

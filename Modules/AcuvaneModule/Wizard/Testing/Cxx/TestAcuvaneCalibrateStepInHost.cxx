@@ -789,7 +789,8 @@ TEST_F(AcuvaneCalibrateStepInHostTest, PointPairsFitTheCalibrationAndTellHowWell
   EXPECT_NEAR(this->Node->GetSecondMonitorTranslation()[0], 2.0, 1e-6);
   EXPECT_NEAR(this->Node->GetSecondMonitorTranslation()[1], -1.0, 1e-6);
   const std::string result = points->GetResultText();
-  EXPECT_NE(result.find("RMS residual 0.00 mm, worst pair"), std::string::npos) << result;
+  EXPECT_NE(result.find("RMS residual 0.00 mm, worst pair "), std::string::npos) << result;
+  EXPECT_NE(result.find(" (0.00 mm)"), std::string::npos) << result;
   EXPECT_NE(result.find("Leave-one-out error (mm): 1: 0.00 2: 0.00 3: 0.00 4: 0.00"),
     std::string::npos)
     << result;
