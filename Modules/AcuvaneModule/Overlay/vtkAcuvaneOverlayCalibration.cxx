@@ -140,6 +140,23 @@ void vtkAcuvaneOverlayCalibration::SetPairs(
 void vtkAcuvaneOverlayCalibration::Update(
   vtkMatrix4x4* sliceToOverlay, const int screen[2], bool horizontalFlip, bool verticalFlip)
 {
+  // Most refreshes change nothing drawn here: the actors then stay untouched, so that a frame
+  // composer sees nothing of this layer changed.
+  std::vector<double> inputs(sliceToOverlay->GetData(), sliceToOverlay->GetData() + 16);
+  inputs.insert(inputs.end(), { double(screen[0]), double(screen[1]), double(horizontalFlip),
+    double(verticalFlip), double(this->ScaleCheckShown), double(this->CrosshairShown),
+    this->Crosshair[0], this->Crosshair[1] });
+  for (std::size_t i = 0; i < this->PairPixels.size() && i < this->PairPoints.size(); ++i)
+  {
+    inputs.insert(inputs.end(), { this->PairPixels[i][0], this->PairPixels[i][1],
+      this->PairPoints[i][0], this->PairPoints[i][1] });
+  }
+  if (inputs == this->BuiltFor)
+  {
+    return;
+  }
+  this->BuiltFor = inputs;
+
   for (vtkProp* prop : { static_cast<vtkProp*>(this->GridActor),
          static_cast<vtkProp*>(this->HeavyGridActor), static_cast<vtkProp*>(this->RulerActor),
          static_cast<vtkProp*>(this->RulerText) })

@@ -89,6 +89,8 @@ private:
   std::array<double, 2> Crosshair{};
   std::vector<std::array<double, 2>> PairPixels;
   std::vector<std::array<double, 2>> PairPoints;
+  /// What Update built from last: the mapping, the screen, flips, what is shown, the marks.
+  std::vector<double> BuiltFor;
 };
 
 #endif
