@@ -50,6 +50,13 @@ function(acuvane_install_host_library target)
   install(FILES ${headers} DESTINATION ${LUMORA_INSTALL_INCLUDEDIR})
 endfunction()
 
+# acuvane_install_module_library(<target>): a library of a module's own (its GUI-free core), beside
+# the host's libraries; neither exported nor started as a module.
+function(acuvane_install_module_library target)
+  set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN")
+  install(TARGETS ${target} LIBRARY DESTINATION ${LUMORA_INSTALL_LIBDIR})
+endfunction()
+
 # acuvane_install_modules(<target>...): loadable modules into the folder the host starts.
 function(acuvane_install_modules)
   set_target_properties(${ARGN} PROPERTIES INSTALL_RPATH "${ACUVANE_MODULE_RPATH}")

@@ -1,11 +1,12 @@
-// Tracker configuration files read by the module logic into its parameter node. A file that is
+// Tracker configuration files read into the parameter node, as the module logic reads them. A file that is
 // not accepted leaves the node exactly as it was (values and modification time); an accepted one
 // sets finite matrices and offset. The file form of the same file gives the same answer and the
 // same node.
 #include "FuzzCheck.h"
 #include "FuzzInputFile.h"
 
-#include "vtkAcuvaneModuleLogic.h"
+#include "vtkAcuvaneInputFile.h"
+#include "vtkAcuvaneTrackerConfigurationFile.h"
 #include "vtkSCNXAcuvaneModuleNode.h"
 
 #include <vtkMatrix4x4.h>
@@ -17,6 +18,7 @@
 #include <cstdint>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -88,16 +90,16 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  vtkNew<vtkAcuvaneModuleLogic> logic;
   vtkNew<vtkSCNXAcuvaneModuleNode> node;
   SetSentinels(node);
-  logic->SetAndObserveAcuvaneModuleNode(node);
   const std::string before = Tracker(node);
   const vtkMTimeType beforeTime = node->GetMTime();
 
   std::istringstream in(text);
+  std::vector<std::string> messages;
   bool accepted = false;
-  FUZZ_NO_THROW(accepted = logic->ReadConfigFile(in));
+  FUZZ_NO_THROW(
+    accepted = vtkAcuvaneTrackerConfigurationFile::ReadIntoNode(in, nullptr, node, messages));
   if (!accepted)
   {
     FUZZ_CHECK(Tracker(node) == before);
@@ -107,15 +109,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   {
     FUZZ_CHECK(AllFinite(node));
   }
-  logic->SetAndObserveAcuvaneModuleNode(nullptr);
 
+  // The file form: read as the logic reads a file, the same answer and the same node.
   vtkNew<vtkSCNXAcuvaneModuleNode> fromFile;
   SetSentinels(fromFile);
-  logic->SetAndObserveAcuvaneModuleNode(fromFile);
+  const char* file = FuzzInputFile(text);
+  std::string contents, reason;
   bool fileAccepted = false;
-  FUZZ_NO_THROW(fileAccepted = logic->ReadConfigFile(FuzzInputFile(text)));
+  if (vtkAcuvaneInputFile::Read(file, contents, reason))
+  {
+    std::istringstream fileStream(contents);
+    FUZZ_NO_THROW(fileAccepted = vtkAcuvaneTrackerConfigurationFile::ReadIntoNode(
+                    fileStream, file, fromFile, messages));
+  }
   FUZZ_CHECK(fileAccepted == accepted);
   FUZZ_CHECK(Tracker(fromFile) == Tracker(node));
-  logic->SetAndObserveAcuvaneModuleNode(nullptr);
   return 0;
 }

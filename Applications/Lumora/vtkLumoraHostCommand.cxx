@@ -12,6 +12,7 @@
 #include "vtkLumoraNodeSelectorWidget.h"
 #include "vtkLumoraRenderWidget.h"
 #include "vtkLumoraScreenshot.h"
+#include "vtkSCNXPictureFile.h"
 #include "vtkLumoraSliceAnnotation.h"
 #include "vtkLumoraSliceGUI.h"
 #include "vtkLumoraSliceLogic.h"
@@ -573,7 +574,7 @@ int vtkLumoraHostCommand::Snapshot(const std::vector<std::string>& words)
   {
     return this->Fail("lumora snapshot: no window named " + which);
   }
-  if (!grabbed || !vtkLumoraScreenshot::WritePNG(image, words[2].c_str(), error))
+  if (!grabbed || !vtkSCNXPictureFile::WritePNG(image, words[2].c_str(), error))
   {
     return this->Fail("lumora snapshot: " + error);
   }

@@ -20,6 +20,7 @@
 #include "vtkLumoraModuleLoader.h"
 #include "vtkLumoraPhantomFolder.h"
 #include "vtkLumoraScreenshot.h"
+#include "vtkSCNXPictureFile.h"
 #include "vtkLumoraSliceLogic.h"
 #include "vtkLumoraWindowLevelPresets.h"
 #include "vtkSCNXITKImageReader.h"
@@ -614,7 +615,7 @@ void vtkLumoraMainMenu::SaveSnapshot(const char* fileName)
   std::string error;
   vtkLumoraApplication* messages = vtkLumoraApplication::GetInstance();
   if (!vtkLumoraScreenshot::GrabMainWindow(this->Host->GetApplicationGUI(), image, error) ||
-    !vtkLumoraScreenshot::WritePNG(image, fileName, error))
+    !vtkSCNXPictureFile::WritePNG(image, fileName, error))
   {
     messages->ErrorMessage((std::string("Cannot save the snapshot: ") + error).c_str());
     return;

@@ -1,6 +1,6 @@
 // acuvane-report DIR | --help | --version: the accuracy report of the experiment files in DIR, written into DIR as
 // accuracy-report.csv and accuracy-report.png, with its summary on standard output.
-#include "vtkAcuvaneAccuracyReport.h"
+#include "vtkAcuvaneAccuracyReportFiles.h"
 #include "vtkBuildVersion.h"
 
 #include <cstring>
@@ -21,12 +21,12 @@ int main(int argc, char* argv[])
       << "usage: acuvane-report DIR\n"
          "       acuvane-report --help | --version\n"
          "  reads every experiment file (*.xml) in DIR and writes DIR/"
-      << vtkAcuvaneAccuracyReport::CSVFileName << " and DIR/"
-      << vtkAcuvaneAccuracyReport::FigureFileName << "\n";
+      << vtkAcuvaneAccuracyReportFiles::CSVFileName << " and DIR/"
+      << vtkAcuvaneAccuracyReportFiles::FigureFileName << "\n";
     return help ? 0 : 2;
   }
   std::string text;
-  if (!vtkAcuvaneAccuracyReport::WriteReport(argv[1], text))
+  if (!vtkAcuvaneAccuracyReportFiles::WriteReport(argv[1], text))
   {
     std::cerr << "acuvane-report: " << text;
     return 1;

@@ -10,8 +10,8 @@
 /// - ErrorMessageEvent, InformationMessageEvent, WarningMessageEvent and DetailMessageEvent carry
 ///   the message text (const char*) as call data, raised after the message is in the log.
 /// - VTK's and ITK's own warnings and errors reach it through vtkLumoraOutputWindow and
-///   vtkLumoraITKOutputWindow once the program installs them; LibraryMessageText makes one
-///   plain line of such a text.
+///   vtkLumoraITKOutputWindow once the program installs them; vtkLibraryMessageText (Common)
+///   makes one plain line of such a text.
 /// - The log keeps the newest MaximumNumberOfMessages entries; older ones are dropped.
 #ifndef vtkLumoraApplication_h
 #define vtkLumoraApplication_h
@@ -65,12 +65,7 @@ public:
   void DetailMessage(const char* message);
   ///@}
 
-  /// The message of a library's report ("ERROR: In FILE, line N\nCLASS (ADDRESS): message\n",
-  /// the class part absent for a report of no object): the text after that head, its lines
-  /// joined by spaces and trimmed; a text without the head is only joined and trimmed.
-  static std::string LibraryMessageText(const char* report);
-
-  /// Tells a library's report as a message of that kind, its text LibraryMessageText's.
+  /// Tells a library's report as a message of that kind, its text vtkLibraryMessageText's.
   void LibraryMessage(MessageKind kind, const char* report);
 
   /// The kind's word for the operator: "Error", "Information", "Warning" or "Detail".

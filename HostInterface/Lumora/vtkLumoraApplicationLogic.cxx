@@ -2,6 +2,7 @@
 
 #include "vtkFilePath.h"
 #include "vtkInputFile.h"
+#include "vtkLibraryMessageText.h"
 #include "vtkLumoraApplication.h"
 #include "vtkLumoraSliceLogic.h"
 #include "vtkLumoraVolumeLoader.h"
@@ -33,7 +34,7 @@ public:
   static SceneErrorObserver* New() { return new SceneErrorObserver; }
   void Execute(vtkObject*, unsigned long, void* callData) override
   {
-    this->Error = vtkLumoraApplication::LibraryMessageText(static_cast<const char*>(callData));
+    this->Error = vtkLibraryMessageText(static_cast<const char*>(callData));
   }
   std::string Error;
 };

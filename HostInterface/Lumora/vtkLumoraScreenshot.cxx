@@ -1,6 +1,5 @@
 #include "vtkLumoraScreenshot.h"
 
-#include "vtkAtomicFileWriter.h"
 #include "vtkKWApplication.h"
 #include "vtkKWWindowImage.h"
 #include "vtkLumoraApplicationGUI.h"
@@ -10,10 +9,7 @@
 #include <vtkImageData.h>
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
-#include <vtkPNGWriter.h>
-#include <vtkPointData.h>
 #include <vtkRenderWindow.h>
-#include <vtkUnsignedCharArray.h>
 #include <vtkWindowToImageFilter.h>
 
 vtkObjectFactoryNewMacro(vtkLumoraScreenshot);
@@ -50,34 +46,6 @@ bool vtkLumoraScreenshot::GrabMainWindow(
     gui->GetNthSliceGUI(i)->GetSliceViewer()->Render();
   }
   return vtkKWWindowImage::Grab(app->GetMainInterp(), gui->GetMainWindowName(), image, error);
-}
-
-bool vtkLumoraScreenshot::WritePNG(vtkImageData* image, const char* fileName, std::string& error)
-{
-  if (!fileName || !*fileName)
-  {
-    error = "no file name";
-    return false;
-  }
-  if (!image || image->GetNumberOfPoints() == 0 || !image->GetPointData()->GetScalars())
-  {
-    error = std::string("no picture to save as ") + fileName;
-    return false;
-  }
-  // Encoded in memory and saved in one step: the PNG writer, given the file, would truncate
-  // the previous picture first and delete it when the disk fills.
-  vtkNew<vtkPNGWriter> writer;
-  writer->SetInputData(image);
-  writer->WriteToMemoryOn();
-  writer->Write();
-  vtkUnsignedCharArray* bytes = writer->GetResult();
-  if (writer->GetErrorCode() != 0 || !bytes || bytes->GetNumberOfValues() == 0)
-  {
-    error = std::string("cannot encode the picture for ") + fileName;
-    return false;
-  }
-  return vtkAtomicFileWriter::SaveBytes(fileName, bytes->GetPointer(0),
-    static_cast<std::size_t>(bytes->GetNumberOfValues()), error);
 }
 
 void vtkLumoraScreenshot::PrintSelf(ostream& os, vtkIndent indent)

@@ -23,10 +23,6 @@ public:
   static bool GrabRenderWindow(vtkRenderWindow* window, vtkImageData* image, std::string& error);
   /// Renders the slice views and reads the whole main window, as the screen shows it.
   static bool GrabMainWindow(vtkLumoraApplicationGUI* gui, vtkImageData* image, std::string& error);
-  /// Saves `image` as a PNG file through vtkAtomicFileWriter: the file is the previous one or
-  /// the whole new picture. False with `error` set for an empty image or when the file cannot
-  /// be written; a symbolic link at the name is replaced, not written through.
-  static bool WritePNG(vtkImageData* image, const char* fileName, std::string& error);
 
 protected:
   vtkLumoraScreenshot() = default;

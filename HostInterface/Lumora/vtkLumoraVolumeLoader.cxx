@@ -1,5 +1,7 @@
 #include "vtkLumoraVolumeLoader.h"
 
+#include "vtkLibraryMessageText.h"
+
 #include "vtkInputFile.h"
 #include "vtkLumoraApplication.h"
 #include "vtkLumoraColorLogic.h"
@@ -26,11 +28,7 @@ public:
   {
     if (event == vtkCommand::ErrorEvent && callData)
     {
-      // The error macro's text starts with "ERROR: In <file>, line <n>\n<class> (<address>): ";
-      // the operator wants what follows.
-      const std::string text = static_cast<const char*>(callData);
-      const std::string::size_type start = text.find("): ");
-      this->Error = start == std::string::npos ? text : text.substr(start + 3);
+      this->Error = vtkLibraryMessageText(static_cast<const char*>(callData));
     }
     else if (event == vtkCommand::ProgressEvent && this->Loader)
     {

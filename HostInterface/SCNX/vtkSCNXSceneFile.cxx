@@ -2,6 +2,7 @@
 
 #include "vtkAtomicFileWriter.h"
 #include "vtkInputFile.h"
+#include "vtkLibraryMessageText.h"
 #include "vtkSCNXNode.h"
 #include "vtkSCNXScene.h"
 
@@ -31,17 +32,8 @@ void KeepErrorText(vtkObject*, unsigned long, void* clientData, void* callData)
   auto* text = static_cast<std::string*>(clientData);
   if (callData && text->empty())
   {
-    *text = static_cast<const char*>(callData);
-    // Drop the parser's own location prefix; the scene's message says where.
-    const std::string::size_type colon = text->rfind("): ");
-    if (colon != std::string::npos)
-    {
-      *text = text->substr(colon + 3);
-    }
-    while (!text->empty() && (text->back() == '\n' || text->back() == ' '))
-    {
-      text->pop_back();
-    }
+    // Without the parser's own location head; the scene's message says where.
+    *text = vtkLibraryMessageText(static_cast<const char*>(callData));
   }
 }
 

@@ -1,6 +1,6 @@
 #include "vtkAcuvaneModuleGUI.h"
 
-#include "vtkAcuvaneAccuracyReport.h"
+#include "vtkAcuvaneAccuracyReportFiles.h"
 #include "vtkAcuvaneCalibrateStep.h"
 #include "vtkAcuvaneInsertStep.h"
 #include "vtkAcuvaneModuleLogic.h"
@@ -69,6 +69,25 @@ vtkObjectFactoryNewMacro(vtkAcuvaneModuleGUI);
 
 namespace
 {
+// The Help menu's "Accuracy report...": the outcome in one operator message, the whole text for
+// the host to show. The first line says why nothing was written; the last, where the files went.
+std::string WriteAccuracyReportForOperator(const std::string& folder)
+{
+  std::string text;
+  const bool written = vtkAcuvaneAccuracyReportFiles::WriteReport(folder, text);
+  const std::string trimmed = text.substr(0, text.find_last_not_of('\n') + 1);
+  vtkLumoraApplication* messages = vtkLumoraApplication::GetInstance();
+  if (written)
+  {
+    messages->InformationMessage(trimmed.substr(trimmed.rfind('\n') + 1).c_str());
+  }
+  else
+  {
+    messages->ErrorMessage(trimmed.substr(0, trimmed.find('\n')).c_str());
+  }
+  return text;
+}
+
 const char* const PageName = "AcuvaneModule";
 
 // The procedure as the panel and the steps offer it, in the operator's order.
@@ -282,7 +301,7 @@ void vtkAcuvaneModuleGUI::BuildGUI()
   if (vtkLumoraApplicationGUI* appGUI = this->GetApplicationGUI())
   {
     appGUI->AddModuleHelpEntry(
-      this, "Accuracy report...", &vtkAcuvaneAccuracyReport::WriteReportForOperator);
+      this, "Accuracy report...", &WriteAccuracyReportForOperator);
   }
   this->Built = true;
 }

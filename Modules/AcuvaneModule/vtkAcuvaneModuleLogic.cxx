@@ -435,44 +435,14 @@ bool vtkAcuvaneModuleLogic::ReadConfigFile(const char* fileName)
 
 bool vtkAcuvaneModuleLogic::ReadConfiguration(istream& stream, const char* fileName)
 {
-  vtkAcuvaneTrackerConfigurationFile configuration;
-  std::vector<std::string> problems;
-  const bool complete = configuration.Read(stream, problems);
-  for (const std::string& problem : problems)
+  std::vector<std::string> messages;
+  const bool read = vtkAcuvaneTrackerConfigurationFile::ReadIntoNode(
+    stream, fileName, this->AcuvaneModuleNode, messages);
+  for (const std::string& message : messages)
   {
-    vtkErrorMacro(<< problem);
+    vtkErrorMacro(<< message);
   }
-
-  vtkSCNXAcuvaneModuleNode* node = this->AcuvaneModuleNode;
-  if (fileName && !complete)
-  {
-    std::string missing;
-    for (const std::string& key : configuration.GetIncompleteMatrices())
-    {
-      missing += (missing.empty() ? "" : " and ") + key;
-    }
-    const std::size_t longLine = configuration.GetLongLineNumber();
-    vtkErrorMacro(<< vtkAcuvaneInputFile::Refusal(fileName,
-                    longLine ? vtkAcuvaneKeyValueFile::LongLineReason(longLine)
-                             : "it has no whole " + missing));
-  }
-  if (fileName && !node)
-  {
-    vtkErrorMacro(<< "ReadConfigFile: no parameter node to read " << fileName << " into");
-  }
-  if (!complete || !node)
-  {
-    return false;
-  }
-  node->SetNeedleToolPort(configuration.NeedleToolPort);
-  node->SetReferenceBodyToolPort(configuration.ReferenceBodyToolPort);
-  node->SetToolTipOffset(configuration.ToolTipOffset);
-  vtkNew<vtkMatrix4x4> matrix;
-  matrix->DeepCopy(configuration.TrackerToPhantomMatrix.data());
-  node->SetTrackerToPhantomMatrix(matrix);
-  matrix->DeepCopy(configuration.PhantomToImageMatrix.data());
-  node->SetPhantomToImageRASMatrix(matrix);
-  return true;
+  return read;
 }
 
 void vtkAcuvaneModuleLogic::PrintSelf(ostream& os, vtkIndent indent)

@@ -1,7 +1,6 @@
 #include "vtkAcuvaneAccuracyFigure.h"
 
 #include "vtkAcuvaneAccuracyReport.h"
-#include "vtkLumoraScreenshot.h"
 
 #include <vtkAxis.h>
 #include <vtkChartLegend.h>
@@ -23,6 +22,7 @@
 #include <vtkTable.h>
 #include <vtkTextProperty.h>
 #include <vtkVector.h>
+#include <vtkWindowToImageFilter.h>
 
 #include <algorithm>
 #include <cmath>
@@ -132,9 +132,14 @@ bool vtkAcuvaneAccuracyFigure::Draw(vtkImageData* image, std::string& error)
   charts->SetBorders(70, 60, 30, 40);
   this->DrawErrors(vtkChartXY::SafeDownCast(charts->GetChart(vtkVector2i(0, 0))));
   this->DrawTimes(vtkChartXY::SafeDownCast(charts->GetChart(vtkVector2i(1, 0))));
-  // The window opens at its first render; grabbing renders it.
   window->Render();
-  return vtkLumoraScreenshot::GrabRenderWindow(window, image, error);
+  vtkNew<vtkWindowToImageFilter> grab;
+  grab->SetInput(window);
+  grab->SetInputBufferTypeToRGB();
+  grab->ReadFrontBufferOff();
+  grab->Update();
+  image->DeepCopy(grab->GetOutput());
+  return true;
 }
 
 void vtkAcuvaneAccuracyFigure::DrawErrors(vtkChartXY* chart)

@@ -16,6 +16,7 @@
 #include "vtkKWLoadSaveButton.h"
 #include "vtkKWLoadSaveDialog.h"
 #include "vtkKWWizardWidget.h"
+#include "vtkLibraryMessageText.h"
 #include "vtkLumoraApplication.h"
 #include "vtkSCNXAcuvaneModuleNode.h"
 
@@ -57,18 +58,15 @@ bool ReadNumber(const char* text, double& value)
   return *end == '\0' && std::isfinite(value);
 }
 
-// The logic reports why a file was refused through its error macro, whose text begins with
-// "ERROR: In <file>, line <n>\n<class> (<address>): "; the operator is told what follows.
+// The logic reports why a file was refused through its error macro; the operator is told the
+// reason without the macro's head.
 void KeepRefusal(vtkObject*, unsigned long, void* clientData, void* callData)
 {
-  if (!callData)
+  if (callData)
   {
-    return;
+    *static_cast<std::string*>(clientData) =
+      vtkLibraryMessageText(static_cast<const char*>(callData));
   }
-  std::string text = static_cast<const char*>(callData);
-  const std::string::size_type start = text.find("): ");
-  text = start == std::string::npos ? text : text.substr(start + 3);
-  *static_cast<std::string*>(clientData) = text.substr(0, text.find_last_not_of('\n') + 1);
 }
 }
 

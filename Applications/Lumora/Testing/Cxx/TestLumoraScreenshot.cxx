@@ -4,6 +4,7 @@
 #include "AcuvaneTestSupport.h"
 
 #include "vtkLumoraScreenshot.h"
+#include "vtkSCNXPictureFile.h"
 
 #include <vtkImageData.h>
 #include <vtkNew.h>
@@ -61,7 +62,7 @@ TEST(vtkLumoraScreenshot, SavesExactlyThePNGOfThePicture)
   const std::string file = dir.Path + "/main window.png";
   AcuvaneWriteFile(file, "the previous snapshot");
   std::string error;
-  ASSERT_TRUE(vtkLumoraScreenshot::WritePNG(picture, file.c_str(), error)) << error;
+  ASSERT_TRUE(vtkSCNXPictureFile::WritePNG(picture, file.c_str(), error)) << error;
   EXPECT_EQ(AcuvaneReadFile(file), EncodedPNG(picture));
   EXPECT_EQ(AcuvaneFolderEntries(dir.Path), std::vector<std::string>{ "main window.png" });
 }
@@ -105,7 +106,7 @@ TEST(vtkLumoraScreenshot, AFailedSnapshotKeepsThePreviousPNG)
     bool saved = false;
     {
       AcuvaneFileSizeLimit limit(c.DiskFull ? 16 : RLIM_INFINITY);
-      saved = grabbed && vtkLumoraScreenshot::WritePNG(picture, file.c_str(), error);
+      saved = grabbed && vtkSCNXPictureFile::WritePNG(picture, file.c_str(), error);
     }
     EXPECT_FALSE(saved) << c.Label;
     EXPECT_NE(error.find(c.Error), std::string::npos) << c.Label << ": " << error;
@@ -124,7 +125,7 @@ TEST(vtkLumoraScreenshot, ASnapshotNeverGoesThroughALinkAtItsName)
   ASSERT_EQ(symlink(victim.c_str(), file.c_str()), 0);
   vtkNew<vtkImageData> picture = SmallPicture();
   std::string error;
-  ASSERT_TRUE(vtkLumoraScreenshot::WritePNG(picture, file.c_str(), error)) << error;
+  ASSERT_TRUE(vtkSCNXPictureFile::WritePNG(picture, file.c_str(), error)) << error;
   EXPECT_EQ(AcuvaneReadFile(file), EncodedPNG(picture));
   EXPECT_EQ(AcuvaneReadFile(victim), "not a picture");
 }

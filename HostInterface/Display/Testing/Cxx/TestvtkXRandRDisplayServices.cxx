@@ -1,6 +1,5 @@
 #include "RandRMonitorFixture.h"
 #include "XvfbServer.h"
-#include "vtkSecondaryMonitorDetection.h"
 #include "vtkXRandRDisplayServices.h"
 
 #include <vtkNew.h>
@@ -60,17 +59,20 @@ TEST(vtkXRandRDisplayServices, ReadsTheMonitorsAFixtureSet)
   EXPECT_EQ(caps.HeightPixels, 1024);
   EXPECT_FALSE(services->GetDeviceCapabilities("NO-SUCH-MONITOR", caps));
 
-  const vtkSecondaryMonitorMeasurement found =
-    vtkDetectSecondaryMonitor(services, vtkSecondaryMonitorMeasurement());
-  EXPECT_TRUE(found.DeviceActive);
-  EXPECT_TRUE(found.SecondaryDeviceMeasured);
-  EXPECT_EQ(found.NumberOfMonitors, 2);
-  EXPECT_EQ(found.VirtualScreenCoord[0], 1920);
-  EXPECT_EQ(found.VirtualScreenCoord[1], 0);
-  EXPECT_EQ(found.ScreenDimensions[0], 1280);
-  EXPECT_EQ(found.ScreenDimensions[1], 1024);
-  EXPECT_DOUBLE_EQ(found.MonitorPhysicalSizeMM[0], SecondaryWidthMM);
-  EXPECT_DOUBLE_EQ(found.MonitorPhysicalSizeMM[1], SecondaryHeightMM);
+  // What the overlay's monitor choice reads: two monitors, the secondary one not primary, right
+  // of the primary, its device attached and measured above.
+  EXPECT_EQ(services->GetNumberOfMonitors(), 2);
+  int secondaries = 0;
+  for (const auto& monitor : services->GetMonitors())
+  {
+    if (!monitor.Primary)
+    {
+      ++secondaries;
+      EXPECT_EQ(monitor.Left, 1920);
+      EXPECT_EQ(monitor.Top, 0);
+    }
+  }
+  EXPECT_EQ(secondaries, 1);
 }
 
 TEST(vtkXRandRDisplayServices, AServerWithoutMonitorsSetHasItsScreenOutput)
@@ -84,10 +86,7 @@ TEST(vtkXRandRDisplayServices, AServerWithoutMonitorsSetHasItsScreenOutput)
   ASSERT_EQ(monitors.size(), 1u);
   EXPECT_EQ(monitors[0].Right - monitors[0].Left, 1280);
   EXPECT_EQ(monitors[0].Bottom - monitors[0].Top, 1024);
-  // One-screen mode, at its smallest beside the main window on 1280 pixels.
-  EXPECT_EQ(vtkDetectSecondaryMonitor(services, vtkSecondaryMonitorMeasurement()).ScreenDimensions[0],
-    512)
-    << "one monitor is the one-screen mode";
+  EXPECT_TRUE(monitors[0].Primary) << "the overlay's one-screen size is taken beside it";
 }
 
 // Xvfb, like a desktop set up without one, marks no monitor primary: the one at the origin is.
@@ -118,9 +117,13 @@ TEST(vtkXRandRDisplayServices, WithoutAPrimaryMonitorTheOneAtTheOriginIsPrimary)
     EXPECT_EQ(monitor.Primary, monitor.Left == 0 && monitor.Top == 0) << monitor.Left;
   }
   EXPECT_EQ(primaries, 1);
-  const vtkSecondaryMonitorMeasurement found =
-    vtkDetectSecondaryMonitor(services, vtkSecondaryMonitorMeasurement());
-  EXPECT_EQ(found.VirtualScreenCoord[0], 1920) << "the overlay goes to the other monitor";
+  for (const auto& monitor : services->GetMonitors())
+  {
+    if (!monitor.Primary)
+    {
+      EXPECT_EQ(monitor.Left, 1920) << "the overlay goes to the other monitor";
+    }
+  }
 }
 
 TEST(vtkXRandRDisplayServices, WithoutRandRTheScreenIsTheOnlyMonitor)
@@ -156,7 +159,5 @@ TEST(vtkXRandRDisplayServices, NoDisplayMeansNoMonitorsAndNoDevices)
   EXPECT_TRUE(services->GetDisplayDevices().empty());
   vtkDisplayServices::DeviceCapabilities caps;
   EXPECT_FALSE(services->GetDeviceCapabilities("screen", caps));
-  EXPECT_TRUE(vtkDetectSecondaryMonitor(services, vtkSecondaryMonitorMeasurement()).DeviceActive)
-    << "no monitor is the one-screen mode";
 }
 }

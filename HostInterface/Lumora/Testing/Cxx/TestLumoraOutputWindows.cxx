@@ -17,32 +17,6 @@
 
 #include <string>
 
-TEST(LumoraApplication, LibraryMessageTextIsOnePlainLine)
-{
-  struct Case
-  {
-    const char* Report;
-    const char* Text;
-  };
-  const Case cases[] = {
-    { "ERROR: In /src/vtkImageReslice.cxx, line 12\nvtkImageReslice (0x5581): bad extent\n\n",
-      "bad extent" },
-    { "WARNING: In /usr/include/itkImageSeriesReader.hxx, line 311\n"
-      "ImageSeriesReader (0x7f00): Non uniform sampling\nor missing slices\n\n",
-      "Non uniform sampling or missing slices" },
-    { "Generic Warning: In /src/a.cxx, line 58\nno object (here)\n\n", "no object (here)" },
-    { "plain text\n", "plain text" },
-    { "a (b): no head\n", "a (b): no head" },
-    { "\n\n", "" },
-    { nullptr, "" },
-  };
-  for (const Case& c : cases)
-  {
-    EXPECT_EQ(vtkLumoraApplication::LibraryMessageText(c.Report), c.Text)
-      << (c.Report ? c.Report : "(null)");
-  }
-}
-
 // Both libraries' reports become one operator message each, and standard error gets the
 // message's one plain line, never the library's own text or the logger's colour codes.
 TEST(LumoraApplication, LibraryReportsBecomeOperatorMessages)

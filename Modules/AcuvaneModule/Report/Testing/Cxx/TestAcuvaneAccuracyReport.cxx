@@ -3,6 +3,7 @@
 #include "AcuvaneTestSupport.h"
 #include "vtkAcuvaneAccuracyFigure.h"
 #include "vtkAcuvaneAccuracyReport.h"
+#include "vtkAcuvaneAccuracyReportFiles.h"
 #include "vtkBuildVersion.h"
 #include "vtkSCNXAcuvaneModuleNode.h"
 
@@ -272,7 +273,7 @@ TEST(AcuvaneAccuracyReport, WriteReportWritesBothFilesOrSaysWhyNot)
   AcuvaneWriteFile(good + "/broken.xml", " PlanEntryPoint=\"1 2");
 
   std::string text;
-  ASSERT_TRUE(Report::WriteReport(good, text)) << text;
+  ASSERT_TRUE(vtkAcuvaneAccuracyReportFiles::WriteReport(good, text)) << text;
   EXPECT_NE(text.find("Accuracy report of 1 experiment in " + good + "\n"), std::string::npos);
   EXPECT_NE(text.find("Could not read 1 file:\n  broken.xml: "), std::string::npos) << text;
   EXPECT_NE(text.find("Wrote " + good + "/accuracy-report.csv and " + good +
@@ -302,7 +303,7 @@ TEST(AcuvaneAccuracyReport, WriteReportWritesBothFilesOrSaysWhyNot)
   };
   for (const auto& c : cases)
   {
-    EXPECT_FALSE(Report::WriteReport(c.Folder, text)) << c.Folder;
+    EXPECT_FALSE(vtkAcuvaneAccuracyReportFiles::WriteReport(c.Folder, text)) << c.Folder;
     EXPECT_EQ(text, c.Says);
   }
   EXPECT_EQ(AcuvaneFolderEntries(empty), std::vector<std::string>{});
@@ -321,7 +322,7 @@ TEST(AcuvaneAccuracyReport, AFailedSaveKeepsThePreviousReport)
   {
     // Room for the CSV, not for the picture: as on a disk that fills.
     AcuvaneFileSizeLimit limit(4096);
-    EXPECT_FALSE(Report::WriteReport(dir.Path, text));
+    EXPECT_FALSE(vtkAcuvaneAccuracyReportFiles::WriteReport(dir.Path, text));
   }
   EXPECT_EQ(text.rfind("Cannot write the report: ", 0), 0u) << text;
   EXPECT_EQ(AcuvaneReadFile(dir.Path + "/accuracy-report.csv"), "old csv");

@@ -3,6 +3,7 @@
 #include "vtkAcuvaneModuleGUI.h"
 #include "vtkAcuvaneModuleLogic.h"
 #include "vtkAcuvaneOverlayAnnotations.h"
+#include "vtkAcuvaneOverlayGeometry.h"
 #include "vtkAcuvaneOverlayGuidance.h"
 #include "vtkAcuvaneOverlayImage.h"
 #include "vtkAcuvaneOverlayReslice.h"
@@ -289,40 +290,10 @@ void vtkAcuvaneSecondaryMonitor::SetPixelResolution(double pixX, double pixY)
   this->UpdateCornerPositions();
 }
 
-// The calibration, in the order a point of the overlay experiences it: the screen centre moves
-// to the origin; pixels become millimetres of the selected hardware (each flipped axis
-// mirrored); the image turns about the screen centre; the calibration shift applies in
-// slice-plane millimetres, after the rotation. VTK's pre-multiply mode applies the operations
-// in the reverse of the order they are added. The result maps overlay pixels to the Red slice
-// plane, in mm.
 void vtkAcuvaneSecondaryMonitor::ComposeOverlayToSlicePlane(vtkTransform* transform)
 {
-  vtkSCNXAcuvaneModuleNode* node = this->AVNode;
-  const double w = this->ScreenDimensions[0];
-  const double h = this->ScreenDimensions[1];
-  double size[2] = { this->MonitorPhysicalSizeMM[0], this->MonitorPhysicalSizeMM[1] };
-  double translation[2] = { 0, 0 };
-  double rotation = 0.0;
-  double fx = 1.0, fy = 1.0;
-  if (node)
-  {
-    fx = node->GetSecondMonitorHorizontalFlip() ? -1.0 : 1.0;
-    fy = node->GetSecondMonitorVerticalFlip() ? -1.0 : 1.0;
-    node->GetSecondMonitorTranslation(translation);
-    rotation = node->GetSecondMonitorRotation();
-    const std::vector<OverlayHardware> hardware = node->GetHardwareList();
-    const int index = node->GetHardwareIndex();
-    // A row outside the table keeps the monitor's own measured size.
-    if (index >= 0 && index < static_cast<int>(hardware.size()))
-    {
-      size[0] = hardware[index].SizeX;
-      size[1] = hardware[index].SizeY;
-    }
-  }
-  transform->Translate(translation[0], translation[1], 0.0);
-  transform->RotateWXYZ(rotation, 0.0, 0.0, 1.0);
-  transform->Scale(fx * size[0] / w, fy * size[1] / h, 1.0);
-  transform->Translate(-0.5 * w, -0.5 * h, 0.0);
+  vtkAcuvaneOverlayGeometry::ComposeOverlayToSlicePlane(
+    this->AVNode, this->ScreenDimensions, this->MonitorPhysicalSizeMM, transform);
 }
 
 vtkTransform* vtkAcuvaneSecondaryMonitor::BuildOverlayToIJKTransform()

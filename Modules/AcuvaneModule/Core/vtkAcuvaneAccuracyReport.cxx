@@ -1,11 +1,8 @@
 #include "vtkAcuvaneAccuracyReport.h"
 
-#include "vtkAcuvaneAccuracyFigure.h"
 #include "vtkAcuvaneInputFile.h"
-#include "vtkAtomicFileWriter.h"
+#include "vtkLibraryMessageText.h"
 #include "vtkBuildVersion.h"
-#include "vtkLumoraApplication.h"
-#include "vtkLumoraScreenshot.h"
 #include "vtkSCNXAcuvaneModuleNode.h"
 
 #include <vtkCallbackCommand.h>
@@ -101,7 +98,7 @@ std::string Fixed(double value)
 void KeepReason(vtkObject*, unsigned long, void* clientData, void* callData)
 {
   *static_cast<std::string*>(clientData) =
-    vtkLumoraApplication::LibraryMessageText(static_cast<const char*>(callData));
+    vtkLibraryMessageText(static_cast<const char*>(callData));
 }
 }
 
@@ -312,80 +309,6 @@ std::string vtkAcuvaneAccuracyReport::GetUnreadText() const
   for (const UnreadFile& file : this->UnreadFiles)
   {
     text += "  " + file.FileName + ": " + file.Reason + "\n";
-  }
-  return text;
-}
-
-bool vtkAcuvaneAccuracyReport::WriteFiles(const std::string& folder)
-{
-  namespace fs = std::filesystem;
-  const std::string csv = (fs::path(folder) / CSVFileName).string();
-  const std::string png = (fs::path(folder) / FigureFileName).string();
-  // Drawn first: the figure fails more likely than a save, and then nothing is written.
-  vtkNew<vtkAcuvaneAccuracyFigure> figure;
-  figure->SetReport(this);
-  vtkNew<vtkImageData> picture;
-  std::string error;
-  if (!figure->Draw(picture, error))
-  {
-    this->ErrorText = "Cannot draw the report's figure: " + error;
-    return false;
-  }
-  const auto writeCSV = [this](std::ostream& out) {
-    this->WriteCSV(out);
-    return true;
-  };
-  // The larger file first: when the disk fills, more likely both stay as they were.
-  if (!vtkLumoraScreenshot::WritePNG(picture, png.c_str(), error) ||
-    !vtkAtomicFileWriter::Save(csv, writeCSV, error))
-  {
-    this->ErrorText = "Cannot write the report: " + error;
-    return false;
-  }
-  return true;
-}
-
-bool vtkAcuvaneAccuracyReport::WriteReport(const std::string& folder, std::string& text)
-{
-  vtkNew<vtkAcuvaneAccuracyReport> report;
-  if (!report->ReadFolder(folder))
-  {
-    text = report->GetErrorText() + "\n";
-    return false;
-  }
-  if (report->GetExperiments().empty())
-  {
-    text = report->GetUnreadFiles().empty()
-      ? "No experiment file (*.xml) in " + folder + ": nothing to report\n"
-      : "No experiment file in " + folder + " reads: nothing to report\n" +
-        report->GetUnreadText();
-    return false;
-  }
-  if (!report->WriteFiles(folder))
-  {
-    text = report->GetErrorText() + "\n";
-    return false;
-  }
-  namespace fs = std::filesystem;
-  text = report->GetSummaryText() + "Wrote " + (fs::path(folder) / CSVFileName).string() +
-    " and " + (fs::path(folder) / FigureFileName).string() + "\n";
-  return true;
-}
-
-std::string vtkAcuvaneAccuracyReport::WriteReportForOperator(const std::string& folder)
-{
-  std::string text;
-  const bool written = WriteReport(folder, text);
-  // The first line says why nothing was written; the last, where the files went.
-  const std::string trimmed = text.substr(0, text.find_last_not_of('\n') + 1);
-  vtkLumoraApplication* messages = vtkLumoraApplication::GetInstance();
-  if (written)
-  {
-    messages->InformationMessage(trimmed.substr(trimmed.rfind('\n') + 1).c_str());
-  }
-  else
-  {
-    messages->ErrorMessage(trimmed.substr(0, trimmed.find('\n')).c_str());
   }
   return text;
 }

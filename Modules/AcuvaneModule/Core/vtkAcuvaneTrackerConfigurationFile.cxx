@@ -1,5 +1,12 @@
 #include "vtkAcuvaneTrackerConfigurationFile.h"
 
+#include "vtkAcuvaneInputFile.h"
+#include "vtkAcuvaneKeyValueFile.h"
+#include "vtkSCNXAcuvaneModuleNode.h"
+
+#include <vtkMatrix4x4.h>
+#include <vtkNew.h>
+
 #include "vtkAcuvaneKeyValueTable.h"
 
 #include <algorithm>
@@ -104,4 +111,40 @@ std::vector<std::string> vtkAcuvaneTrackerConfigurationFile::GetIncompleteMatric
 void vtkAcuvaneTrackerConfigurationFile::Write(std::ostream& out)
 {
   Entries().Write(out, *this, "", "");
+}
+
+bool vtkAcuvaneTrackerConfigurationFile::ReadIntoNode(std::istream& in, const char* fileName,
+  vtkSCNXAcuvaneModuleNode* node, std::vector<std::string>& messages)
+{
+  vtkAcuvaneTrackerConfigurationFile configuration;
+  const bool complete = configuration.Read(in, messages);
+  if (fileName && !complete)
+  {
+    std::string missing;
+    for (const std::string& key : configuration.GetIncompleteMatrices())
+    {
+      missing += (missing.empty() ? "" : " and ") + key;
+    }
+    const std::size_t longLine = configuration.GetLongLineNumber();
+    messages.push_back(vtkAcuvaneInputFile::Refusal(fileName,
+      longLine ? vtkAcuvaneKeyValueFile::LongLineReason(longLine) : "it has no whole " + missing));
+  }
+  if (fileName && !node)
+  {
+    messages.push_back(std::string("ReadConfigFile: no parameter node to read ") + fileName +
+      " into");
+  }
+  if (!complete || !node)
+  {
+    return false;
+  }
+  node->SetNeedleToolPort(configuration.NeedleToolPort);
+  node->SetReferenceBodyToolPort(configuration.ReferenceBodyToolPort);
+  node->SetToolTipOffset(configuration.ToolTipOffset);
+  vtkNew<vtkMatrix4x4> matrix;
+  matrix->DeepCopy(configuration.TrackerToPhantomMatrix.data());
+  node->SetTrackerToPhantomMatrix(matrix);
+  matrix->DeepCopy(configuration.PhantomToImageMatrix.data());
+  node->SetPhantomToImageRASMatrix(matrix);
+  return true;
 }

@@ -2,8 +2,8 @@
 /// per experiment that reads (entry and target error, planned and achieved insertion angle and
 /// depth, the four step times), the files that do not read with the reason, and for each
 /// measure its summary (n, mean +- SD, maximum). It writes the rows as CSV and the summary as
-/// text; vtkAcuvaneAccuracyFigure draws them. `acuvane-report DIR` and the Help menu's
-/// "Accuracy report..." both run WriteReport.
+/// text; vtkAcuvaneAccuracyFigure draws them and vtkAcuvaneAccuracyReportFiles writes both
+/// (`acuvane-report DIR` and the Help menu's "Accuracy report...").
 ///
 /// Contracts:
 /// - ReadFolder takes every file of the folder itself (not its subfolders) whose name ends in
@@ -79,17 +79,13 @@ public:
     double Maximum;
   };
 
-  /// The files the report writes into the folder it reads.
-  static constexpr const char* CSVFileName = "accuracy-report.csv";
-  static constexpr const char* FigureFileName = "accuracy-report.png";
-
   /// Reads the folder as the class comment says, in place of what an earlier read found. False,
   /// with GetErrorText() set, when the folder cannot be listed.
   bool ReadFolder(const std::string& folder);
   const std::string& GetFolder() const { return this->Folder; }
   const std::vector<Experiment>& GetExperiments() const { return this->Experiments; }
   const std::vector<UnreadFile>& GetUnreadFiles() const { return this->UnreadFiles; }
-  /// The last failure of ReadFolder or WriteFiles.
+  /// The last failure of ReadFolder.
   const std::string& GetErrorText() const { return this->ErrorText; }
 
   /// "entry_error_mm", the CSV column of a measure.
@@ -105,17 +101,8 @@ public:
   /// did not read with their reasons.
   std::string GetSummaryText() const;
 
-  /// Writes CSVFileName and FigureFileName into `folder`, each replacing its old file whole or
-  /// not at all. False with GetErrorText() set when one cannot be written.
-  bool WriteFiles(const std::string& folder);
-
-  /// The whole job: reads `folder` and writes the two files into it. True with the summary and
-  /// where the files went in `text`; false, writing nothing, when the folder cannot be read or
-  /// no experiment in it reads, with `text` saying why (and listing the files that did not read).
-  static bool WriteReport(const std::string& folder, std::string& text);
-  /// WriteReport for the Help menu's "Accuracy report...": tells the outcome in one operator
-  /// message (vtkLumoraApplication) and returns the whole text, for the host to show.
-  static std::string WriteReportForOperator(const std::string& folder);
+  /// The lines listing the files that did not read; empty when all did.
+  std::string GetUnreadText() const;
 
 protected:
   vtkAcuvaneAccuracyReport() = default;
@@ -127,9 +114,6 @@ private:
 
   /// Reads one experiment file; false with `reason` set when it does not read.
   static bool ReadExperiment(const std::string& path, Experiment& experiment, std::string& reason);
-  /// The lines listing the files that did not read; empty when all did.
-  std::string GetUnreadText() const;
-
   std::string Folder;
   std::vector<Experiment> Experiments;
   std::vector<UnreadFile> UnreadFiles;

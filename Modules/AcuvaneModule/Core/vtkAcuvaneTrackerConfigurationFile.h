@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+class vtkSCNXAcuvaneModuleNode;
+
 class vtkAcuvaneTrackerConfigurationFile
 {
 public:
@@ -43,6 +45,11 @@ public:
   std::vector<std::string> GetIncompleteMatrices() const;
   /// The number (from 1) of the line over 64 KiB that ended the last Read, or 0.
   std::size_t GetLongLineNumber() const { return this->LongLineNumber; }
+  /// Reads `in` and, when both matrices were read and there is a node, sets the node's ports,
+  /// offset and matrices; otherwise the node stays as it was. Each problem of the read and, for
+  /// a named file, why it was refused are added to `messages`. Returns whether the node was set.
+  static bool ReadIntoNode(std::istream& in, const char* fileName, vtkSCNXAcuvaneModuleNode* node,
+    std::vector<std::string>& messages);
   /// One line per entry; a matrix with fewer than 16 numbers writes those it has.
   void Write(std::ostream& out);
 

@@ -1,0 +1,27 @@
+/// vtkAcuvaneOverlayGeometry: where the overlay's pixels lie on the Red slice plane.
+///
+/// Overlay pixels (i, j) have their origin at the bottom-left of a W x H screen. The calibration
+/// maps them to the slice plane in millimetres, in the order a point experiences it: the screen
+/// centre moves to the origin; pixels become millimetres of the monitor (each flipped axis
+/// mirrored); the image turns about the screen centre by the calibration's rotation; the
+/// calibration's shift applies in slice-plane millimetres, after the rotation:
+///   T(tx, ty) * Rz(rotation) * Scale(fx * SizeX / W, fy * SizeY / H) * T(-W/2, -H/2).
+/// SizeX and SizeY are the node's selected hardware row; without a row in the table, the
+/// monitor's own measured size.
+#ifndef vtkAcuvaneOverlayGeometry_h
+#define vtkAcuvaneOverlayGeometry_h
+
+class vtkSCNXAcuvaneModuleNode;
+class vtkTransform;
+
+class vtkAcuvaneOverlayGeometry
+{
+public:
+  /// Concatenates the mapping onto `transform` (in its pre-multiply mode the operations apply in
+  /// the reverse of the order they are added). A null node is an uncalibrated overlay: no
+  /// flips, rotation or shift, and the measured size.
+  static void ComposeOverlayToSlicePlane(vtkSCNXAcuvaneModuleNode* node,
+    const int screenDimensions[2], const double measuredSizeMM[2], vtkTransform* transform);
+};
+
+#endif
