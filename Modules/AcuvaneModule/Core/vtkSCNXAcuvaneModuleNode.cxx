@@ -638,7 +638,7 @@ double vtkSCNXAcuvaneModuleNode::GetNeedleBend()
   return vtkAcuvaneNeedlePath::Bend(this->ValidateEntryPoint, this->ValidateTargetPoint, shaft);
 }
 
-const double* vtkSCNXAcuvaneModuleNode::GetValidateShaftPoint(int i) const
+const double* vtkSCNXAcuvaneModuleNode::GetValidateShaftPoint(int i)
 {
   return i >= 0 && i < this->GetNumberOfValidateShaftPoints()
     ? this->ValidateShaftPoints.data() + 3 * i

@@ -313,12 +313,12 @@ public:
   /// at most MaximumShaftPoints, further ones are not taken (Add returns false). None by
   /// default.
   static constexpr int MaximumShaftPoints = 32;
-  int GetNumberOfValidateShaftPoints() const
+  int GetNumberOfValidateShaftPoints()
   {
     return static_cast<int>(this->ValidateShaftPoints.size() / 3);
   }
   /// The i-th point, or null outside 0 .. count - 1.
-  const double* GetValidateShaftPoint(int i) const;
+  const double* GetValidateShaftPoint(int i);
   bool AddValidateShaftPoint(const double point[3]);
   void RemoveAllValidateShaftPoints();
   ///@}
@@ -345,7 +345,7 @@ public:
   ///@}
   /// The stated outcome: "hit", "miss" or empty (not stated, the default). Other texts are
   /// refused (false, the outcome unchanged); the case does not matter.
-  const char* GetOutcome() const { return this->Outcome.c_str(); }
+  const char* GetOutcome() { return this->Outcome.c_str(); }
   bool SetOutcome(const char* outcome);
   /// Empties the shaft points and the study's record, as a new experiment has them.
   void ClearStudyRecord();

@@ -232,9 +232,13 @@ void vtkAcuvaneAccuracyFigure::DrawGroups(
   StyleChart(chart,
     (anyValue ? name + " per group" : name + " per group: no experiment with a value").c_str(),
     (name + " (mm)").c_str());
-  chart->GetAxis(vtkAxis::BOTTOM)->SetTitle(summary->GetGroupBy().empty()
-      ? "All experiments"
-      : "Group (n experiments with a value)");
+  std::string fields;
+  for (const int field : summary->GetGroupBy())
+  {
+    fields += (fields.empty() ? "" : " / ") + std::string(Report::GetStudyFieldName(field));
+  }
+  chart->GetAxis(vtkAxis::BOTTOM)->SetTitle(
+    fields.empty() ? "All experiments" : fields + " (n experiments with a value)");
   if (dotX->GetNumberOfTuples() > 0)
   {
     auto* points = vtkPlotPoints::SafeDownCast(chart->AddPlot(vtkChart::POINTS));
