@@ -37,11 +37,26 @@ std::string Save(vtkSCNXAcuvaneModuleNode* node)
   return out.str();
 }
 
+// At the stream's default precision; without the lines the node derives from its points (the
+// error split, the bend), which a node that read the rounded points derives in their last
+// digits anew.
 std::string SaveDefault(vtkSCNXAcuvaneModuleNode* node)
 {
   std::ostringstream out;
   FUZZ_NO_THROW(node->SaveExperiment(out));
-  return out.str();
+  std::istringstream lines(out.str());
+  std::string kept;
+  for (std::string line; std::getline(lines, line);)
+  {
+    bool derived = false;
+    for (const char* key : { " LateralError=", " AlongPathError=", " AngleError3D=",
+           " NeedleBend=" })
+    {
+      derived |= line.rfind(key, 0) == 0;
+    }
+    kept += derived ? "" : line + "\n";
+  }
+  return kept;
 }
 }
 

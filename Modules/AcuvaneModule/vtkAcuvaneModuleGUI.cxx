@@ -6,6 +6,7 @@
 #include "vtkAcuvaneModuleLogic.h"
 #include "vtkAcuvanePlanStep.h"
 #include "vtkAcuvaneSecondaryMonitor.h"
+#include "vtkAcuvaneStudyFieldsPanel.h"
 #include "vtkAcuvaneValidateStep.h"
 #include "vtkAtomicFileWriter.h"
 #include "vtkFilePath.h"
@@ -174,6 +175,7 @@ vtkAcuvaneModuleGUI::vtkAcuvaneModuleGUI()
   , TimerButton(vtkSmartPointer<vtkKWPushButton>::New())
   , ResetTimerButton(vtkSmartPointer<vtkKWPushButton>::New())
   , WizardWidget(vtkSmartPointer<vtkKWWizardWidget>::New())
+  , StudyFields(vtkSmartPointer<vtkAcuvaneStudyFieldsPanel>::New())
   , TimerClock(&vtkTimerLog::GetUniversalTime)
 {
   this->SecondaryMonitor = vtkSmartPointer<vtkAcuvaneSecondaryMonitor>::New();
@@ -244,6 +246,7 @@ void vtkAcuvaneModuleGUI::SetSCNXNode(vtkSCNXAcuvaneModuleNode* node)
   }
   // One owner of the reference: Enter observes the node through the same manager slot.
   this->GetSCNXObserverManager()->SetObject(&this->SCNXNode, node);
+  this->StudyFields->SetNode(this->SCNXNode);
   this->SavedExperiment = this->ExperimentText();
   this->Modified();
 }
@@ -436,6 +439,9 @@ void vtkAcuvaneModuleGUI::BuildGUIForExperimentFrame()
     scale.Widget->SetLength(150);
     scale.Widget->SetLabelText(scale.Label);
   }
+
+  this->StudyFields->Create(this->ExperimentFrame->GetFrame());
+  this->StudyFields->SetNode(this->SCNXNode);
 
   this->FileFrame->SetParent(this->ExperimentFrame->GetFrame());
   this->FileFrame->Create();
@@ -1162,6 +1168,16 @@ void vtkAcuvaneModuleGUI::ResetAndStartNewExperiment()
   this->PlanStep->Reset();
   this->InsertStep->Reset();
   this->ValidateStep->Reset();
+  // Who and under which condition carry over to the next experiment; the rest is its own.
+  if (vtkSCNXAcuvaneModuleNode* node = this->SCNXNode)
+  {
+    node->SetTarget(nullptr);
+    node->SetPasses(-1);
+    node->SetControlScans(-1);
+    node->SetOutcome(nullptr);
+    node->SetNote(nullptr);
+  }
+  this->StudyFields->UpdateFromNode();
 }
 
 int vtkAcuvaneModuleGUI::ChangeWorkphase(int phase)
@@ -1505,6 +1521,7 @@ void vtkAcuvaneModuleGUI::ShowLoadedExperiment()
   node->Modified();
   this->SavedExperiment = this->ExperimentText();
   this->UpdateGUI();
+  this->StudyFields->UpdateFromNode();
   this->SecondaryMonitor->LoadCalibration();
   this->ShowWorkphaseVolume();
   // Still loaded: the operator may mean to compare, but the plan's points belong to its series.
