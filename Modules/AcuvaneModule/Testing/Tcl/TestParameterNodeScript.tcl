@@ -50,9 +50,11 @@ node SetPasses 2
 check "passes" [node GetPasses] 2
 check "outcome refused" [node SetOutcome perhaps] 0
 check "outcome" [list [node SetOutcome MISS] [node GetOutcome]] {1 miss}
+node SetPlanEntryPoint 0 0 0
 node SetPlanTargetPoint 0 0 100
 node SetValidateTargetPoint 0 3 104
 check "lateral error" [node GetLateralError] 3.0
+check "no bend without a shaft" [node GetNeedleBend] NaN
 
 node Delete
 if {[llength [info commands node]] != 0} {
