@@ -43,6 +43,23 @@ vtkObjectFactoryNewMacro(vtkLumoraMainMenu);
 namespace
 {
 const char* const RecentFilesKey = "RecentFiles";
+
+// The line of a list dialog a script's answer names: by its whole text, its other name
+// (`names`, when given) or its place in the list; -1 for none.
+int AnswerIndex(const std::string& answer, const std::vector<std::string>& lines,
+  const std::vector<std::string>& names = {})
+{
+  for (int n = 0; n < static_cast<int>(lines.size()); ++n)
+  {
+    if (answer == lines[n] || (n < static_cast<int>(names.size()) && answer == names[n]))
+    {
+      return n;
+    }
+  }
+  char* end = nullptr;
+  const long place = std::strtol(answer.c_str(), &end, 10);
+  return !answer.empty() && *end == '\0' ? static_cast<int>(place) : -1;
+}
 const char* const ViewNames[] = { "Red", "Yellow", "Green" };
 
 const char* const DialogKeysHelp =
@@ -412,18 +429,7 @@ void vtkLumoraMainMenu::AskModuleChoice()
   // A script names the choice by its line or its place in the list.
   const std::string answer = this->Answers.front();
   this->Answers.pop_front();
-  const std::vector<std::string>& lines = this->ModuleChoiceDialog->GetItems();
-  int index = -1;
-  for (int n = 0; n < static_cast<int>(lines.size()) && index < 0; ++n)
-  {
-    index = answer == lines[n] ? n : index;
-  }
-  char* end = nullptr;
-  const long place = std::strtol(answer.c_str(), &end, 10);
-  if (index < 0 && !answer.empty() && *end == '\0')
-  {
-    index = static_cast<int>(place);
-  }
+  int index = AnswerIndex(answer, this->ModuleChoiceDialog->GetItems());
   this->ModuleChoiceDialog->SetSelectedIndex(index);
   if (this->ModuleChoiceDialog->GetSelectedIndex() < 0)
   {
@@ -532,21 +538,7 @@ void vtkLumoraMainMenu::AskSeries()
   // A script names the series by its description, its whole line or its place in the list.
   const std::string answer = this->Answers.front();
   this->Answers.pop_front();
-  const std::vector<std::string>& lines = this->SeriesDialog->GetItems();
-  int index = -1;
-  for (int n = 0; n < static_cast<int>(lines.size()) && index < 0; ++n)
-  {
-    if (answer == this->SeriesDescriptions[n] || answer == lines[n])
-    {
-      index = n;
-    }
-  }
-  char* end = nullptr;
-  const long place = std::strtol(answer.c_str(), &end, 10);
-  if (index < 0 && !answer.empty() && *end == '\0')
-  {
-    index = static_cast<int>(place);
-  }
+  int index = AnswerIndex(answer, this->SeriesDialog->GetItems(), this->SeriesDescriptions);
   this->SeriesDialog->SetSelectedIndex(index);
   if (this->SeriesDialog->GetSelectedIndex() < 0)
   {
