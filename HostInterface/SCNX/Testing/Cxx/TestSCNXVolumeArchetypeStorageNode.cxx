@@ -5,7 +5,7 @@
 #include <itkImageFileWriter.h>
 #include <itkMetaDataObject.h>
 
-#include "vtkAcuvanePhantomGenerator.h"
+#include "vtkAcuvanePhantomVolumes.h"
 #include "vtkAcuvanePhantomImageWriter.h"
 #include "vtkSCNXITKImageReader.h"
 #include "vtkSCNXScalarVolumeNode.h"
@@ -899,7 +899,7 @@ vtkSmartPointer<vtkDataArray> ReadScalars(const std::string& name)
 TEST(vtkSCNXVolumeHistogram, ASampleGivesTheWholeCountsWindowWithinOneGreyLevel)
 {
   AcuvaneTempDir data("acuvane-histogram");
-  vtkNew<vtkAcuvanePhantomGenerator> phantom;
+  vtkNew<vtkAcuvanePhantomVolumes> phantom;
   phantom->SetOutputDirectory(data.Path.c_str());
   ASSERT_EQ(phantom->Write(), 1);
   std::vector<std::pair<std::string, vtkSmartPointer<vtkDataArray>>> volumes = {

@@ -8,7 +8,7 @@
 #include "AcuvaneWindowGrab.h"
 #include "AcuvaneModuleHostFixture.h"
 #include "vtkAcuvaneModuleGUI.h"
-#include "vtkAcuvanePhantomGenerator.h"
+#include "vtkAcuvanePhantomVolumes.h"
 #include "vtkAcuvaneValidateStep.h"
 #include "vtkKWWizardWidget.h"
 #include "vtkKWWizardWorkflow.h"
@@ -66,9 +66,9 @@ protected:
       vtkLumoraNodeSelectorWidget::FindSelectorByLabel(role.first)->PickNode(volume);
     }
     // The plan the needle followed: from its skin entry to the first target's centre.
-    vtkAcuvanePhantomGenerator::GetNeedleEntryRAS(this->Entry);
-    vtkAcuvanePhantomGenerator::GetNeedleTipRAS(this->Tip);
-    vtkAcuvanePhantomGenerator::GetTargetRAS(0, this->Target);
+    vtkAcuvanePhantomVolumes::GetNeedleEntryRAS(this->Entry);
+    vtkAcuvanePhantomVolumes::GetNeedleTipRAS(this->Tip);
+    vtkAcuvanePhantomVolumes::GetTargetRAS(0, this->Target);
     this->Node->SetPlanEntryPoint(this->Entry);
     this->Node->SetPlanTargetPoint(this->Target);
     this->Press(this->Find("Validate"));

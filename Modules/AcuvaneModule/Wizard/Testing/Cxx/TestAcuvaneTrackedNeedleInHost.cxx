@@ -10,7 +10,7 @@
 #include "AcuvaneTrackerSimProcess.h"
 #include "AcuvaneWindowGrab.h"
 #include "vtkAcuvaneInsertStep.h"
-#include "vtkAcuvanePhantomGenerator.h"
+#include "vtkAcuvanePhantomVolumes.h"
 #include "vtkAcuvaneOverlayGuidance.h"
 #include "vtkAcuvaneSecondaryMonitor.h"
 #include "vtkAcuvaneSliceViewNeedle.h"
@@ -112,7 +112,7 @@ protected:
     ASSERT_EQ(std::string(this->Step->GetConfigStatusLabel()->GetText()),
       "Config file read correctly");
     // A plan on the phantom's third target, its entry 30 mm right and 40 mm anterior of it.
-    vtkAcuvanePhantomGenerator::GetTargetRAS(3, this->Target);
+    vtkAcuvanePhantomVolumes::GetTargetRAS(3, this->Target);
     for (int i = 0; i < 3; ++i)
     {
       this->Entry[i] = this->Target[i] + (i == 0 ? 30.0 : i == 1 ? 40.0 : 0.0);

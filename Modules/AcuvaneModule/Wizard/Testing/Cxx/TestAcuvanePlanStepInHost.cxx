@@ -8,7 +8,7 @@
 #include "vtkAcuvaneModuleGUI.h"
 #include "vtkAcuvaneOverlayAnnotations.h"
 #include "vtkAcuvaneOverlayGuidance.h"
-#include "vtkAcuvanePhantomGenerator.h"
+#include "vtkAcuvanePhantomVolumes.h"
 #include "vtkAcuvanePlanStep.h"
 #include "vtkAcuvaneSecondaryMonitor.h"
 #include "vtkTextActorFlippable.h"
@@ -178,7 +178,7 @@ protected:
   void PixelOfTarget3(int pixel[2], double ras[3])
   {
     double target[3];
-    vtkAcuvanePhantomGenerator::GetTargetRAS(3, target);
+    vtkAcuvanePhantomVolumes::GetTargetRAS(3, target);
     this->PixelOf(target, pixel, ras);
   }
 
@@ -215,7 +215,7 @@ protected:
 TEST_F(AcuvanePlanStepInHost, TwoClicksOnThePhantomGiveThePlanTheGeometrySays)
 {
   double target[3];
-  vtkAcuvanePhantomGenerator::GetTargetRAS(3, target);
+  vtkAcuvanePhantomVolumes::GetTargetRAS(3, target);
   ASSERT_DOUBLE_EQ(target[2], 0.0) << "target 3 lies on the shown slice";
   int targetPixel[2];
   double targetClicked[3];
