@@ -756,6 +756,7 @@ void vtkAcuvaneModuleGUI::UseParameterNode(vtkSCNXAcuvaneModuleNode* node)
     this->InvokeEvent(vtkCommand::ModifiedEvent);
   }
   this->SecondaryMonitor->SetAVNode(node);
+  this->StudyFields->SetNode(node);
   this->ExperimentFile.SetNode(node);
   this->ExperimentFile.MarkSaved();
 }

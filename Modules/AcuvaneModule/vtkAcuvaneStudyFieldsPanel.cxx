@@ -153,22 +153,28 @@ void vtkAcuvaneStudyFieldsPanel::UpdateFromNode()
   this->OutcomeMenu->GetWidget()->SetValue(outcome.empty() ? Outcomes[0] : outcome.c_str());
 }
 
-void vtkAcuvaneStudyFieldsPanel::Changed(vtkObject* caller, unsigned long, void* clientData, void*)
+void vtkAcuvaneStudyFieldsPanel::Changed(
+  vtkObject* caller, unsigned long, void* clientData, void* callData)
 {
-  static_cast<vtkAcuvaneStudyFieldsPanel*>(clientData)->TakeValue(caller);
+  static_cast<vtkAcuvaneStudyFieldsPanel*>(clientData)->TakeValue(caller, callData);
 }
 
-void vtkAcuvaneStudyFieldsPanel::TakeValue(vtkObject* caller)
+void vtkAcuvaneStudyFieldsPanel::TakeValue(vtkObject* caller, void* callData)
 {
   vtkSCNXAcuvaneModuleNode* node = this->Node;
   if (!node || !this->IsCreated())
   {
     return;
   }
-  if (caller == this->OutcomeMenu->GetWidget()->GetMenu())
+  vtkKWMenu* menu = this->OutcomeMenu->GetWidget()->GetMenu();
+  if (caller == menu)
   {
-    const std::string picked = this->OutcomeMenu->GetWidget()->GetValue();
-    node->SetOutcome(picked == Outcomes[0] ? "" : picked.c_str());
+    // The entry picked, from the event: the button may show it only after this observer.
+    const char* picked = callData ? menu->GetItemLabel(*static_cast<int*>(callData)) : nullptr;
+    if (picked)
+    {
+      node->SetOutcome(std::string(picked) == Outcomes[0] ? "" : picked);
+    }
     return;
   }
   for (int field = 0; field < NumberOfEntries; ++field)

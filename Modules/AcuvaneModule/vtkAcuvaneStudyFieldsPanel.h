@@ -63,7 +63,7 @@ private:
   void operator=(const vtkAcuvaneStudyFieldsPanel&) = delete;
 
   static void Changed(vtkObject* caller, unsigned long event, void* clientData, void* callData);
-  void TakeValue(vtkObject* caller);
+  void TakeValue(vtkObject* caller, void* callData);
 
   vtkSCNXAcuvaneModuleNode* Node = nullptr; // held by the panel
   vtkSmartPointer<vtkKWFrameWithLabel> Frame;
