@@ -91,31 +91,33 @@ void vtkAcuvaneStudyFieldsPanel::Create(vtkKWWidget* parent)
   this->Frame->Script("pack %s -side top -anchor nw -fill x -padx 2 -pady 2",
     this->Frame->GetWidgetName());
   vtkKWFrame* inside = this->Frame->GetFrame();
+  // Two columns keep the frame short: the panel scrolls, and the wizard sits below it.
+  const int places[NumberOfEntries][2] = { { 0, 0 }, { 0, 1 }, { 1, 0 }, { 2, 0 }, { 2, 1 },
+    { 3, 0 } };
   for (int field = 0; field < NumberOfEntries; ++field)
   {
-    if (field == NoteEntry)
-    {
-      this->OutcomeMenu = vtkAcuvaneStep::CreateWidgetIn<vtkKWMenuButtonWithLabel>(inside);
-      this->OutcomeMenu->SetLabelText("Outcome:");
-      this->OutcomeMenu->SetBalloonHelpString("Whether the needle hit its target");
-      vtkKWMenu* menu = this->OutcomeMenu->GetWidget()->GetMenu();
-      for (const char* outcome : Outcomes)
-      {
-        menu->AddRadioButton(outcome);
-      }
-      this->OutcomeMenu->GetWidget()->SetValue(Outcomes[0]);
-      menu->AddObserver(vtkKWMenu::MenuItemInvokedEvent, this->Command);
-      inside->Script("pack %s -side top -anchor nw -padx 2 -pady 2",
-        this->OutcomeMenu->GetWidgetName());
-    }
     auto& entry = this->Entries[field];
     entry = vtkAcuvaneStep::CreateWidgetIn<vtkKWEntryWithLabel>(inside);
     entry->SetLabelText(Labels[field]);
     entry->SetBalloonHelpString(Balloons[field]);
-    entry->GetWidget()->SetWidth(field == PassesEntry || field == ControlScansEntry ? 6 : 24);
+    const bool count = field == PassesEntry || field == ControlScansEntry;
+    entry->GetWidget()->SetWidth(field == NoteEntry ? 40 : (count ? 5 : 14));
     entry->GetWidget()->AddObserver(vtkKWEntry::EntryValueChangedEvent, this->Command);
-    inside->Script("pack %s -side top -anchor nw -padx 2 -pady 2", entry->GetWidgetName());
+    inside->Script("grid %s -row %d -column %d -columnspan %d -sticky w -padx 2 -pady 2",
+      entry->GetWidgetName(), places[field][0], places[field][1], field == NoteEntry ? 2 : 1);
   }
+  this->OutcomeMenu = vtkAcuvaneStep::CreateWidgetIn<vtkKWMenuButtonWithLabel>(inside);
+  this->OutcomeMenu->SetLabelText("Outcome:");
+  this->OutcomeMenu->SetBalloonHelpString("Whether the needle hit its target");
+  vtkKWMenu* menu = this->OutcomeMenu->GetWidget()->GetMenu();
+  for (const char* outcome : Outcomes)
+  {
+    menu->AddRadioButton(outcome);
+  }
+  this->OutcomeMenu->GetWidget()->SetValue(Outcomes[0]);
+  menu->AddObserver(vtkKWMenu::MenuItemInvokedEvent, this->Command);
+  inside->Script("grid %s -row 1 -column 1 -sticky w -padx 2 -pady 2",
+    this->OutcomeMenu->GetWidgetName());
   this->UpdateFromNode();
 }
 

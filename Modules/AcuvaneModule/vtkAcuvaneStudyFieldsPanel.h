@@ -40,7 +40,8 @@ public:
   /// Shows the node's values in the fields.
   void UpdateFromNode();
 
-  /// The labels of the entries, in page order; the outcome's menu is after "Control scans:".
+  /// The entries, in the order of their labels: "Operator:", "Condition:", "Target:",
+  /// "Passes:", "Control scans:", "Note:"; the outcome's menu sits beside "Target:".
   enum Field
   {
     OperatorEntry,

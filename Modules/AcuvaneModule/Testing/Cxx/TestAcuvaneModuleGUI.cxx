@@ -281,8 +281,8 @@ TEST_F(AcuvaneModuleGUITest, ThePageShowsItsFramesInOrderAndHidesTheRest)
   const std::vector<std::vector<std::string>> expected = {
     { "- Help" },
     { "Experiment", "Planning Volume:", "None", "Validation volume:", "None", "Study",
-      "Operator:", "Condition:", "Target:", "Passes:", "Control scans:", "Outcome:", "not stated",
-      "Note:", "Load experiment", "Save experiment" },
+      "Operator:", "Condition:", "Target:", "Passes:", "Control scans:", "Note:", "Outcome:",
+      "not stated", "Load experiment", "Save experiment" },
     { "00:00", "00:00", "00:00", "00:00", "Timer", "Reset Timer" },
     { "Calibrate", "Plan", "Insert", "Validate" },
   };
