@@ -585,6 +585,9 @@ TEST(AcuvaneStudySummary, UnstatedFieldsGroupAsUnspecifiedAndNamesStayQuoted)
   EXPECT_EQ(rows[1].rfind("\"'=overlay, \"\"A\"\"\",\"T1\",entry_error_mm,1,", 0), 0u) << rows[1];
   // Three groups: nothing to pair, and the text says why.
   ASSERT_TRUE(summary->SetPairBy("Target", error));
+  std::ostringstream printed;
+  summary->Print(printed);
+  EXPECT_NE(printed.str().find("PairBy: 2\n"), std::string::npos) << printed.str();
   EXPECT_NE(summary->GetText().find("Paired by Target: needs two groups, there are 3\n"),
     std::string::npos)
     << summary->GetText();
