@@ -2,9 +2,10 @@
 /// per experiment that reads (entry and target error, planned and achieved insertion angle and
 /// depth, the four step times, then the error split, the bend, the passes and control scans and
 /// the study's texts), the files that do not read with the reason, and for each measure its
-/// summary (n, mean +- SD, maximum); vtkAcuvaneStudySummary groups the rows. It writes the rows as CSV and the summary as
-/// text; vtkAcuvaneAccuracyFigure draws them and vtkAcuvaneAccuracyReportFiles writes both
-/// (`acuvane-report DIR` and the Help menu's "Accuracy report...").
+/// summary (n, mean +- SD, maximum); vtkAcuvaneStudySummary groups the rows. It writes the
+/// rows as CSV and the summary as text; vtkAcuvaneAccuracyFigure draws them and
+/// vtkAcuvaneAccuracyReportFiles writes the files (`acuvane-report DIR` and the Help menu's
+/// "Accuracy report...").
 ///
 /// Contracts:
 /// - ReadFolder takes every file of the folder itself (not its subfolders) whose name ends in

@@ -48,7 +48,9 @@ std::vector<std::string> SplitList(const std::string& text)
     const std::string::size_type comma = text.find(',', start);
     std::string part = text.substr(start, comma == std::string::npos ? comma : comma - start);
     const auto first = part.find_first_not_of(' ');
-    part = first == std::string::npos ? "" : part.substr(first, part.find_last_not_of(' ') + 1 - first);
+    part = first == std::string::npos
+      ? ""
+      : part.substr(first, part.find_last_not_of(' ') + 1 - first);
     parts.push_back(part);
     if (comma == std::string::npos)
     {

@@ -78,7 +78,8 @@ TEST_F(AcuvaneAccuracyReportInHostTest, TheHelpMenuWritesTheReportOfTheChosenFol
     EXPECT_NE(this->Shown().find(line + "\n"), std::string::npos) << this->Shown();
   }
   EXPECT_NE(this->Shown().find("; hit 1/1 (100 %)\n"), std::string::npos) << this->Shown();
-  EXPECT_EQ(AcuvaneReadFile(this->Phantom + "/accuracy-summary.csv").rfind("Condition,measure,", 0), 0u);
+  EXPECT_EQ(
+    AcuvaneReadFile(this->Phantom + "/accuracy-summary.csv").rfind("Condition,measure,", 0), 0u);
 
   // Nothing to report: the operator is told why, and the window says it too.
   const std::string empty = this->TempDir.Path + "/no experiments";

@@ -458,7 +458,7 @@ void WriteStudyExperiment(const std::string& path, double error, const char* con
   node->SaveExperiment(file);
 }
 
-// The fixture: overlay 2, 3, 4 and freehand 5, 7, 9 mm at the targets T1 to T3.
+// A study of two conditions: overlay 2, 3, 4 and freehand 5, 7, 9 mm at the targets T1 to T3.
 void WriteStudy(const std::string& folder)
 {
   const double overlay[] = { 2, 3, 4 };
