@@ -2,13 +2,13 @@
 // moving along a plan, for demonstrations and tests. See --help.
 #include "vtkAcuvaneTrackerConfigurationFile.h"
 #include "vtkAcuvaneTrackerSimulator.h"
+#include "vtkOperatorNumber.h"
 #include "vtkSCNXAcuvaneModuleNode.h"
 
 #include <vtkNew.h>
 #include <vtkObject.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -44,13 +44,6 @@ int Refuse(const std::string& message)
 {
   std::cerr << "acuvane-tracker-sim: " << message << "\n" << Usage;
   return 2;
-}
-
-bool ReadNumber(const char* text, double& value)
-{
-  char* end = nullptr;
-  value = std::strtod(text, &end);
-  return end != text && *end == '\0' && std::isfinite(value);
 }
 
 bool ReadPlanFromExperiment(
@@ -99,7 +92,7 @@ int main(int argc, char* argv[])
     auto numbers = [&](int count, double* out) {
       for (int k = 0; k < count; ++k)
       {
-        if (i + 1 >= argc || !ReadNumber(argv[i + 1], out[k]))
+        if (i + 1 >= argc || !vtkOperatorNumber(argv[i + 1], out[k]))
         {
           return false;
         }

@@ -6,7 +6,9 @@
 #include "vtkAcuvaneModuleLogic.h"
 #include "vtkAcuvanePlanStep.h"
 #include "vtkAcuvaneSecondaryMonitor.h"
+#include "vtkAcuvaneSliceViewNeedle.h"
 #include "vtkAcuvaneStudyFieldsPanel.h"
+#include "vtkAcuvaneTrackingPanel.h"
 #include "vtkAcuvaneValidateStep.h"
 #include "vtkAtomicFileWriter.h"
 #include "vtkFilePath.h"
@@ -932,6 +934,10 @@ void vtkAcuvaneModuleGUI::ProcessGUIEvents(vtkObject* caller, unsigned long even
   if (red && caller == red->GetSliceNode() && event == vtkCommand::ModifiedEvent)
   {
     this->FollowSliceOffset();
+    // Marks drawn in the view's pixels go where the view now shows their points.
+    this->PlanStep->RedViewChanged();
+    this->ValidateStep->RedViewChanged();
+    this->InsertStep->GetTrackingPanel()->GetRedViewNeedle()->FollowView();
   }
   if (caller == this->WizardWidget->GetWizardWorkflow() &&
     event == vtkKWStateMachine::CurrentStateChangedEvent)

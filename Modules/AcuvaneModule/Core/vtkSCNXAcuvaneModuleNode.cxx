@@ -3,7 +3,7 @@
 // ITK before anything that may pull in X11 headers.
 #include <itkMetaDataObject.h>
 
-#include "vtkAcuvaneInputFile.h"
+#include "vtkInputFile.h"
 #include "vtkAcuvaneKeyValueTable.h"
 #include "vtkAcuvaneNeedlePath.h"
 #include "vtkBuildVersion.h"
@@ -762,7 +762,7 @@ bool vtkSCNXAcuvaneModuleNode::LoadExperimentWhole(
     in, [](const std::string& key) { return IsFileKey(key, true); });
   if (entries.GetLongLineNumber())
   {
-    vtkErrorMacro(<< vtkAcuvaneInputFile::Refusal(ExperimentStreamName,
+    vtkErrorMacro(<< vtkInputFile::Refusal(ExperimentStreamName,
                     vtkAcuvaneKeyValueFile::LongLineReason(entries.GetLongLineNumber())));
     return false;
   }
@@ -807,7 +807,7 @@ bool vtkSCNXAcuvaneModuleNode::LoadEntries(const vtkAcuvaneKeyValueFile& entries
     const std::string reason = part.Format.Check(entries, *scratch, ReadIndent, part.Required);
     if (!reason.empty())
     {
-      vtkErrorMacro(<< vtkAcuvaneInputFile::Refusal(source, reason));
+      vtkErrorMacro(<< vtkInputFile::Refusal(source, reason));
       return false;
     }
   }

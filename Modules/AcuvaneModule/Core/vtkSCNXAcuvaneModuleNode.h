@@ -95,7 +95,7 @@ public:
   virtual void SaveExperiment(ostream& of);
   virtual bool LoadExperiment(istream& file);
   ///@}
-  /// The file forms of the loads, all or nothing: the file (vtkAcuvaneInputFile) must have every
+  /// The file forms of the loads, all or nothing: the file (vtkInputFile) must have every
   /// key the stream form needs, each value reading whole (no missing or extra numbers, no NaN or
   /// infinity, no word), and no line over 64 KiB. Otherwise the node is left as it was, the
   /// refusal ("Cannot read FILE: ...") is reported with vtkErrorMacro and the result is false.

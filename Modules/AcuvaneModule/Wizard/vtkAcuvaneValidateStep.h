@@ -14,6 +14,8 @@
 /// - A value that has no meaning (no plan, no validation, no shaft point) shows as an empty
 ///   field, never 0.
 /// - A click becomes RAS through the "Red" slice node's XY-to-RAS matrix (view pixel (x, y, 0)).
+///   The axis is drawn where the slice node's RASToXY puts the two points, and again whenever
+///   the view's zoom, pan or offset changes (RedViewChanged).
 /// - The time on this step is the panel's step timer's, like that of the other steps; the step
 ///   keeps no time of its own.
 /// - Its name is "4/5. Validate" until it is first shown and "4/4. Validate" whenever it has been
@@ -57,6 +59,9 @@ public:
   /// Every left click of the "Red" view, forwarded by the panel; the step decides whether it
   /// concerns the validation (see the class comment).
   virtual void ProcessImageClickEvents(vtkObject* caller, unsigned long event, void* callData);
+  /// The "Red" view's slice node changed (zoom, pan, offset, size): an axis shown is drawn again
+  /// where the view now shows the two points.
+  void RedViewChanged();
 
   /// Forgets the validation: both points (0, 0, 0), no shaft points, no axis, a new pair of
   /// clicks; the page's coordinates, depth and bend are emptied, the errors and times stay

@@ -267,9 +267,7 @@ try {
     }
 
     # Still up: the host's command, its views, the scene and the node answer, and a volume loads.
-    proc check {condition message} {
-        if {![uplevel 1 [list expr $condition]]} { error "check failed: $message" }
-    }
+    source [file join [file dirname [info script]] .. .. .. .. Testing Tcl AcuvaneCheck.tcl]
     lumora update
     check {[string is double -strict [lumora slice Red offset]]} "the Red view answers"
     check {[llength [lumora messages]] > 0} "the message log answers"

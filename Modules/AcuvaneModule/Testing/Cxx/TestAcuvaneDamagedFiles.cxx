@@ -2,7 +2,6 @@
 // its message, and the parameter node keeps every field any of the readers could touch.
 #include "AcuvaneTestSupport.h"
 
-#include "vtkAcuvaneInputFile.h"
 #include "vtkAcuvaneKeyValueFile.h"
 #include "vtkAcuvaneModuleLogic.h"
 #include "vtkAcuvaneTrackerConfigurationFile.h"
@@ -229,7 +228,7 @@ TEST_F(DamagedFiles, EachIsRefusedWithItsMessageAndChangesNothing)
     { "over the size cap",
       [](const std::string& path, const std::string& valid) {
         WriteFile(path, valid);
-        EXPECT_EQ(::truncate(path.c_str(), vtkAcuvaneInputFile::MaximumSize + 1), 0);
+        EXPECT_EQ(::truncate(path.c_str(), vtkAcuvaneKeyValueFile::MaximumFileSize + 1), 0);
         return path;
       },
       { "it is larger than 16 MiB, far more than any file of this kind" } },

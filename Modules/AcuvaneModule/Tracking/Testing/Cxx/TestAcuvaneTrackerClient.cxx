@@ -1,5 +1,6 @@
 // The tracker client against small servers of the test's own on the loopback interface: one that
 // sends given bytes and hangs up, one that sends nothing, one that claims too much, none at all.
+#include "AcuvaneLoopbackListener.h"
 #include "AcuvaneTrackerMessages.h"
 #include "vtkAcuvaneTrackerClient.h"
 
@@ -46,7 +47,7 @@ bool WaitForState(vtkAcuvaneTrackerClient* client, vtkAcuvaneTrackerClient::Stat
 
 TEST(TrackerClient, KeepsTheLatestPoseOfEachToolAndCountsWhatItDrops)
 {
-  AcuvaneLoopbackServer server;
+  AcuvaneLoopbackListener server;
   double moved[16];
   std::copy(Identity, Identity + 16, moved);
   moved[3] = 42.0;
@@ -81,7 +82,7 @@ TEST(TrackerClient, KeepsTheLatestPoseOfEachToolAndCountsWhatItDrops)
 // The needle and the reference keep their room, however many names come before them.
 TEST(TrackerClient, AServerInventingNamesCannotGrowTheToolTable)
 {
-  AcuvaneLoopbackServer server;
+  AcuvaneLoopbackListener server;
   server.Serve([&](int socket) {
     std::string stream;
     for (int n = 0; n < 200; ++n)
@@ -107,7 +108,7 @@ TEST(TrackerClient, AServerInventingNamesCannotGrowTheToolTable)
 // Passing over the body it claims would swallow the connection with the needle still in it.
 TEST(TrackerClient, AMessageClaimingTooLargeABodyEndsTheConnection)
 {
-  AcuvaneLoopbackServer server;
+  AcuvaneLoopbackListener server;
   std::atomic<bool> stop{ false };
   const std::string good = AcuvaneTransformMessage("Needle", Identity);
   server.Serve([&](int socket) {
@@ -132,7 +133,7 @@ TEST(TrackerClient, AMessageClaimingTooLargeABodyEndsTheConnection)
 
 TEST(TrackerClient, ASilentServerIsLost)
 {
-  AcuvaneLoopbackServer server;
+  AcuvaneLoopbackListener server;
   std::atomic<bool> release{ false };
   server.Serve([&](int) {
     while (!release)
@@ -167,7 +168,7 @@ TEST(TrackerClient, ARefusedConnectionFailsWithTheReasonAndBadAddressesStartNoth
 
 TEST(TrackerClient, DisconnectEndsAStreamingConnectionAndTheServerSeesIt)
 {
-  AcuvaneLoopbackServer server;
+  AcuvaneLoopbackListener server;
   std::atomic<bool> hungUp{ false };
   const std::string message = AcuvaneTransformMessage("Needle", Identity);
   server.Serve([&](int socket) {
@@ -192,7 +193,7 @@ TEST(TrackerClient, DisconnectEndsAStreamingConnectionAndTheServerSeesIt)
 
 TEST(TrackerClient, AToolIsPairedWithItsReferenceOfTheSameFrame)
 {
-  AcuvaneLoopbackServer server;
+  AcuvaneLoopbackListener server;
   double at[3][16];
   for (int n = 0; n < 3; ++n)
   {

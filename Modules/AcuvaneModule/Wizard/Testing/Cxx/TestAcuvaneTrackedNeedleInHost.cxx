@@ -6,6 +6,7 @@
 #include "AcuvaneOperatorMessages.h"
 #include "AcuvanePicture.h"
 #include "AcuvaneTestSupport.h"
+#include "AcuvaneLoopbackListener.h"
 #include "AcuvaneTrackerMessages.h"
 #include "AcuvaneTrackerSimProcess.h"
 #include "AcuvaneWindowGrab.h"
@@ -27,6 +28,7 @@
 #include "vtkKWWizardWorkflow.h"
 #include "vtkLumoraNodeSelectorWidget.h"
 #include "vtkLumoraRenderWidget.h"
+#include "vtkLumoraSliceLogic.h"
 #include "vtkLumoraSliceViewer.h"
 #include "vtkSCNXScalarVolumeNode.h"
 #include "vtkSCNXSliceNode.h"
@@ -542,11 +544,46 @@ TEST_F(AcuvaneTrackedNeedleTest, TheLogHoldsOneLinePerPoseOnTheTrajectory)
   EXPECT_EQ(Lines(log).size(), replaced + 1);
 }
 
+TEST_F(AcuvaneTrackedNeedleTest, TheRedViewsNeedleFollowsZoomAndPanWhileThePoseIsStill)
+{
+  // One pose, then a tracker that sends nothing more: only the view moves.
+  AcuvaneLoopbackListener server;
+  std::atomic<bool> done{ false };
+  server.Serve([&](int client) {
+    const double pose[16] = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 };
+    const std::string good = AcuvaneTransformMessage("NeedleToTracker", pose);
+    ::send(client, good.data(), good.size(), MSG_NOSIGNAL);
+    while (!done)
+    {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  });
+  this->Connect("127.0.0.1:" + std::to_string(server.Port));
+  const bool shown = this->WaitForPoses(1);
+  vtkAcuvaneSliceViewNeedle* needle = this->Tracking->GetRedViewNeedle();
+  double tip[3];
+  this->TipShown(tip);
+  for (double zoom : { 1.5, 0.8 })
+  {
+    SCOPED_TRACE(zoom);
+    this->Red()->GetLogic()->ZoomBy(zoom);
+    this->Red()->GetLogic()->PanBy(6.0, -4.0);
+    this->Settle();
+    double xy[2];
+    this->RedPixelOf(tip, xy);
+    EXPECT_NEAR(needle->GetTipPixel()[0], xy[0], 0.05);
+    EXPECT_NEAR(needle->GetTipPixel()[1], xy[1], 0.05);
+  }
+  EXPECT_EQ(this->Tracking->GetTrackerClient()->GetNumberOfPoses(), 1u) << "no pose since";
+  done = true;
+  ASSERT_TRUE(shown) << this->TrackerStatus();
+}
+
 TEST_F(AcuvaneTrackedNeedleTest, DamagedMessagesAreDroppedCountedAndTheNeedleFollowed)
 {
   // A server of the test's own: each damaged kind once, then good needle poses until told, then
   // a header claiming a body beyond any limit, then good poses again until the client goes.
-  AcuvaneLoopbackServer server;
+  AcuvaneLoopbackListener server;
   const double pose[16] = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 };
   const std::string good = AcuvaneTransformMessage("NeedleToTracker", pose);
   const std::string body = good.substr(58);
@@ -599,7 +636,7 @@ TEST_F(AcuvaneTrackedNeedleTest, DamagedMessagesAreDroppedCountedAndTheNeedleFol
 
 TEST_F(AcuvaneTrackedNeedleTest, ANeedleAfterSixtyFourOtherToolsIsFollowed)
 {
-  AcuvaneLoopbackServer server;
+  AcuvaneLoopbackListener server;
   std::atomic<bool> stop{ false };
   const double pose[16] = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 };
   server.Serve([&](int client) {
