@@ -90,6 +90,9 @@ public:
   /// a calibration file followed by the experiment's own entries. The Load functions read the
   /// whole stream from its beginning, straight into the members (no modified event), and return
   /// true only when every key was found; for an experiment the calibration part is optional.
+  /// SaveClibration keeps its spelling: scripts and subclasses (which write their own
+  /// calibration part through it) know it by that name, and the calibration file is what it
+  /// writes; SaveCalibration is the calibrate step's own operation.
   virtual void SaveClibration(ostream& of);
   virtual bool LoadCalibration(istream& file);
   virtual void SaveExperiment(ostream& of);

@@ -63,7 +63,7 @@ int16_t VoxelAtRAS(const std::vector<int16_t>& voxels, const double ras[3])
 }
 } // namespace
 
-TEST(vtkAcuvanePhantomGenerator, WritesTheLayoutWithTheSameBytesEveryRun)
+TEST(AcuvanePhantomGenerator, WritesTheLayoutWithTheSameBytesEveryRun)
 {
   AcuvaneTempDir first("acuvane-phantom"), second("acuvane-phantom");
   for (AcuvaneTempDir* dir : { &first, &second })
@@ -92,7 +92,7 @@ TEST(vtkAcuvanePhantomGenerator, WritesTheLayoutWithTheSameBytesEveryRun)
   EXPECT_EQ(slices, 2 * dims[2]);
 }
 
-TEST(vtkAcuvanePhantomGenerator, VolumeHoldsTargetsAndOnlyTheValidationHoldsTheNeedle)
+TEST(AcuvanePhantomGenerator, VolumeHoldsTargetsAndOnlyTheValidationHoldsTheNeedle)
 {
   const std::vector<int16_t> planning = vtkAcuvanePhantomVolumes::MakeVolume(false);
   const std::vector<int16_t> validation = vtkAcuvanePhantomVolumes::MakeVolume(true);
@@ -146,7 +146,7 @@ TEST(vtkAcuvanePhantomGenerator, VolumeHoldsTargetsAndOnlyTheValidationHoldsTheN
   EXPECT_GT(VoxelAtRAS(planning, inside), vtkAcuvanePhantomVolumes::Air);
 }
 
-TEST(vtkAcuvanePhantomGenerator, SampleFilesUseTheKeyQuotedValueLines)
+TEST(AcuvanePhantomGenerator, SampleFilesUseTheKeyQuotedValueLines)
 {
   AcuvaneTempDir dir("acuvane-phantom");
   vtkNew<vtkAcuvanePhantomGenerator> generator;
@@ -200,7 +200,7 @@ TEST(vtkAcuvanePhantomGenerator, SampleFilesUseTheKeyQuotedValueLines)
   EXPECT_NE(readme.find("skin entry RAS mm"), std::string::npos);
 }
 
-TEST(vtkAcuvanePhantomGenerator, UnwritableFolderIsAnErrorNotASilentSuccess)
+TEST(AcuvanePhantomGenerator, UnwritableFolderIsAnErrorNotASilentSuccess)
 {
   AcuvaneTempDir dir("acuvane-phantom");
   const std::string blocker = dir.Path + "/file";

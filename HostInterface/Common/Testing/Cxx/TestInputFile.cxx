@@ -11,7 +11,7 @@ namespace
 constexpr uintmax_t Bound = 1 << 20;
 }
 
-TEST(vtkInputFile, RefusesWhatIsNoRegularFileUnreadAndWithoutWaiting)
+TEST(InputFile, RefusesWhatIsNoRegularFileUnreadAndWithoutWaiting)
 {
   AcuvaneTempDir dir("input-file");
   for (const AcuvaneNonFile& c : AcuvaneNonFiles(dir.Path, Bound))
@@ -27,7 +27,7 @@ TEST(vtkInputFile, RefusesWhatIsNoRegularFileUnreadAndWithoutWaiting)
   }
 }
 
-TEST(vtkInputFile, ReadsARegularFileWholeAndTellsAMissingOne)
+TEST(InputFile, ReadsARegularFileWholeAndTellsAMissingOne)
 {
   AcuvaneTempDir dir("input-file");
   const std::string full = AcuvaneWriteFile(dir.Path + "/full", std::string(Bound, 'x'));
@@ -50,7 +50,7 @@ TEST(vtkInputFile, ReadsARegularFileWholeAndTellsAMissingOne)
   EXPECT_EQ(vtkInputFile::Read(nullptr, Bound, contents, why), vtkInputFile::Missing);
 }
 
-TEST(vtkInputFile, AChosenFileIsReadOrRefusedInTheOperatorsWords)
+TEST(InputFile, AChosenFileIsReadOrRefusedInTheOperatorsWords)
 {
   AcuvaneTempDir dir("input-file");
   const std::string file = AcuvaneWriteFile(dir.Path + "/plan 1.xml", "abc");

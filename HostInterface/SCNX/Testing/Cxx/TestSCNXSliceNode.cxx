@@ -34,7 +34,7 @@ void ExpectRAS(vtkSCNXSliceNode* node, double x, double y, double r, double a, d
 
 }
 
-TEST(vtkSCNXSliceNode, Defaults)
+TEST(SCNXSliceNode, Defaults)
 {
   vtkNew<vtkSCNXSliceNode> node;
   EXPECT_STREQ(node->GetOrientationString(), "Axial");
@@ -48,7 +48,7 @@ TEST(vtkSCNXSliceNode, Defaults)
   ExpectRAS(node, 128, 128, 0, 0, 0);
 }
 
-TEST(vtkSCNXSliceNode, XYToRASIncludesTheOffset)
+TEST(SCNXSliceNode, XYToRASIncludesTheOffset)
 {
   vtkNew<vtkSCNXSliceNode> node;
   node->SetDimensions(200, 100, 1);
@@ -62,7 +62,7 @@ TEST(vtkSCNXSliceNode, XYToRASIncludesTheOffset)
   ExpectRAS(node, 101, 50, -2, 0, 30);
 }
 
-TEST(vtkSCNXSliceNode, RASToXYIsWhereTheViewShowsAPoint)
+TEST(SCNXSliceNode, RASToXYIsWhereTheViewShowsAPoint)
 {
   vtkNew<vtkSCNXSliceNode> node;
   node->SetDimensions(200, 100, 1);
@@ -103,7 +103,7 @@ TEST(vtkSCNXSliceNode, RASToXYIsWhereTheViewShowsAPoint)
   EXPECT_EQ(kept[0], 7);
 }
 
-TEST(vtkSCNXSliceNode, NamedOrientationsSetAxesAndKeepTheCentre)
+TEST(SCNXSliceNode, NamedOrientationsSetAxesAndKeepTheCentre)
 {
   struct Case
   {
@@ -130,7 +130,7 @@ TEST(vtkSCNXSliceNode, NamedOrientationsSetAxesAndKeepTheCentre)
   }
 }
 
-TEST(vtkSCNXSliceNode, ReformatRenamesOnlyAndUnknownNamesAreRefused)
+TEST(SCNXSliceNode, ReformatRenamesOnlyAndUnknownNamesAreRefused)
 {
   vtkNew<vtkSCNXSliceNode> node;
   node->SetOrientationToSagittal();
@@ -149,7 +149,7 @@ TEST(vtkSCNXSliceNode, ReformatRenamesOnlyAndUnknownNamesAreRefused)
   EXPECT_STREQ(node->GetOrientationString(), "Reformat");
 }
 
-TEST(vtkSCNXSliceNode, EditingSliceToRASInPlaceUpdatesXYToRAS)
+TEST(SCNXSliceNode, EditingSliceToRASInPlaceUpdatesXYToRAS)
 {
   vtkNew<vtkSCNXSliceNode> node;
   AcuvaneEventCounter modified(node);
@@ -172,7 +172,7 @@ TEST(vtkSCNXSliceNode, EditingSliceToRASInPlaceUpdatesXYToRAS)
   ExpectRAS(node, 128, 128, 10, 20 - (-s) * (-s * 20 + c * 30), 30 - c * (-s * 20 + c * 30));
 }
 
-TEST(vtkSCNXSliceNode, UpdateMatricesRaisesModified)
+TEST(SCNXSliceNode, UpdateMatricesRaisesModified)
 {
   vtkNew<vtkSCNXSliceNode> node;
   AcuvaneEventCounter modified(node);
@@ -180,7 +180,7 @@ TEST(vtkSCNXSliceNode, UpdateMatricesRaisesModified)
   EXPECT_EQ(modified.Count, 1);
 }
 
-TEST(vtkSCNXSliceNode, RejectsViewSizesThatCannotMapPixels)
+TEST(SCNXSliceNode, RejectsViewSizesThatCannotMapPixels)
 {
   vtkNew<vtkSCNXSliceNode> node;
   AcuvaneErrorRecorder errors(node);
@@ -194,7 +194,7 @@ TEST(vtkSCNXSliceNode, RejectsViewSizesThatCannotMapPixels)
   EXPECT_DOUBLE_EQ(node->GetFieldOfView()[0], 250.0);
 }
 
-TEST(vtkSCNXSliceNode, SceneFileRoundTripKeepsTheGeometry)
+TEST(SCNXSliceNode, SceneFileRoundTripKeepsTheGeometry)
 {
   vtkNew<vtkSCNXScene> scene;
   vtkNew<vtkSCNXSliceNode> node;

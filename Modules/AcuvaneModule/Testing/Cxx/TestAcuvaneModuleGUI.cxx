@@ -6,8 +6,7 @@
 #include "AcuvaneTestSupport.h"
 #include "AcuvaneModuleHostFixture.h"
 #include "AcuvaneOperatorMessages.h"
-#include "vtkKWMenuButton.h"
-#include "vtkKWMenu.h"
+#include "AcuvaneOverrideFactory.h"
 #include "AcuvanePicture.h"
 #include "AcuvaneWindowGrab.h"
 #include "vtkAcuvaneCalibrateStep.h"
@@ -18,6 +17,8 @@
 #include "vtkAcuvanePlanStep.h"
 #include "vtkAcuvaneSecondaryMonitor.h"
 #include "vtkAcuvaneValidateStep.h"
+#include "vtkKWMenu.h"
+#include "vtkKWMenuButton.h"
 #include "vtkKWPushButton.h"
 #include "vtkKWWizardWidget.h"
 #include "vtkKWWizardWorkflow.h"
@@ -113,28 +114,6 @@ public:
 };
 vtkStandardNewMacro(RecordingValidateStep);
 
-class RecordingStepFactory : public vtkObjectFactory
-{
-public:
-  static RecordingStepFactory* New();
-  vtkTypeMacro(RecordingStepFactory, vtkObjectFactory);
-  const char* GetVTKSourceVersion() override { return VTK_SOURCE_VERSION; }
-  const char* GetDescription() override { return "steps that record what reaches them"; }
-
-protected:
-  RecordingStepFactory()
-  {
-    this->RegisterOverride("vtkAcuvaneCalibrateStep", "RecordingCalibrateStep", "test", 1,
-      []() -> vtkObject* { return RecordingCalibrateStep::New(); });
-    this->RegisterOverride("vtkAcuvanePlanStep", "RecordingPlanStep", "test", 1,
-      []() -> vtkObject* { return RecordingPlanStep::New(); });
-    this->RegisterOverride("vtkAcuvaneInsertStep", "RecordingInsertStep", "test", 1,
-      []() -> vtkObject* { return RecordingInsertStep::New(); });
-    this->RegisterOverride("vtkAcuvaneValidateStep", "RecordingValidateStep", "test", 1,
-      []() -> vtkObject* { return RecordingValidateStep::New(); });
-  }
-};
-vtkStandardNewMacro(RecordingStepFactory);
 
 // Tcl helpers over the Tk widget tree: the texts shown under a widget (mapped ones), in tree
 // order, and the first widget under it that has a text, mapped or not.
@@ -185,6 +164,12 @@ protected:
   void SetUp() override
   {
     StepLog.clear();
+    // Steps that record what reaches them.
+    AcuvaneOverrideFactory* steps = this->Factory;
+    steps->Replace<RecordingCalibrateStep>("vtkAcuvaneCalibrateStep", "RecordingCalibrateStep");
+    steps->Replace<RecordingPlanStep>("vtkAcuvanePlanStep", "RecordingPlanStep");
+    steps->Replace<RecordingInsertStep>("vtkAcuvaneInsertStep", "RecordingInsertStep");
+    steps->Replace<RecordingValidateStep>("vtkAcuvaneValidateStep", "RecordingValidateStep");
     vtkObjectFactory::RegisterFactory(this->Factory);
     AcuvaneModuleHostTest::SetUp();
     if (this->HasFatalFailure())
@@ -273,7 +258,7 @@ protected:
     return shown;
   }
 
-  vtkNew<RecordingStepFactory> Factory;
+  vtkNew<AcuvaneOverrideFactory> Factory;
 };
 
 TEST_F(AcuvaneModuleGUITest, ThePageShowsItsFramesInOrderAndHidesTheRest)

@@ -20,7 +20,7 @@ const double Entry[3] = { 1, 2, 3 };
 const double Target[3] = { 4.5, -5, 6.25 };
 }
 
-TEST(TrackingLog, AHeaderThenOneLinePerPoseReplacingOrAppending)
+TEST(AcuvaneTrackingLog, AHeaderThenOneLinePerPoseReplacingOrAppending)
 {
   AcuvaneTempDir folder("tracking-log");
   const std::string file = folder.Path + "/needle log.dat";
@@ -53,7 +53,7 @@ TEST(TrackingLog, AHeaderThenOneLinePerPoseReplacingOrAppending)
   EXPECT_FALSE(log.Write(3.0, tip)) << "not logging";
 }
 
-TEST(TrackingLog, BufferedLinesReachTheFileWithinASecond)
+TEST(AcuvaneTrackingLog, BufferedLinesReachTheFileWithinASecond)
 {
   AcuvaneTempDir folder("tracking-log");
   const std::string file = folder.Path + "/log.dat";
@@ -66,7 +66,7 @@ TEST(TrackingLog, BufferedLinesReachTheFileWithinASecond)
   EXPECT_NE(AcuvaneReadFile(file).find("0.500 1.000 2.000 3.000\n"), std::string::npos);
 }
 
-TEST(TrackingLog, AFileThatCannotBeWrittenIsRefusedWithTheReason)
+TEST(AcuvaneTrackingLog, AFileThatCannotBeWrittenIsRefusedWithTheReason)
 {
   AcuvaneTempDir folder("tracking-log");
   vtkAcuvaneTrackingLog log;
@@ -84,7 +84,7 @@ TEST(TrackingLog, AFileThatCannotBeWrittenIsRefusedWithTheReason)
 
 // A FIFO must not hold "Start logging" until a reader comes, and a link must not let the log
 // write into the file it points to.
-TEST(TrackingLog, OnlyARegularFileOfItsOwnIsWritten)
+TEST(AcuvaneTrackingLog, OnlyARegularFileOfItsOwnIsWritten)
 {
   AcuvaneTempDir folder("tracking-log");
   AcuvaneTempDir elsewhere("tracking-log-victim");

@@ -45,7 +45,7 @@ bool WaitForState(vtkAcuvaneTrackerClient* client, vtkAcuvaneTrackerClient::Stat
 }
 }
 
-TEST(TrackerClient, KeepsTheLatestPoseOfEachToolAndCountsWhatItDrops)
+TEST(AcuvaneTrackerClient, KeepsTheLatestPoseOfEachToolAndCountsWhatItDrops)
 {
   AcuvaneLoopbackListener server;
   double moved[16];
@@ -80,7 +80,7 @@ TEST(TrackerClient, KeepsTheLatestPoseOfEachToolAndCountsWhatItDrops)
 }
 
 // The needle and the reference keep their room, however many names come before them.
-TEST(TrackerClient, AServerInventingNamesCannotGrowTheToolTable)
+TEST(AcuvaneTrackerClient, AServerInventingNamesCannotGrowTheToolTable)
 {
   AcuvaneLoopbackListener server;
   server.Serve([&](int socket) {
@@ -106,7 +106,7 @@ TEST(TrackerClient, AServerInventingNamesCannotGrowTheToolTable)
 }
 
 // Passing over the body it claims would swallow the connection with the needle still in it.
-TEST(TrackerClient, AMessageClaimingTooLargeABodyEndsTheConnection)
+TEST(AcuvaneTrackerClient, AMessageClaimingTooLargeABodyEndsTheConnection)
 {
   AcuvaneLoopbackListener server;
   std::atomic<bool> stop{ false };
@@ -131,7 +131,7 @@ TEST(TrackerClient, AMessageClaimingTooLargeABodyEndsTheConnection)
   EXPECT_EQ(client->GetDropCounts()[vtkAcuvaneTrackerMessageReader::OversizedBody], 1u);
 }
 
-TEST(TrackerClient, ASilentServerIsLost)
+TEST(AcuvaneTrackerClient, ASilentServerIsLost)
 {
   AcuvaneLoopbackListener server;
   std::atomic<bool> release{ false };
@@ -150,7 +150,7 @@ TEST(TrackerClient, ASilentServerIsLost)
   release = true;
 }
 
-TEST(TrackerClient, ARefusedConnectionFailsWithTheReasonAndBadAddressesStartNothing)
+TEST(AcuvaneTrackerClient, ARefusedConnectionFailsWithTheReasonAndBadAddressesStartNothing)
 {
   const int port = AcuvaneUnusedLoopbackPort();
   vtkNew<vtkAcuvaneTrackerClient> client;
@@ -166,7 +166,7 @@ TEST(TrackerClient, ARefusedConnectionFailsWithTheReasonAndBadAddressesStartNoth
   EXPECT_FALSE(client->Connect("", 18944));
 }
 
-TEST(TrackerClient, DisconnectEndsAStreamingConnectionAndTheServerSeesIt)
+TEST(AcuvaneTrackerClient, DisconnectEndsAStreamingConnectionAndTheServerSeesIt)
 {
   AcuvaneLoopbackListener server;
   std::atomic<bool> hungUp{ false };
@@ -191,7 +191,7 @@ TEST(TrackerClient, DisconnectEndsAStreamingConnectionAndTheServerSeesIt)
   EXPECT_TRUE(hungUp) << "the socket is closed";
 }
 
-TEST(TrackerClient, AToolIsPairedWithItsReferenceOfTheSameFrame)
+TEST(AcuvaneTrackerClient, AToolIsPairedWithItsReferenceOfTheSameFrame)
 {
   AcuvaneLoopbackListener server;
   double at[3][16];

@@ -16,6 +16,7 @@
 #include "vtkAcuvaneSecondaryMonitor.h"
 #include "vtkAcuvaneSliceViewNeedle.h"
 #include "vtkAcuvaneTrackerClient.h"
+#include "vtkAcuvaneTrackerConfigurationFile.h"
 #include "vtkAcuvaneTrackingLogPanel.h"
 #include "vtkAcuvaneTrackingPanel.h"
 #include "vtkKWCheckButton.h"
@@ -24,6 +25,7 @@
 #include "vtkKWEntrySet.h"
 #include "vtkKWEntryWithLabel.h"
 #include "vtkKWLabel.h"
+#include "vtkKWLoadSaveButton.h"
 #include "vtkKWWizardWidget.h"
 #include "vtkKWWizardWorkflow.h"
 #include "vtkLumoraNodeSelectorWidget.h"
@@ -385,6 +387,68 @@ TEST_F(AcuvaneTrackedNeedleTest, TheReferenceBodysMotionCancelsOut)
     farthest = std::max(farthest, std::sqrt(vtkMath::Distance2BetweenPoints(shown, expected)));
   }
   EXPECT_GT(farthest, 1.0) << "mm: the sway shows without the reference";
+}
+
+// A registration and a reference body that turn as well as shift, and poses of the test's own:
+// the tip shown is the chain worked out by hand, so matrices multiplied in the wrong order
+// anywhere from the file to the entries put it elsewhere. RotateX(90) takes (x, y, z) to
+// (x, -z, y), RotateZ(90) to (-y, x, z).
+TEST_F(AcuvaneTrackedNeedleTest, TheTipFollowsATurnedRegistrationAndReferenceBody)
+{
+  vtkAcuvaneTrackerConfigurationFile configuration;
+  configuration.ToolTipOffset[2] = 150;
+  // RotateX(90), then a shift by -500 in x.
+  configuration.TrackerToPhantomMatrix = { 1, 0, 0, -500, 0, 0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1 };
+  // RotateZ(90), then a shift by (0, 18, -90).
+  configuration.PhantomToImageMatrix = { 0, -1, 0, 0, 1, 0, 0, 18, 0, 0, 1, -90, 0, 0, 0, 1 };
+  const std::string turned = this->Phantom + "/turned.cfg";
+  {
+    std::ofstream file(turned);
+    configuration.Write(file);
+  }
+  // The button shows the file loaded in SetUp by now.
+  this->Lumora({ "widget", this->Step->GetConfigButton()->GetWidgetName(), "file", turned });
+  ASSERT_EQ(std::string(this->Step->GetConfigStatusLabel()->GetText()),
+    "Config file read correctly");
+
+  // The needle turned about x (its z axis along -y) at (10, 0, 0), the reference body turned
+  // about z at (0, 0, 100).
+  const double needle[16] = { 1, 0, 0, 10, 0, 0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1 };
+  const double reference[16] = { 0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1, 100, 0, 0, 0, 1 };
+  std::atomic<bool> stop{ false };
+  AcuvaneLoopbackListener server;
+  server.Serve([&](int client) {
+    const std::string stream = AcuvaneTransformMessage("ReferenceToTracker", reference) +
+      AcuvaneTransformMessage("NeedleToTracker", needle);
+    while (!stop && ::send(client, stream.data(), stream.size(), MSG_NOSIGNAL) > 0)
+    {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  });
+  this->Connect("127.0.0.1:" + std::to_string(server.Port));
+  const auto expectTip = [this](double r, double a, double s) {
+    ASSERT_TRUE(this->WaitForPoses(3)) << this->TrackerStatus();
+    double shown[3];
+    this->TipShown(shown);
+    EXPECT_NEAR(shown[0], r, 0.01);
+    EXPECT_NEAR(shown[1], a, 0.01);
+    EXPECT_NEAR(shown[2], s, 0.01);
+  };
+  {
+    // The tip (10, -150, 0) in the tracker; in the reference (-150, -10, -100); in the phantom
+    // (-650, 100, -10); turned into the image and shifted.
+    SCOPED_TRACE("relative to the reference body");
+    expectTip(-100, -650 + 18, -10 - 90);
+  }
+  {
+    // Without the reference: (-490, 0, -150) in the phantom.
+    SCOPED_TRACE("without the reference body");
+    this->Lumora({ "widget",
+      this->Tracking->GetReferenceToolEntry()->GetWidget()->GetWidgetName(), "type", "" });
+    expectTip(0, -490 + 18, -150 - 90);
+  }
+  this->Lumora({ "widget", this->ConnectBox(), "check", "0" });
+  stop = true;
 }
 
 TEST_F(AcuvaneTrackedNeedleTest, ATrackerThatDiesIsReportedAndAnotherCanBeConnected)
