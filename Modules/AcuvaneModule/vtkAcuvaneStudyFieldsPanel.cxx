@@ -121,11 +121,6 @@ void vtkAcuvaneStudyFieldsPanel::Create(vtkKWWidget* parent)
   this->UpdateFromNode();
 }
 
-vtkKWEntryWithLabel* vtkAcuvaneStudyFieldsPanel::GetEntry(int field)
-{
-  return field >= 0 && field < NumberOfEntries ? this->Entries[field].GetPointer() : nullptr;
-}
-
 void vtkAcuvaneStudyFieldsPanel::SetNode(vtkSCNXAcuvaneModuleNode* node)
 {
   this->Node = node;

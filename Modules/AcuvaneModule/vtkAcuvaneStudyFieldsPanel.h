@@ -52,8 +52,6 @@ public:
     NoteEntry,
     NumberOfEntries
   };
-  vtkKWEntryWithLabel* GetEntry(int field);
-  vtkKWMenuButtonWithLabel* GetOutcomeMenu() { return this->OutcomeMenu; }
 
 protected:
   vtkAcuvaneStudyFieldsPanel();
