@@ -317,8 +317,8 @@ TEST(AcuvaneAccuracyReport, CSVKeepsEveryFormulaLeadAsText)
     const std::string field = std::string("\"") + (c.Guarded ? "'" : "") + name + "\"";
     const std::string::size_type record = csv.str().find('\n') + 1;
     EXPECT_EQ(csv.str().substr(record, field.size()), field) << csv.str();
-    EXPECT_EQ(csv.str().substr(csv.str().size() - field.size() - 2), "," + field + "\n")
-      << csv.str();
+    // The version's column follows the validate time (40 s), before the study's columns.
+    EXPECT_NE(csv.str().find(",40," + field + ",", record), std::string::npos) << csv.str();
   }
 }
 
