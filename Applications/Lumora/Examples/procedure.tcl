@@ -401,6 +401,15 @@ set depthError [value "Error in insertion depth (mm):"]
 check {[near $depthError [expr {[distance $skinEntry $needleTip] - $planned}] 0.5]} \
     "the depth error ($depthError mm): the needle stopped short"
 check {abs([value "Error in-plane angle(degrees):"]) < 2} "the needle went in along the plan"
+# The split: the tip on the planned line, short of the target by the depth error.
+check {[near [value "Lateral error (mm):"] 0 0.5]} "the lateral error: the tip is on the line"
+check {[near [value "Error along the path (mm):"] $depthError 0.5]} \
+    "the error along the path ([value "Error along the path (mm):"] mm): as the depth error"
+check {[value "3D angle error (degrees):"] < 2} "the 3D angle: along the plan"
+# A click on the shaft after the tip: the straight phantom needle has no bend.
+check {[value "Needle bend (mm, shaft clicks):"] eq ""} "no bend before a shaft click"
+clickAt $halfway
+check {[near [value "Needle bend (mm, shaft clicks):"] 0 0.5]} "a straight needle does not bend"
 foreach phase {calibration planning insertion} {
     set spent [value "Time spent on $phase (minutes, seconds):"]
     check {[regexp {^\d\d:\d\d$} $spent] && $spent ne "00:00"} "the time spent on $phase ($spent)"

@@ -5,6 +5,7 @@
 
 #include "vtkInputFile.h"
 #include "vtkAcuvaneKeyValueTable.h"
+#include "vtkAcuvaneNeedlePath.h"
 #include "vtkBuildVersion.h"
 #include "vtkLineEscape.h"
 #include "vtkSCNXFiducialListNode.h"
@@ -22,7 +23,9 @@
 #include <vtksys/SystemTools.hxx>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <sstream>
 
@@ -38,6 +41,7 @@ using Field = vtkAcuvaneKeyValueField<Node>;
 // it is (vtkAcuvaneKeyValueFile), and looks the bare key up.
 const char* const FileIndent = " ";
 const char* const ReadIndent = "";
+const double NoValue = std::numeric_limits<double>::quiet_NaN();
 // What a refusal names when the experiment comes from a stream rather than a file.
 const char* const ExperimentStreamName = "the experiment";
 
@@ -218,6 +222,10 @@ vtkSCNXAcuvaneModuleNode::~vtkSCNXAcuvaneModuleNode()
   this->SetPlanningVolumeRef(nullptr);
   this->SetValidationVolumeRef(nullptr);
   this->SetVolumeInUse(nullptr);
+  this->SetOperator(nullptr);
+  this->SetCondition(nullptr);
+  this->SetTarget(nullptr);
+  this->SetNote(nullptr);
 }
 
 vtkSCNXNode* vtkSCNXAcuvaneModuleNode::CreateNodeInstance()
@@ -267,6 +275,13 @@ void vtkSCNXAcuvaneModuleNode::UpdateReferenceID(const char*, const char*) {}
 void vtkSCNXAcuvaneModuleNode::PrintSelf(ostream& os, vtkIndent indent)
 {
   this->Superclass::PrintSelf(os, indent);
+  os << indent << "Operator: " << (this->Operator ? this->Operator : "(none)") << "\n";
+  os << indent << "Condition: " << (this->Condition ? this->Condition : "(none)") << "\n";
+  os << indent << "Target: " << (this->Target ? this->Target : "(none)") << "\n";
+  os << indent << "Passes: " << this->Passes << "\n";
+  os << indent << "ControlScans: " << this->ControlScans << "\n";
+  os << indent << "Outcome: " << this->Outcome << "\n";
+  os << indent << "ValidateShaftPoints: " << this->GetNumberOfValidateShaftPoints() << "\n";
   os << indent << "PlanningVolumeRef: "
      << (this->PlanningVolumeRef ? this->PlanningVolumeRef : "(none)") << "\n";
   os << indent << "MonitorPhysicalSizeMM: (" << this->MonitorPhysicalSizeMM[0] << ", "
@@ -602,6 +617,95 @@ double vtkSCNXAcuvaneModuleNode::GetInPlaneAngleError()
   return turn > 90.0 ? turn - 180.0 : (turn <= -90.0 ? turn + 180.0 : turn);
 }
 
+double vtkSCNXAcuvaneModuleNode::GetLateralError()
+{
+  return this->GetValidationDepth() > 0.0
+    ? vtkAcuvaneNeedlePath::LateralError(
+        this->PlanEntryPoint, this->PlanTargetPoint, this->ValidateTargetPoint)
+    : NoValue;
+}
+
+double vtkSCNXAcuvaneModuleNode::GetAlongPathError()
+{
+  return this->GetValidationDepth() > 0.0
+    ? vtkAcuvaneNeedlePath::AlongPathError(
+        this->PlanEntryPoint, this->PlanTargetPoint, this->ValidateTargetPoint)
+    : NoValue;
+}
+
+double vtkSCNXAcuvaneModuleNode::GetAngleError3D()
+{
+  return vtkAcuvaneNeedlePath::AngleBetween(this->PlanEntryPoint, this->PlanTargetPoint,
+    this->ValidateEntryPoint, this->ValidateTargetPoint);
+}
+
+double vtkSCNXAcuvaneModuleNode::GetNeedleBend()
+{
+  std::vector<vtkAcuvaneNeedlePath::Point> shaft;
+  for (int i = 0; i < this->GetNumberOfValidateShaftPoints(); ++i)
+  {
+    const double* point = this->GetValidateShaftPoint(i);
+    shaft.push_back({ point[0], point[1], point[2] });
+  }
+  return vtkAcuvaneNeedlePath::Bend(this->ValidateEntryPoint, this->ValidateTargetPoint, shaft);
+}
+
+const double* vtkSCNXAcuvaneModuleNode::GetValidateShaftPoint(int i)
+{
+  return i >= 0 && i < this->GetNumberOfValidateShaftPoints()
+    ? this->ValidateShaftPoints.data() + 3 * i
+    : nullptr;
+}
+
+bool vtkSCNXAcuvaneModuleNode::AddValidateShaftPoint(const double point[3])
+{
+  if (this->GetNumberOfValidateShaftPoints() >= MaximumShaftPoints)
+  {
+    return false;
+  }
+  this->ValidateShaftPoints.insert(this->ValidateShaftPoints.end(), point, point + 3);
+  this->Modified();
+  return true;
+}
+
+void vtkSCNXAcuvaneModuleNode::RemoveAllValidateShaftPoints()
+{
+  if (!this->ValidateShaftPoints.empty())
+  {
+    this->ValidateShaftPoints.clear();
+    this->Modified();
+  }
+}
+
+void vtkSCNXAcuvaneModuleNode::ClearStudyRecord()
+{
+  this->RemoveAllValidateShaftPoints();
+  this->SetOperator(nullptr);
+  this->SetCondition(nullptr);
+  this->SetTarget(nullptr);
+  this->SetNote(nullptr);
+  this->SetPasses(-1);
+  this->SetControlScans(-1);
+  this->SetOutcome(nullptr);
+}
+
+bool vtkSCNXAcuvaneModuleNode::SetOutcome(const char* outcome)
+{
+  std::string text = outcome ? outcome : "";
+  std::transform(text.begin(), text.end(), text.begin(),
+    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (!text.empty() && text != "hit" && text != "miss")
+  {
+    return false;
+  }
+  if (text != this->Outcome)
+  {
+    this->Outcome = text;
+    this->Modified();
+  }
+  return true;
+}
+
 void vtkSCNXAcuvaneModuleNode::SaveClibration(ostream& of)
 {
   CalibrationEntries().Write(of, *this, FileIndent, "");
@@ -635,6 +739,7 @@ void vtkSCNXAcuvaneModuleNode::SaveExperiment(ostream& of)
   this->SavingExperiment = false;
   ExperimentEntries().Write(of, *this, FileIndent, "");
   SeriesEntries().Write(of, *this, FileIndent, "");
+  StudyEntries().Write(of, *this, FileIndent, "");
   this->SaveMeasuredCalibration(of);
   VersionEntries().Write(of, *this, FileIndent, "");
   of.flush();
@@ -650,6 +755,8 @@ bool vtkSCNXAcuvaneModuleNode::LoadExperiment(istream& file)
     file, [](const std::string& key) { return IsFileKey(key, true); });
   this->ExperimentPlanningSeries = this->ExperimentValidationSeries = SeriesRecord();
   SeriesEntries().Read(entries, *this, ReadIndent);
+  this->ClearStudyRecord();
+  StudyEntries().Read(entries, *this, ReadIndent);
   this->FileVersion.clear();
   VersionEntries().Read(entries, *this, ReadIndent);
   return ExperimentEntries().Read(entries, *this, ReadIndent);
@@ -708,6 +815,7 @@ bool vtkSCNXAcuvaneModuleNode::LoadEntries(const vtkAcuvaneKeyValueFile& entries
   {
     parts.push_back({ ExperimentEntries(), true });
     parts.push_back({ SeriesEntries(), false });
+    parts.push_back({ StudyEntries(), false });
   }
   parts.push_back({ MonitorSizeEntries(), false });
   parts.push_back({ PointCalibrationEntries(), false });
@@ -731,6 +839,8 @@ bool vtkSCNXAcuvaneModuleNode::LoadEntries(const vtkAcuvaneKeyValueFile& entries
   {
     // A file without series entries must not inherit those of the one loaded before.
     this->ExperimentPlanningSeries = this->ExperimentValidationSeries = SeriesRecord();
+    // Nor the study record or shaft of the one before.
+    this->ClearStudyRecord();
   }
   this->FileVersion.clear();
   this->ForgetMeasuredCalibration();
@@ -747,7 +857,8 @@ bool vtkSCNXAcuvaneModuleNode::IsFileKey(const std::string& key, bool experiment
     MonitorSizeEntries().Find(key, ReadIndent) ||
     PointCalibrationEntries().Find(key, ReadIndent) ||
     (experiment &&
-      (ExperimentEntries().Find(key, ReadIndent) || SeriesEntries().Find(key, ReadIndent)));
+      (ExperimentEntries().Find(key, ReadIndent) || SeriesEntries().Find(key, ReadIndent) ||
+        StudyEntries().Find(key, ReadIndent)));
 }
 
 // Rotation, flips and references are read through their setters; lists and points go straight
@@ -957,6 +1068,29 @@ void vtkSCNXAcuvaneModuleNode::MarkCalibrationChangedByHand()
     this->PointCalibration.ChangedByHand = true;
     this->Modified();
   }
+}
+
+// The split and the bend are written for whoever reads the file alone; a load computes them
+// again from the points.
+const vtkSCNXAcuvaneModuleNode::FileFormat& vtkSCNXAcuvaneModuleNode::StudyEntries()
+{
+  static const FileFormat format = {
+    Field::Points("ValidateShaftPoints", &Node::ValidateShaftPoints, MaximumShaftPoints),
+    Field::Measurement("LateralError", &Node::GetLateralError),
+    Field::Measurement("AlongPathError", &Node::GetAlongPathError),
+    Field::Measurement("AngleError3D", &Node::GetAngleError3D),
+    Field::Measurement("NeedleBend", &Node::GetNeedleBend),
+    Field::Text("Operator", &Node::GetOperator, &Node::SetOperator),
+    Field::Text("Condition", &Node::GetCondition, &Node::SetCondition),
+    Field::Text("Target", &Node::GetTarget, &Node::SetTarget),
+    Field::OptionalCount("Passes", &Node::Passes),
+    Field::OptionalCount("ControlScans", &Node::ControlScans),
+    { "Outcome", vtkAcuvaneKeyValueKind::Text,
+      [](ostream& out, Node& node) { out << node.Outcome; },
+      [](Node& node, const std::string& text) { return node.SetOutcome(text.c_str()); } },
+    Field::Text("Note", &Node::GetNote, &Node::SetNote),
+  };
+  return format;
 }
 
 const vtkSCNXAcuvaneModuleNode::FileFormat& vtkSCNXAcuvaneModuleNode::VersionEntries()

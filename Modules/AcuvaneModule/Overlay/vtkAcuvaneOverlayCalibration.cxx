@@ -198,6 +198,15 @@ void vtkAcuvaneOverlayCalibration::BuildPattern(vtkMatrix4x4* sliceToOverlay, co
   Segments thin, heavy;
   for (int axis = 0; axis < 2; ++axis)
   {
+    // Lines closer than two pixels show only grey, and a size typed wrong would ask for
+    // millions of them (and overflow the line numbers): such an axis gets no grid, the rulers
+    // still show.
+    const double apart = GridSpacing *
+      std::hypot(sliceToOverlay->GetElement(0, axis), sliceToOverlay->GetElement(1, axis));
+    if (!(apart >= 2.0) || !std::isfinite(low[axis]) || !std::isfinite(high[axis]))
+    {
+      continue;
+    }
     const int first = static_cast<int>(std::ceil(low[axis] / GridSpacing));
     const int last = static_cast<int>(std::floor(high[axis] / GridSpacing));
     const int other = 1 - axis;

@@ -22,6 +22,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include <cmath>
 
 namespace
 {
@@ -36,6 +37,20 @@ const char* const NewNodeCalibration =
   " PatientAtScanner=\"0\"\n"
   " CurrentSliceOffset=\"0\"\n"
   " HardwareIndex=\"0\"\n";
+
+const char* const EmptyStudyLines =
+  " ValidateShaftPoints=\"\"\n"
+  " LateralError=\"\"\n"
+  " AlongPathError=\"\"\n"
+  " AngleError3D=\"\"\n"
+  " NeedleBend=\"\"\n"
+  " Operator=\"\"\n"
+  " Condition=\"\"\n"
+  " Target=\"\"\n"
+  " Passes=\"\"\n"
+  " ControlScans=\"\"\n"
+  " Outcome=\"\"\n"
+  " Note=\"\"\n";
 
 // The last line of both files: the version of the build that wrote them.
 std::string VersionLine()
@@ -354,7 +369,7 @@ TEST(SCNXAcuvaneModuleNodeFiles, ExperimentLinesEndWithTheSeriesOfBothVolumes)
     " ValidationSeriesInstanceUID=\"\"\n"            // a NRRD file has neither attribute
     " ValidationSeriesDescription=\"\"\n"
     " ValidationVolumeFile=\"/data/needle.nrrd\"\n" +
-    VersionLine();
+    std::string(EmptyStudyLines) + VersionLine();
   EXPECT_EQ(out.str(), expected);
 
   std::istringstream file(out.str());
@@ -630,5 +645,110 @@ TEST(SCNXAcuvaneModuleNodeFiles, AnAppliedSizeThatIsNoPositiveNumberRefusesTheFi
     EXPECT_FALSE(node->SetMonitorSize(size, badSize)) << bad;
     EXPECT_DOUBLE_EQ(node->GetMonitorPhysicalSizeMM()[0], 400);
     EXPECT_DOUBLE_EQ(node->GetMonitorPixelResolution()[0], 800);
+  }
+}
+
+TEST(SCNXAcuvaneModuleNodeFiles, StudyEntriesFollowTheSeriesAndComeBack)
+{
+  vtkNew<vtkSCNXAcuvaneModuleNode> node;
+  node->SetPlanEntryPoint(0, 0, 0);
+  node->SetPlanTargetPoint(0, 0, 100);
+  node->SetValidateEntryPoint(0, 0, 0);
+  node->SetValidateTargetPoint(0, 3, 104);
+  const double shaft[2][3] = { { 0, 2, 50 }, { 0, 0.5, 20 } };
+  node->AddValidateShaftPoint(shaft[0]);
+  node->AddValidateShaftPoint(shaft[1]);
+  node->SetOperator("Dr. \"A\", senior");
+  node->SetCondition("overlay");
+  node->SetTarget("T1");
+  node->SetPasses(2);
+  node->SetControlScans(0);
+  EXPECT_TRUE(node->SetOutcome("Hit"));
+  EXPECT_FALSE(node->SetOutcome("almost"));
+  node->SetNote("first line\nsecond");
+  std::ostringstream out;
+  node->SaveExperiment(out);
+  const std::string text = out.str();
+  const std::string expected =
+    "\n ValidationVolumeFile=\"\"\n"
+    " ValidateShaftPoints=\"0 2 50 0 0.5 20 \"\n" // RAS mm, three numbers a point
+    " LateralError=\"3\"\n"                       // mm from the planned line
+    " AlongPathError=\"4\"\n"                     // mm past the target (negative: short)
+    " AngleError3D=\"1.6523\"\n"                  // degrees: atan(3 / 104)
+    " NeedleBend=\"0.55746\"\n" // mm: (0 2 50) from the line to (0 3 104), 58 / |(3, 104)|
+    " Operator=\"Dr. \"A\", senior\"\n"
+    " Condition=\"overlay\"\n"
+    " Target=\"T1\"\n"
+    " Passes=\"2\"\n"                             // redirections
+    " ControlScans=\"0\"\n"
+    " Outcome=\"hit\"\n"                          // hit, miss or empty
+    " Note=\"first line\\nsecond\"\n" +
+    VersionLine();
+  ASSERT_GE(text.size(), expected.size());
+  EXPECT_EQ(text.substr(text.size() - expected.size()), expected);
+
+  std::istringstream in(text);
+  vtkNew<vtkSCNXAcuvaneModuleNode> loaded;
+  loaded->SetNote("from before");
+  EXPECT_TRUE(loaded->LoadExperiment(in));
+  EXPECT_STREQ(loaded->GetOperator(), "Dr. \"A\", senior");
+  EXPECT_STREQ(loaded->GetNote(), "first line\nsecond");
+  EXPECT_STREQ(loaded->GetOutcome(), "hit");
+  EXPECT_EQ(loaded->GetPasses(), 2);
+  EXPECT_EQ(loaded->GetControlScans(), 0);
+  ASSERT_EQ(loaded->GetNumberOfValidateShaftPoints(), 2);
+  EXPECT_DOUBLE_EQ(loaded->GetValidateShaftPoint(1)[1], 0.5);
+  EXPECT_NEAR(loaded->GetNeedleBend(), 58 / std::hypot(3.0, 104.0), 1e-12);
+}
+
+// Files written before the study entries load with them empty, also over a node that had them;
+// a study entry that is there must read whole, like every other.
+TEST(SCNXAcuvaneModuleNodeFiles, StudyEntriesAreOptionalButReadWhole)
+{
+  vtkNew<vtkSCNXAcuvaneModuleNode> source;
+  std::ostringstream out;
+  source->SaveExperiment(out);
+  std::string old = out.str();
+  for (const char* key : { "ValidateShaftPoints", "LateralError", "AlongPathError",
+         "AngleError3D", "NeedleBend", "Operator", "Condition", "Target", "Passes",
+         "ControlScans", "Outcome", "Note" })
+  {
+    old = RemoveLine(old, key);
+  }
+  AcuvaneTempDir dir;
+  const std::string path = dir.Path + "/old.xml";
+  std::ofstream(path) << old;
+  vtkNew<vtkSCNXAcuvaneModuleNode> node;
+  node->SetCondition("freehand");
+  node->SetPasses(3);
+  const double point[3] = { 1, 2, 3 };
+  node->AddValidateShaftPoint(point);
+  ASSERT_TRUE(node->LoadExperimentFile(path.c_str()));
+  EXPECT_EQ(node->GetCondition(), nullptr);
+  EXPECT_EQ(node->GetPasses(), -1);
+  EXPECT_EQ(node->GetNumberOfValidateShaftPoints(), 0);
+  EXPECT_STREQ(node->GetOutcome(), "");
+
+  const struct
+  {
+    const char* Line;
+    bool Reads;
+  } rules[] = {
+    { " Passes=\"3\"\n", true },
+    { " Passes=\"-1\"\n", false },
+    { " Passes=\"2.5\"\n", false },
+    { " Passes=\"many\"\n", false },
+    { " Outcome=\"MISS\"\n", true },
+    { " Outcome=\"perhaps\"\n", false },
+    { " ValidateShaftPoints=\"1 2 3 4 5 6 \"\n", true },
+    { " ValidateShaftPoints=\"1 2 3 4 \"\n", false },
+  };
+  for (const auto& rule : rules)
+  {
+    std::ofstream(path) << old << rule.Line;
+    vtkNew<vtkSCNXAcuvaneModuleNode> reader;
+    AcuvaneErrorRecorder errors(reader);
+    EXPECT_EQ(reader->LoadExperimentFile(path.c_str()), rule.Reads) << rule.Line;
+    EXPECT_EQ(errors.Count() > 0, !rule.Reads) << rule.Line;
   }
 }

@@ -8,6 +8,10 @@
 #include "vtkAcuvanePointCalibration.h"
 
 #include <vtkActor2D.h>
+#include <vtkMatrix4x4.h>
+#include <vtkNew.h>
+#include <vtkPolyData.h>
+#include <vtkPolyDataMapper2D.h>
 #include <vtkTransform.h>
 
 #include <cmath>
@@ -222,4 +226,32 @@ TEST(AcuvaneOverlayCalibration, AfterAPointFitEachBeadIsDrawnWhereItWasMarked)
     EXPECT_NEAR(x / sum, marked[b][0], 0.5) << "bead " << b;
     EXPECT_NEAR(y / sum, marked[b][1], 0.5) << "bead " << b;
   }
+}
+
+// A monitor size typed wrong (or a script's) may put millions of millimetres on the screen: the
+// grid then draws nothing rather than lines closer than two pixels, and stays quick.
+TEST(AcuvaneOverlayCalibration, AGridTooFineToSeeIsLeftOut)
+{
+  const auto gridLines = [](double pixelsPerMM) {
+    vtkNew<vtkAcuvaneOverlayCalibration> pattern;
+    pattern->SetScaleCheckVisibility(true);
+    vtkNew<vtkMatrix4x4> sliceToOverlay;
+    sliceToOverlay->SetElement(0, 0, pixelsPerMM);
+    sliceToOverlay->SetElement(1, 1, pixelsPerMM);
+    sliceToOverlay->SetElement(0, 3, 512);
+    sliceToOverlay->SetElement(1, 3, 384);
+    const int screen[2] = { 1024, 768 };
+    pattern->Update(sliceToOverlay, screen, false, false);
+    vtkIdType lines = 0;
+    for (vtkActor2D* actor : { pattern->GetGridActor(), pattern->GetHeavyGridActor() })
+    {
+      lines += vtkPolyDataMapper2D::SafeDownCast(actor->GetMapper())->GetInput()->GetNumberOfLines();
+    }
+    return lines;
+  };
+  // 3.5 mm over 1024 pixels would be 290 px/mm; 0x7fffffff mm, 5e-7.
+  EXPECT_GT(gridLines(3.0), 0) << "the usual grid";
+  EXPECT_EQ(gridLines(1024.0 / 0x7fffffff), 0);
+  EXPECT_EQ(gridLines(0.15), 0) << "lines 1.5 px apart";
+  EXPECT_GT(gridLines(0.25), 0) << "lines 2.5 px apart";
 }
