@@ -62,8 +62,9 @@ public:
   void StopLogging();
   /// "Start logging" usable, or not and logging stopped.
   void UpdateLoggingButton(bool connected);
-  /// One log line for a tip (RAS mm), timed since logging started; nothing when not logging.
-  void WriteTrackingRecord(const double tipRAS[3]);
+  /// One log line for a pose (the tip, the message's time stamp and poses), timed since logging
+  /// started (its Seconds are not used); nothing when not logging.
+  void WriteTrackingRecord(const vtkAcuvaneTrackingRecord& record);
   /// Writes out the buffered lines when they are due (every tick).
   void FlushIfDue();
   bool IsLogging() const { return this->Log.IsLogging(); }

@@ -23,6 +23,7 @@
 #include <vtkMatrix4x4.h>
 #include <vtkObjectFactory.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -519,7 +520,16 @@ double vtkAcuvaneTrackingPanel::TakeLatestPose()
   }
   if (this->LogPanel)
   {
-    this->LogPanel->WriteTrackingRecord(tip);
+    vtkAcuvaneTrackingRecord record;
+    std::copy(tip, tip + 3, record.Tip);
+    record.TimeStamp = needle.Pose.TimeStamp;
+    std::copy(needle.Pose.Matrix, needle.Pose.Matrix + 16, record.Needle);
+    record.Referenced = referenced;
+    if (referenced)
+    {
+      std::copy(reference.Pose.Matrix, reference.Pose.Matrix + 16, record.Reference);
+    }
+    this->LogPanel->WriteTrackingRecord(record);
   }
   return age;
 }

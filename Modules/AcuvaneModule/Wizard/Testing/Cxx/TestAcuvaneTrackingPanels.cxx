@@ -50,10 +50,10 @@ TEST(vtkAcuvaneTrackingLogPanel, UnbuiltItWritesNoFileAndTellsNothing)
 
   log->SetLogFileName(file);
   log->TakeLogFile(true);
-  const double entry[3] = { 0, 0, 0 }, target[3] = { 10, 0, 0 }, tip[3] = { 5, 0, 0 };
+  const double entry[3] = { 0, 0, 0 }, target[3] = { 10, 0, 0 };
   log->StartLogging(true, "tracker.cfg", entry, target);
   log->UpdateLoggingButton(true);
-  log->WriteTrackingRecord(tip);
+  log->WriteTrackingRecord(vtkAcuvaneTrackingRecord());
   log->FlushIfDue();
   log->StopLogging();
 
