@@ -126,7 +126,12 @@ bool vtkAcuvaneTrackingLog::Start(const std::string& fileName, Mode mode,
 
 double vtkAcuvaneTrackingLog::GetSecondsSinceStart() const
 {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - this->Started).count();
+  return this->GetSecondsSinceStart(std::chrono::steady_clock::now());
+}
+
+double vtkAcuvaneTrackingLog::GetSecondsSinceStart(std::chrono::steady_clock::time_point when) const
+{
+  return std::max(0.0, std::chrono::duration<double>(when - this->Started).count());
 }
 
 bool vtkAcuvaneTrackingLog::Write(const vtkAcuvaneTrackingRecord& record)

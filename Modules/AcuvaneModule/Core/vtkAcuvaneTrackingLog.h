@@ -71,6 +71,8 @@ public:
 
   bool IsLogging() const { return this->Descriptor >= 0; }
   double GetSecondsSinceStart() const;
+  /// Seconds from Start to `when` (0 for a moment before it).
+  double GetSecondsSinceStart(std::chrono::steady_clock::time_point when) const;
   const std::string& GetError() const { return this->Error; }
   const std::string& GetFileName() const { return this->FileName; }
 

@@ -123,6 +123,60 @@ bool vtkAcuvaneTrackerClient::GetLatestPair(const std::string& tool,
   return true;
 }
 
+void vtkAcuvaneTrackerClient::GetPairsSince(const std::string& tool,
+  const std::string& reference, std::uint64_t sequence, std::vector<PosePair>& pairs)
+{
+  pairs.clear();
+  std::lock_guard<std::mutex> lock(this->Mutex);
+  const auto tools = this->Latest.find(tool);
+  const auto references = reference.empty() ? this->Latest.end() : this->Latest.find(reference);
+  if (tools == this->Latest.end())
+  {
+    return;
+  }
+  // Only a tracker that stamps the tools of a frame alike is waited for.
+  bool stampedAlike = false;
+  for (const ToolPose& pose : tools->second)
+  {
+    for (const ToolPose& other :
+      references != this->Latest.end() ? references->second : std::deque<ToolPose>())
+    {
+      stampedAlike = stampedAlike ||
+        (pose.Pose.TimeStamp != 0.0 && pose.Pose.TimeStamp == other.Pose.TimeStamp);
+    }
+  }
+  for (const ToolPose& pose : tools->second)
+  {
+    if (pose.Sequence <= sequence)
+    {
+      continue;
+    }
+    PosePair pair;
+    pair.Tool = pose;
+    if (references != this->Latest.end())
+    {
+      pair.Referenced = true;
+      pair.Reference = references->second.back();
+      bool same = false;
+      for (const ToolPose& candidate : references->second)
+      {
+        if (pose.Pose.TimeStamp != 0.0 && candidate.Pose.TimeStamp == pose.Pose.TimeStamp)
+        {
+          pair.Reference = candidate;
+          same = true;
+        }
+      }
+      // The reference of this frame may still be on its way: this pose and those after it
+      // wait for the next call.
+      if (!same && stampedAlike && pose.Pose.TimeStamp > pair.Reference.Pose.TimeStamp)
+      {
+        return;
+      }
+    }
+    pairs.push_back(pair);
+  }
+}
+
 void vtkAcuvaneTrackerClient::SetTrackedTools(const std::vector<std::string>& names)
 {
   std::lock_guard<std::mutex> lock(this->Mutex);

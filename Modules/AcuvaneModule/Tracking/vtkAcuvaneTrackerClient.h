@@ -83,6 +83,19 @@ public:
   /// has one.
   bool GetLatestPair(const std::string& tool, const std::string& reference, ToolPose& toolPose,
     ToolPose& referencePose, bool& referenced);
+  /// Every kept pose of `tool` newer than `sequence`, oldest first, each with the pose of
+  /// `reference` of the same time stamp (Referenced false without a pose of `reference`). A pose
+  /// stamped later than every reference pose ends the list: its reference may be on its way.
+  /// Where the reference of its frame never came, the latest is taken. What came beyond
+  /// PosesKept since the last call is lost.
+  struct PosePair
+  {
+    ToolPose Tool;
+    ToolPose Reference;
+    bool Referenced = false;
+  };
+  void GetPairsSince(const std::string& tool, const std::string& reference,
+    std::uint64_t sequence, std::vector<PosePair>& pairs);
   /// Poses kept per tool for pairing: a few frames of a tracker sending its tools one by one.
   static constexpr std::size_t PosesKept = 8;
   /// Names kept besides the tracked tools: more than any tracker streams.

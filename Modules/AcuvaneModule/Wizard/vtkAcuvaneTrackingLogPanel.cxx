@@ -145,14 +145,15 @@ void vtkAcuvaneTrackingLogPanel::StartLogging(bool connected,
   this->LoggingStatusLabel->SetText(("Logging to " + this->LogFileName).c_str());
 }
 
-void vtkAcuvaneTrackingLogPanel::WriteTrackingRecord(const vtkAcuvaneTrackingRecord& record)
+void vtkAcuvaneTrackingLogPanel::WriteTrackingRecord(
+  const vtkAcuvaneTrackingRecord& record, std::chrono::steady_clock::time_point received)
 {
   if (!this->Log.IsLogging())
   {
     return;
   }
   vtkAcuvaneTrackingRecord timed = record;
-  timed.Seconds = this->Log.GetSecondsSinceStart();
+  timed.Seconds = this->Log.GetSecondsSinceStart(received);
   if (!this->Log.Write(timed))
   {
     this->Report(this->Log.GetError());

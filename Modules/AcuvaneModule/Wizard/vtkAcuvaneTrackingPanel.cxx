@@ -27,6 +27,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 vtkObjectFactoryNewMacro(vtkAcuvaneTrackingPanel);
 
@@ -476,36 +477,53 @@ void vtkAcuvaneTrackingPanel::Tick()
 double vtkAcuvaneTrackingPanel::TakeLatestPose()
 {
   const auto now = std::chrono::steady_clock::now();
-  vtkAcuvaneTrackerClient::ToolPose needle, reference;
-  bool referenced = false;
-  const std::string referenceName = Trimmed(this->ReferenceToolEntry->GetWidget()->GetValue());
-  if (!this->TrackerClient->GetLatestPair(Trimmed(this->NeedleToolEntry->GetWidget()->GetValue()),
-        referenceName, needle, reference, referenced))
+  const std::string needleName = Trimmed(this->NeedleToolEntry->GetWidget()->GetValue());
+  vtkAcuvaneTrackerClient::ToolPose latest;
+  if (!this->TrackerClient->GetLatestPose(needleName, latest))
   {
     return std::chrono::duration<double>(now - this->ConnectedAt).count();
   }
-  referenced = referenced && !referenceName.empty();
-  const double age = std::chrono::duration<double>(now - needle.Received).count();
+  const double age = std::chrono::duration<double>(now - latest.Received).count();
   vtkSCNXAcuvaneModuleNode* node = this->GUI->GetSCNXNode();
-  // The pair may be a frame behind the latest needle pose; the tip moves only forward.
-  if (needle.Sequence <= this->LastNeedleSequence || !node ||
-    !node->GetTrackerToPhantomMatrix() || !node->GetPhantomToImageRASMatrix())
+  if (!node || !node->GetTrackerToPhantomMatrix() || !node->GetPhantomToImageRASMatrix())
   {
     return age;
   }
-  this->LastNeedleSequence = needle.Sequence;
-
+  // Every pose since the last tick is logged; the newest is shown.
+  std::vector<vtkAcuvaneTrackerClient::PosePair> pairs;
+  this->TrackerClient->GetPairsSince(needleName,
+    Trimmed(this->ReferenceToolEntry->GetWidget()->GetValue()), this->LastNeedleSequence, pairs);
   vtkAcuvaneNeedleTipGeometry geometry;
   geometry.SetToolTipOffset(node->GetToolTipOffset());
   geometry.SetRegistration(&node->GetTrackerToPhantomMatrix()->Element[0][0],
     &node->GetPhantomToImageRASMatrix()->Element[0][0]);
   double tip[3], tool[3];
-  if (!geometry.ComputeTip(
-        needle.Pose.Matrix, referenced ? reference.Pose.Matrix : nullptr, tip, tool))
+  bool taken = false;
+  for (const vtkAcuvaneTrackerClient::PosePair& pair : pairs)
+  {
+    this->LastNeedleSequence = pair.Tool.Sequence;
+    if (!geometry.ComputeTip(pair.Tool.Pose.Matrix,
+          pair.Referenced ? pair.Reference.Pose.Matrix : nullptr, tip, tool))
+    {
+      continue;
+    }
+    taken = true;
+    ++this->PosesTaken;
+    if (this->LogPanel)
+    {
+      vtkAcuvaneTrackingRecord record;
+      std::copy(tip, tip + 3, record.Tip);
+      record.TimeStamp = pair.Tool.Pose.TimeStamp;
+      std::copy(pair.Tool.Pose.Matrix, pair.Tool.Pose.Matrix + 16, record.Needle);
+      record.Referenced = pair.Referenced;
+      std::copy(pair.Reference.Pose.Matrix, pair.Reference.Pose.Matrix + 16, record.Reference);
+      this->LogPanel->WriteTrackingRecord(record, pair.Tool.Received);
+    }
+  }
+  if (!taken)
   {
     return age;
   }
-  ++this->PosesTaken;
   vtkAcuvaneStep::ShowCoordinates(this->TipPositionEntries, tip);
   // The needle belongs over the planning image while inserting: on the validation scan, or
   // while calibrating or planning, it would be a second needle where none is.
@@ -517,19 +535,6 @@ double vtkAcuvaneTrackingPanel::TakeLatestPose()
   {
     this->GUI->GetSecondaryMonitor()->RemoveOverlayRealTimeNeedleTip();
     this->RedViewNeedle->Remove();
-  }
-  if (this->LogPanel)
-  {
-    vtkAcuvaneTrackingRecord record;
-    std::copy(tip, tip + 3, record.Tip);
-    record.TimeStamp = needle.Pose.TimeStamp;
-    std::copy(needle.Pose.Matrix, needle.Pose.Matrix + 16, record.Needle);
-    record.Referenced = referenced;
-    if (referenced)
-    {
-      std::copy(reference.Pose.Matrix, reference.Pose.Matrix + 16, record.Reference);
-    }
-    this->LogPanel->WriteTrackingRecord(record);
   }
   return age;
 }

@@ -3,9 +3,10 @@
 /// vtkAcuvaneTrackerClient to the "Tracker address:" (HOST:PORT, default localhost:18944,
 /// remembered in the registry as "TrackerAddress"). A Tk timer (TrackerTimerInterval ms, its id
 /// in TrackerTimerId) runs the step's script command TrackerTimerEvent, which calls Tick: it
-/// takes the latest pose of the "Needle tool:" (default "NeedleToTracker") and, when the
-/// "Reference body:" (default "ReferenceToTracker"; empty for none) is streamed, the
-/// reference's pose of the same frame (vtkAcuvaneTrackerClient::GetLatestPair). The tip, by the
+/// takes the poses of the "Needle tool:" (default "NeedleToTracker") that came since the last
+/// tick and, when the "Reference body:" (default "ReferenceToTracker"; empty for none) is
+/// streamed, the reference's pose of the same frame (vtkAcuvaneTrackerClient::GetPairsSince).
+/// Each is logged; the newest is shown. The tip, by the
 /// chain of vtkAcuvaneNeedleTipGeometry with the node's tool-tip offset and registration
 /// matrices, goes into the "Needle tip position" entries (RAS mm) and into the log panel's log;
 /// during the insertion workphase also onto the overlay (line, tip, and, once there is a plan,
@@ -125,8 +126,9 @@ private:
   void Stop();
   /// Clears the tip entries and takes the tip off the overlay and the "Red" view.
   void RemoveTip();
-  /// Shows the needle's latest pose if it is new (and logs it); returns the seconds since the
-  /// needle was last seen, or since connecting when it never was.
+  /// Takes every needle pose that came since the last tick (each logged with its reference's
+  /// pose of the same frame) and shows the newest; returns the seconds since the needle was last
+  /// seen, or since connecting when it never was.
   double TakeLatestPose();
   /// Draws the needle on the overlay and in the "Red" view.
   void ShowNeedle(vtkSCNXAcuvaneModuleNode* node, const double tool[3], const double tip[3]);

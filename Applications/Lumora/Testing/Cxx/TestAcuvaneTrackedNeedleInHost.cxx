@@ -15,6 +15,7 @@
 #include "vtkAcuvaneSecondaryMonitor.h"
 #include "vtkAcuvaneSliceViewNeedle.h"
 #include "vtkAcuvaneTrackerClient.h"
+#include "vtkAcuvaneTrackingLog.h"
 #include "vtkAcuvaneTrackingLogPanel.h"
 #include "vtkAcuvaneTrackingPanel.h"
 #include "vtkKWCheckButton.h"
@@ -23,6 +24,7 @@
 #include "vtkKWEntrySet.h"
 #include "vtkKWEntryWithLabel.h"
 #include "vtkKWLabel.h"
+#include "vtkKWLoadSaveButton.h"
 #include "vtkKWWizardWidget.h"
 #include "vtkKWWizardWorkflow.h"
 #include "vtkLumoraNodeSelectorWidget.h"
@@ -42,8 +44,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
-
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -175,6 +177,29 @@ protected:
   }
 
   std::string TrackerStatus() { return this->Tracking->GetTrackerStatusLabel()->GetText(); }
+
+  // Connects to the simulator, logs to `file` (new) for `seconds` or until the stream ends,
+  // disconnects, and reads the log back.
+  std::vector<vtkAcuvaneTrackingRecord> LogStream(const std::string& file, double seconds)
+  {
+    this->Lumora({ "widget", this->Logging->GetLogFileButton()->GetWidgetName(), "file", file });
+    this->Connect(this->Simulator.GetAddress());
+    EXPECT_TRUE(this->WaitForPoses(1)) << this->TrackerStatus();
+    this->Lumora(
+      { "widget", this->Logging->GetStartLoggingButton()->GetWidgetName(), "check", "1" });
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end && this->Logging->IsLogging())
+    {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      this->App()->Script("update");
+    }
+    this->Lumora({ "widget", this->ConnectBox(), "check", "0" });
+    std::ifstream in(file);
+    std::vector<vtkAcuvaneTrackingRecord> records;
+    std::string error;
+    EXPECT_TRUE(vtkAcuvaneTrackingLog::Read(in, records, error)) << error;
+    return records;
+  }
 
   bool WaitForPoses(std::uint64_t count)
   {
@@ -494,9 +519,13 @@ TEST_F(AcuvaneTrackedNeedleTest, TheLogHoldsOneLinePerPoseOnTheTrajectory)
 
   // The header, then one line per pose taken: increasing times, tips on the plan.
   std::vector<std::string> lines = Lines(log);
-  ASSERT_EQ(lines.size(), logged + 1);
-  EXPECT_EQ(lines[0],
-    "# seconds R(mm) A(mm) S(mm); tracker configuration: " + this->Config + "; plan entry (" +
+  ASSERT_EQ(lines.size(), logged + 2);
+  EXPECT_EQ(lines[0], "# tracking log version 2");
+  const std::string columns = "# seconds R(mm) A(mm) S(mm) stamp(s) n11 n12 n13 n14 n21 n22 n23 "
+                              "n24 n31 n32 n33 n34 r11 r12 r13 r14 r21 r22 r23 r24 r31 r32 r33 "
+                              "r34; ";
+  EXPECT_EQ(lines[1],
+    columns + "tracker configuration: " + this->Config + "; plan entry (" +
       [&] {
         char text[128];
         std::snprintf(text, sizeof(text), "%.3f, %.3f, %.3f) target (%.3f, %.3f, %.3f)",
@@ -504,17 +533,27 @@ TEST_F(AcuvaneTrackedNeedleTest, TheLogHoldsOneLinePerPoseOnTheTrajectory)
           this->Target[2]);
         return std::string(text);
       }());
-  double previous = -1.0;
-  for (std::size_t n = 1; n < lines.size(); ++n)
+  double previous = -1.0, previousStamp = 0.0;
+  for (std::size_t n = 2; n < lines.size(); ++n)
   {
     SCOPED_TRACE(lines[n]);
     std::istringstream in(lines[n]);
     double seconds, tip[3];
-    std::string rest;
+    // The tip first, as a reader of the tip-only logs takes it, then the stamp and two poses.
     ASSERT_TRUE(in >> seconds >> tip[0] >> tip[1] >> tip[2]);
-    EXPECT_FALSE(in >> rest);
-    EXPECT_GT(seconds, previous);
+    double stamp = 0.0;
+    ASSERT_TRUE(in >> stamp);
+    int more = 0;
+    for (std::string word; in >> word;)
+    {
+      ++more;
+    }
+    EXPECT_EQ(more, 24);
+    // Poses that arrived together share their time; each frame is logged once.
+    EXPECT_GE(seconds, previous);
+    EXPECT_GT(stamp, previousStamp);
     previous = seconds;
+    previousStamp = stamp;
     double along = 0.0;
     EXPECT_LT(DistanceToSegment(tip, this->Entry, this->Target, along), 0.01);
     EXPECT_GE(along, -1e-3);
@@ -532,14 +571,139 @@ TEST_F(AcuvaneTrackedNeedleTest, TheLogHoldsOneLinePerPoseOnTheTrajectory)
     "Log file: " + log + " (append)");
   const std::uint64_t appended = logSession(5);
   lines = Lines(log);
-  EXPECT_EQ(lines.size(), logged + 1 + appended + 1);
-  EXPECT_EQ(lines[logged + 1].rfind("# seconds", 0), 0u);
+  EXPECT_EQ(lines.size(), logged + 2 + appended + 2);
+  EXPECT_EQ(lines[logged + 2], "# tracking log version 2");
+  EXPECT_EQ(lines[logged + 3].rfind(columns, 0), 0u);
 
   this->App()->Script("set answer no");
   this->Lumora({ "widget", logButton, "file", log });
   EXPECT_EQ(std::string(this->Logging->GetLoggingStatusLabel()->GetText()), "Log file: " + log);
   const std::uint64_t replaced = logSession(5);
-  EXPECT_EQ(Lines(log).size(), replaced + 1);
+  EXPECT_EQ(Lines(log).size(), replaced + 2);
+}
+
+namespace
+{
+// Each replayed record's live one: the live record whose time stamp, from the live record of
+// the first replayed tip, is the replayed stamp's from the first replayed record, times the
+// speed, within 5 ms. Index -1 where none is.
+std::vector<long> MatchReplay(const std::vector<vtkAcuvaneTrackingRecord>& live,
+  const std::vector<vtkAcuvaneTrackingRecord>& replayed, double speed)
+{
+  std::vector<long> matches(replayed.size(), -1);
+  if (live.empty() || replayed.empty())
+  {
+    return matches;
+  }
+  std::size_t first = 0;
+  for (std::size_t i = 1; i < live.size(); ++i)
+  {
+    if (vtkMath::Distance2BetweenPoints(live[i].Tip, replayed[0].Tip) <
+      vtkMath::Distance2BetweenPoints(live[first].Tip, replayed[0].Tip))
+    {
+      first = i;
+    }
+  }
+  for (std::size_t j = 0; j < replayed.size(); ++j)
+  {
+    const double due =
+      live[first].TimeStamp + (replayed[j].TimeStamp - replayed[0].TimeStamp) * speed;
+    const auto after = std::lower_bound(live.begin(), live.end(), due,
+      [](const vtkAcuvaneTrackingRecord& r, double t) { return r.TimeStamp < t; });
+    for (auto candidate : { after, after == live.begin() ? after : after - 1 })
+    {
+      if (candidate != live.end() && std::abs(candidate->TimeStamp - due) <= 0.005)
+      {
+        matches[j] = candidate - live.begin();
+      }
+    }
+  }
+  return matches;
+}
+}
+
+// Ten seconds logged live, replayed at speed 1 and 2 and logged again: the same tips, the
+// intervals kept (halved), streamed in real time; a replayed pose draws the overlay the live
+// one drew.
+TEST_F(AcuvaneTrackedNeedleTest, ALoggedInsertionReplaysWithItsPosesAndTiming)
+{
+  this->StartSimulator({ "--rate", "30", "--noise", "0.2", "--reference-motion", "5" });
+  const std::string recorded = this->TempDir.Path + "/live.dat";
+  const std::vector<vtkAcuvaneTrackingRecord> live = this->LogStream(recorded, 10.0);
+  ASSERT_GT(live.size(), 250u) << "poses of 10 s at 30 Hz";
+  for (double speed : { 1.0, 2.0 })
+  {
+    SCOPED_TRACE(speed);
+    std::ostringstream speedText;
+    speedText << speed;
+    std::string error;
+    ASSERT_TRUE(
+      this->Simulator.Start({ "--replay", recorded, "--speed", speedText.str() }, error))
+      << error;
+    const std::vector<vtkAcuvaneTrackingRecord> replayed = this->LogStream(
+      this->TempDir.Path + "/replayed-" + speedText.str() + ".dat", 12.0 / speed);
+    ASSERT_GT(replayed.size(), live.size() * 8 / 10) << "the replay streamed to its end";
+    const std::vector<long> matches = MatchReplay(live, replayed, speed);
+    std::size_t matched = 0;
+    double worstTip = 0.0, worstInterval = 0.0;
+    for (std::size_t j = 0; j < replayed.size(); ++j)
+    {
+      if (matches[j] < 0)
+      {
+        continue;
+      }
+      ++matched;
+      worstTip = std::max(worstTip,
+        std::sqrt(vtkMath::Distance2BetweenPoints(replayed[j].Tip, live[matches[j]].Tip)));
+      if (j > 0 && matches[j - 1] >= 0)
+      {
+        const double interval = replayed[j].TimeStamp - replayed[j - 1].TimeStamp;
+        const double original = live[matches[j]].TimeStamp - live[matches[j - 1]].TimeStamp;
+        worstInterval = std::max(worstInterval, std::abs(interval - original / speed));
+      }
+    }
+    EXPECT_GE(matched, replayed.size() * 95 / 100) << "of " << replayed.size();
+    EXPECT_LE(worstTip, 1e-3) << "mm";
+    EXPECT_LE(worstInterval, 0.005) << "s";
+    // Streamed over the time the stamps say, not in a burst: the host took the last replayed
+    // pose when the live one, sped up, had been taken, within a few of its ticks.
+    const long lastMatch = matches.back() >= 0 ? matches.back() : matches[matches.size() - 2];
+    ASSERT_GE(matches.front(), 0);
+    const double liveSpan = live[lastMatch].Seconds - live[matches.front()].Seconds;
+    const double replayedSpan = replayed.back().Seconds - replayed.front().Seconds;
+    EXPECT_NEAR(replayedSpan, liveSpan / speed, 0.1) << "s";
+  }
+
+  // A held needle: the overlay of a replayed pose is the overlay of the live one, pixel for
+  // pixel.
+  this->StartSimulator({ "--hold", "0.4", "--rate", "30" });
+  const std::string held = this->TempDir.Path + "/held.dat";
+  const std::vector<vtkAcuvaneTrackingRecord> still = this->LogStream(held, 0.5);
+  ASSERT_FALSE(still.empty());
+  vtkAcuvaneSecondaryMonitor* overlay = this->Panel->GetSecondaryMonitor();
+  auto overlayAt = [&](const std::string& address) {
+    this->Connect(address);
+    EXPECT_TRUE(this->WaitForPoses(3)) << this->TrackerStatus();
+    return vtkSmartPointer<vtkImageData>(AcuvaneGrabRenderWindow(overlay->GetRenderWindow()));
+  };
+  const vtkSmartPointer<vtkImageData> shownLive = overlayAt(this->Simulator.GetAddress());
+  std::string error;
+  ASSERT_TRUE(this->Simulator.Start({ "--replay", held, "--loop" }, error)) << error;
+  const vtkSmartPointer<vtkImageData> shownReplayed = overlayAt(this->Simulator.GetAddress());
+  const AcuvanePicture a(shownLive), b(shownReplayed);
+  ASSERT_EQ(a.GetWidth(), b.GetWidth());
+  ASSERT_EQ(a.GetHeight(), b.GetHeight());
+  EXPECT_GT(a.Count(IsTipRed), 0) << "the tip is drawn";
+  long differing = 0;
+  for (int y = 0; y < a.GetHeight(); ++y)
+  {
+    for (int x = 0; x < a.GetWidth(); ++x)
+    {
+      const AcuvaneRGB p = a.At(x, y), q = b.At(x, y);
+      differing += p.R != q.R || p.G != q.G || p.B != q.B;
+    }
+  }
+  EXPECT_EQ(differing, 0) << "pixels";
 }
 
 TEST_F(AcuvaneTrackedNeedleTest, DamagedMessagesAreDroppedCountedAndTheNeedleFollowed)
@@ -653,7 +817,7 @@ TEST_F(AcuvaneTrackedNeedleTest, ShuttingTheModuleDownStopsTrackingAndLogging)
     vtkAcuvaneTrackerClient::NotConnected);
   EXPECT_EQ(std::string(step->GetTrackingPanel()->GetTrackerTimerId()), "");
   const std::size_t lines = Lines(log).size();
-  EXPECT_GE(lines, 3u) << "header and poses, written out as logging stopped";
+  EXPECT_GE(lines, 4u) << "header and poses, written out as logging stopped";
   // Nothing ticks on.
   for (int n = 0; n < 10; ++n)
   {

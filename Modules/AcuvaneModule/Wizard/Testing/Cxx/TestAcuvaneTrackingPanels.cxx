@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <string>
 #include <vector>
 
@@ -53,7 +55,7 @@ TEST(vtkAcuvaneTrackingLogPanel, UnbuiltItWritesNoFileAndTellsNothing)
   const double entry[3] = { 0, 0, 0 }, target[3] = { 10, 0, 0 };
   log->StartLogging(true, "tracker.cfg", entry, target);
   log->UpdateLoggingButton(true);
-  log->WriteTrackingRecord(vtkAcuvaneTrackingRecord());
+  log->WriteTrackingRecord(vtkAcuvaneTrackingRecord(), std::chrono::steady_clock::now());
   log->FlushIfDue();
   log->StopLogging();
 
