@@ -5,6 +5,8 @@
 #include <vtkOpenGLState.h>
 #include <vtk_glew.h>
 
+#include <chrono>
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
@@ -79,6 +81,12 @@ void vtkLumoraRenderWindow::Frame()
   if (!this->LastFrameShared)
   {
     this->Superclass::Frame();
+  }
+  if (this->SwapBuffers && !this->AbortRender)
+  {
+    ++this->FramesShown;
+    this->LastFrameShownTime =
+      std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
   }
 }
 

@@ -11,6 +11,7 @@
 
 #include <vtkXOpenGLRenderWindow.h>
 
+#include <cstdint>
 #include <memory>
 
 class vtkLumoraRenderWindow : public vtkXOpenGLRenderWindow
@@ -25,6 +26,15 @@ public:
   void SetUseSharedMemory(bool use) { this->UseSharedMemory = use; }
   /// Whether the last frame went to the screen through shared memory.
   bool GetLastFrameShared() { return this->LastFrameShared; }
+
+  ///@{
+  /// Frames put on the window since it was made, and when the last one was, in seconds since
+  /// the epoch on the system clock (the clock of a tracker's time stamps). The moment is taken
+  /// at the end of Frame: once the server has copied the shared image (after XSync), or once
+  /// the GL path has swapped. The module's tracking QA measures the display delay to it.
+  std::uint64_t GetNumberOfFramesShown() const { return this->FramesShown; }
+  double GetLastFrameShownTime() const { return this->LastFrameShownTime; }
+  ///@}
 
 protected:
   vtkLumoraRenderWindow();
@@ -47,6 +57,8 @@ private:
   bool UseSharedMemory = true;
   bool SharedUnusable = false;
   bool LastFrameShared = false;
+  std::uint64_t FramesShown = 0;
+  double LastFrameShownTime = 0.0;
 };
 
 #endif

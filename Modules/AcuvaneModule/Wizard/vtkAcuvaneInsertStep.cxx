@@ -5,6 +5,9 @@
 #include "vtkAcuvaneSecondaryMonitor.h"
 #include "vtkAcuvaneTrackingLogPanel.h"
 #include "vtkAcuvaneTrackingPanel.h"
+#include "vtkAcuvaneTrackingQAPanel.h"
+#include "vtkAcuvaneTrackerClient.h"
+#include "vtkKWPushButton.h"
 #include "vtkKWCheckButton.h"
 #include "vtkKWCheckButtonWithLabel.h"
 #include "vtkKWEntry.h"
@@ -25,7 +28,10 @@
 #include <vtkObjectFactory.h>
 #include <vtkTimerLog.h>
 
+#include <tcl.h>
+
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -71,7 +77,8 @@ void KeepRefusal(vtkObject*, unsigned long, void* clientData, void* callData)
 }
 
 vtkAcuvaneInsertStep::vtkAcuvaneInsertStep()
-  : TrackingLogPanel(vtkSmartPointer<vtkAcuvaneTrackingLogPanel>::New())
+  : TrackingQAPanel(vtkSmartPointer<vtkAcuvaneTrackingQAPanel>::New())
+  , TrackingLogPanel(vtkSmartPointer<vtkAcuvaneTrackingLogPanel>::New())
   , TrackingPanel(vtkSmartPointer<vtkAcuvaneTrackingPanel>::New())
 {
   this->SetName("3/5. Insert");
@@ -84,9 +91,14 @@ vtkAcuvaneInsertStep::vtkAcuvaneInsertStep()
     "tracker:\". The tip shows in \"Needle tip position:\", on the overlay and in the Red view; "
     "\"Display needle line:\" shows or hides the needle, \"Tool tip offset:\" sets "
     "the tip's place on the tool (mm). \"Log file\" chooses a file (.dat) and \"Start logging\" "
-    "records the tip in it.");
+    "records the tip in it. \"Tracking QA\" records the needle held still for 10 s and reports "
+    "the update rate, missing frames, jitter, drift and the delay to the overlay, Pass or "
+    "Attention, written beside the log file.");
   this->WizardGUICallbackCommand->SetCallback(&vtkAcuvaneStep::WizardGUICallback);
   this->TrackingPanel->SetLogPanel(this->TrackingLogPanel);
+  this->TrackingPanel->SetQAPanel(this->TrackingQAPanel);
+  this->TrackingQAPanel->SetReporter(
+    [this](const std::string& message) { this->TellOperator(message); });
   this->TrackingPanel->SetTimerTarget(this, "TrackerTimerEvent");
   this->TrackingLogPanel->SetReporter(
     [this](const std::string& message) { this->TellOperator(message); });
@@ -95,6 +107,7 @@ vtkAcuvaneInsertStep::vtkAcuvaneInsertStep()
 vtkAcuvaneInsertStep::~vtkAcuvaneInsertStep()
 {
   this->TrackingLogPanel->SetReporter(nullptr);
+  this->TrackingQAPanel->SetReporter(nullptr);
   this->RemoveGUIObservers();
   for (vtkKWEntrySet* entries : { this->TrackingPanel->GetTipPositionEntries(),
          this->OffsetEntries.GetPointer() })
@@ -150,6 +163,7 @@ void vtkAcuvaneInsertStep::BuildPage(vtkKWFrame* clientArea)
   this->NeedleLineCheckButton->SetLabelText("Display needle line:");
   this->NeedleLineCheckButton->GetWidget()->SetSelectedState(1);
   this->TrackingPanel->CreateConnectionEntries(this->TrackerFrame->GetFrame());
+  this->TrackingQAPanel->Create(this->TrackerFrame->GetFrame());
 
   this->NeedleFrame = frame("Needle tool info");
   this->TipRow = CreateWidgetIn<vtkKWFrame>(this->NeedleFrame->GetFrame());
@@ -186,6 +200,8 @@ void vtkAcuvaneInsertStep::PlacePage()
     { tracking->GetNeedleToolEntry(), "-side top -anchor nw -padx 2 -pady 2" },
     { tracking->GetReferenceToolEntry(), "-side top -anchor nw -padx 2 -pady 2" },
     { tracking->GetTrackerStatusLabel(), FramePlacement },
+    { this->TrackingQAPanel->GetQAButton(), "-side top -anchor nw -padx 2 -pady 2" },
+    { this->TrackingQAPanel->GetQAResultLabel(), FramePlacement },
     { this->NeedleFrame, FramePlacement },
     { this->TipRow, FramePlacement },
     { this->TipCaption, "-side left -anchor nw -padx 2 -pady 2" },
@@ -212,6 +228,11 @@ vtkAcuvaneTrackingPanel* vtkAcuvaneInsertStep::GetTrackingPanel()
 vtkAcuvaneTrackingLogPanel* vtkAcuvaneInsertStep::GetTrackingLogPanel()
 {
   return this->TrackingLogPanel;
+}
+
+vtkAcuvaneTrackingQAPanel* vtkAcuvaneInsertStep::GetTrackingQAPanel()
+{
+  return this->TrackingQAPanel;
 }
 
 vtkKWLabel* vtkAcuvaneInsertStep::GetConfigStatusLabel()
@@ -261,6 +282,7 @@ void vtkAcuvaneInsertStep::AddGUIObservers()
   {
     this->OffsetEntry(axis)->AddObserver(vtkKWEntry::EntryValueChangedEvent, command);
   }
+  this->TrackingQAPanel->GetQAButton()->AddObserver(vtkKWPushButton::InvokedEvent, command);
   this->TrackingPanel->AddGUIObservers(command);
 }
 
@@ -283,6 +305,7 @@ void vtkAcuvaneInsertStep::RemoveGUIObservers()
   {
     this->OffsetEntry(axis)->RemoveObserver(command);
   }
+  this->TrackingQAPanel->GetQAButton()->RemoveObserver(command);
   this->TrackingPanel->RemoveGUIObservers(command);
 }
 
@@ -330,6 +353,11 @@ void vtkAcuvaneInsertStep::ProcessGUIEvents(vtkObject* caller, unsigned long eve
   else if (caller == startLogging && event == vtkKWCheckButton::SelectedStateChangedEvent)
   {
     this->LogFileCheckButtonCallback(startLogging->GetSelectedState() != 0);
+  }
+  else if (caller == this->TrackingQAPanel->GetQAButton() &&
+    event == vtkKWPushButton::InvokedEvent)
+  {
+    this->RunTrackingQA(vtkAcuvaneTrackingQAPanel::DefaultSeconds);
   }
   else
   {
@@ -467,6 +495,54 @@ void vtkAcuvaneInsertStep::LogFileCheckButtonCallback(bool state)
     this->TrackingLogPanel->StartLogging(this->TrackingPanel->IsConnected(),
       this->ConfigFileName, node->GetPlanEntryPoint(), node->GetPlanTargetPoint());
   }
+}
+
+int vtkAcuvaneInsertStep::RunTrackingQA(double seconds)
+{
+  if (!this->ConfigFrame || !this->GetGUI())
+  {
+    return 0;
+  }
+  vtkAcuvaneTrackingPanel* tracking = this->TrackingPanel;
+  vtkAcuvaneTrackerClient* client = tracking->GetTrackerClient();
+  const std::string where = "tracker: " + client->GetHost() + ":" +
+    std::to_string(client->GetPort()) + "\nneedle tool: " +
+    tracking->GetNeedleToolEntry()->GetWidget()->GetValue() + "\nreference body: " +
+    tracking->GetReferenceToolEntry()->GetWidget()->GetValue() + "\n";
+  return this->TrackingQAPanel->Start(
+           seconds, tracking->IsConnected(), where, this->TrackingLogPanel->GetLogFileName())
+    ? 1
+    : 0;
+}
+
+int vtkAcuvaneInsertStep::IsTrackingQARunning()
+{
+  return this->TrackingQAPanel->IsRunning() ? 1 : 0;
+}
+
+const char* vtkAcuvaneInsertStep::GetTrackingQAResult()
+{
+  vtkAcuvaneTrackingQA::Result result;
+  this->TrackingQAResult.clear();
+  if (!this->TrackingQAPanel->GetResult(result))
+  {
+    return this->TrackingQAResult.c_str();
+  }
+  char text[1024];
+  std::snprintf(text, sizeof(text),
+    "result %s rate %.4f missing %zu sdR %.4f sdA %.4f sdS %.4f rms %.4f drift %.4f delays %zu "
+    "delayMedian %.2f delay95 %.2f first %.6f last %.6f record ",
+    result.Pass ? "Pass" : "Attention", result.Rate, result.Missing, result.SD[0], result.SD[1],
+    result.SD[2], result.RMS, result.Drift, result.Delays,
+    result.Delays ? result.DelayMedian : -1.0, result.Delays ? result.Delay95 : -1.0,
+    result.FirstStamp, result.LastStamp);
+  // The file name as one list element, whatever it holds.
+  Tcl_Obj* name = Tcl_NewStringObj(this->TrackingQAPanel->GetRecordFile().c_str(), -1);
+  Tcl_Obj* list = Tcl_NewListObj(1, &name);
+  Tcl_IncrRefCount(list);
+  this->TrackingQAResult = std::string(text) + Tcl_GetString(list);
+  Tcl_DecrRefCount(list);
+  return this->TrackingQAResult.c_str();
 }
 
 void vtkAcuvaneInsertStep::CollectRevisions(ostream& os)

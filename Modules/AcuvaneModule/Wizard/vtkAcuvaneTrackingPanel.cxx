@@ -7,6 +7,7 @@
 #include "vtkAcuvaneStep.h"
 #include "vtkAcuvaneTrackerClient.h"
 #include "vtkAcuvaneTrackingLogPanel.h"
+#include "vtkAcuvaneTrackingQAPanel.h"
 #include "vtkKWApplication.h"
 #include "vtkKWCheckButton.h"
 #include "vtkKWCheckButtonWithLabel.h"
@@ -22,6 +23,7 @@
 #include <vtkCommand.h>
 #include <vtkMatrix4x4.h>
 #include <vtkObjectFactory.h>
+#include <vtkRenderWindow.h>
 
 #include <algorithm>
 #include <cmath>
@@ -314,6 +316,10 @@ void vtkAcuvaneTrackingPanel::Stop()
   {
     this->LogPanel->StopLogging();
   }
+  if (this->QAPanel)
+  {
+    this->QAPanel->Tick(false, nullptr);
+  }
   this->CancelTick();
   this->TrackerClient->Disconnect();
 }
@@ -351,6 +357,10 @@ void vtkAcuvaneTrackingPanel::Connect(bool connect)
   if (this->LogPanel)
   {
     this->LogPanel->StopLogging();
+  }
+  if (this->QAPanel)
+  {
+    this->QAPanel->Tick(false, nullptr);
   }
   this->CancelTick();
   this->ReportDrops();
@@ -471,6 +481,10 @@ void vtkAcuvaneTrackingPanel::Tick()
     this->LogPanel->UpdateLoggingButton(this->IsConnected());
     this->LogPanel->FlushIfDue();
   }
+  if (this->QAPanel)
+  {
+    this->QAPanel->Tick(this->IsConnected(), this->GUI->GetSecondaryMonitor()->GetRenderWindow());
+  }
   this->ScheduleTick();
 }
 
@@ -499,6 +513,7 @@ double vtkAcuvaneTrackingPanel::TakeLatestPose()
     &node->GetPhantomToImageRASMatrix()->Element[0][0]);
   double tip[3], tool[3];
   bool taken = false;
+  double stamp = 0.0;
   for (const vtkAcuvaneTrackerClient::PosePair& pair : pairs)
   {
     this->LastNeedleSequence = pair.Tool.Sequence;
@@ -508,7 +523,12 @@ double vtkAcuvaneTrackingPanel::TakeLatestPose()
       continue;
     }
     taken = true;
+    stamp = pair.Tool.Pose.TimeStamp;
     ++this->PosesTaken;
+    if (this->QAPanel)
+    {
+      this->QAPanel->TakePose(pair.Tool.Pose.TimeStamp, tip);
+    }
     if (this->LogPanel)
     {
       vtkAcuvaneTrackingRecord record;
@@ -529,7 +549,16 @@ double vtkAcuvaneTrackingPanel::TakeLatestPose()
   // while calibrating or planning, it would be a second needle where none is.
   if (node->GetCurrentStep() == vtkSCNXAcuvaneModuleNode::WORKPHASE_INSERTION)
   {
+    vtkRenderWindow* overlay = this->GUI->GetSecondaryMonitor()->GetRenderWindow();
+    if (this->QAPanel)
+    {
+      this->QAPanel->PoseShown(stamp, overlay);
+    }
     this->ShowNeedle(node, tool, tip);
+    if (this->QAPanel)
+    {
+      this->QAPanel->CheckFrames(overlay);
+    }
   }
   else
   {

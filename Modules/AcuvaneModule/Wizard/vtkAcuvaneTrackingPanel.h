@@ -27,8 +27,9 @@
 /// Contracts:
 /// - Disconnecting and SetGUI(nullptr) stop the timer, the network thread and logging, and take
 ///   the tip off the entries, the overlay and the "Red" view; destruction stops the first two.
-/// - The module panel (SetGUI) and the log panel (SetLogPanel) are referenced, not owned: the
-///   step holds both; the timer calls the object given to SetTimerTarget (the step).
+/// - The module panel (SetGUI), the log panel (SetLogPanel) and the QA panel (SetQAPanel) are
+///   referenced, not owned: the step holds them; the timer calls the object given to
+///   SetTimerTarget (the step).
 #ifndef vtkAcuvaneTrackingPanel_h
 #define vtkAcuvaneTrackingPanel_h
 
@@ -44,6 +45,7 @@ class vtkAcuvaneModuleGUI;
 class vtkAcuvaneSliceViewNeedle;
 class vtkAcuvaneTrackerClient;
 class vtkAcuvaneTrackingLogPanel;
+class vtkAcuvaneTrackingQAPanel;
 class vtkCommand;
 class vtkKWCheckButtonWithLabel;
 class vtkKWEntrySet;
@@ -74,6 +76,8 @@ public:
   void SetGUI(vtkAcuvaneModuleGUI* gui);
   /// The log that every pose taken is written to.
   void SetLogPanel(vtkAcuvaneTrackingLogPanel* log) { this->LogPanel = log; }
+  /// The quality check that every pose taken, and every pose shown, is given to.
+  void SetQAPanel(vtkAcuvaneTrackingQAPanel* qa) { this->QAPanel = qa; }
   /// The object and script method the timer calls; the method calls Tick.
   void SetTimerTarget(vtkObject* object, const char* method);
 
@@ -162,6 +166,7 @@ private:
 
   vtkAcuvaneModuleGUI* GUI = nullptr;
   vtkAcuvaneTrackingLogPanel* LogPanel = nullptr;
+  vtkAcuvaneTrackingQAPanel* QAPanel = nullptr;
   vtkObject* TimerTarget = nullptr;
   std::string TimerMethod;
 };

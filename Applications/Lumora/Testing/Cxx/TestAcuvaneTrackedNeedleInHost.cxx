@@ -18,6 +18,8 @@
 #include "vtkAcuvaneTrackingLog.h"
 #include "vtkAcuvaneTrackingLogPanel.h"
 #include "vtkAcuvaneTrackingPanel.h"
+#include "vtkAcuvaneTrackingQAPanel.h"
+#include "vtkKWPushButton.h"
 #include "vtkKWCheckButton.h"
 #include "vtkKWCheckButtonWithLabel.h"
 #include "vtkKWEntry.h"
@@ -49,6 +51,7 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <iostream>
 #include <functional>
 #include <sstream>
 #include <cstdlib>
@@ -704,6 +707,137 @@ TEST_F(AcuvaneTrackedNeedleTest, ALoggedInsertionReplaysWithItsPosesAndTiming)
     }
   }
   EXPECT_EQ(differing, 0) << "pixels";
+}
+
+namespace
+{
+double Figure(const std::string& result, const std::string& key)
+{
+  std::istringstream in(result);
+  for (std::string word; in >> word;)
+  {
+    std::string value;
+    in >> value;
+    if (word == key)
+    {
+      return std::atof(value.c_str());
+    }
+  }
+  ADD_FAILURE() << "no " << key << " in " << result;
+  return 0.0;
+}
+}
+
+// Ten seconds of a needle held still with 0.2 mm of noise at 30 Hz, then with a tenth of the
+// frames dropped and 100 ms of delay: the figures the simulator was told.
+TEST_F(AcuvaneTrackedNeedleTest, TrackingQAMeasuresWhatTheTrackerDoes)
+{
+  vtkAcuvaneTrackingQAPanel* qa = this->Step->GetTrackingQAPanel();
+  const std::string log = this->TempDir.Path + "/qa log.dat";
+  this->Lumora({ "widget", this->Logging->GetLogFileButton()->GetWidgetName(), "file", log });
+  auto run = [&](bool byButton) {
+    this->Connect(this->Simulator.GetAddress());
+    EXPECT_TRUE(this->WaitForPoses(3)) << this->TrackerStatus();
+    EXPECT_EQ(qa->GetQAButton()->GetEnabled(), 1);
+    if (byButton)
+    {
+      this->Lumora({ "widget", qa->GetQAButton()->GetWidgetName(), "press" });
+    }
+    else
+    {
+      EXPECT_EQ(this->Step->RunTrackingQA(10.0), 1);
+    }
+    EXPECT_EQ(this->Step->IsTrackingQARunning(), 1);
+    EXPECT_EQ(qa->GetQAButton()->GetEnabled(), 0) << "while it runs";
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (this->Step->IsTrackingQARunning() && std::chrono::steady_clock::now() < end)
+    {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      this->App()->Script("update");
+    }
+    EXPECT_EQ(this->Step->IsTrackingQARunning(), 0) << "done within 15 s";
+    this->Lumora({ "widget", this->ConnectBox(), "check", "0" });
+    return std::string(this->Step->GetTrackingQAResult());
+  };
+
+  this->StartSimulator({ "--hold", "0.5", "--rate", "30", "--noise", "0.2", "--seed", "1" });
+  const std::string still = run(true);
+  SCOPED_TRACE(still);
+  std::cout << "held still: " << still << "\n";
+  EXPECT_NEAR(Figure(still, "rate"), 30.0, 0.5);
+  EXPECT_EQ(Figure(still, "missing"), 0.0);
+  for (const char* axis : { "sdR", "sdA", "sdS" })
+  {
+    // Each axis's SD of 300 draws has a standard error of 0.008 mm: three and a half of them.
+    EXPECT_NEAR(Figure(still, axis), 0.2, 0.03) << axis;
+  }
+  // The three axes pooled, 900 draws: 0.20 +- 0.02 is four standard errors.
+  EXPECT_NEAR(Figure(still, "rms") / std::sqrt(3.0), 0.2, 0.02);
+  // A line fitted to 10 s of 0.2 mm noise finds a slope of 0.24 mm/min (one standard error)
+  // on each axis by chance; 1 mm/min is beyond what chance gives.
+  EXPECT_LT(std::abs(Figure(still, "drift")), 1.0);
+  EXPECT_GT(Figure(still, "delays"), 200.0) << "most poses shown on a frame of their own";
+  const double undelayed = Figure(still, "delayMedian");
+  EXPECT_GT(undelayed, 0.0);
+  EXPECT_LT(undelayed, 100.0);
+  ASSERT_FALSE(qa->GetRecordFile().empty());
+  EXPECT_EQ(qa->GetRecordFile().rfind(this->TempDir.Path + "/qa log-qa-", 0), 0u)
+    << "beside the log: " << qa->GetRecordFile();
+  const std::string record = AcuvaneReadFile(qa->GetRecordFile());
+  EXPECT_EQ(record.rfind("# tracking QA version 1\ndate: ", 0), 0u) << record;
+  EXPECT_NE(record.find("\ntracker: " + this->Simulator.GetAddress() +
+              "\nneedle tool: NeedleToTracker\nreference body: ReferenceToTracker\n"),
+    std::string::npos)
+    << record;
+  EXPECT_NE(std::string(qa->GetQAResultLabel()->GetText()).find("Tracking QA "),
+    std::string::npos);
+
+  this->StartSimulator({ "--hold", "0.5", "--rate", "30", "--noise", "0.2", "--seed", "1",
+    "--drop", "0.1", "--delay", "100" });
+  const std::string dropped = run(false);
+  SCOPED_TRACE(dropped);
+  std::cout << "dropped and delayed: " << dropped << "\n";
+  // The frames the simulator left out between the first and the last frame the check took.
+  const double first = Figure(dropped, "first"), last = Figure(dropped, "last");
+  std::istringstream said(this->Simulator.ReadOutput(0.5));
+  int missing = 0, printed = 0;
+  for (std::string line; std::getline(said, line);)
+  {
+    const std::string::size_type stamp = line.find("time stamp ");
+    if (line.rfind("dropped frame ", 0) == 0 && stamp != std::string::npos)
+    {
+      ++printed;
+      const double t = std::atof(line.c_str() + stamp + 11);
+      missing += t > first && t < last;
+    }
+  }
+  EXPECT_GT(printed, 10) << "a tenth of 300 frames and more";
+  EXPECT_EQ(Figure(dropped, "missing"), missing);
+  EXPECT_NEAR(Figure(dropped, "delayMedian") - undelayed, 100.0, 10.0) << "ms";
+}
+
+TEST_F(AcuvaneTrackedNeedleTest, TrackingQAWantsAConnectedTracker)
+{
+  vtkAcuvaneTrackingQAPanel* qa = this->Step->GetTrackingQAPanel();
+  EXPECT_EQ(qa->GetQAButton()->GetEnabled(), 0);
+  AcuvaneOperatorMessages messages;
+  EXPECT_EQ(this->Step->RunTrackingQA(10.0), 0);
+  EXPECT_EQ(this->Step->IsTrackingQARunning(), 0);
+  EXPECT_EQ(std::string(this->Panel->GetWizardWidget()->GetMessageText()),
+    "Tracking QA needs a connected tracker");
+  EXPECT_EQ(std::string(this->Step->GetTrackingQAResult()), "");
+
+  // A check the connection ends stops, and says so.
+  this->StartSimulator({ "--hold", "0.5", "--rate", "30" });
+  this->Connect(this->Simulator.GetAddress());
+  ASSERT_TRUE(this->WaitForPoses(3)) << this->TrackerStatus();
+  EXPECT_EQ(this->Step->RunTrackingQA(10.0), 1);
+  EXPECT_EQ(this->Step->RunTrackingQA(10.0), 0) << "one at a time";
+  this->Lumora({ "widget", this->ConnectBox(), "check", "0" });
+  EXPECT_EQ(this->Step->IsTrackingQARunning(), 0);
+  EXPECT_EQ(std::string(qa->GetQAResultLabel()->GetText()),
+    "Tracking QA stopped: the tracker is not connected");
+  EXPECT_EQ(std::string(this->Step->GetTrackingQAResult()), "") << "no figures of a stopped check";
 }
 
 TEST_F(AcuvaneTrackedNeedleTest, DamagedMessagesAreDroppedCountedAndTheNeedleFollowed)
