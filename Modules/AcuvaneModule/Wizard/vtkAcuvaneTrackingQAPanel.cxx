@@ -2,6 +2,7 @@
 
 #include "vtkAcuvaneStep.h"
 #include "vtkAtomicFileWriter.h"
+#include "vtkFilePath.h"
 #include "vtkKWApplication.h"
 #include "vtkKWLabel.h"
 #include "vtkKWPushButton.h"
@@ -273,15 +274,17 @@ void vtkAcuvaneTrackingQAPanel::Finish()
     if (vtkAtomicFileWriter::SaveBytes(file, record.data(), record.size(), failure))
     {
       this->RecordFile = file;
-      text += "; record " + file;
     }
     else
     {
       this->Report("Tracking QA: the record could not be written: " + failure);
     }
   }
-  this->SetResultText(text);
-  vtkLumoraApplication::GetInstance()->InformationMessage(text.c_str());
+  // The page names the record, beside the log; the messages tell where it is.
+  this->SetResultText(
+    this->RecordFile.empty() ? text : text + "; record " + vtkFilePath::Name(this->RecordFile));
+  const std::string told = this->RecordFile.empty() ? text : text + "; record " + this->RecordFile;
+  vtkLumoraApplication::GetInstance()->InformationMessage(told.c_str());
 }
 
 bool vtkAcuvaneTrackingQAPanel::GetResult(vtkAcuvaneTrackingQA::Result& result) const
