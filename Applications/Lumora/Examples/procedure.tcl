@@ -282,13 +282,14 @@ try {
     catch {close $sim}
 }
 # The log: a version line and a header naming the columns, then for each pose taken the seconds,
-# the tip's R, A, S, the time stamp and the needle's and the reference's poses (12 numbers each).
+# the tip's R, A, S, the time stamp, the needle's and the reference's poses (12 numbers each)
+# and the breath-hold gate's displacement and state.
 set fd [open $log]
 set lines [split [string trim [read $fd]] \n]
 close $fd
 check {[llength $lines] > 20} "the tracking log holds a line per pose ([llength $lines] lines)"
 set last [lindex $lines end]
-check {[llength $last] == 29 && [distance [lrange $last 1 3] $tipExpected] < 1.5} \
+check {[llength $last] == 31 && [distance [lrange $last 1 3] $tipExpected] < 1.5} \
     "the log's last pose is the tip ($last)"
 check {[dict get $insert green] > 150} "depth marks with their labels"
 check {[dict get $insert yellowTop] > 100} "the table position along the top"

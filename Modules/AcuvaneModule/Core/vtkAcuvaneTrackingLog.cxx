@@ -15,10 +15,11 @@ namespace
 {
 const char* const VersionLine = "# tracking log version ";
 const char* const ColumnsLine = "# seconds ";
-// Tip, time stamp, then the twelve numbers of each pose: the bottom row is 0 0 0 1.
+// Tip, time stamp, then the twelve numbers of each pose (the bottom row is 0 0 0 1), then the
+// gate's displacement and state.
 constexpr std::size_t PoseColumns = 12, NeedleColumn = 5,
                       ReferenceColumn = NeedleColumn + PoseColumns,
-                      AllColumns = ReferenceColumn + PoseColumns;
+                      GateColumn = ReferenceColumn + PoseColumns, AllColumns = GateColumn + 2;
 
 std::string Point(const double p[3])
 {
@@ -76,6 +77,8 @@ const std::vector<std::string>& vtkAcuvaneTrackingLog::GetColumnNames()
         }
       }
     }
+    made.push_back("gate(mm)");
+    made.push_back("in-gate");
     return made;
   }();
   return names;
@@ -146,6 +149,9 @@ bool vtkAcuvaneTrackingLog::Write(const vtkAcuvaneTrackingRecord& record)
   std::string line = tip;
   AppendPose(line, record.Needle, true);
   AppendPose(line, record.Reference, record.Referenced);
+  char gate[64];
+  std::snprintf(gate, sizeof(gate), " %.3f %d", record.GateDisplacement, record.InGate ? 1 : 0);
+  line += record.Gated ? gate : " nan nan";
   this->Pending += line + "\n";
   return this->FlushIfDue();
 }
@@ -243,7 +249,7 @@ std::string ReadPose(const std::vector<std::string>& words, vtkAcuvaneTrackingRe
       std::to_string(words.size());
   }
   double values[AllColumns];
-  int missingReference = 0;
+  int missingReference = 0, missingGate = 0;
   for (std::size_t i = 0; i < AllColumns; ++i)
   {
     if (!ReadValue(words[i], values[i]))
@@ -256,12 +262,17 @@ std::string ReadPose(const std::vector<std::string>& words, vtkAcuvaneTrackingRe
       {
         return "\"" + words[i] + "\" is not a finite number";
       }
-      ++missingReference;
+      ++(i < GateColumn ? missingReference : missingGate);
     }
   }
   if (missingReference != 0 && missingReference != static_cast<int>(PoseColumns))
   {
     return "the reference pose is partly missing";
+  }
+  const double state = values[GateColumn + 1];
+  if (missingGate == 1 || (missingGate == 0 && state != 0.0 && state != 1.0))
+  {
+    return "the gate's columns are not a displacement and 0 or 1";
   }
   record.Seconds = values[0];
   std::copy(values + 1, values + 4, record.Tip);
@@ -271,9 +282,12 @@ std::string ReadPose(const std::vector<std::string>& words, vtkAcuvaneTrackingRe
   record.Referenced = missingReference == 0;
   if (record.Referenced)
   {
-    std::copy(values + ReferenceColumn, values + AllColumns, record.Reference);
+    std::copy(values + ReferenceColumn, values + GateColumn, record.Reference);
     ResetBottomRow(record.Reference);
   }
+  record.Gated = missingGate == 0;
+  record.GateDisplacement = record.Gated ? values[GateColumn] : 0.0;
+  record.InGate = record.Gated && state == 1.0;
   return std::string();
 }
 }

@@ -5,7 +5,8 @@
 /// precision) and the tip in image RAS millimetres, as the first, tip-only logs had them, then
 /// the message's time stamp (seconds, 0 when the tracker sent none) and the needle's and the
 /// reference's poses in the tracker (NeedleToTracker, ReferenceToTracker: the top three rows,
-/// row by row, "nan" for a reference not streamed). The insert step's log panel starts it with
+/// row by row, "nan" for a reference not streamed), and the breath-hold gate's displacement (mm)
+/// and state (1 in, 0 out; "nan nan" without a gate). The insert step's log panel starts it with
 /// "Start logging" and stops it when logging is switched off or tracking ends.
 ///
 /// Contracts:
@@ -36,6 +37,9 @@ struct vtkAcuvaneTrackingRecord
   double Needle[16] = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 }; // NeedleToTracker
   bool Referenced = false;
   double Reference[16] = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 }; // ReferenceToTracker
+  bool Gated = false;          // a gate was set and the reference streamed
+  double GateDisplacement = 0.0; // mm
+  bool InGate = false;
   int Session = 0; // 0 for the file's first session, counting up
 };
 

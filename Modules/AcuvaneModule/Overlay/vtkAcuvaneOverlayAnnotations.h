@@ -1,6 +1,7 @@
 /// vtkAcuvaneOverlayAnnotations holds the texts of the overlay display that do not belong to the
 /// plan: the patient's "L" and "R", placed beside the patient's sides as the image shows them,
-/// the list of calibration keys, and the table position shown while inserting. vtkAcuvaneSecondaryMonitor
+/// the list of calibration keys, the table position shown while inserting, and the breath-hold
+/// gate's state ("Gate IN 0.8 mm", "Gate OUT 6.3 mm"). vtkAcuvaneSecondaryMonitor
 /// owns one and calls it on set-up and on every refresh.
 ///
 /// Positions are display pixels of the overlay window (origin bottom-left), W x H = the screen
@@ -54,10 +55,18 @@ public:
 
   void ShowCalibrationControls(bool show);
 
+  /// Shows `text` (empty hides it), green while `in` the gate, orange out of it, in the bottom
+  /// corner farther from the planned path from `entryPixel` to `targetPixel` (overlay pixels):
+  /// the depth labels lie along the path, the orientation labels in the top corners and the
+  /// middle of the edges. Mirrored with the flips.
+  void UpdateBreathHoldGate(const char* text, bool in, const double entryPixel[2],
+    const double targetPixel[2], bool horizontalFlip, bool verticalFlip, const int screen[2]);
+
   vtkTextActorFlippable* GetLeftLabelText();
   vtkTextActorFlippable* GetRightLabelText();
   vtkTextActorFlippable* GetCalibrationControlsText();
   vtkTextActorFlippable* GetTablePositionText();
+  vtkTextActorFlippable* GetBreathHoldGateText();
 
 protected:
   vtkAcuvaneOverlayAnnotations();
@@ -73,6 +82,7 @@ private:
 
   vtkSmartPointer<vtkTextActorFlippable> CalibrationControlsText;
   vtkSmartPointer<vtkTextActorFlippable> TablePositionText;
+  vtkSmartPointer<vtkTextActorFlippable> BreathHoldGateText;
   vtkSmartPointer<vtkTextActorFlippable> LeftLabelText;
   vtkSmartPointer<vtkTextActorFlippable> RightLabelText;
   double LabelCornerPositions[NumberOfLabelPlaces][2] = {};

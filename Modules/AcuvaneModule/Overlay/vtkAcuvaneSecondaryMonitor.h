@@ -161,6 +161,10 @@ public:
   /// and the tip keep the visibility SetRealTimeNeedleLineActorVisibility gave them. Does
   /// nothing before SetupImageData.
   void ShowRealTimeNeedle(const double toolRAS[3], const double tipRAS[3], const char* text);
+  /// The breath-hold gate's state (vtkAcuvaneOverlayAnnotations::UpdateBreathHoldGate), clear of
+  /// the plan's path; drawn by the next render (ShowRealTimeNeedle's), so that a pose costs one
+  /// frame. An empty text hides it, and renders when it was shown.
+  void ShowBreathHoldGate(const char* text, bool in);
   void ShowCalibrationControls(bool show);
   void ShowNeedleGuide(bool show);
   void ShowDepthPerceptionLines(bool show);

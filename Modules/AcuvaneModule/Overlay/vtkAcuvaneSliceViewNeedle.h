@@ -1,6 +1,7 @@
 /// vtkAcuvaneSliceViewNeedle draws the tracked needle in a slice view (the insert step uses the
 /// "Red" view): the needle line from the tool origin to the tip and a red circle on the tip,
-/// projected onto the view's plane, the way the view draws fiducials.
+/// projected onto the view's plane, the way the view draws fiducials; and the breath-hold gate's
+/// state in the view's bottom-right corner (SetGateText), shown with the needle.
 ///
 /// Frames: points are RAS (mm); a point's view pixel is RAS-to-XY, the inverse of the slice
 /// node's XYToRAS (which carries the slice offset); the marks are placed at those pixels through
@@ -17,6 +18,7 @@ class vtkActor;
 class vtkGlyphSource2D;
 class vtkLineSource;
 class vtkLumoraSliceGUI;
+class vtkTextActor;
 
 class vtkAcuvaneSliceViewNeedle : public vtkObject
 {
@@ -30,11 +32,15 @@ public:
   void Show(vtkLumoraSliceGUI* view, const double toolRAS[3], const double tipRAS[3]);
   /// Takes the needle out of its view.
   void Remove();
+  /// The gate's text for the next Show, green while `in`, orange out; empty (the default) shows
+  /// none.
+  void SetGateText(const char* text, bool in);
   /// Line and tip shown or hidden ("Display needle line:"); default shown.
   void SetVisibility(bool visible);
 
   vtkActor* GetLineActor();
   vtkActor* GetTipActor();
+  vtkTextActor* GetGateTextActor();
   /// The tip's view pixel of the last Show.
   const double* GetTipPixel() const { return this->TipPixel; }
 
@@ -51,6 +57,7 @@ private:
   vtkSmartPointer<vtkGlyphSource2D> TipSource;
   vtkSmartPointer<vtkActor> LineActor;
   vtkSmartPointer<vtkActor> TipActor;
+  vtkSmartPointer<vtkTextActor> GateText;
   double TipPixel[2] = { 0.0, 0.0 };
 };
 

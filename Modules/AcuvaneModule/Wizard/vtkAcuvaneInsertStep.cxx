@@ -91,7 +91,9 @@ vtkAcuvaneInsertStep::vtkAcuvaneInsertStep()
     "tracker:\". The tip shows in \"Needle tip position:\", on the overlay and in the Red view; "
     "\"Display needle line:\" shows or hides the needle, \"Tool tip offset:\" sets "
     "the tip's place on the tool (mm). \"Log file\" chooses a file (.dat) and \"Start logging\" "
-    "records the tip in it. \"Tracking QA\" records the needle held still for 10 s and reports "
+    "records the tip in it. \"Set gate\" takes the reference body's pose at the breath-hold of "
+    "the planning scan; while inserting the overlay and the Red view tell whether the patient is "
+    "IN or OUT of it. \"Tracking QA\" records the needle held still for 10 s and reports "
     "the update rate, missing frames, jitter, drift and the delay to the overlay, Pass or "
     "Attention, written beside the log file.");
   this->WizardGUICallbackCommand->SetCallback(&vtkAcuvaneStep::WizardGUICallback);
@@ -164,6 +166,7 @@ void vtkAcuvaneInsertStep::BuildPage(vtkKWFrame* clientArea)
   this->NeedleLineCheckButton->GetWidget()->SetSelectedState(1);
   this->TrackingPanel->CreateConnectionEntries(this->TrackerFrame->GetFrame());
   this->TrackingQAPanel->Create(this->TrackerFrame->GetFrame());
+  this->TrackingPanel->CreateGateButton(this->TrackerFrame->GetFrame());
 
   this->NeedleFrame = frame("Needle tool info");
   this->TipRow = CreateWidgetIn<vtkKWFrame>(this->NeedleFrame->GetFrame());
@@ -202,6 +205,7 @@ void vtkAcuvaneInsertStep::PlacePage()
     { tracking->GetTrackerStatusLabel(), FramePlacement },
     { this->TrackingQAPanel->GetQAButton(), "-side top -anchor nw -padx 2 -pady 2" },
     { this->TrackingQAPanel->GetQAResultLabel(), FramePlacement },
+    { tracking->GetSetGateButton(), "-side top -anchor nw -padx 2 -pady 2" },
     { this->NeedleFrame, FramePlacement },
     { this->TipRow, FramePlacement },
     { this->TipCaption, "-side left -anchor nw -padx 2 -pady 2" },
@@ -513,6 +517,11 @@ int vtkAcuvaneInsertStep::RunTrackingQA(double seconds)
            seconds, tracking->IsConnected(), where, this->TrackingLogPanel->GetLogFileName())
     ? 1
     : 0;
+}
+
+int vtkAcuvaneInsertStep::SetBreathHoldGate()
+{
+  return this->ConfigFrame && this->GetGUI() && this->TrackingPanel->SetGate() ? 1 : 0;
 }
 
 int vtkAcuvaneInsertStep::IsTrackingQARunning()

@@ -78,6 +78,8 @@ public:
   /// without a connected tracker or while one runs.
   int RunTrackingQA(double seconds);
   int IsTrackingQARunning();
+  /// "Set gate": the reference body's latest pose becomes the breath-hold gate; 0 without one.
+  int SetBreathHoldGate();
   /// The last check's figures as a script dictionary: result (Pass or Attention), rate (Hz),
   /// missing, sdR, sdA, sdS, rms (mm), drift (mm/min), delays, delayMedian, delay95 (ms; -1
   /// when not measured), first and last (time stamps), record (the file, or empty); empty

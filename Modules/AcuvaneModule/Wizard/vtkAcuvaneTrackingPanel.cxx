@@ -15,6 +15,7 @@
 #include "vtkKWEntrySet.h"
 #include "vtkKWEntryWithLabel.h"
 #include "vtkKWLabel.h"
+#include "vtkKWPushButton.h"
 #include "vtkKWTkUtilities.h"
 #include "vtkLumoraApplication.h"
 #include "vtkLumoraApplicationGUI.h"
@@ -36,6 +37,7 @@ vtkObjectFactoryNewMacro(vtkAcuvaneTrackingPanel);
 namespace
 {
 const char* const NotConnectedText = "Not connected";
+const char* const GateThresholdKey = "BreathHoldGateThreshold";
 
 // Registry keys of the tracker entries, and what they hold before the operator changes them.
 const struct
@@ -141,6 +143,75 @@ void vtkAcuvaneTrackingPanel::CreateConnectionEntries(vtkKWWidget* parent)
   this->TrackerStatusLabel->SetText(NotConnectedText);
 }
 
+void vtkAcuvaneTrackingPanel::CreateGateButton(vtkKWWidget* parent)
+{
+  if (!this->SetGateButton)
+  {
+    this->SetGateButton = vtkAcuvaneStep::CreateWidgetIn<vtkKWPushButton>(parent);
+    this->SetGateButton->SetText("Set gate");
+  }
+}
+
+vtkKWPushButton* vtkAcuvaneTrackingPanel::GetSetGateButton()
+{
+  return this->SetGateButton;
+}
+
+bool vtkAcuvaneTrackingPanel::SetGate()
+{
+  vtkAcuvaneTrackerClient::ToolPose reference;
+  const std::string name = Trimmed(this->ReferenceToolEntry->GetWidget()->GetValue());
+  if (name.empty() || !this->IsConnected() || !this->TrackerClient->GetLatestPose(name, reference))
+  {
+    vtkLumoraApplication::GetInstance()->ErrorMessage(
+      "Set gate: no pose of the reference body to take");
+    return false;
+  }
+  vtkKWApplication* app = this->GetApplication();
+  double threshold = vtkAcuvaneBreathHoldGate::DefaultThreshold;
+  if (app && app->HasRegistryValue(GateThresholdKey))
+  {
+    const std::string text = app->GetRegistryValue(GateThresholdKey);
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() && *end == '\0' && std::isfinite(value) && value > 0)
+    {
+      threshold = value;
+    }
+  }
+  this->Gate.SetThreshold(threshold);
+  this->Gate.Set(reference.Pose.Matrix);
+  this->Gate.Reset();
+  this->GateStamp = 0.0;
+  vtkLumoraApplication::GetInstance()->InformationMessage("Breath-hold gate set");
+  return true;
+}
+
+void vtkAcuvaneTrackingPanel::MeasureGate(const vtkAcuvaneTrackerClient::PosePair& pair,
+  bool inserting, vtkAcuvaneTrackingRecord& record)
+{
+  double displacement = 0.0;
+  if (!pair.Referenced || !this->Gate.Measure(pair.Reference.Pose.Matrix, displacement))
+  {
+    return;
+  }
+  record.Gated = true;
+  record.GateDisplacement = displacement;
+  record.InGate = this->Gate.IsIn(displacement);
+  const double stamp = pair.Tool.Pose.TimeStamp;
+  // Time counts between poses close together while inserting; a pause in the stream, or time
+  // in another workphase, does not.
+  const double interval = stamp - this->GateStamp;
+  if (inserting && this->GateStamp > 0.0 && interval > 0.0 && interval < NeedleSeenSeconds)
+  {
+    this->Gate.Accumulate(interval, this->GateDisplacement, displacement);
+    vtkSCNXAcuvaneModuleNode* node = this->GUI->GetSCNXNode();
+    node->SetBreathHoldInGateFraction(this->Gate.GetInGateFraction());
+  }
+  this->GateStamp = inserting ? stamp : 0.0;
+  this->GateDisplacement = displacement;
+}
+
 void vtkAcuvaneTrackingPanel::CreateTipEntries(vtkKWWidget* parent)
 {
   if (!this->TipPositionEntries)
@@ -213,6 +284,10 @@ void vtkAcuvaneTrackingPanel::AddGUIObservers(vtkCommand* command)
   }
   this->ConnectCheckButton->GetWidget()->AddObserver(
     vtkKWCheckButton::SelectedStateChangedEvent, command);
+  if (this->SetGateButton)
+  {
+    this->SetGateButton->AddObserver(vtkKWPushButton::InvokedEvent, command);
+  }
   for (vtkKWEntryWithLabel* entry : { this->TrackerAddressEntry.GetPointer(),
          this->NeedleToolEntry.GetPointer(), this->ReferenceToolEntry.GetPointer() })
   {
@@ -227,6 +302,10 @@ void vtkAcuvaneTrackingPanel::RemoveGUIObservers(vtkCommand* command)
     return;
   }
   this->ConnectCheckButton->GetWidget()->RemoveObserver(command);
+  if (this->SetGateButton)
+  {
+    this->SetGateButton->RemoveObserver(command);
+  }
   for (vtkKWEntryWithLabel* entry : { this->TrackerAddressEntry.GetPointer(),
          this->NeedleToolEntry.GetPointer(), this->ReferenceToolEntry.GetPointer() })
   {
@@ -244,6 +323,10 @@ bool vtkAcuvaneTrackingPanel::ProcessGUIEvents(vtkObject* caller, unsigned long 
   if (caller == connect && event == vtkKWCheckButton::SelectedStateChangedEvent)
   {
     this->Connect(connect->GetSelectedState() != 0);
+  }
+  else if (caller == this->SetGateButton && event == vtkKWPushButton::InvokedEvent)
+  {
+    this->SetGate();
   }
   else if (caller == this->TrackerAddressEntry->GetWidget())
   {
@@ -343,8 +426,10 @@ void vtkAcuvaneTrackingPanel::RemoveTip()
   }
   if (this->GUI)
   {
+    this->GUI->GetSecondaryMonitor()->ShowBreathHoldGate("", false);
     this->GUI->GetSecondaryMonitor()->RemoveOverlayRealTimeNeedleTip();
   }
+  this->RedViewNeedle->SetGateText("", false);
   this->RedViewNeedle->Remove();
 }
 
@@ -514,6 +599,9 @@ double vtkAcuvaneTrackingPanel::TakeLatestPose()
   double tip[3], tool[3];
   bool taken = false;
   double stamp = 0.0;
+  const bool inserting =
+    node->GetCurrentStep() == vtkSCNXAcuvaneModuleNode::WORKPHASE_INSERTION;
+  vtkAcuvaneTrackingRecord record;
   for (const vtkAcuvaneTrackerClient::PosePair& pair : pairs)
   {
     this->LastNeedleSequence = pair.Tool.Sequence;
@@ -529,9 +617,10 @@ double vtkAcuvaneTrackingPanel::TakeLatestPose()
     {
       this->QAPanel->TakePose(pair.Tool.Pose.TimeStamp, tip);
     }
+    record = vtkAcuvaneTrackingRecord();
+    this->MeasureGate(pair, inserting, record);
     if (this->LogPanel)
     {
-      vtkAcuvaneTrackingRecord record;
       std::copy(tip, tip + 3, record.Tip);
       record.TimeStamp = pair.Tool.Pose.TimeStamp;
       std::copy(pair.Tool.Pose.Matrix, pair.Tool.Pose.Matrix + 16, record.Needle);
@@ -547,14 +636,20 @@ double vtkAcuvaneTrackingPanel::TakeLatestPose()
   vtkAcuvaneStep::ShowCoordinates(this->TipPositionEntries, tip);
   // The needle belongs over the planning image while inserting: on the validation scan, or
   // while calibrating or planning, it would be a second needle where none is.
-  if (node->GetCurrentStep() == vtkSCNXAcuvaneModuleNode::WORKPHASE_INSERTION)
+  if (inserting)
   {
     vtkRenderWindow* overlay = this->GUI->GetSecondaryMonitor()->GetRenderWindow();
     if (this->QAPanel)
     {
       this->QAPanel->PoseShown(stamp, overlay);
     }
-    this->ShowNeedle(node, tool, tip);
+    char gate[64] = "";
+    if (record.Gated)
+    {
+      std::snprintf(gate, sizeof(gate), "Gate %s %.1f mm", record.InGate ? "IN" : "OUT",
+        record.GateDisplacement);
+    }
+    this->ShowNeedle(node, tool, tip, gate, record.InGate);
     if (this->QAPanel)
     {
       this->QAPanel->CheckFrames(overlay);
@@ -562,15 +657,18 @@ double vtkAcuvaneTrackingPanel::TakeLatestPose()
   }
   else
   {
+    this->GUI->GetSecondaryMonitor()->ShowBreathHoldGate("", false);
     this->GUI->GetSecondaryMonitor()->RemoveOverlayRealTimeNeedleTip();
     this->RedViewNeedle->Remove();
   }
   return age;
 }
 
-void vtkAcuvaneTrackingPanel::ShowNeedle(
-  vtkSCNXAcuvaneModuleNode* node, const double tool[3], const double tip[3])
+void vtkAcuvaneTrackingPanel::ShowNeedle(vtkSCNXAcuvaneModuleNode* node, const double tool[3],
+  const double tip[3], const std::string& gateText, bool inGate)
 {
+  this->GUI->GetSecondaryMonitor()->ShowBreathHoldGate(gateText.c_str(), inGate);
+  this->RedViewNeedle->SetGateText(gateText.c_str(), inGate);
   // Without a plan (none made yet, or reset) there is nothing to measure against.
   std::string text;
   if (node->GetActualPlanInsertionDepth() > 0.0)

@@ -13,6 +13,13 @@
 /// the distance to the target and the depth along it) and into the "Red" view
 /// (vtkAcuvaneSliceViewNeedle). In other workphases the needle is drawn on neither.
 ///
+/// "Set gate" stores the reference body's latest pose as the breath-hold gate
+/// (vtkAcuvaneBreathHoldGate, threshold in the registry as "BreathHoldGateThreshold", default
+/// 2 mm); from then on every pose with a reference is measured against it and logged with its
+/// displacement and state, and while inserting the overlay and the "Red" view show "Gate IN
+/// 0.8 mm" or "Gate OUT 6.3 mm", and the time in the gate is added up into the node's
+/// BreathHoldInGateFraction. Without a reference body nothing of the gate shows.
+///
 /// The tracker status reads "Connecting to HOST:PORT", "Connected to HOST:PORT", "Not
 /// connected", "Connection lost", "Cannot connect to HOST:PORT: REASON", "Tracker sent a
 /// message of N bytes: disconnected" or "Needle tool not seen for N s". A lost, failed or
@@ -35,6 +42,11 @@
 
 #include "vtkKWObject.h"
 
+#include "vtkAcuvaneTrackerClient.h" // for the pose pairs
+#include "vtkAcuvaneTrackingLog.h"   // for the records
+
+#include "vtkAcuvaneBreathHoldGate.h" // for the owned gate
+
 #include <vtkSmartPointer.h> // for the owned widgets, client and view needle
 
 #include <chrono>
@@ -51,6 +63,7 @@ class vtkKWCheckButtonWithLabel;
 class vtkKWEntrySet;
 class vtkKWEntryWithLabel;
 class vtkKWLabel;
+class vtkKWPushButton;
 class vtkKWWidget;
 class vtkSCNXAcuvaneModuleNode;
 
@@ -68,6 +81,7 @@ public:
   void CreateConnectButton(vtkKWWidget* parent);
   void CreateConnectionEntries(vtkKWWidget* parent);
   void CreateTipEntries(vtkKWWidget* parent);
+  void CreateGateButton(vtkKWWidget* parent);
   bool IsCreated() const { return this->TipPositionEntries != nullptr; }
   ///@}
 
@@ -92,6 +106,11 @@ public:
   /// One tick of tracking: takes the client's state and the latest poses, shows them and
   /// schedules the next tick while connected.
   void Tick();
+  /// Takes the reference body's latest pose as the breath-hold gate; false, with the operator
+  /// told, when there is none.
+  bool SetGate();
+  /// The gate; owned, exists from construction.
+  vtkAcuvaneBreathHoldGate& GetBreathHoldGate() { return this->Gate; }
   /// Shows or hides the needle in the "Red" view ("Display needle line:").
   void SetNeedleVisibility(bool visible);
 
@@ -116,6 +135,7 @@ public:
   vtkKWEntryWithLabel* GetReferenceToolEntry();
   vtkKWLabel* GetTrackerStatusLabel();
   vtkKWEntrySet* GetTipPositionEntries();
+  vtkKWPushButton* GetSetGateButton();
   ///@}
 
 protected:
@@ -134,8 +154,14 @@ private:
   /// pose of the same frame) and shows the newest; returns the seconds since the needle was last
   /// seen, or since connecting when it never was.
   double TakeLatestPose();
-  /// Draws the needle on the overlay and in the "Red" view.
-  void ShowNeedle(vtkSCNXAcuvaneModuleNode* node, const double tool[3], const double tip[3]);
+  /// Draws the needle on the overlay and in the "Red" view, with the gate's `gateText` (empty:
+  /// none).
+  void ShowNeedle(vtkSCNXAcuvaneModuleNode* node, const double tool[3], const double tip[3],
+    const std::string& gateText, bool inGate);
+  /// Measures the reference's pose against the gate into `record`, and counts the time since
+  /// the last gated pose while `inserting`.
+  void MeasureGate(const vtkAcuvaneTrackerClient::PosePair& pair, bool inserting,
+    vtkAcuvaneTrackingRecord& record);
   void ScheduleTick();
   void CancelTick();
   /// Disconnects after a failure or a loss, unchecks the box and leaves `status` on the page.
@@ -154,6 +180,7 @@ private:
   vtkSmartPointer<vtkKWEntryWithLabel> ReferenceToolEntry;
   vtkSmartPointer<vtkKWLabel> TrackerStatusLabel;
   vtkSmartPointer<vtkKWEntrySet> TipPositionEntries;
+  vtkSmartPointer<vtkKWPushButton> SetGateButton;
 
   vtkSmartPointer<vtkAcuvaneTrackerClient> TrackerClient;
   vtkSmartPointer<vtkAcuvaneSliceViewNeedle> RedViewNeedle;
@@ -163,6 +190,10 @@ private:
   bool ConnectionAnnounced = false;
   std::uint64_t LastNeedleSequence = 0;
   std::uint64_t PosesTaken = 0;
+  vtkAcuvaneBreathHoldGate Gate;
+  /// The last gated pose's time stamp and displacement, for the time in the gate.
+  double GateStamp = 0.0;
+  double GateDisplacement = 0.0;
 
   vtkAcuvaneModuleGUI* GUI = nullptr;
   vtkAcuvaneTrackingLogPanel* LogPanel = nullptr;

@@ -14,6 +14,8 @@
 #include "vtkAcuvaneOverlayGuidance.h"
 #include "vtkAcuvaneSecondaryMonitor.h"
 #include "vtkAcuvaneSliceViewNeedle.h"
+#include "vtkAcuvaneOverlayAnnotations.h"
+#include <vtkTextActor.h>
 #include "vtkAcuvaneTrackerClient.h"
 #include "vtkAcuvaneTrackingLog.h"
 #include "vtkAcuvaneTrackingLogPanel.h"
@@ -526,7 +528,7 @@ TEST_F(AcuvaneTrackedNeedleTest, TheLogHoldsOneLinePerPoseOnTheTrajectory)
   EXPECT_EQ(lines[0], "# tracking log version 2");
   const std::string columns = "# seconds R(mm) A(mm) S(mm) stamp(s) n11 n12 n13 n14 n21 n22 n23 "
                               "n24 n31 n32 n33 n34 r11 r12 r13 r14 r21 r22 r23 r24 r31 r32 r33 "
-                              "r34; ";
+                              "r34 gate(mm) in-gate; ";
   EXPECT_EQ(lines[1],
     columns + "tracker configuration: " + this->Config + "; plan entry (" +
       [&] {
@@ -551,7 +553,7 @@ TEST_F(AcuvaneTrackedNeedleTest, TheLogHoldsOneLinePerPoseOnTheTrajectory)
     {
       ++more;
     }
-    EXPECT_EQ(more, 24);
+    EXPECT_EQ(more, 26);
     // Poses that arrived together share their time; each frame is logged once.
     EXPECT_GE(seconds, previous);
     EXPECT_GT(stamp, previousStamp);
@@ -838,6 +840,68 @@ TEST_F(AcuvaneTrackedNeedleTest, TrackingQAWantsAConnectedTracker)
   EXPECT_EQ(std::string(qa->GetQAResultLabel()->GetText()),
     "Tracking QA stopped: the tracker is not connected");
   EXPECT_EQ(std::string(this->Step->GetTrackingQAResult()), "") << "no figures of a stopped check";
+}
+
+// The simulator's reference sways 10 mm (a 3 s sine) with the gate set where the sway is 0 and
+// a 2 mm threshold: over ten periods the logged state is the sway's, the time in the gate
+// (2 / pi) asin(0.2) = 12.8 %; the overlay and the Red view tell it; no reference, no gate.
+TEST_F(AcuvaneTrackedNeedleTest, TheBreathHoldGateFollowsTheReferencesSway)
+{
+  this->StartSimulator({ "--hold", "0.5", "--rate", "30", "--reference-motion", "10" });
+  const double atRest[16] = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, -100, 0, 0, 0, 1 };
+  this->Tracking->GetBreathHoldGate().Set(atRest);
+  const std::vector<vtkAcuvaneTrackingRecord> records =
+    this->LogStream(this->TempDir.Path + "/gate.dat", 31.0);
+  ASSERT_GT(records.size(), 850u) << "ten periods at 30 Hz";
+  int mismatches = 0, nearCrossing = 0;
+  double worst = 0.0;
+  auto truth = [&](std::size_t i) { return std::abs(records[i].Reference[3]) <= 2.0; };
+  for (std::size_t i = 0; i < records.size(); ++i)
+  {
+    ASSERT_TRUE(records[i].Gated) << i;
+    worst = std::max(worst, std::abs(records[i].GateDisplacement -
+      std::sqrt(records[i].Reference[3] * records[i].Reference[3] +
+        records[i].Reference[7] * records[i].Reference[7] +
+        (records[i].Reference[11] + 100) * (records[i].Reference[11] + 100))));
+    if (records[i].InGate != truth(i))
+    {
+      ++mismatches;
+      const bool crossing = (i > 0 && truth(i - 1) != truth(i)) ||
+        (i + 1 < records.size() && truth(i + 1) != truth(i));
+      nearCrossing += crossing;
+    }
+  }
+  EXPECT_LT(worst, 1e-3) << "mm: the displacement logged is the reference's from the gate";
+  EXPECT_EQ(mismatches, nearCrossing) << "the state differs only within a frame of a crossing";
+  EXPECT_NEAR(this->Node->GetBreathHoldInGateFraction(), 2.0 / M_PI * std::asin(0.2), 0.01);
+  std::cout << "in the gate: " << this->Node->GetBreathHoldInGateFraction() << " of "
+            << records.size() << " poses' time\n";
+
+  // While inserting the overlay and the Red view say it.
+  this->Connect(this->Simulator.GetAddress());
+  ASSERT_TRUE(this->WaitForPoses(3)) << this->TrackerStatus();
+  vtkAcuvaneSecondaryMonitor* overlay = this->Panel->GetSecondaryMonitor();
+  vtkTextActorFlippable* gate = overlay->GetAnnotations()->GetBreathHoldGateText();
+  EXPECT_TRUE(gate->GetVisibility());
+  EXPECT_EQ(std::string(gate->GetInput()).rfind("Gate ", 0), 0u) << gate->GetInput();
+  vtkTextActor* red = this->Tracking->GetRedViewNeedle()->GetGateTextActor();
+  EXPECT_TRUE(red->GetVisibility());
+  EXPECT_EQ(std::string(red->GetInput()), std::string(gate->GetInput()));
+
+  // Without a reference body: no indicator, no error.
+  AcuvaneOperatorMessages messages;
+  this->Lumora({ "widget", this->Tracking->GetReferenceToolEntry()->GetWidget()->GetWidgetName(),
+    "type", "" });
+  ASSERT_TRUE(this->WaitForPoses(3)) << this->TrackerStatus();
+  EXPECT_FALSE(gate->GetVisibility());
+  EXPECT_FALSE(red->GetVisibility());
+  for (int i = 0; i < messages.App->GetNumberOfMessages(); ++i)
+  {
+    EXPECT_NE(messages.App->GetNthMessage(i).Kind, vtkLumoraApplication::Error)
+      << messages.App->GetNthMessage(i).Text;
+  }
+  // Nor can a gate be set.
+  EXPECT_EQ(this->Step->SetBreathHoldGate(), 0);
 }
 
 TEST_F(AcuvaneTrackedNeedleTest, DamagedMessagesAreDroppedCountedAndTheNeedleFollowed)

@@ -104,7 +104,7 @@ TEST(TrackerSimulator, ALogItCannotReplayIsRefusedWithWhereAndWhy)
   const std::string header = "# tracking log version 2\n"
                              "# seconds R(mm) A(mm) S(mm) stamp(s) n11 n12 n13 n14 n21 n22 n23 "
                              "n24 n31 n32 n33 n34 r11 r12 r13 r14 r21 r22 r23 r24 r31 r32 r33 "
-                             "r34; tracker configuration: none\n";
+                             "r34 gate(mm) in-gate; tracker configuration: none\n";
   const struct
   {
     const char* Label;
@@ -113,10 +113,11 @@ TEST(TrackerSimulator, ALogItCannotReplayIsRefusedWithWhereAndWhy)
   } cases[] = {
     { "a tip-only log", "# seconds R(mm) A(mm) S(mm); tracker configuration: none\n0.1 1 2 3\n",
       "line 1: a tip-only log without the columns stamp(s), n11, n12, n13, n14, n21, n22, n23, "
-      "n24, n31, n32, n33, n34, r11, r12, r13, r14, r21, r22, r23, r24, r31, r32, r33, r34\n" },
+      "n24, n31, n32, n33, n34, r11, r12, r13, r14, r21, r22, r23, r24, r31, r32, r33, r34, "
+      "gate(mm), in-gate\n" },
     { "a malformed line",
-      header + "0.1 1 2 3 100 " + pose + " " + pose + "\n0.2 1 2 3 100.1 " + pose + "\n",
-      "line 4: expected 29 numbers, found 17\n" },
+      header + "0.1 1 2 3 100 " + pose + " " + pose + " nan nan\n0.2 1 2 3 100.1 " + pose + "\n",
+      "line 4: expected 31 numbers, found 17\n" },
     { "no poses", header, "it holds no poses\n" },
   };
   for (const auto& c : cases)

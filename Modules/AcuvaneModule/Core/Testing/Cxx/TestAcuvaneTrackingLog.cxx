@@ -38,6 +38,9 @@ vtkAcuvaneTrackingRecord Record(double seconds, std::array<double, 3> tip)
   std::copy(needle, needle + 16, record.Needle);
   std::copy(reference, reference + 16, record.Reference);
   record.Referenced = true;
+  record.Gated = true;
+  record.GateDisplacement = 2.5;
+  record.InGate = false;
   return record;
 }
 }
@@ -51,9 +54,9 @@ TEST(TrackingLog, AHeaderThenOneLinePerPoseReplacingOrAppending)
     // the format's version
     "# tracking log version 2\n"
     // columns: the tip first, as the tip-only logs had them; the message's time stamp; the
-    // needle's and the reference's poses in the tracker, top three rows
+    // needle's and the reference's poses in the tracker, top three rows; the breath-hold gate
     "# seconds R(mm) A(mm) S(mm) stamp(s) n11 n12 n13 n14 n21 n22 n23 n24 n31 n32 n33 n34 "
-    "r11 r12 r13 r14 r21 r22 r23 r24 r31 r32 r33 r34; "
+    "r11 r12 r13 r14 r21 r22 r23 r24 r31 r32 r33 r34 gate(mm) in-gate; "
     // the configuration file; the plan's entry and target, RAS mm
     "tracker configuration: /data/tracker.cfg; "
     "plan entry (1.000, 2.000, 3.000) target (4.500, -5.000, 6.250)\n";
@@ -66,17 +69,19 @@ TEST(TrackingLog, AHeaderThenOneLinePerPoseReplacingOrAppending)
   ASSERT_TRUE(log.Write(record));
   vtkAcuvaneTrackingRecord unreferenced = Record(1.5, { 4.5, -5, 6.25 });
   unreferenced.Referenced = false;
+  unreferenced.Gated = false;
   ASSERT_TRUE(log.Write(unreferenced));
   ASSERT_TRUE(log.Stop());
   EXPECT_FALSE(log.IsLogging());
   const std::string first = header +
-    // seconds, R, A, S; stamp; needle (a float's nine digits); reference
+    // seconds, R, A, S; stamp; needle (a float's nine digits); reference; gate mm and state
     "0.013 10.123 -0.000 123456.500 1736040000.012500 "
     "1 0 0 10.1000004 0 0.800000012 -0.600000024 -0.00039999999 0 0.600000024 0.800000012 "
-    "-99.5 0.999998987 -0.00141420995 0 3.25 0.00141420995 0.999998987 0 0 0 0 1 -100\n"
+    "-99.5 0.999998987 -0.00141420995 0 3.25 0.00141420995 0.999998987 0 0 0 0 1 -100 "
+    "2.500 0\n"
     "1.500 4.500 -5.000 6.250 1736040001.500000 "
     "1 0 0 10.1000004 0 0.800000012 -0.600000024 -0.00039999999 0 0.600000024 0.800000012 "
-    "-99.5 nan nan nan nan nan nan nan nan nan nan nan nan\n";
+    "-99.5 nan nan nan nan nan nan nan nan nan nan nan nan nan nan\n";
   EXPECT_EQ(AcuvaneReadFile(file), first);
 
   ASSERT_TRUE(log.Start(file, vtkAcuvaneTrackingLog::Append, "", Entry, Target));
@@ -99,6 +104,7 @@ TEST(TrackingLog, ReadsBackEverySessionAsWritten)
   const vtkAcuvaneTrackingRecord first = Record(0.25, { 1, 2, 3 });
   vtkAcuvaneTrackingRecord second = Record(0.5, { 4, 5, 6 });
   second.Referenced = false;
+  second.Gated = false;
   ASSERT_TRUE(log.Start(file, vtkAcuvaneTrackingLog::Replace, "", Entry, Target));
   ASSERT_TRUE(log.Write(first) && log.Write(second));
   ASSERT_TRUE(log.Stop());
@@ -119,6 +125,9 @@ TEST(TrackingLog, ReadsBackEverySessionAsWritten)
     EXPECT_NEAR(records[i].Seconds, expected[i]->Seconds, 5e-4);
     EXPECT_NEAR(records[i].TimeStamp, expected[i]->TimeStamp, 1e-6);
     EXPECT_EQ(records[i].Referenced, expected[i]->Referenced);
+    EXPECT_EQ(records[i].Gated, expected[i]->Gated);
+    EXPECT_EQ(records[i].InGate, expected[i]->InGate);
+    EXPECT_NEAR(records[i].GateDisplacement, expected[i]->Gated ? expected[i]->GateDisplacement : 0.0, 5e-4);
     for (int k = 0; k < 16; ++k)
     {
       // Within a float's rounding: the messages' matrices are floats.
@@ -136,9 +145,9 @@ TEST(TrackingLog, ReadRefusesAFaultyLogAtItsFirstFault)
   const std::string version = "# tracking log version 2\n";
   const std::string columns = "# seconds R(mm) A(mm) S(mm) stamp(s) n11 n12 n13 n14 n21 n22 "
                               "n23 n24 n31 n32 n33 n34 r11 r12 r13 r14 r21 r22 r23 r24 r31 r32 "
-                              "r33 r34; tracker configuration: none\n";
+                              "r33 r34 gate(mm) in-gate; tracker configuration: none\n";
   const std::string pose = "1 0 0 0 0 1 0 0 0 0 1 0";
-  const std::string good = "0.1 1 2 3 100.5 " + pose + " " + pose + "\n";
+  const std::string good = "0.1 1 2 3 100.5 " + pose + " " + pose + " 0.5 1\n";
   const struct
   {
     const char* Label;
@@ -148,21 +157,28 @@ TEST(TrackingLog, ReadRefusesAFaultyLogAtItsFirstFault)
     { "version 2", version + columns + good + "\n# a comment\n" + good, "" },
     { "a tip-only log", "# seconds R(mm) A(mm) S(mm); tracker configuration: none\n0.1 1 2 3\n",
       "line 1: a tip-only log without the columns stamp(s), n11, n12, n13, n14, n21, n22, n23, "
-      "n24, n31, n32, n33, n34, r11, r12, r13, r14, r21, r22, r23, r24, r31, r32, r33, r34" },
+      "n24, n31, n32, n33, n34, r11, r12, r13, r14, r21, r22, r23, r24, r31, r32, r33, r34, "
+      "gate(mm), in-gate" },
     { "a version 2 session after a tip-only one",
       version + columns + good + "# seconds R(mm) A(mm) S(mm); tracker configuration: none\n",
       "line 4: a tip-only log without the columns stamp(s), n11, n12, n13, n14, n21, n22, n23, "
-      "n24, n31, n32, n33, n34, r11, r12, r13, r14, r21, r22, r23, r24, r31, r32, r33, r34" },
+      "n24, n31, n32, n33, n34, r11, r12, r13, r14, r21, r22, r23, r24, r31, r32, r33, r34, "
+      "gate(mm), in-gate" },
     { "too few numbers", version + columns + good + "0.2 1 2 3 100.6 " + pose + "\n",
-      "line 4: expected 29 numbers, found 17" },
-    { "a word", version + columns + "0.1 1 2 x 100.5 " + pose + " " + pose + "\n",
+      "line 4: expected 31 numbers, found 17" },
+    { "a word", version + columns + "0.1 1 2 x 100.5 " + pose + " " + pose + " nan nan\n",
       "line 3: \"x\" is not a number" },
-    { "no needle", version + columns + "0.1 1 2 3 100.5 nan " + pose.substr(2) + " " + pose + "\n",
+    { "no needle",
+      version + columns + "0.1 1 2 3 100.5 nan " + pose.substr(2) + " " + pose + " nan nan\n",
       "line 3: \"nan\" is not a finite number" },
     { "part of a reference",
-      version + columns + "0.1 1 2 3 100.5 " + pose + " nan " + pose.substr(2) + "\n",
+      version + columns + "0.1 1 2 3 100.5 " + pose + " nan " + pose.substr(2) + " nan nan\n",
       "line 3: the reference pose is partly missing" },
-    { "time going back", version + columns + good + "0.05 1 2 3 100.6 " + pose + " " + pose + "\n",
+    { "a gate state not 0 or 1",
+      version + columns + "0.1 1 2 3 100.5 " + pose + " " + pose + " 0.5 2\n",
+      "line 3: the gate's columns are not a displacement and 0 or 1" },
+    { "time going back",
+      version + columns + good + "0.05 1 2 3 100.6 " + pose + " " + pose + " nan nan\n",
       "line 4: its time goes back from the line before" },
     { "a pose before the header", good, "line 1: a pose before the log's header" },
     { "a newer version", "# tracking log version 3\n" + columns,
