@@ -265,6 +265,8 @@ try {
     check {$drift < 1.0 && $delay < 100} "no drift, a short delay ($qa)"
     set records [glob -nocomplain -directory $out tracking-qa-*.txt]
     check {[llength $records] == 1} "the QA record beside the log ($records)"
+    # The breath-hold gate where the reference body is now: the patient is in it.
+    press "Set gate"
     lumora widget [widget "Start logging"] check 1
     spend 1500
     # The tip, 70 % of the way in, as the three entries show it.
@@ -291,6 +293,8 @@ check {[llength $lines] > 20} "the tracking log holds a line per pose ([llength 
 set last [lindex $lines end]
 check {[llength $last] == 31 && [distance [lrange $last 1 3] $tipExpected] < 1.5} \
     "the log's last pose is the tip ($last)"
+check {[lindex $last 29] < 0.01 && [lindex $last 30] == 1} \
+    "the reference body still where the gate was set: in the gate ($last)"
 check {[dict get $insert green] > 150} "depth marks with their labels"
 check {[dict get $insert yellowTop] > 100} "the table position along the top"
 check {[dict get $insert yellow] - [dict get $insert yellowTop] > 50} "the path's length text"
