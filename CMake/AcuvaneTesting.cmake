@@ -13,11 +13,15 @@ set(ACUVANE_OWN_DISPLAY ${PROJECT_SOURCE_DIR}/CMake/acuvane-own-display)
 # KEYBOARD: the cases type into windows. Tests run in parallel on one X display, and only one
 # window has the keyboard focus, so such programs never run at the same time as each other.
 # OWN_DISPLAY: the cases read windows back through X (screenshots); they get a display of their own.
+# SERIAL: the cases measure the time from a tracker's message to the screen and run alone.
 function(acuvane_add_gtest target)
-  cmake_parse_arguments(ARG "KEYBOARD;OWN_DISPLAY" "" "SOURCES;LIBRARIES" ${ARGN})
+  cmake_parse_arguments(ARG "KEYBOARD;OWN_DISPLAY;SERIAL" "" "SOURCES;LIBRARIES" ${ARGN})
   set(lock)
   if(ARG_KEYBOARD)
     set(lock RESOURCE_LOCK x-keyboard-focus)
+  endif()
+  if(ARG_SERIAL)
+    list(APPEND lock RUN_SERIAL TRUE)
   endif()
   add_executable(${target} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/Testing/AcuvaneTestMain.cxx)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/Testing)

@@ -70,6 +70,9 @@ vtkAcuvaneOverlayAnnotations::vtkAcuvaneOverlayAnnotations()
   this->BreathHoldGateText = vtkSmartPointer<vtkTextActorFlippable>::New();
   Style(this->BreathHoldGateText, 0, 1, 0, 28);
   this->BreathHoldGateText->SetVisibility(false);
+  this->TipToSliceText = vtkSmartPointer<vtkTextActorFlippable>::New();
+  Style(this->TipToSliceText, 0, 1, 0, 28);
+  this->TipToSliceText->SetVisibility(false);
   this->LeftLabelText = vtkSmartPointer<vtkTextActorFlippable>::New();
   this->LeftLabelText->SetInput("L");
   Style(this->LeftLabelText, 1, 0.5, 0, 30);
@@ -100,6 +103,11 @@ vtkTextActorFlippable* vtkAcuvaneOverlayAnnotations::GetCalibrationControlsText(
 vtkTextActorFlippable* vtkAcuvaneOverlayAnnotations::GetBreathHoldGateText()
 {
   return this->BreathHoldGateText;
+}
+
+vtkTextActorFlippable* vtkAcuvaneOverlayAnnotations::GetTipToSliceText()
+{
+  return this->TipToSliceText;
 }
 
 vtkTextActorFlippable* vtkAcuvaneOverlayAnnotations::GetTablePositionText()
@@ -146,6 +154,7 @@ void vtkAcuvaneOverlayAnnotations::AddToRenderer(
   renderer->AddActor2D(this->CalibrationControlsText);
   renderer->AddActor2D(this->TablePositionText);
   renderer->AddActor2D(this->BreathHoldGateText);
+  renderer->AddActor2D(this->TipToSliceText);
 }
 
 // The keys share the top row with the corner labels. Where they would reach a label (a
@@ -244,24 +253,46 @@ void vtkAcuvaneOverlayAnnotations::PlaceLabel(vtkTextActorFlippable* label, Labe
   label->SetDisplayPosition(static_cast<int>(at[0]), static_cast<int>(at[1]));
 }
 
-void vtkAcuvaneOverlayAnnotations::UpdateBreathHoldGate(const char* text, bool in,
-  const double entryPixel[2], const double targetPixel[2], bool horizontalFlip,
-  bool verticalFlip, const int screen[2])
+void vtkAcuvaneOverlayAnnotations::SetBreathHoldGate(const char* text, bool in)
 {
-  vtkTextActorFlippable* gate = this->BreathHoldGateText;
-  if (!text || !*text)
+  const bool shown = text && *text;
+  this->BreathHoldGateText->SetInput(shown ? text : "");
+  this->BreathHoldGateText->SetVisibility(shown);
+  this->BreathHoldGateText->GetTextProperty()->SetColor(in ? 0.0 : 1.0, in ? 1.0 : 0.5, 0.0);
+}
+
+void vtkAcuvaneOverlayAnnotations::SetTipToSlice(const char* text, int look)
+{
+  const bool shown = text && *text;
+  this->TipToSliceText->SetInput(shown ? text : "");
+  this->TipToSliceText->SetVisibility(shown);
+  // In, near, far (vtkAcuvaneTipToSlice::Look).
+  static const double colours[3][3] = { { 0, 1, 0 }, { 1, 1, 0 }, { 1, 0.3, 0 } };
+  const double* colour = colours[look >= 0 && look < 3 ? look : 2];
+  this->TipToSliceText->GetTextProperty()->SetColor(colour[0], colour[1], colour[2]);
+}
+
+void vtkAcuvaneOverlayAnnotations::PlaceBottomTexts(const double entryPixel[2],
+  const double targetPixel[2], bool horizontalFlip, bool verticalFlip, const int screen[2])
+{
+  vtkTextActorFlippable* texts[2] = { this->BreathHoldGateText, this->TipToSliceText };
+  int width = 0;
+  for (vtkTextActorFlippable* text : texts)
   {
-    gate->SetVisibility(false);
+    if (text->GetVisibility())
+    {
+      width = std::max(width, TextWidth(text->GetTextProperty(), text->GetInput(), 72) + 10);
+    }
+  }
+  if (width == 0)
+  {
     return;
   }
-  gate->SetInput(text);
-  gate->GetTextProperty()->SetColor(in ? 0.0 : 1.0, in ? 1.0 : 0.5, 0.0);
-  // The text's box in either bottom corner, and the one whose nearest corner of the box lies
-  // farther from the path.
-  const int width = TextWidth(gate->GetTextProperty(), text, 72) + 10;
-  const int margin = 20, height = 40;
+  // The two rows' box in either bottom corner, and the one whose nearest point lies farther
+  // from the path.
+  const int margin = 20, row = 45;
   const double left[4] = { static_cast<double>(margin), static_cast<double>(margin),
-    static_cast<double>(margin + width), static_cast<double>(margin + height) };
+    static_cast<double>(margin + width), static_cast<double>(margin + 2 * row) };
   const double right[4] = { static_cast<double>(screen[0] - margin - width), left[1],
     static_cast<double>(screen[0] - margin), left[3] };
   auto clearance = [entryPixel, targetPixel](const double box[4]) {
@@ -279,9 +310,11 @@ void vtkAcuvaneOverlayAnnotations::UpdateBreathHoldGate(const char* text, bool i
     return nearest;
   };
   const double* box = clearance(left) >= clearance(right) ? left : right;
-  gate->SetDisplayPosition(static_cast<int>(box[0]), static_cast<int>(box[1]));
-  SetFlips(gate, verticalFlip, horizontalFlip);
-  gate->SetVisibility(true);
+  for (int i = 0; i < 2; ++i)
+  {
+    texts[i]->SetDisplayPosition(static_cast<int>(box[0]), static_cast<int>(box[1]) + i * row);
+    SetFlips(texts[i], verticalFlip, horizontalFlip);
+  }
 }
 
 void vtkAcuvaneOverlayAnnotations::ShowCalibrationControls(bool show)

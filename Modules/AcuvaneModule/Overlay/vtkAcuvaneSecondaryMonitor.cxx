@@ -634,8 +634,20 @@ void vtkAcuvaneSecondaryMonitor::RemoveTextActors()
 
 void vtkAcuvaneSecondaryMonitor::ShowBreathHoldGate(const char* text, bool in)
 {
-  vtkTextActorFlippable* gate = this->Annotations->GetBreathHoldGateText();
-  const bool wasShown = gate->GetVisibility() != 0;
+  const bool wasShown = this->Annotations->GetBreathHoldGateText()->GetVisibility() != 0;
+  this->Annotations->SetBreathHoldGate(text, in);
+  this->PlaceBottomTexts(wasShown && !(text && *text));
+}
+
+void vtkAcuvaneSecondaryMonitor::ShowTipToSlice(const char* text, int look)
+{
+  const bool wasShown = this->Annotations->GetTipToSliceText()->GetVisibility() != 0;
+  this->Annotations->SetTipToSlice(text, look);
+  this->PlaceBottomTexts(wasShown && !(text && *text));
+}
+
+void vtkAcuvaneSecondaryMonitor::PlaceBottomTexts(bool hidden)
+{
   const bool hFlip = this->AVNode && this->AVNode->GetSecondMonitorHorizontalFlip();
   const bool vFlip = this->AVNode && this->AVNode->GetSecondMonitorVerticalFlip();
   double entry[2] = { 0.0, 0.0 }, target[2] = { 0.0, 0.0 };
@@ -654,9 +666,8 @@ void vtkAcuvaneSecondaryMonitor::ShowBreathHoldGate(const char* text, bool in)
       point.second[1] = pixel[1];
     }
   }
-  this->Annotations->UpdateBreathHoldGate(
-    text, in, entry, target, hFlip, vFlip, this->ScreenDimensions);
-  if (wasShown && !(text && *text) && this->DeviceActive)
+  this->Annotations->PlaceBottomTexts(entry, target, hFlip, vFlip, this->ScreenDimensions);
+  if (hidden && this->DeviceActive)
   {
     this->DrawWindow();
   }

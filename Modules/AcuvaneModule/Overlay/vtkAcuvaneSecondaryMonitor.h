@@ -165,6 +165,9 @@ public:
   /// the plan's path; drawn by the next render (ShowRealTimeNeedle's), so that a pose costs one
   /// frame. An empty text hides it, and renders when it was shown.
   void ShowBreathHoldGate(const char* text, bool in);
+  /// Where the tracked tip is against the slice (vtkAcuvaneTipToSlice's text and look), above
+  /// the gate's text; drawn and hidden as ShowBreathHoldGate's.
+  void ShowTipToSlice(const char* text, int look);
   void ShowCalibrationControls(bool show);
   void ShowNeedleGuide(bool show);
   void ShowDepthPerceptionLines(bool show);
@@ -209,6 +212,9 @@ protected:
   void DrawWindow();
 
 private:
+  /// Places the bottom corner's texts clear of the plan's path; renders when `hidden` took one
+  /// that was shown off the overlay.
+  void PlaceBottomTexts(bool hidden);
   vtkAcuvaneSecondaryMonitor(const vtkAcuvaneSecondaryMonitor&) = delete;
   void operator=(const vtkAcuvaneSecondaryMonitor&) = delete;
 

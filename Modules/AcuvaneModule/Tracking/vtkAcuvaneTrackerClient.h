@@ -96,8 +96,10 @@ public:
   };
   void GetPairsSince(const std::string& tool, const std::string& reference,
     std::uint64_t sequence, std::vector<PosePair>& pairs);
-  /// Poses kept per tool for pairing: a few frames of a tracker sending its tools one by one.
-  static constexpr std::size_t PosesKept = 8;
+  /// Poses kept per tool: a few frames of a tracker sending its tools one by one for pairing,
+  /// and every pose of a second or more (at up to 128 Hz) for a GUI thread held up that long,
+  /// which takes them all (GetPairsSince).
+  static constexpr std::size_t PosesKept = 128;
   /// Names kept besides the tracked tools: more than any tracker streams.
   static constexpr std::size_t MaximumTools = 64;
   /// The names whose poses are always kept (the needle and the reference); empty names are

@@ -93,7 +93,8 @@ vtkAcuvaneInsertStep::vtkAcuvaneInsertStep()
     "the tip's place on the tool (mm). \"Log file\" chooses a file (.dat) and \"Start logging\" "
     "records the tip in it. \"Set gate\" takes the reference body's pose at the breath-hold of "
     "the planning scan; while inserting the overlay and the Red view tell whether the patient is "
-    "IN or OUT of it. \"Tracking QA\" records the needle held still for 10 s and reports "
+    "IN or OUT of it; the overlay tells how far the tip is from the slice shown, and \"Follow the "
+    "tip\" shows the slice through the tip. \"Tracking QA\" records the needle held still for 10 s and reports "
     "the update rate, missing frames, jitter, drift and the delay to the overlay, Pass or "
     "Attention, written beside the log file.");
   this->WizardGUICallbackCommand->SetCallback(&vtkAcuvaneStep::WizardGUICallback);
@@ -166,7 +167,7 @@ void vtkAcuvaneInsertStep::BuildPage(vtkKWFrame* clientArea)
   this->NeedleLineCheckButton->GetWidget()->SetSelectedState(1);
   this->TrackingPanel->CreateConnectionEntries(this->TrackerFrame->GetFrame());
   this->TrackingQAPanel->Create(this->TrackerFrame->GetFrame());
-  this->TrackingPanel->CreateGateButton(this->TrackerFrame->GetFrame());
+  this->TrackingPanel->CreateInsertionButtons(this->TrackerFrame->GetFrame());
 
   this->NeedleFrame = frame("Needle tool info");
   this->TipRow = CreateWidgetIn<vtkKWFrame>(this->NeedleFrame->GetFrame());
@@ -206,6 +207,7 @@ void vtkAcuvaneInsertStep::PlacePage()
     { this->TrackingQAPanel->GetQAButton(), "-side top -anchor nw -padx 2 -pady 2" },
     { this->TrackingQAPanel->GetQAResultLabel(), FramePlacement },
     { tracking->GetSetGateButton(), "-side top -anchor nw -padx 2 -pady 2" },
+    { tracking->GetFollowTipButton(), "-side top -anchor nw -padx 2 -pady 2" },
     { this->NeedleFrame, FramePlacement },
     { this->TipRow, FramePlacement },
     { this->TipCaption, "-side left -anchor nw -padx 2 -pady 2" },

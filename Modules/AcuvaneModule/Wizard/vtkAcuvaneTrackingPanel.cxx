@@ -8,6 +8,10 @@
 #include "vtkAcuvaneTrackerClient.h"
 #include "vtkAcuvaneTrackingLogPanel.h"
 #include "vtkAcuvaneTrackingQAPanel.h"
+#include "vtkAcuvaneTipToSlice.h"
+#include "vtkLumoraSliceGUI.h"
+#include "vtkSCNXScalarVolumeNode.h"
+#include "vtkSCNXSliceNode.h"
 #include "vtkKWApplication.h"
 #include "vtkKWCheckButton.h"
 #include "vtkKWCheckButtonWithLabel.h"
@@ -22,7 +26,9 @@
 #include "vtkSCNXAcuvaneModuleNode.h"
 
 #include <vtkCommand.h>
+#include <vtkMath.h>
 #include <vtkMatrix4x4.h>
+#include <vtkNew.h>
 #include <vtkObjectFactory.h>
 #include <vtkRenderWindow.h>
 
@@ -143,13 +149,81 @@ void vtkAcuvaneTrackingPanel::CreateConnectionEntries(vtkKWWidget* parent)
   this->TrackerStatusLabel->SetText(NotConnectedText);
 }
 
-void vtkAcuvaneTrackingPanel::CreateGateButton(vtkKWWidget* parent)
+void vtkAcuvaneTrackingPanel::CreateInsertionButtons(vtkKWWidget* parent)
 {
   if (!this->SetGateButton)
   {
     this->SetGateButton = vtkAcuvaneStep::CreateWidgetIn<vtkKWPushButton>(parent);
     this->SetGateButton->SetText("Set gate");
+    this->FollowTipButton = vtkAcuvaneStep::CreateWidgetIn<vtkKWCheckButton>(parent);
+    this->FollowTipButton->SetText("Follow the tip");
+    this->FollowTipButton->SetSelectedState(0);
   }
+}
+
+vtkKWCheckButton* vtkAcuvaneTrackingPanel::GetFollowTipButton()
+{
+  return this->FollowTipButton;
+}
+
+namespace
+{
+// The planning volume's voxel spacing along `normal`: the length of its IJK axis nearest the
+// normal; 1 mm without a volume.
+double SpacingAlong(vtkSCNXAcuvaneModuleNode* node, const double normal[3])
+{
+  vtkSCNXScalarVolumeNode* volume = node->GetPlanningVolumeNode();
+  if (!volume)
+  {
+    return 1.0;
+  }
+  vtkNew<vtkMatrix4x4> ijkToRAS;
+  volume->GetIJKToRASMatrix(ijkToRAS);
+  const double length = std::sqrt(vtkMath::Dot(normal, normal));
+  double best = -1.0, spacing = 1.0;
+  for (int axis = 0; axis < 3; ++axis)
+  {
+    const double column[3] = { ijkToRAS->GetElement(0, axis), ijkToRAS->GetElement(1, axis),
+      ijkToRAS->GetElement(2, axis) };
+    const double size = std::sqrt(vtkMath::Dot(column, column));
+    const double along = size > 0.0 && length > 0.0
+      ? std::abs(vtkMath::Dot(column, normal)) / (size * length)
+      : 0.0;
+    if (along > best)
+    {
+      best = along;
+      spacing = size;
+    }
+  }
+  return spacing > 0.0 ? spacing : 1.0;
+}
+}
+
+void vtkAcuvaneTrackingPanel::ShowTipToSlice(vtkSCNXAcuvaneModuleNode* node, const double tip[3])
+{
+  vtkLumoraApplicationGUI* app = this->GUI->GetApplicationGUI();
+  vtkLumoraSliceGUI* red = app ? app->GetMainSliceGUI("Red") : nullptr;
+  vtkSCNXSliceNode* slice = red ? red->GetSliceNode() : nullptr;
+  vtkAcuvaneTipToSlice::Result result;
+  auto measure = [&] {
+    vtkMatrix4x4* m = slice->GetSliceToRAS();
+    const double normal[3] = { m->GetElement(0, 2), m->GetElement(1, 2), m->GetElement(2, 2) };
+    const double point[3] = { m->GetElement(0, 3), m->GetElement(1, 3), m->GetElement(2, 3) };
+    return vtkAcuvaneTipToSlice::Measure(tip, point, normal, SpacingAlong(node, normal), result);
+  };
+  if (!slice || !measure())
+  {
+    this->GUI->GetSecondaryMonitor()->ShowTipToSlice("", vtkAcuvaneTipToSlice::Far);
+    return;
+  }
+  if (this->FollowTipButton && this->FollowTipButton->GetSelectedState() &&
+    result.Distance != 0.0)
+  {
+    // The view and the overlay follow the slice node; the guidance keeps to its own slices.
+    slice->SetSliceOffset(slice->GetSliceOffset() + result.Distance);
+    measure();
+  }
+  this->GUI->GetSecondaryMonitor()->ShowTipToSlice(result.Text.c_str(), result.Shown);
 }
 
 vtkKWPushButton* vtkAcuvaneTrackingPanel::GetSetGateButton()
@@ -427,6 +501,7 @@ void vtkAcuvaneTrackingPanel::RemoveTip()
   if (this->GUI)
   {
     this->GUI->GetSecondaryMonitor()->ShowBreathHoldGate("", false);
+    this->GUI->GetSecondaryMonitor()->ShowTipToSlice("", vtkAcuvaneTipToSlice::Far);
     this->GUI->GetSecondaryMonitor()->RemoveOverlayRealTimeNeedleTip();
   }
   this->RedViewNeedle->SetGateText("", false);
@@ -658,6 +733,7 @@ double vtkAcuvaneTrackingPanel::TakeLatestPose()
   else
   {
     this->GUI->GetSecondaryMonitor()->ShowBreathHoldGate("", false);
+    this->GUI->GetSecondaryMonitor()->ShowTipToSlice("", vtkAcuvaneTipToSlice::Far);
     this->GUI->GetSecondaryMonitor()->RemoveOverlayRealTimeNeedleTip();
     this->RedViewNeedle->Remove();
   }
@@ -667,6 +743,7 @@ double vtkAcuvaneTrackingPanel::TakeLatestPose()
 void vtkAcuvaneTrackingPanel::ShowNeedle(vtkSCNXAcuvaneModuleNode* node, const double tool[3],
   const double tip[3], const std::string& gateText, bool inGate)
 {
+  this->ShowTipToSlice(node, tip);
   this->GUI->GetSecondaryMonitor()->ShowBreathHoldGate(gateText.c_str(), inGate);
   this->RedViewNeedle->SetGateText(gateText.c_str(), inGate);
   // Without a plan (none made yet, or reset) there is nothing to measure against.

@@ -20,6 +20,11 @@
 /// 0.8 mm" or "Gate OUT 6.3 mm", and the time in the gate is added up into the node's
 /// BreathHoldInGateFraction. Without a reference body nothing of the gate shows.
 ///
+/// While inserting the overlay also tells where the tip is against the Red view's slice ("Tip
+/// 3.0 mm S of slice", vtkAcuvaneTipToSlice, the slice spacing the planning volume's along the
+/// slice's normal); with "Follow the tip" ticked the Red view (and so the overlay) moves to the
+/// slice through the tip on every pose shown.
+///
 /// The tracker status reads "Connecting to HOST:PORT", "Connected to HOST:PORT", "Not
 /// connected", "Connection lost", "Cannot connect to HOST:PORT: REASON", "Tracker sent a
 /// message of N bytes: disconnected" or "Needle tool not seen for N s". A lost, failed or
@@ -59,6 +64,7 @@ class vtkAcuvaneTrackerClient;
 class vtkAcuvaneTrackingLogPanel;
 class vtkAcuvaneTrackingQAPanel;
 class vtkCommand;
+class vtkKWCheckButton;
 class vtkKWCheckButtonWithLabel;
 class vtkKWEntrySet;
 class vtkKWEntryWithLabel;
@@ -81,7 +87,8 @@ public:
   void CreateConnectButton(vtkKWWidget* parent);
   void CreateConnectionEntries(vtkKWWidget* parent);
   void CreateTipEntries(vtkKWWidget* parent);
-  void CreateGateButton(vtkKWWidget* parent);
+  /// "Set gate" and "Follow the tip".
+  void CreateInsertionButtons(vtkKWWidget* parent);
   bool IsCreated() const { return this->TipPositionEntries != nullptr; }
   ///@}
 
@@ -136,6 +143,7 @@ public:
   vtkKWLabel* GetTrackerStatusLabel();
   vtkKWEntrySet* GetTipPositionEntries();
   vtkKWPushButton* GetSetGateButton();
+  vtkKWCheckButton* GetFollowTipButton();
   ///@}
 
 protected:
@@ -158,6 +166,9 @@ private:
   /// none).
   void ShowNeedle(vtkSCNXAcuvaneModuleNode* node, const double tool[3], const double tip[3],
     const std::string& gateText, bool inGate);
+  /// The tip against the Red view's slice on the overlay, after moving the slice to the tip when
+  /// following it.
+  void ShowTipToSlice(vtkSCNXAcuvaneModuleNode* node, const double tip[3]);
   /// Measures the reference's pose against the gate into `record`, and counts the time since
   /// the last gated pose while `inserting`.
   void MeasureGate(const vtkAcuvaneTrackerClient::PosePair& pair, bool inserting,
@@ -181,6 +192,7 @@ private:
   vtkSmartPointer<vtkKWLabel> TrackerStatusLabel;
   vtkSmartPointer<vtkKWEntrySet> TipPositionEntries;
   vtkSmartPointer<vtkKWPushButton> SetGateButton;
+  vtkSmartPointer<vtkKWCheckButton> FollowTipButton;
 
   vtkSmartPointer<vtkAcuvaneTrackerClient> TrackerClient;
   vtkSmartPointer<vtkAcuvaneSliceViewNeedle> RedViewNeedle;

@@ -16,6 +16,8 @@
 #include "vtkAcuvaneSliceViewNeedle.h"
 #include "vtkAcuvaneOverlayAnnotations.h"
 #include <vtkTextActor.h>
+#include <vtkTextProperty.h>
+#include <vtkCoordinate.h>
 #include "vtkAcuvaneTrackerClient.h"
 #include "vtkAcuvaneTrackingLog.h"
 #include "vtkAcuvaneTrackingLogPanel.h"
@@ -778,7 +780,8 @@ TEST_F(AcuvaneTrackedNeedleTest, TrackingQAMeasuresWhatTheTrackerDoes)
   // A line fitted to 10 s of 0.2 mm noise finds a slope of 0.24 mm/min (one standard error)
   // on each axis by chance; 1 mm/min is beyond what chance gives.
   EXPECT_LT(std::abs(Figure(still, "drift")), 1.0);
-  EXPECT_GT(Figure(still, "delays"), 200.0) << "most poses shown on a frame of their own";
+  // Poses that came together share a frame, and only the newest is on it.
+  EXPECT_GT(Figure(still, "delays"), 30.0) << "many poses shown on a frame of their own";
   const double undelayed = Figure(still, "delayMedian");
   EXPECT_GT(undelayed, 0.0);
   EXPECT_LT(undelayed, 100.0);
@@ -902,6 +905,85 @@ TEST_F(AcuvaneTrackedNeedleTest, TheBreathHoldGateFollowsTheReferencesSway)
   }
   // Nor can a gate be set.
   EXPECT_EQ(this->Step->SetBreathHoldGate(), 0);
+}
+
+// The tip held at offsets from the shown slice: the overlay's text within 0.05 mm and its look
+// (the phantom's slices are 1.5 mm apart: in within 0.75 mm, near within 5, far beyond); with
+// "Follow the tip" the Red view and the overlay go to the slice through the tip.
+TEST_F(AcuvaneTrackedNeedleTest, TheOverlayTellsWhereTheTipIsAgainstTheSlice)
+{
+  vtkSCNXSliceNode* slice = this->Red()->GetSliceNode();
+  slice->SetSliceOffset(this->Target[2]);
+  vtkAcuvaneSecondaryMonitor* overlay = this->Panel->GetSecondaryMonitor();
+  vtkTextActorFlippable* text = overlay->GetAnnotations()->GetTipToSliceText();
+  // The tip halfway along a plan moved up or down by `offset`.
+  auto holdTipAt = [&](double offset) {
+    std::vector<std::string> arguments = { "--config", this->Config, "--hold", "0.5" };
+    for (const double* point : { this->Entry, this->Target })
+    {
+      arguments.push_back(point == this->Entry ? "--entry" : "--target");
+      for (int i = 0; i < 3; ++i)
+      {
+        std::ostringstream number;
+        number.precision(17);
+        number << point[i] + (i == 2 ? offset : 0.0);
+        arguments.push_back(number.str());
+      }
+    }
+    std::string error;
+    EXPECT_TRUE(this->Simulator.Start(arguments, error)) << error;
+    this->Connect(this->Simulator.GetAddress());
+    EXPECT_TRUE(this->WaitForPoses(2)) << this->TrackerStatus();
+  };
+  const double green[3] = { 0, 1, 0 }, orange[3] = { 1, 0.3, 0 };
+  const struct
+  {
+    double Offset;
+    const char* Text;
+    const double* Colour;
+  } cases[] = {
+    { -6.0, "Tip 6.0 mm I of slice", orange },
+    { -5.01, "Tip 5.0 mm I of slice", orange },
+    { -0.5, "Tip 0.5 mm I of slice", green },
+    { 0.0, "Tip 0.0 mm S of slice", green },
+    { 0.5, "Tip 0.5 mm S of slice", green },
+    { 5.01, "Tip 5.0 mm S of slice", orange },
+    { 6.0, "Tip 6.0 mm S of slice", orange },
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.Offset);
+    holdTipAt(c.Offset);
+    EXPECT_TRUE(text->GetVisibility());
+    EXPECT_EQ(std::string(text->GetInput()), c.Text);
+    const double* colour = text->GetTextProperty()->GetColor();
+    for (int i = 0; i < 3; ++i)
+    {
+      EXPECT_NEAR(colour[i], c.Colour[i], 1e-9) << "colour " << i;
+    }
+    // Drawn, in its colour, over neither the path nor a depth label.
+    const AcuvanePicture picture(AcuvaneGrabRenderWindow(overlay->GetRenderWindow()));
+    double b[4];
+    text->GetBoundingBox(overlay->GetRenderer(), b);
+    const double* at = text->GetPositionCoordinate()->GetValue();
+    const AcuvanePixelBox box = { static_cast<int>(at[0] + b[0]), static_cast<int>(at[1] + b[2]),
+      static_cast<int>(at[0] + b[1]), static_cast<int>(at[1] + b[3]) };
+    const bool isGreen = c.Colour == green;
+    EXPECT_GT(picture.Count([isGreen](const AcuvaneRGB& p) {
+      return isGreen ? p.G > 200 && p.R < 80 : p.R > 200 && p.G > 40 && p.G < 120 && p.B < 60;
+    }, box), 50) << box;
+    EXPECT_EQ(picture.Count([](const AcuvaneRGB& p) { return p.R > 235 && p.G > 235 && p.B > 235; },
+                box), 0) << "the path through the text " << box;
+    this->Lumora({ "widget", this->ConnectBox(), "check", "0" });
+  }
+  EXPECT_DOUBLE_EQ(slice->GetSliceOffset(), this->Target[2]) << "not followed";
+
+  // Following, a tip at S = -80 brings the slice to -80 with the pose that shows it.
+  this->Lumora({ "widget", this->Tracking->GetFollowTipButton()->GetWidgetName(), "check", "1" });
+  holdTipAt(-80.0 - this->Target[2]);
+  EXPECT_NEAR(slice->GetSliceOffset(), -80.0, 1e-6);
+  EXPECT_NEAR(overlay->GetCurrentSliceOffset(), -80.0, 1e-6);
+  EXPECT_EQ(std::string(text->GetInput()), "Tip 0.0 mm S of slice");
 }
 
 TEST_F(AcuvaneTrackedNeedleTest, DamagedMessagesAreDroppedCountedAndTheNeedleFollowed)

@@ -163,7 +163,7 @@ TEST(vtkAcuvanePhantomGenerator, SampleFilesUseTheKeyQuotedValueLines)
     // version that wrote the file.
     { "calibration.xml", "^ [A-Za-z]+=\"([-0-9.e ]*|[0-9.]+( \\(commit [0-9a-f]+\\))?)\"$", 11 },
     // The sample's six series lines are empty: it was planned on no volume.
-    { "experiment.xml", "^ [A-Za-z]+=\"([-0-9.e ]*|[0-9.]+( \\(commit [0-9a-f]+\\))?)\"$", 26 },
+    { "experiment.xml", "^ [A-Za-z]+=\"([-0-9.e ]*|[0-9.]+( \\(commit [0-9a-f]+\\))?)\"$", 27 },
     // Tracker lines: the key starts the line.
     { "tracker.cfg", "^[A-Za-z]+=\"[-0-9.e ]*\"$", 5 },
   };

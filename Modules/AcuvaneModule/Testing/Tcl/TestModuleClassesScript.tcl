@@ -54,8 +54,8 @@ set classes [list \
   vtkAcuvaneCalibrateStep $stepBases vtkAcuvaneStep 11 [list "  ShowUserInterface" "  UpdateGUI"] \
   vtkAcuvanePlanStep $stepBases vtkAcuvaneStep 5 \
     [list "  ShowUserInterface" "  PopulateControlsOnLoadPlanning"] \
-  vtkAcuvaneInsertStep $stepBases vtkAcuvaneStep 6 \
-    [list "  ShowUserInterface" "  LogFileCheckButtonCallback\t with 1 arg"] \
+  vtkAcuvaneInsertStep $stepBases vtkAcuvaneStep 10 \
+    [list "  ShowUserInterface" "  GetTrackingQAResult"] \
   vtkAcuvaneValidateStep $stepBases vtkAcuvaneStep 3 \
     [list "  ShowUserInterface" "  StartOverNewExperiment"] \
 ]

@@ -752,10 +752,10 @@ TEST_F(OverlayPictures, VerticalFlipHangsDepthLabelsUpsideDownBelowTheirLines)
 }
 }
 
-// The breath-hold gate's text under every flip, with the path toward either bottom corner: in
-// the corner away from the path, over neither the path nor a depth label, mirrored as the
-// mirror needs (so that it reads the right way round through it).
-TEST_F(OverlayPictures, BreathHoldGateTextStaysClearOfThePathAndIsMirrored)
+// The breath-hold gate's and the tip's texts under every flip, with the path toward either
+// bottom corner: in the corner away from the path, over neither the path nor a depth label nor
+// each other, mirrored as the mirror needs (so that they read the right way round through it).
+TEST_F(OverlayPictures, BottomTextsStayClearOfThePathAndAreMirrored)
 {
   const double target[3] = { 30, 40, SliceS };
   const struct
@@ -786,8 +786,16 @@ TEST_F(OverlayPictures, BreathHoldGateTextStaysClearOfThePathAndIsMirrored)
       this->Flips(f.H, f.V);
       this->Panel.ShowPlan(entry, target, 2, SliceS);
       this->Monitor()->ShowBreathHoldGate("Gate OUT 6.3 mm", false);
+      this->Monitor()->ShowTipToSlice("Tip 3.0 mm S of slice", 1);
       const AcuvanePicture image = this->Panel.Grab();
       vtkTextActorFlippable* gate = this->Monitor()->GetAnnotations()->GetBreathHoldGateText();
+      vtkTextActorFlippable* tip = this->Monitor()->GetAnnotations()->GetTipToSliceText();
+      ASSERT_TRUE(tip->GetVisibility());
+      EXPECT_EQ(tip->GetFlippedAroundY(), f.H);
+      EXPECT_EQ(tip->GetFlippedAroundX(), f.V);
+      const AcuvanePixelBox tipBox = TextBox(tip, this->Monitor()->GetRenderer());
+      EXPECT_GT(image.Count(IsText, tipBox), 50) << "the tip's text drawn in " << tipBox;
+      EXPECT_EQ(image.Count(IsPathWhite, tipBox), 0) << "the path through " << tipBox;
       ASSERT_TRUE(gate->GetVisibility());
       EXPECT_EQ(gate->GetFlippedAroundY(), f.H);
       EXPECT_EQ(gate->GetFlippedAroundX(), f.V);
@@ -795,6 +803,7 @@ TEST_F(OverlayPictures, BreathHoldGateTextStaysClearOfThePathAndIsMirrored)
       EXPECT_LT(box.Y1, H / 4) << "along the bottom: " << box;
       EXPECT_GT(image.Count(IsText, box), 50) << "drawn in " << box;
       EXPECT_EQ(image.Count(IsPathWhite, box), 0) << "the path through " << box;
+      EXPECT_TRUE(Apart(box, tipBox)) << box << ", " << tipBox;
       vtkAcuvaneOverlayGuidance* guidance = this->Monitor()->GetGuidance();
       vtkCollectionSimpleIterator it;
       guidance->GetDepthLabelActors()->InitTraversal(it);
@@ -803,6 +812,7 @@ TEST_F(OverlayPictures, BreathHoldGateTextStaysClearOfThePathAndIsMirrored)
       {
         const AcuvanePixelBox other = TextBox(label, this->Monitor()->GetRenderer());
         EXPECT_TRUE(Apart(box, other)) << label->GetInput() << " " << box << ", " << other;
+        EXPECT_TRUE(Apart(tipBox, other)) << label->GetInput() << " " << tipBox << ", " << other;
       }
       const Glyph glyph = CutGlyph(image, box.X0 - 2, box.Y0 - 2, box.X1 + 3, box.Y1 + 3);
       if (!f.H && !f.V)
@@ -822,5 +832,7 @@ TEST_F(OverlayPictures, BreathHoldGateTextStaysClearOfThePathAndIsMirrored)
     }
   }
   this->Monitor()->ShowBreathHoldGate("", false);
+  this->Monitor()->ShowTipToSlice("", 0);
   EXPECT_FALSE(this->Monitor()->GetAnnotations()->GetBreathHoldGateText()->GetVisibility());
+  EXPECT_FALSE(this->Monitor()->GetAnnotations()->GetTipToSliceText()->GetVisibility());
 }
