@@ -272,7 +272,8 @@ int main(int argc, char* argv[])
   }
   else if (experiment.empty() && !(entryGiven && targetGiven))
   {
-    return Refuse("give the plan: --experiment FILE, or --entry R A S and --target R A S, or --replay LOG");
+    return Refuse(
+      "give the plan: --experiment FILE, or --entry R A S and --target R A S, or --replay LOG");
   }
 
   vtkAcuvaneTrackerSimulator simulator(settings);

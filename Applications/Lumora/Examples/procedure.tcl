@@ -257,8 +257,9 @@ try {
     check {[waitFor {[regexp {^Tracking QA (Pass|Attention):} [qaText]]} 15000]} \
         "the tracking QA finishes ([qaText])"
     set qa [qaText]
-    check {[regexp {: ([0-9.]+) Hz, ([0-9]+) missing, SD ([0-9.]+)/([0-9.]+)/([0-9.]+) mm, RMS [0-9.]+ mm, drift ([0-9.]+) mm/min, delay ([0-9]+) ms} \
-        $qa -> rate missing sdR sdA sdS drift delay]} "the QA's figures ($qa)"
+    set figures {: ([0-9.]+) Hz, ([0-9]+) missing, SD ([0-9.]+)/([0-9.]+)/([0-9.]+) mm, }
+    append figures {RMS [0-9.]+ mm, drift ([0-9.]+) mm/min, delay ([0-9]+) ms}
+    check {[regexp $figures $qa -> rate missing sdR sdA sdS drift delay]} "the QA's figures ($qa)"
     check {[near $rate 30 0.5] && $missing == 0} "30 Hz and no frame missing ($qa)"
     check {[near $sdR 0.2 0.05] && [near $sdA 0.2 0.05] && [near $sdS 0.2 0.05]} \
         "the jitter is the simulator's noise ($qa)"

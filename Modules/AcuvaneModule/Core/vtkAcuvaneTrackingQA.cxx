@@ -194,8 +194,8 @@ std::string vtkAcuvaneTrackingQA::Record(
   line("delay 95th percentile (ms)", result.Delays ? Format("%.1f", result.Delay95) : "none");
   line("limits", "rate >= " + Format("%g", limits.MinimumRate) + " Hz, missing <= " +
       Format("%g", limits.MaximumMissing) + " %, SD <= " + Format("%g", limits.MaximumJitter) +
-      " mm, drift <= " + Format("%g", limits.MaximumDrift) + " mm/min, delay (95th percentile) <= " +
-      Format("%g", limits.MaximumDelay) + " ms");
+      " mm, drift <= " + Format("%g", limits.MaximumDrift) +
+      " mm/min, delay (95th percentile) <= " + Format("%g", limits.MaximumDelay) + " ms");
   line("result", result.Pass ? "Pass" : "Attention");
   for (const std::string& what : result.Attention)
   {

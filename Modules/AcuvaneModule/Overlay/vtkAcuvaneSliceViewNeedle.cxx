@@ -152,8 +152,8 @@ void vtkAcuvaneSliceViewNeedle::Remove()
     return;
   }
   bool removed = false;
-  for (vtkProp* prop : { static_cast<vtkProp*>(this->LineActor), static_cast<vtkProp*>(this->TipActor),
-         static_cast<vtkProp*>(this->GateText) })
+  for (vtkProp* prop : { static_cast<vtkProp*>(this->LineActor),
+         static_cast<vtkProp*>(this->TipActor), static_cast<vtkProp*>(this->GateText) })
   {
     if (renderer->HasViewProp(prop))
     {

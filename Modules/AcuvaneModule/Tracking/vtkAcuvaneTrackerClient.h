@@ -8,7 +8,7 @@
 /// - The network thread touches nothing but this object's socket and the state it hands over
 ///   under a mutex: no Tk, no rendering, no VTK error reporting. Every getter is for the GUI
 ///   thread and returns copies.
-/// - Poses are kept by device name, the latest few of each (PosesKept) with the time each
+/// - Poses are kept by device name, the latest PosesKept of each with the time each
 ///   arrived (steady clock) and a sequence number that grows with every pose of that name. The
 ///   tracked tools (SetTrackedTools) always have room; of other names the first MaximumTools
 ///   are kept, the poses of the rest are counted (GetNumberOfUntrackedPoses) and dropped.

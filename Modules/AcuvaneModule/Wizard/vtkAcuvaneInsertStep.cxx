@@ -94,7 +94,8 @@ vtkAcuvaneInsertStep::vtkAcuvaneInsertStep()
     "records the tip in it. \"Set gate\" takes the reference body's pose at the breath-hold of "
     "the planning scan; while inserting the overlay and the Red view tell whether the patient is "
     "IN or OUT of it; the overlay tells how far the tip is from the slice shown, and \"Follow the "
-    "tip\" shows the slice through the tip. \"Tracking QA\" records the needle held still for 10 s and reports "
+    "tip\" shows the slice through the tip. \"Tracking QA\" records the needle held still for "
+    "10 s and reports "
     "the update rate, missing frames, jitter, drift and the delay to the overlay, Pass or "
     "Attention, written beside the log file.");
   this->WizardGUICallbackCommand->SetCallback(&vtkAcuvaneStep::WizardGUICallback);

@@ -127,7 +127,8 @@ TEST(TrackingLog, ReadsBackEverySessionAsWritten)
     EXPECT_EQ(records[i].Referenced, expected[i]->Referenced);
     EXPECT_EQ(records[i].Gated, expected[i]->Gated);
     EXPECT_EQ(records[i].InGate, expected[i]->InGate);
-    EXPECT_NEAR(records[i].GateDisplacement, expected[i]->Gated ? expected[i]->GateDisplacement : 0.0, 5e-4);
+    EXPECT_NEAR(records[i].GateDisplacement,
+      expected[i]->Gated ? expected[i]->GateDisplacement : 0.0, 5e-4);
     for (int k = 0; k < 16; ++k)
     {
       // Within a float's rounding: the messages' matrices are floats.
@@ -209,7 +210,8 @@ TEST(TrackingLog, BufferedLinesReachTheFileWithinASecond)
   EXPECT_EQ(AcuvaneReadFile(file).find("0.500 1.000"), std::string::npos) << "still buffered";
   std::this_thread::sleep_for(std::chrono::milliseconds(1050));
   ASSERT_TRUE(log.FlushIfDue());
-  EXPECT_NE(AcuvaneReadFile(file).find("0.500 1.000 2.000 3.000 1736040000.500000 "), std::string::npos);
+  EXPECT_NE(AcuvaneReadFile(file).find("0.500 1.000 2.000 3.000 1736040000.500000 "),
+    std::string::npos);
 }
 
 TEST(TrackingLog, AFileThatCannotBeWrittenIsRefusedWithTheReason)
