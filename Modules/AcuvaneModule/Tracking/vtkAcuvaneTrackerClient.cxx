@@ -91,38 +91,6 @@ bool vtkAcuvaneTrackerClient::GetLatestPose(const std::string& name, ToolPose& p
   return true;
 }
 
-bool vtkAcuvaneTrackerClient::GetLatestPair(const std::string& tool,
-  const std::string& reference, ToolPose& toolPose, ToolPose& referencePose, bool& referenced)
-{
-  std::lock_guard<std::mutex> lock(this->Mutex);
-  const auto tools = this->Latest.find(tool);
-  const auto references = this->Latest.find(reference);
-  referenced = references != this->Latest.end();
-  if (tools == this->Latest.end())
-  {
-    return false;
-  }
-  toolPose = tools->second.back();
-  if (!referenced)
-  {
-    return true;
-  }
-  referencePose = references->second.back();
-  for (auto t = tools->second.rbegin(); t != tools->second.rend(); ++t)
-  {
-    for (auto r = references->second.rbegin(); r != references->second.rend(); ++r)
-    {
-      if (t->Pose.TimeStamp != 0.0 && t->Pose.TimeStamp == r->Pose.TimeStamp)
-      {
-        toolPose = *t;
-        referencePose = *r;
-        return true;
-      }
-    }
-  }
-  return true;
-}
-
 void vtkAcuvaneTrackerClient::GetPairsSince(const std::string& tool,
   const std::string& reference, std::uint64_t sequence, std::vector<PosePair>& pairs)
 {

@@ -76,13 +76,6 @@ public:
   };
   /// The latest pose of the named tool; false when none came since Connect.
   bool GetLatestPose(const std::string& name, ToolPose& pose);
-  /// The latest pose of `tool` that has a pose of `reference` with the same (non-zero) time
-  /// stamp, with that one: a tracking server stamps the tools of one frame alike, and a tool
-  /// must not be taken relative to its reference's pose of another frame. Without such a pair
-  /// the latest of each. False when `tool` has no pose; `referenced` tells whether `reference`
-  /// has one.
-  bool GetLatestPair(const std::string& tool, const std::string& reference, ToolPose& toolPose,
-    ToolPose& referencePose, bool& referenced);
   /// Every kept pose of `tool` newer than `sequence`, oldest first, each with the pose of
   /// `reference` of the same time stamp (Referenced false without a pose of `reference`). A pose
   /// stamped later than every reference pose ends the list: its reference may be on its way.
