@@ -42,7 +42,7 @@ set classes [list \
     [list "  GetAcuvaneModuleNode" "  AdjustSliceView"] \
   vtkAcuvaneModuleGUI {vtkObjectBase vtkObject vtkKWObject vtkLumoraModuleGUI} \
     vtkLumoraModuleGUI 19 [list "  GetLogic" "  TimerHandler"] \
-  vtkSCNXAcuvaneModuleNode {vtkObjectBase vtkObject vtkSCNXNode} vtkSCNXNode 82 \
+  vtkSCNXAcuvaneModuleNode {vtkObjectBase vtkObject vtkSCNXNode} vtkSCNXNode 84 \
     [list "  CreateNodeInstance" "  GetValidationDepth"] \
   vtkAcuvaneSecondaryMonitor {vtkObjectBase vtkObject} vtkObject 22 \
     [list "  GetGUI" "  ShowDepthPerceptionLines\t with 1 arg"] \
