@@ -462,7 +462,15 @@ void vtkAcuvaneInsertStep::Validate()
   overlay->RemoveOverlayRealTimeNeedleTip();
 }
 
-void vtkAcuvaneInsertStep::Reset() {}
+void vtkAcuvaneInsertStep::Reset()
+{
+  // The gate was the last patient's breath-hold.
+  this->TrackingPanel->GetBreathHoldGate().Clear();
+  if (vtkSCNXAcuvaneModuleNode* node = this->GetGUI() ? this->GetGUI()->GetSCNXNode() : nullptr)
+  {
+    node->SetBreathHoldInGateFraction(-1.0);
+  }
+}
 
 void vtkAcuvaneInsertStep::SetGUI(vtkAcuvaneModuleGUI* gui)
 {

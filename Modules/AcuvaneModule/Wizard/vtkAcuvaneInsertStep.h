@@ -57,8 +57,8 @@ public:
   /// Without a panel nothing may keep tracking: clearing it stops as disconnecting does.
   void SetGUI(vtkAcuvaneModuleGUI* gui) override;
 
-  /// Nothing of the insertion is kept between experiments: a new experiment leaves the page,
-  /// its loaded configuration and its offsets as they are.
+  /// A new experiment leaves the page, its loaded configuration and its offsets as they are;
+  /// the breath-hold gate and the node's in-gate fraction, the last patient's, are cleared.
   virtual void Reset();
 
   /// Reads ConfigFileName into the parameter node, all or nothing. The status reads "Config file

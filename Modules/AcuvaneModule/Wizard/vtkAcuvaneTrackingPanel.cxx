@@ -278,8 +278,8 @@ void vtkAcuvaneTrackingPanel::MeasureGate(const vtkAcuvaneTrackerClient::PosePai
   const double interval = stamp - this->GateStamp;
   if (inserting && this->GateStamp > 0.0 && interval > 0.0 && interval < NeedleSeenSeconds)
   {
-    this->Gate.Accumulate(interval, this->GateDisplacement, displacement);
     vtkSCNXAcuvaneModuleNode* node = this->GUI->GetSCNXNode();
+    this->Gate.Accumulate(interval, this->GateDisplacement, displacement);
     node->SetBreathHoldInGateFraction(this->Gate.GetInGateFraction());
   }
   this->GateStamp = inserting ? stamp : 0.0;

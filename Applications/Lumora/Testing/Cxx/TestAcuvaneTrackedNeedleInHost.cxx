@@ -905,6 +905,10 @@ TEST_F(AcuvaneTrackedNeedleTest, TheBreathHoldGateFollowsTheReferencesSway)
   }
   // Nor can a gate be set.
   EXPECT_EQ(this->Step->SetBreathHoldGate(), 0);
+  // A new experiment is another patient's: the gate and the fraction go.
+  this->Step->Reset();
+  EXPECT_FALSE(this->Tracking->GetBreathHoldGate().IsSet());
+  EXPECT_EQ(this->Node->GetBreathHoldInGateFraction(), -1.0);
 }
 
 // The tip held at offsets from the shown slice: the overlay's text within 0.05 mm and its look
