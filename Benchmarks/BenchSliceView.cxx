@@ -5,7 +5,7 @@
 // embedding; the ratio of the two times is what those cost (target: at most 1.2). On
 // BenchThreads threads (VTK and llvmpipe).
 #include "BenchSupport.h"
-#include "vtkAcuvanePhantomGenerator.h"
+#include "vtkAcuvanePhantomVolumes.h"
 #include "vtkKWApplication.h"
 #include "vtkKWFrame.h"
 #include "vtkLumoraApplicationLogic.h"
@@ -45,8 +45,8 @@ const int ViewSize = 512;
 vtkSmartPointer<vtkImageData> PhantomImage()
 {
   int dims[3];
-  vtkAcuvanePhantomGenerator::GetDimensions(dims);
-  const std::vector<int16_t> voxels = vtkAcuvanePhantomGenerator::MakeVolume(false);
+  vtkAcuvanePhantomVolumes::GetDimensions(dims);
+  const std::vector<int16_t> voxels = vtkAcuvanePhantomVolumes::MakeVolume(false);
   auto image = vtkSmartPointer<vtkImageData>::New();
   image->SetDimensions(dims);
   image->AllocateScalars(VTK_SHORT, 1);
@@ -62,7 +62,7 @@ struct RedView
   {
     this->Logic->SetSCNXScene(this->Scene);
     vtkNew<vtkMatrix4x4> ijkToRAS;
-    vtkAcuvanePhantomGenerator::GetIJKToRASMatrix(ijkToRAS);
+    vtkAcuvanePhantomVolumes::GetIJKToRASMatrix(ijkToRAS);
     this->Volume->SetIJKToRASMatrix(ijkToRAS);
     this->Volume->SetAndObserveImageData(PhantomImage());
     this->Scene->AddNode(this->Display);

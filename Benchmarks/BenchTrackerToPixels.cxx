@@ -8,6 +8,7 @@
 // up to one timer period of waiting; it stands beside KeyToPixels/Host, the same path from a
 // key press. 100 messages; each waits until the previous picture has been still for 50 ms.
 // Counters: MedianMs, P90Ms, MaxMs, MinMs of the send-to-pixels times.
+#include "AcuvaneLoopbackListener.h"
 #include "AcuvaneTrackerMessages.h"
 #include "BenchProcess.h"
 #include "BenchSupport.h"
@@ -15,12 +16,6 @@
 
 
 #include <benchmark/benchmark.h>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -35,53 +30,6 @@ constexpr double ChangeTimeoutMs = 5000.0;
 constexpr int ReadyTimeoutMs = 300000;
 constexpr int AcceptTimeoutMs = 10000;
 constexpr int PrimaryWidth = BenchOverlayScreen::PrimaryWidth;
-
-// A listening loopback socket on a free port; closed with the object.
-struct Listener
-{
-  Listener()
-  {
-    this->Socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(address);
-    if (::bind(this->Socket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
-      ::listen(this->Socket, 1) == 0 &&
-      ::getsockname(this->Socket, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-    {
-      this->Port = ntohs(address.sin_port);
-    }
-  }
-  ~Listener()
-  {
-    for (int s : { this->Client, this->Socket })
-    {
-      if (s >= 0)
-      {
-        ::close(s);
-      }
-    }
-  }
-  bool Accept()
-  {
-    pollfd waiting{ this->Socket, POLLIN, 0 };
-    if (::poll(&waiting, 1, AcceptTimeoutMs) <= 0)
-    {
-      return false;
-    }
-    this->Client = ::accept4(this->Socket, nullptr, nullptr, SOCK_CLOEXEC);
-    return this->Client >= 0;
-  }
-  bool Send(const std::string& bytes)
-  {
-    return ::send(this->Client, bytes.data(), bytes.size(), MSG_NOSIGNAL) ==
-      static_cast<ssize_t>(bytes.size());
-  }
-  int Socket = -1;
-  int Client = -1;
-  int Port = 0;
-};
 
 // The needle at (x, 0, 0): the test volume is centred on RAS (0, 0, 0), and the host's node
 // starts with identity registrations and no tip offset, so the tip lands near the overlay's
@@ -106,7 +54,7 @@ void BM_TrackerToPixels(benchmark::State& state, int w, int h)
   }
 
   const std::string volume = BenchVolumeFile(BenchSlice::Axial);
-  Listener tracker;
+  AcuvaneLoopbackListener tracker;
   if (volume.empty() || tracker.Port <= 0)
   {
     state.SkipWithError("the test volume or the tracking server cannot be made");
@@ -118,7 +66,7 @@ void BM_TrackerToPixels(benchmark::State& state, int w, int h)
                                std::to_string(tracker.Port) },
     server.GetDisplayName(), cores.Tested);
   XPixelWatcher watcher;
-  if (!program.WaitUntilReady(nullptr, 0, ReadyTimeoutMs) || !tracker.Accept() ||
+  if (!program.WaitUntilReady(nullptr, 0, ReadyTimeoutMs) || !tracker.Accept(AcceptTimeoutMs) ||
     !watcher.Open(server.GetDisplayName(), error))
   {
     state.SkipWithError(error.empty() ? "the host did not connect" : error.c_str());

@@ -4,7 +4,8 @@ include(GoogleTest)
 # of other tests may cover a window being read back through X.
 set(ACUVANE_OWN_DISPLAY ${PROJECT_SOURCE_DIR}/CMake/acuvane-own-display)
 
-# acuvane_add_gtest(<target> [KEYBOARD] [OWN_DISPLAY] SOURCES <files...> LIBRARIES <libs...>)
+# acuvane_add_gtest(<target> [KEYBOARD] [OWN_DISPLAY] SOURCES <files...> LIBRARIES <libs...>
+#                   [LABELS <labels...>])
 # Builds a GoogleTest program and lets ctest discover its cases when the tests run,
 # so that discovery happens under the same X display as the tests. The program's main sets
 # ACUVANE_SOURCE_DIR, ACUVANE_BINARY_DIR, ACUVANE_SHARED_DATA and ACUVANE_MODULE_PATH; the
@@ -13,15 +14,20 @@ set(ACUVANE_OWN_DISPLAY ${PROJECT_SOURCE_DIR}/CMake/acuvane-own-display)
 # KEYBOARD: the cases type into windows. Tests run in parallel on one X display, and only one
 # window has the keyboard focus, so such programs never run at the same time as each other.
 # OWN_DISPLAY: the cases read windows back through X (screenshots); they get a display of their own.
+# LABELS: ctest labels of every case (`host`: the case runs the module inside the host).
 # SERIAL: the cases measure the time from a tracker's message to the screen and run alone.
 function(acuvane_add_gtest target)
-  cmake_parse_arguments(ARG "KEYBOARD;OWN_DISPLAY;SERIAL" "" "SOURCES;LIBRARIES" ${ARGN})
+  cmake_parse_arguments(ARG "KEYBOARD;OWN_DISPLAY;SERIAL" "" "SOURCES;LIBRARIES;LABELS" ${ARGN})
   set(lock)
   if(ARG_KEYBOARD)
     set(lock RESOURCE_LOCK x-keyboard-focus)
   endif()
   if(ARG_SERIAL)
     list(APPEND lock RUN_SERIAL TRUE)
+  endif()
+  set(labels)
+  if(ARG_LABELS)
+    set(labels LABELS "${ARG_LABELS}")
   endif()
   add_executable(${target} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/Testing/AcuvaneTestMain.cxx)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/Testing)
@@ -46,7 +52,7 @@ function(acuvane_add_gtest target)
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 120
-    PROPERTIES TIMEOUT 300 ${lock})
+    PROPERTIES TIMEOUT 300 ${lock} ${labels})
 endfunction()
 
 # acuvane_add_tcl_test(<name> <file.tcl>)

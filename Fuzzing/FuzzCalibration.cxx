@@ -1,14 +1,9 @@
-// Calibration files read by the parameter node. Reading always covers the whole stream, so a
-// second read of the same, already consumed stream gives the same answer and the same members;
-// a file without any key line changes nothing; and what the node then saves reads back into a
-// fresh node as the same file. The file form takes the same file all or nothing: it leaves the
-// node as it was, or reads what the stream form reads, which then finds every key.
-#include "FuzzCheck.h"
-#include "FuzzInputFile.h"
+// Calibration files read by the parameter node, through the harness of the node's files
+// (FuzzNodeFile.h).
+#include "FuzzNodeFile.h"
 
 #include "vtkSCNXAcuvaneModuleNode.h"
 
-#include <vtkNew.h>
 #include <vtkObject.h>
 
 #include <cstddef>
@@ -46,13 +41,6 @@ std::string Members(vtkSCNXAcuvaneModuleNode* node)
       << node->GetCurrentSliceOffset() << ' ' << node->GetHardwareIndex();
   return out.str();
 }
-
-std::string Save(vtkSCNXAcuvaneModuleNode* node)
-{
-  std::ostringstream out;
-  FUZZ_NO_THROW(node->SaveClibration(out));
-  return out.str();
-}
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -64,39 +52,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-  const std::string text(reinterpret_cast<const char*>(data), size);
-  vtkNew<vtkSCNXAcuvaneModuleNode> node;
-  SetSentinels(node);
-  const std::string before = Members(node);
-
-  std::istringstream in(text);
-  bool complete = false;
-  FUZZ_NO_THROW(complete = node->LoadCalibration(in));
-  const std::string loaded = Members(node);
-  if (text.find('=') == std::string::npos)
-  {
-    FUZZ_CHECK(!complete);
-    FUZZ_CHECK(loaded == before);
-  }
-
-  vtkNew<vtkSCNXAcuvaneModuleNode> fromFile;
-  SetSentinels(fromFile);
-  bool accepted = false;
-  FUZZ_NO_THROW(accepted = fromFile->LoadCalibrationFile(FuzzInputFile(text)));
-  FUZZ_CHECK(Members(fromFile) == (accepted ? loaded : before));
-  FUZZ_CHECK(!accepted || complete);
-
-  bool again = false;
-  FUZZ_NO_THROW(again = node->LoadCalibration(in));
-  FUZZ_CHECK(again == complete);
-  FUZZ_CHECK(Members(node) == loaded);
-
-  const std::string saved = Save(node);
-  vtkNew<vtkSCNXAcuvaneModuleNode> copy;
-  std::istringstream savedIn(saved);
-  bool copyComplete = false;
-  FUZZ_NO_THROW(copyComplete = copy->LoadCalibration(savedIn));
-  FUZZ_CHECK(copyComplete);
-  FUZZ_CHECK(Save(copy) == saved);
-  return 0;
+  const FuzzNodeFileForm calibration = { &SetSentinels, &Members,
+    &vtkSCNXAcuvaneModuleNode::LoadCalibration,
+    [](vtkSCNXAcuvaneModuleNode* node, const char* file) {
+      return node->LoadCalibrationFile(file);
+    },
+    &vtkSCNXAcuvaneModuleNode::SaveClibration };
+  return FuzzNodeFile(calibration, std::string(reinterpret_cast<const char*>(data), size));
 }

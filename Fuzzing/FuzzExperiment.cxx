@@ -1,12 +1,9 @@
 // Experiment files read by the parameter node: the calibration part and the nine experiment
-// entries. Reading twice from the consumed stream gives the same answer and members, and what the
-// node then saves reads back into a fresh node as the same file.
-#include "FuzzCheck.h"
-#include "FuzzInputFile.h"
+// entries, through the harness of the node's files (FuzzNodeFile.h).
+#include "FuzzNodeFile.h"
 
 #include "vtkSCNXAcuvaneModuleNode.h"
 
-#include <vtkNew.h>
 #include <vtkObject.h>
 
 #include <cstddef>
@@ -36,13 +33,6 @@ std::string Save(vtkSCNXAcuvaneModuleNode* node)
   FUZZ_NO_THROW(node->SaveExperiment(out));
   return out.str();
 }
-
-std::string SaveDefault(vtkSCNXAcuvaneModuleNode* node)
-{
-  std::ostringstream out;
-  FUZZ_NO_THROW(node->SaveExperiment(out));
-  return out.str();
-}
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -54,41 +44,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-  const std::string text(reinterpret_cast<const char*>(data), size);
-  vtkNew<vtkSCNXAcuvaneModuleNode> node;
-  SetSentinels(node);
-  const std::string before = Save(node);
-
-  std::istringstream in(text);
-  bool complete = false;
-  FUZZ_NO_THROW(complete = node->LoadExperiment(in));
   // Saving at full precision shows every member exactly.
-  const std::string loaded = Save(node);
-  if (text.find('=') == std::string::npos)
-  {
-    FUZZ_CHECK(!complete);
-    FUZZ_CHECK(loaded == before);
-  }
-
-  // The file form: all or nothing, and what it takes is what the stream form read.
-  vtkNew<vtkSCNXAcuvaneModuleNode> fromFile;
-  SetSentinels(fromFile);
-  bool accepted = false;
-  FUZZ_NO_THROW(accepted = fromFile->LoadExperimentFile(FuzzInputFile(text)));
-  FUZZ_CHECK(Save(fromFile) == (accepted ? loaded : before));
-  FUZZ_CHECK(!accepted || complete);
-
-  bool again = false;
-  FUZZ_NO_THROW(again = node->LoadExperiment(in));
-  FUZZ_CHECK(again == complete);
-  FUZZ_CHECK(Save(node) == loaded);
-
-  const std::string saved = SaveDefault(node);
-  vtkNew<vtkSCNXAcuvaneModuleNode> copy;
-  std::istringstream savedIn(saved);
-  bool copyComplete = false;
-  FUZZ_NO_THROW(copyComplete = copy->LoadExperiment(savedIn));
-  FUZZ_CHECK(copyComplete);
-  FUZZ_CHECK(SaveDefault(copy) == saved);
-  return 0;
+  const FuzzNodeFileForm experiment = { &SetSentinels, &Save,
+    &vtkSCNXAcuvaneModuleNode::LoadExperiment,
+    [](vtkSCNXAcuvaneModuleNode* node, const char* file) {
+      return node->LoadExperimentFile(file);
+    },
+    &vtkSCNXAcuvaneModuleNode::SaveExperiment };
+  return FuzzNodeFile(experiment, std::string(reinterpret_cast<const char*>(data), size));
 }

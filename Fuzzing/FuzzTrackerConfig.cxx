@@ -5,8 +5,9 @@
 #include "FuzzCheck.h"
 #include "FuzzInputFile.h"
 
-#include "vtkAcuvaneInputFile.h"
+#include "vtkAcuvaneKeyValueFile.h"
 #include "vtkAcuvaneTrackerConfigurationFile.h"
+#include "vtkInputFile.h"
 #include "vtkSCNXAcuvaneModuleNode.h"
 
 #include <vtkMatrix4x4.h>
@@ -116,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   const char* file = FuzzInputFile(text);
   std::string contents, reason;
   bool fileAccepted = false;
-  if (vtkAcuvaneInputFile::Read(file, contents, reason))
+  if (vtkInputFile::ReadChosen(file, vtkAcuvaneKeyValueFile::MaximumFileSize, contents, reason))
   {
     std::istringstream fileStream(contents);
     FUZZ_NO_THROW(fileAccepted = vtkAcuvaneTrackerConfigurationFile::ReadIntoNode(

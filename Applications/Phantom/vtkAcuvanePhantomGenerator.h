@@ -1,15 +1,9 @@
-/// vtkAcuvanePhantomGenerator writes the embedded default data set: a synthetic CT of a
-/// torso-like phantom with four spherical targets (the planning volume), the same phantom with
-/// a needle inserted towards the first target (the validation volume), and sample calibration,
-/// experiment and tracker configuration files. Every run writes the same bytes.
+/// vtkAcuvanePhantomGenerator writes the embedded default data set: the phantom's volumes
+/// (vtkAcuvanePhantomVolumes) and sample calibration, experiment and tracker configuration files
+/// written through the module's own writers, with a README. Every run writes the same bytes.
 ///
-/// Layout under the output directory: planning/dicom/ (one .dcm file per slice), planning.nrrd,
-/// validation/dicom/ (likewise), validation.nrrd, calibration.xml, experiment.xml, tracker.cfg and
-/// README.txt.
-///
-/// Geometry: the volume is axial, patient position head first supine. Voxel (i, j, k) lies at
-/// RAS = IJKToRAS * (i, j, k, 1); all positions returned here (targets, needle) are RAS in
-/// millimetres, at voxel centres where the phantom was drawn. Values are Hounsfield units.
+/// Layout under the output directory: the volumes' (planning/, planning.nrrd, validation/,
+/// validation.nrrd), calibration.xml, experiment.xml, tracker.cfg and README.txt.
 #ifndef vtkAcuvanePhantomGenerator_h
 #define vtkAcuvanePhantomGenerator_h
 
@@ -28,23 +22,6 @@ public:
   vtkTypeMacro(vtkAcuvanePhantomGenerator, vtkObject);
   void PrintSelf(ostream& os, vtkIndent indent) override;
 
-  enum
-  {
-    NumberOfTargets = 4
-  };
-
-  /// Hounsfield units of the phantom's materials.
-  enum Material
-  {
-    Air = -1000,
-    Fat = -100,
-    SoftTissue = 40,
-    Target = 140,
-    Rib = 600,
-    Vertebra = 700,
-    Needle = 3000
-  };
-
   ///@{
   /// Folder to write into; created when missing. No default.
   vtkSetStringMacro(OutputDirectory);
@@ -53,31 +30,6 @@ public:
 
   /// Writes every file. Returns 1 on success; on failure reports why and returns 0.
   int Write();
-
-  ///@{
-  /// Voxel grid: 256 x 256 x 133 voxels of 0.8 x 0.8 x 1.5 mm, S from -189 to 9 mm.
-  static void GetDimensions(int dims[3]);
-  static void GetSpacing(double spacing[3]);
-  ///@}
-
-  /// Voxel index to RAS (mm), including the spacing and the position of voxel (0, 0, 0).
-  static void GetIJKToRASMatrix(vtkMatrix4x4* ijkToRAS);
-
-  ///@{
-  /// Centre (RAS, mm) and diameter (mm) of target 0 to 3; target 0 is the needle's, target 3
-  /// lies on the plane S = 0.
-  static void GetTargetRAS(int index, double ras[3]);
-  static double GetTargetDiameter(int index);
-  ///@}
-
-  ///@{
-  /// Where the validation volume's needle crosses the skin, and its tip (RAS, mm).
-  static void GetNeedleEntryRAS(double ras[3]);
-  static void GetNeedleTipRAS(double ras[3]);
-  ///@}
-
-  /// The phantom's voxels, i fastest, then j, then k.
-  static std::vector<int16_t> MakeVolume(bool withNeedle);
 
 protected:
   vtkAcuvanePhantomGenerator();

@@ -2,6 +2,7 @@
 // moving along a plan, for demonstrations and tests. See --help.
 #include "vtkAcuvaneTrackerConfigurationFile.h"
 #include "vtkAcuvaneTrackerSimulator.h"
+#include "vtkOperatorNumber.h"
 #include "vtkSCNXAcuvaneModuleNode.h"
 
 #include <vtkNew.h>
@@ -11,7 +12,6 @@
 #include <cmath>
 #include <csignal>
 #include <cstring>
-#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -58,13 +58,6 @@ int Refuse(const std::string& message)
 {
   std::cerr << "acuvane-tracker-sim: " << message << "\n" << Usage;
   return 2;
-}
-
-bool ReadNumber(const char* text, double& value)
-{
-  char* end = nullptr;
-  value = std::strtod(text, &end);
-  return end != text && *end == '\0' && std::isfinite(value);
 }
 
 bool ReadPlanFromExperiment(
@@ -146,7 +139,7 @@ int main(int argc, char* argv[])
     auto numbers = [&](int count, double* out) {
       for (int k = 0; k < count; ++k)
       {
-        if (i + 1 >= argc || !ReadNumber(argv[i + 1], out[k]))
+        if (i + 1 >= argc || !vtkOperatorNumber(argv[i + 1], out[k]))
         {
           return false;
         }

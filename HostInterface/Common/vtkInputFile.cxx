@@ -103,6 +103,29 @@ vtkInputFile::Outcome Open(const char* path, std::uintmax_t maximumSize,
 }
 }
 
+bool vtkInputFile::ReadChosen(
+  const char* path, std::uintmax_t maximumSize, std::string& contents, std::string& message)
+{
+  if (!path || !*path)
+  {
+    contents.clear();
+    message = Refusal("", "no file name given");
+    return false;
+  }
+  std::string why;
+  if (Read(path, maximumSize, contents, why) != Accepted)
+  {
+    message = Refusal(path, why);
+    return false;
+  }
+  return true;
+}
+
+std::string vtkInputFile::Refusal(const char* path, const std::string& why)
+{
+  return std::string("Cannot read ") + (path ? path : "") + ": " + why;
+}
+
 std::string vtkInputFile::TooLarge(std::uintmax_t maximumSize)
 {
   return "it is larger than " + std::to_string(maximumSize / (1024 * 1024)) +

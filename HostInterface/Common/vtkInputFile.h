@@ -43,6 +43,15 @@ public:
   static Outcome Read(
     const char* path, std::uintmax_t maximumSize, std::string& contents, std::string& why);
 
+  /// Read's answer for a file the operator chose: false, with `contents` empty and `message`
+  /// the operator's line (Refusal; "no file name given" for a null or empty name), unless the
+  /// file is Accepted.
+  static bool ReadChosen(
+    const char* path, std::uintmax_t maximumSize, std::string& contents, std::string& message);
+
+  /// "Cannot read PATH: why", the form of every refusal of a file the operator chose.
+  static std::string Refusal(const char* path, const std::string& why);
+
   /// "it is larger than N MiB, far more than any file of this kind".
   static std::string TooLarge(std::uintmax_t maximumSize);
 

@@ -1,11 +1,13 @@
 #include "vtkKWEntry.h"
 
+#include "vtkOperatorNumber.h"
+
 #include <vtkObjectFactory.h>
 
 #include <tcl.h>
 
+#include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 vtkObjectFactoryNewMacro(vtkKWEntry);
@@ -127,7 +129,8 @@ void vtkKWEntry::SetValueAsDouble(double value)
 
 double vtkKWEntry::GetValueAsDouble()
 {
-  return atof(this->GetValue());
+  double value = 0.0;
+  return vtkOperatorNumber(this->GetValue(), value) ? value : 0.0;
 }
 
 void vtkKWEntry::SetValueAsInt(int value)
@@ -137,7 +140,9 @@ void vtkKWEntry::SetValueAsInt(int value)
 
 int vtkKWEntry::GetValueAsInt()
 {
-  return atoi(this->GetValue());
+  // Rounded toward zero; a number no int can hold is none.
+  const double value = this->GetValueAsDouble();
+  return value > INT_MIN - 1.0 && value < INT_MAX + 1.0 ? static_cast<int>(value) : 0;
 }
 
 void vtkKWEntry::SetWidth(int width)

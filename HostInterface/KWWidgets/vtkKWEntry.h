@@ -35,7 +35,8 @@ public:
 
   ///@{
   /// The value as a number. Doubles are written with up to six significant digits ("%g").
-  /// Reading text that is not a number gives 0.
+  /// Text is read by the one rule for typed numbers (vtkOperatorNumber: decimal only); text
+  /// that is not a number gives 0, an int is the number rounded toward zero.
   void SetValueAsDouble(double value);
   double GetValueAsDouble();
   void SetValueAsInt(int value);

@@ -1,6 +1,7 @@
 #include "vtkKWScaleWithEntry.h"
 
 #include "vtkKWEntry.h"
+#include "vtkOperatorNumber.h"
 
 #include <vtkObjectFactory.h>
 
@@ -9,7 +10,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 vtkObjectFactoryNewMacro(vtkKWScaleWithEntry);
 
@@ -105,10 +105,8 @@ int vtkKWScaleWithEntry::HandleCallback(int objc, Tcl_Obj* const objv[])
 
 void vtkKWScaleWithEntry::EntryChanged(vtkObject*, unsigned long, void*)
 {
-  char* end = nullptr;
-  const char* text = this->Entry->GetValue();
-  double value = strtod(text, &end);
-  if (end == text || !std::isfinite(value))
+  double value = 0.0;
+  if (!vtkOperatorNumber(this->Entry->GetValue(), value))
   {
     // Not a number: show the current value again rather than guess.
     this->ShowValue();

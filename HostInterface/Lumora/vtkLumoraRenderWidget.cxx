@@ -228,6 +228,13 @@ int vtkLumoraRenderWidget::GenericHandler(void* clientData, XEvent* event)
     // A click in the view gives it the keyboard, as for any Tk widget.
     self->SetFocus();
   }
+  if (event->type == ConfigureNotify)
+  {
+    // The window's size is the Tk frame's, set by Resize; VTK's interactor would set it again
+    // from a notice of an earlier resize still queued, leaving the window larger or smaller
+    // than the frame, with its picture shifted against the pixels that are clicked.
+    return 1;
+  }
   if (event->type == Expose)
   {
     // The interactor would render at each exposure; mapping a window raises several, and a

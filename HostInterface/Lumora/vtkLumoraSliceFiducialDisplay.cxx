@@ -228,8 +228,6 @@ void vtkLumoraSliceFiducialDisplay::Update()
 void vtkLumoraSliceFiducialDisplay::AddList(vtkSCNXFiducialListNode* list)
 {
   vtkSCNXSliceNode* slice = this->SliceLogic->GetSliceNode();
-  vtkNew<vtkMatrix4x4> rasToXY;
-  vtkMatrix4x4::Invert(slice->GetXYToRAS(), rasToXY);
   // XY's third axis is the plane's normal scaled by the slice node's depth per pixel: divide
   // by its length to get millimetres from the plane.
   vtkMatrix4x4* xyToRAS = slice->GetXYToRAS();
@@ -257,10 +255,10 @@ void vtkLumoraSliceFiducialDisplay::AddList(vtkSCNXFiducialListNode* list)
   {
     float point[3];
     list->GetNthFiducialXYZ(n, point);
-    const double ras[4] = { point[0], point[1], point[2], 1.0 };
-    double xy[4];
-    rasToXY->MultiplyPoint(ras, xy);
-    if (!list->GetNthFiducialVisibility(n) || std::fabs(xy[2]) * normalLength > tolerance)
+    const double ras[3] = { point[0], point[1], point[2] };
+    double xy[3];
+    if (!list->GetNthFiducialVisibility(n) || !slice->RASToXY(ras, xy) ||
+      std::fabs(xy[2]) * normalLength > tolerance)
     {
       continue;
     }

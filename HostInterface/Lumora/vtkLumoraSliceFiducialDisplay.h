@@ -4,8 +4,8 @@
 ///
 /// Contracts:
 /// - "Near the plane": at most half the slice spacing (vtkLumoraSliceLogic::GetSliceSpacing)
-///   from it along the plane's normal. A fiducial's view pixel is RAS-to-XY of its point, the
-///   inverse of the slice node's XYToRAS.
+///   from it along the plane's normal. A fiducial's view pixel is the slice node's RASToXY of
+///   its point, the inverse of its XYToRAS.
 /// - Sizes are the list's, in millimetres (SymbolScale for the glyph, TextScale for the label),
 ///   turned into pixels by the view's millimetres per pixel. Selected fiducials have the list's
 ///   selected colour. Every glyph shape is drawn as an outline (3D ones as their 2D outline),

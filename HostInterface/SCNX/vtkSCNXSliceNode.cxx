@@ -6,6 +6,7 @@
 #include <vtkMatrix4x4.h>
 #include <vtkObjectFactory.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -65,6 +66,26 @@ void vtkSCNXSliceNode::UpdateMatrices()
     this->SliceToRAS->GetData(), xyToSlice->GetData(), xyToRAS);
   this->XYToRAS->DeepCopy(xyToRAS);
   this->Modified();
+}
+
+bool vtkSCNXSliceNode::RASToXY(const double ras[3], double xy[3])
+{
+  // Invert leaves its output as it was for a singular matrix.
+  if (this->XYToRAS->Determinant() == 0.0)
+  {
+    return false;
+  }
+  double rasToXY[16];
+  vtkMatrix4x4::Invert(this->XYToRAS->GetData(), rasToXY);
+  const double point[4] = { ras[0], ras[1], ras[2], 1.0 };
+  double out[4];
+  vtkMatrix4x4::MultiplyPoint(rasToXY, point, out);
+  if (!std::isfinite(out[0]) || !std::isfinite(out[1]) || !std::isfinite(out[2]))
+  {
+    return false;
+  }
+  std::copy(out, out + 3, xy);
+  return true;
 }
 
 void vtkSCNXSliceNode::SetDimensions(int x, int y, int z)

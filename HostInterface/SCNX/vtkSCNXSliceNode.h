@@ -47,6 +47,11 @@ public:
   vtkMatrix4x4* GetXYToRAS() { return this->XYToRAS; }
   /// Recomputes XYToRAS from SliceToRAS, FieldOfView and Dimensions; raises ModifiedEvent.
   void UpdateMatrices();
+  /// Where the view shows RAS point `ras`, by the inverse of XYToRAS (so at the view's current
+  /// zoom, pan and offset): the view pixel (x, y), not rounded, and z along XY's third axis, 0 on
+  /// the shown slice. False, `xy` unchanged, when the point is not finite or XYToRAS has no
+  /// inverse. The one way a point is placed in a view.
+  bool RASToXY(const double ras[3], double xy[3]);
 
   ///@{
   /// View size in pixels; each at least 1. Default 256 x 256 x 1.

@@ -6,6 +6,8 @@
 #include "vtkAcuvaneModuleLogic.h"
 #include "vtkAcuvanePlanStep.h"
 #include "vtkAcuvaneSecondaryMonitor.h"
+#include "vtkAcuvaneSliceViewNeedle.h"
+#include "vtkAcuvaneTrackingPanel.h"
 #include "vtkAcuvaneValidateStep.h"
 #include "vtkAtomicFileWriter.h"
 #include "vtkFilePath.h"
@@ -55,11 +57,9 @@
 #include <vtkRenderWindow.h>
 #include <vtkRenderWindowInteractor.h>
 #include <vtkRenderer.h>
-#include <vtkTimerLog.h>
 #include <vtksys/SystemTools.hxx>
 
 #include <algorithm>
-#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -174,7 +174,6 @@ vtkAcuvaneModuleGUI::vtkAcuvaneModuleGUI()
   , TimerButton(vtkSmartPointer<vtkKWPushButton>::New())
   , ResetTimerButton(vtkSmartPointer<vtkKWPushButton>::New())
   , WizardWidget(vtkSmartPointer<vtkKWWizardWidget>::New())
-  , TimerClock(&vtkTimerLog::GetUniversalTime)
 {
   this->SecondaryMonitor = vtkSmartPointer<vtkAcuvaneSecondaryMonitor>::New();
   this->SecondaryMonitor->SetGUI(this);
@@ -244,7 +243,8 @@ void vtkAcuvaneModuleGUI::SetSCNXNode(vtkSCNXAcuvaneModuleNode* node)
   }
   // One owner of the reference: Enter observes the node through the same manager slot.
   this->GetSCNXObserverManager()->SetObject(&this->SCNXNode, node);
-  this->SavedExperiment = this->ExperimentText();
+  this->ExperimentFile.SetNode(node);
+  this->ExperimentFile.MarkSaved();
   this->Modified();
 }
 
@@ -703,7 +703,8 @@ void vtkAcuvaneModuleGUI::UseParameterNode(vtkSCNXAcuvaneModuleNode* node)
     this->InvokeEvent(vtkCommand::ModifiedEvent);
   }
   this->SecondaryMonitor->SetAVNode(node);
-  this->SavedExperiment = this->ExperimentText();
+  this->ExperimentFile.SetNode(node);
+  this->ExperimentFile.MarkSaved();
 }
 
 void vtkAcuvaneModuleGUI::AddGUIObservers()
@@ -877,6 +878,10 @@ void vtkAcuvaneModuleGUI::ProcessGUIEvents(vtkObject* caller, unsigned long even
   if (red && caller == red->GetSliceNode() && event == vtkCommand::ModifiedEvent)
   {
     this->FollowSliceOffset();
+    // Marks drawn in the view's pixels go where the view now shows their points.
+    this->PlanStep->RedViewChanged();
+    this->ValidateStep->RedViewChanged();
+    this->InsertStep->GetTrackingPanel()->GetRedViewNeedle()->FollowView();
   }
   if (caller == this->WizardWidget->GetWizardWorkflow() &&
     event == vtkKWStateMachine::CurrentStateChangedEvent)
@@ -956,13 +961,7 @@ void vtkAcuvaneModuleGUI::UpdateTimerDisplay()
     this->ValidateTimeLabel };
   for (int i = 0; i < NumberOfWorkphases; ++i)
   {
-    // Times from a file or a script may be negative, huge or not a number.
-    const double time = this->StepTimes[i] > 0.0 ? std::min(this->StepTimes[i], double(INT_MAX))
-                                                  : 0.0;
-    const int seconds = static_cast<int>(time);
-    char text[32];
-    std::snprintf(text, sizeof(text), "%02d:%02d", seconds / 60, seconds % 60);
-    labels[i]->SetText(text);
+    labels[i]->SetText(vtkAcuvaneStepTimer::Format(this->StepTimes[i]).c_str());
   }
 }
 
@@ -1092,7 +1091,7 @@ void vtkAcuvaneModuleGUI::PlanningVolumeChanged()
   }
   this->SecondaryMonitor->UpdateImageDataOnSliceOffset(node->GetCurrentSliceOffset());
   // A new experiment begins on the new volume: its choice alone is nothing to lose.
-  this->SavedExperiment = this->ExperimentText();
+  this->ExperimentFile.MarkSaved();
   if (missesLandmark)
   {
     vtkLumoraApplication::GetInstance()->InformationMessage(
@@ -1336,20 +1335,18 @@ void vtkAcuvaneModuleGUI::RewindWizard()
 
 void vtkAcuvaneModuleGUI::SetTimerClock(std::function<double()> clock)
 {
-  this->TimerClock = clock ? std::move(clock) : &vtkTimerLog::GetUniversalTime;
+  this->StepTimer.SetClock(std::move(clock));
 }
 
 void vtkAcuvaneModuleGUI::ToggleTimer()
 {
-  this->TimerRunning = !this->TimerRunning;
-  if (!this->TimerRunning)
+  if (this->StepTimer.IsRunning())
   {
     // The pending tick finds the timer stopped and ends the chain.
+    this->StepTimer.Stop();
     return;
   }
-  this->TimerStart = this->TimerClock();
-  this->LastTimerReading = 0.0;
-  this->LastTickReading = 0.0;
+  this->StepTimer.Start();
   // A tick still pending from before a quick stop carries the new run on: one chain of ticks,
   // one id to cancel.
   if (this->PendingTick.empty())
@@ -1364,28 +1361,17 @@ void vtkAcuvaneModuleGUI::TimerHandler()
   // A script may call this while a tick is pending: the chain stays one.
   vtkKWTkUtilities::CancelTimerHandler(this->GetApplication(), this->PendingTick.c_str());
   this->PendingTick.clear();
-  if (!this->TimerRunning)
+  if (!this->StepTimer.IsRunning())
   {
     return;
   }
   this->PendingTick = vtkKWTkUtilities::CreateTimerHandler(
     this->GetApplication(), TimerTickMilliseconds, this, "TimerHandler");
   vtkSCNXAcuvaneModuleNode* node = this->SCNXNode;
-  if (!node)
+  if (node && this->StepTimer.Tick(node->GetCurrentStep(), this->StepTimes))
   {
-    return;
+    this->UpdateTimerDisplay();
   }
-  const double elapsed = this->TimerClock() - this->TimerStart;
-  this->LastTickReading = elapsed;
-  const int phase = node->GetCurrentStep();
-  if (phase < 0 || phase >= NumberOfWorkphases)
-  {
-    // Kept for the next tick that finds a workphase.
-    return;
-  }
-  this->StepTimes[phase] += elapsed - this->LastTimerReading;
-  this->LastTimerReading = elapsed;
-  this->UpdateTimerDisplay();
 }
 
 void vtkAcuvaneModuleGUI::ResetCurrentStepTime()
@@ -1395,19 +1381,13 @@ void vtkAcuvaneModuleGUI::ResetCurrentStepTime()
   {
     return;
   }
-  const int phase = node->GetCurrentStep();
-  if (phase >= 0 && phase < NumberOfWorkphases)
-  {
-    this->StepTimes[phase] = 0.0;
-  }
-  // The next tick credits the time since the last one (since the start before the first).
-  this->LastTimerReading = this->LastTickReading;
+  this->StepTimer.ResetStep(node->GetCurrentStep(), this->StepTimes);
   this->UpdateTimerDisplay();
 }
 
 void vtkAcuvaneModuleGUI::StopTimer()
 {
-  this->TimerRunning = false;
+  this->StepTimer.Stop();
   vtkKWTkUtilities::CancelTimerHandler(this->GetApplication(), this->PendingTick.c_str());
   this->PendingTick.clear();
 }
@@ -1423,57 +1403,38 @@ void vtkAcuvaneModuleGUI::SaveExperiment(ostream& os)
   }
 }
 
-std::string vtkAcuvaneModuleGUI::ExperimentText()
-{
-  std::ostringstream text;
-  this->SaveExperiment(text);
-  return text.str();
-}
-
 std::string vtkAcuvaneModuleGUI::GetUnsavedWork()
 {
-  return this->SCNXNode && this->ExperimentText() != this->SavedExperiment
-    ? "The experiment has unsaved changes."
-    : "";
+  return this->ExperimentFile.HasUnsavedChanges() ? "The experiment has unsaved changes." : "";
 }
 
 void vtkAcuvaneModuleGUI::SaveExperimentButtonCallback(const char* fileName)
 {
-  // Without a node the file is never opened, so an existing one keeps its contents.
   if (!this->SCNXNode || !fileName || !*fileName)
   {
     return;
   }
   std::string error;
-  const bool saved = vtkAtomicFileWriter::Save(
-    fileName,
-    [this](std::ostream& os) {
-      this->SaveExperiment(os);
-      return static_cast<bool>(os);
-    },
-    error);
-  if (!saved)
+  if (!this->ExperimentFile.Save(fileName, error))
   {
     vtkErrorMacro(<< error);
     vtkLumoraApplication::GetInstance()->ErrorMessage(
       (std::string("Could not write experiment file: ") + fileName).c_str());
     return;
   }
-  this->SavedExperiment = this->ExperimentText();
   vtkLumoraApplication::GetInstance()->InformationMessage(
     (std::string("Experiment saved to ") + fileName).c_str());
 }
 
 void vtkAcuvaneModuleGUI::LoadExperimentButtonCallback(const char* fileName)
 {
-  vtkSCNXAcuvaneModuleNode* node = this->SCNXNode;
-  if (!node)
+  if (!this->SCNXNode)
   {
     return;
   }
   // The steps are reset only once the whole file is known to read: a file that does not would
   // otherwise cost the plan, the validation and the calibration.
-  if (!node->LoadExperimentFile(fileName, [this]() { this->ResetAndStartNewExperiment(); }))
+  if (!this->ExperimentFile.Load(fileName, [this]() { this->ResetAndStartNewExperiment(); }))
   {
     vtkLumoraApplication::GetInstance()->ErrorMessage(
       (std::string("Could not read experiment from file: ") + (fileName ? fileName : ""))
@@ -1490,7 +1451,7 @@ void vtkAcuvaneModuleGUI::LoadExperiment(istream& is)
   {
     return;
   }
-  if (!node->LoadExperimentWhole(is, [this]() { this->ResetAndStartNewExperiment(); }))
+  if (!this->ExperimentFile.Load(is, [this]() { this->ResetAndStartNewExperiment(); }))
   {
     vtkLumoraApplication::GetInstance()->ErrorMessage("Could not read the experiment");
     return;
@@ -1503,7 +1464,7 @@ void vtkAcuvaneModuleGUI::ShowLoadedExperiment()
   vtkSCNXAcuvaneModuleNode* node = this->SCNXNode;
   // The file's values went straight into the node's members.
   node->Modified();
-  this->SavedExperiment = this->ExperimentText();
+  this->ExperimentFile.MarkSaved();
   this->UpdateGUI();
   this->SecondaryMonitor->LoadCalibration();
   this->ShowWorkphaseVolume();
@@ -1642,7 +1603,7 @@ void vtkAcuvaneModuleGUI::PrintSelf(ostream& os, vtkIndent indent)
   os << indent << "SecondaryMonitor: " << this->SecondaryMonitor.GetPointer() << "\n";
   os << indent << "Built: " << (this->Built ? "yes" : "no") << "\n";
   os << indent << "SliceOffset: " << this->SliceOffset << "\n";
-  os << indent << "TimerRunning: " << (this->TimerRunning ? "yes" : "no") << "\n";
+  os << indent << "TimerRunning: " << (this->StepTimer.IsRunning() ? "yes" : "no") << "\n";
   os << indent << "PendingTick: " << (this->PendingTick.empty() ? "(none)" : this->PendingTick)
      << "\n";
 }

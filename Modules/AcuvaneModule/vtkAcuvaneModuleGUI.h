@@ -23,6 +23,8 @@
 #ifndef vtkAcuvaneModuleGUI_h
 #define vtkAcuvaneModuleGUI_h
 
+#include "vtkAcuvaneExperimentFile.h" // for the owned experiment file
+#include "vtkAcuvaneStepTimer.h"     // for the owned step timer
 #include "vtkLumoraModuleGUI.h"
 
 #include <vtkSmartPointer.h> // for the owned widgets
@@ -277,20 +279,11 @@ private:
   vtkSmartPointer<vtkKWPushButtonSet> WorkphaseButtonSet;
   /// Seconds spent in each workphase, as the node holds them.
   double StepTimes[4] = { 0.0, 0.0, 0.0, 0.0 };
-  bool TimerRunning = false;
-  std::function<double()> TimerClock;
-  /// The clock's reading when the timer was started.
-  double TimerStart = 0.0;
-  /// Seconds from the start to the last tick that credited a workphase.
-  double LastTimerReading = 0.0;
-  /// Seconds from the start to the last tick (0 before the first), which "Reset Timer" takes.
-  double LastTickReading = 0.0;
+  vtkAcuvaneStepTimer StepTimer;
   /// The `after` id of the one pending tick; empty when none is.
   std::string PendingTick;
-  /// The experiment as "Save experiment" would write it now.
-  std::string ExperimentText();
-  /// The experiment as last saved, loaded or begun (see GetUnsavedWork).
-  std::string SavedExperiment;
+  /// The node's experiment files and what was last saved, loaded or begun (GetUnsavedWork).
+  vtkAcuvaneExperimentFile ExperimentFile;
   /// The refusal the panel last put on the wizard's message line; empty when none is there.
   std::string Refusal;
   /// Set while the panel writes the step times into the node: its modified event then changes

@@ -1,6 +1,6 @@
 #include "vtkAcuvaneModuleLogic.h"
 
-#include "vtkAcuvaneInputFile.h"
+#include "vtkInputFile.h"
 #include "vtkAcuvaneKeyValueFile.h"
 #include "vtkAcuvaneTrackerConfigurationFile.h"
 #include "vtkFilePath.h"
@@ -424,7 +424,8 @@ bool vtkAcuvaneModuleLogic::ReadConfigFile(istream& stream)
 bool vtkAcuvaneModuleLogic::ReadConfigFile(const char* fileName)
 {
   std::string contents, message;
-  if (!vtkAcuvaneInputFile::Read(fileName, contents, message))
+  if (!vtkInputFile::ReadChosen(
+        fileName, vtkAcuvaneKeyValueFile::MaximumFileSize, contents, message))
   {
     vtkErrorMacro(<< message);
     return false;

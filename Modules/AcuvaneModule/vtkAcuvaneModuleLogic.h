@@ -74,7 +74,7 @@ public:
   /// and there is a parameter node are the ports, the tool tip offset and the matrices stored in
   /// it; returns whether they were.
   bool ReadConfigFile(istream& stream);
-  /// The file form: the file (vtkAcuvaneInputFile) is read as above; a file that is refused or
+  /// The file form: the file (vtkInputFile) is read as above; a file that is refused or
   /// does not hold both matrices is reported as "Cannot read FILE: ..." and changes nothing.
   bool ReadConfigFile(const char* fileName);
 

@@ -1,6 +1,6 @@
 #include "vtkAcuvaneAccuracyReport.h"
 
-#include "vtkAcuvaneInputFile.h"
+#include "vtkInputFile.h"
 #include "vtkLibraryMessageText.h"
 #include "vtkBuildVersion.h"
 #include "vtkSCNXAcuvaneModuleNode.h"
@@ -164,7 +164,7 @@ bool vtkAcuvaneAccuracyReport::ReadExperiment(
   if (!node->LoadExperimentFile(path.c_str()))
   {
     // The file is named in its own column of the listing.
-    const std::string head = vtkAcuvaneInputFile::Refusal(path.c_str(), "");
+    const std::string head = vtkInputFile::Refusal(path.c_str(), "");
     if (reason.compare(0, head.size(), head) == 0)
     {
       reason.erase(0, head.size());

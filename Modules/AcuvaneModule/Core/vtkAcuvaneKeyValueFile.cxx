@@ -1,6 +1,6 @@
 #include "vtkAcuvaneKeyValueFile.h"
 
-#include "vtkAcuvaneInputFile.h"
+#include "vtkInputFile.h"
 #include "vtkAcuvaneKeyValueTable.h"
 #include "vtkSCNXAcuvaneModuleNode.h"
 
@@ -62,7 +62,8 @@ std::unique_ptr<vtkAcuvaneKeyValueFile> vtkAcuvaneKeyValueFile::Open(
   const char* fileName, std::string& message, const KeyFilter& wanted)
 {
   std::string contents;
-  if (!vtkAcuvaneInputFile::Read(fileName, contents, message))
+  if (!vtkInputFile::ReadChosen(
+        fileName, vtkAcuvaneKeyValueFile::MaximumFileSize, contents, message))
   {
     return nullptr;
   }
@@ -70,7 +71,7 @@ std::unique_ptr<vtkAcuvaneKeyValueFile> vtkAcuvaneKeyValueFile::Open(
   auto file = std::make_unique<vtkAcuvaneKeyValueFile>(in, wanted);
   if (file->GetLongLineNumber())
   {
-    message = vtkAcuvaneInputFile::Refusal(fileName, LongLineReason(file->GetLongLineNumber()));
+    message = vtkInputFile::Refusal(fileName, LongLineReason(file->GetLongLineNumber()));
     return nullptr;
   }
   return file;
@@ -173,7 +174,8 @@ bool vtkAcuvaneKeyValueFile::ReadValidationRecord(
   const char* fileName, vtkSCNXAcuvaneModuleNode* node)
 {
   std::string contents, message;
-  if (!vtkAcuvaneInputFile::Read(fileName, contents, message))
+  if (!vtkInputFile::ReadChosen(
+        fileName, vtkAcuvaneKeyValueFile::MaximumFileSize, contents, message))
   {
     vtkErrorWithObjectMacro(node, << message);
     return false;
@@ -206,7 +208,7 @@ bool vtkAcuvaneKeyValueFile::ReadValidationRecord(
   }
   if (!reason.empty())
   {
-    vtkErrorWithObjectMacro(node, << vtkAcuvaneInputFile::Refusal(fileName, reason));
+    vtkErrorWithObjectMacro(node, << vtkInputFile::Refusal(fileName, reason));
     return false;
   }
   for (const auto& point : points)

@@ -12,6 +12,7 @@
 #define vtkAcuvaneKeyValueFile_h
 
 #include <cstddef>
+#include <cstdint> // for uintmax_t
 #include <functional>
 #include <istream>
 #include <limits>
@@ -30,6 +31,9 @@ public:
   /// The longest line any reader takes, far above any real one (a 16-number matrix written with
   /// full double precision needs about 400 characters): a longer line is garbage.
   static constexpr std::string::size_type MaximumLineLength = 64 * 1024;
+  /// The largest file any reader takes (vtkInputFile), far beyond any real calibration,
+  /// experiment, validation or tracker file (a few KiB).
+  static constexpr std::uintmax_t MaximumFileSize = 16 * 1024 * 1024;
 
   /// Whether a key is one the format reads.
   using KeyFilter = std::function<bool(const std::string& key)>;
@@ -42,7 +46,7 @@ public:
   /// memory for them.
   explicit vtkAcuvaneKeyValueFile(std::istream& in, const KeyFilter& wanted = nullptr);
 
-  /// The file form: the table of a file the operator chose (vtkAcuvaneInputFile), or null with
+  /// The file form: the table of a file the operator chose (vtkInputFile), or null with
   /// the refusal in `message`, also when a line over MaximumLineLength ended the reading.
   static std::unique_ptr<vtkAcuvaneKeyValueFile> Open(
     const char* fileName, std::string& message, const KeyFilter& wanted = nullptr);
@@ -97,7 +101,7 @@ public:
   /// setters when a line holds exactly three numbers. A line over MaximumLineLength ends the
   /// reading.
   static void ReadValidationRecord(std::istream& in, vtkSCNXAcuvaneModuleNode* node);
-  /// The file form, all or nothing: the file (vtkAcuvaneInputFile) must hold both points, each
+  /// The file form, all or nothing: the file (vtkInputFile) must hold both points, each
   /// as exactly three numbers (the last such line of a key counts), and no line over
   /// MaximumLineLength. Otherwise the node is left as it was, the refusal is reported as an error
   /// of the node and the result is false.

@@ -1,6 +1,6 @@
 #include "vtkAcuvaneTrackerConfigurationFile.h"
 
-#include "vtkAcuvaneInputFile.h"
+#include "vtkInputFile.h"
 #include "vtkAcuvaneKeyValueFile.h"
 #include "vtkSCNXAcuvaneModuleNode.h"
 
@@ -126,7 +126,7 @@ bool vtkAcuvaneTrackerConfigurationFile::ReadIntoNode(std::istream& in, const ch
       missing += (missing.empty() ? "" : " and ") + key;
     }
     const std::size_t longLine = configuration.GetLongLineNumber();
-    messages.push_back(vtkAcuvaneInputFile::Refusal(fileName,
+    messages.push_back(vtkInputFile::Refusal(fileName,
       longLine ? vtkAcuvaneKeyValueFile::LongLineReason(longLine) : "it has no whole " + missing));
   }
   if (fileName && !node)

@@ -3,7 +3,7 @@
 // ITK before anything that may pull in X11 headers.
 #include <itkMetaDataObject.h>
 
-#include "vtkAcuvaneInputFile.h"
+#include "vtkInputFile.h"
 #include "vtkAcuvaneKeyValueTable.h"
 #include "vtkBuildVersion.h"
 #include "vtkLineEscape.h"
@@ -656,7 +656,7 @@ bool vtkSCNXAcuvaneModuleNode::LoadExperimentWhole(
     in, [](const std::string& key) { return IsFileKey(key, true); });
   if (entries.GetLongLineNumber())
   {
-    vtkErrorMacro(<< vtkAcuvaneInputFile::Refusal(ExperimentStreamName,
+    vtkErrorMacro(<< vtkInputFile::Refusal(ExperimentStreamName,
                     vtkAcuvaneKeyValueFile::LongLineReason(entries.GetLongLineNumber())));
     return false;
   }
@@ -700,7 +700,7 @@ bool vtkSCNXAcuvaneModuleNode::LoadEntries(const vtkAcuvaneKeyValueFile& entries
     const std::string reason = part.Format.Check(entries, *scratch, ReadIndent, part.Required);
     if (!reason.empty())
     {
-      vtkErrorMacro(<< vtkAcuvaneInputFile::Refusal(source, reason));
+      vtkErrorMacro(<< vtkInputFile::Refusal(source, reason));
       return false;
     }
   }

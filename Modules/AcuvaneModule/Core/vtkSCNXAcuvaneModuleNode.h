@@ -90,12 +90,15 @@ public:
   /// a calibration file followed by the experiment's own entries. The Load functions read the
   /// whole stream from its beginning, straight into the members (no modified event), and return
   /// true only when every key was found; for an experiment the calibration part is optional.
+  /// SaveClibration keeps its spelling: scripts and subclasses (which write their own
+  /// calibration part through it) know it by that name, and the calibration file is what it
+  /// writes; SaveCalibration is the calibrate step's own operation.
   virtual void SaveClibration(ostream& of);
   virtual bool LoadCalibration(istream& file);
   virtual void SaveExperiment(ostream& of);
   virtual bool LoadExperiment(istream& file);
   ///@}
-  /// The file forms of the loads, all or nothing: the file (vtkAcuvaneInputFile) must have every
+  /// The file forms of the loads, all or nothing: the file (vtkInputFile) must have every
   /// key the stream form needs, each value reading whole (no missing or extra numbers, no NaN or
   /// infinity, no word), and no line over 64 KiB. Otherwise the node is left as it was, the
   /// refusal ("Cannot read FILE: ...") is reported with vtkErrorMacro and the result is false.

@@ -11,7 +11,7 @@
 
 #include <algorithm>
 
-vtkStandardNewMacro(vtkAcuvaneOverlayImage);
+vtkObjectFactoryNewMacro(vtkAcuvaneOverlayImage);
 
 vtkAcuvaneOverlayImage::vtkAcuvaneOverlayImage() = default;
 vtkAcuvaneOverlayImage::~vtkAcuvaneOverlayImage() = default;

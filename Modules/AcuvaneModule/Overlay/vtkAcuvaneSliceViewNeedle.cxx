@@ -9,7 +9,6 @@
 #include <vtkCoordinate.h>
 #include <vtkGlyphSource2D.h>
 #include <vtkLineSource.h>
-#include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
 #include <vtkPolyDataMapper.h>
@@ -18,7 +17,7 @@
 #include <vtkTextActor.h>
 #include <vtkTextProperty.h>
 
-#include <cmath>
+#include <algorithm>
 
 vtkObjectFactoryNewMacro(vtkAcuvaneSliceViewNeedle);
 
@@ -33,28 +32,6 @@ vtkRenderer* RendererOf(vtkLumoraSliceGUI* view)
   return view ? view->GetSliceViewer()->GetRenderWidget()->GetRenderer() : nullptr;
 }
 
-bool ToPixel(vtkMatrix4x4* rasToXY, const double ras[3], double xy[2])
-{
-  const double in[4] = { ras[0], ras[1], ras[2], 1.0 };
-  double out[4];
-  rasToXY->MultiplyPoint(in, out);
-  xy[0] = out[0];
-  xy[1] = out[1];
-  return std::isfinite(xy[0]) && std::isfinite(xy[1]);
-}
-
-// The view's camera frames its pixels in its world plane; asking the renderer keeps the marks on
-// their pixels whatever the camera's last fit.
-void PixelToWorld(vtkRenderer* renderer, const double xy[2], double world[3])
-{
-  renderer->SetDisplayPoint(xy[0], xy[1], 0.0);
-  renderer->DisplayToWorld();
-  const double* point = renderer->GetWorldPoint();
-  const double w = point[3] != 0.0 ? point[3] : 1.0;
-  world[0] = point[0] / w;
-  world[1] = point[1] / w;
-  world[2] = MarkDepth;
-}
 }
 
 vtkAcuvaneSliceViewNeedle::vtkAcuvaneSliceViewNeedle()
@@ -109,27 +86,27 @@ void vtkAcuvaneSliceViewNeedle::Show(
   {
     return;
   }
-  vtkNew<vtkMatrix4x4> rasToXY;
-  vtkMatrix4x4::Invert(view->GetSliceNode()->GetXYToRAS(), rasToXY);
-  double toolXY[2], tipXY[2];
-  if (!ToPixel(rasToXY, toolRAS, toolXY) || !ToPixel(rasToXY, tipRAS, tipXY))
+  // The view's world frame is its view pixels (vtkLumoraSliceViewer).
+  double toolWorld[3], tipWorld[3];
+  if (!view->GetSliceNode()->RASToXY(toolRAS, toolWorld) ||
+    !view->GetSliceNode()->RASToXY(tipRAS, tipWorld))
   {
     return;
   }
+  toolWorld[2] = tipWorld[2] = MarkDepth;
   if (view != this->View)
   {
     this->Remove();
     this->View = view;
   }
+  std::copy(toolRAS, toolRAS + 3, this->ToolRAS);
+  std::copy(tipRAS, tipRAS + 3, this->TipRAS);
   vtkRenderer* renderer = RendererOf(view);
-  double toolWorld[3], tipWorld[3];
-  PixelToWorld(renderer, toolXY, toolWorld);
-  PixelToWorld(renderer, tipXY, tipWorld);
   this->LineSource->SetPoint1(toolWorld);
   this->LineSource->SetPoint2(tipWorld);
   this->TipSource->SetCenter(tipWorld);
-  this->TipPixel[0] = tipXY[0];
-  this->TipPixel[1] = tipXY[1];
+  this->TipPixel[0] = tipWorld[0];
+  this->TipPixel[1] = tipWorld[1];
   for (vtkActor* actor : { this->LineActor.GetPointer(), this->TipActor.GetPointer() })
   {
     if (!renderer->HasViewProp(actor))
@@ -142,6 +119,17 @@ void vtkAcuvaneSliceViewNeedle::Show(
     renderer->AddActor2D(this->GateText);
   }
   view->RequestRender();
+}
+
+void vtkAcuvaneSliceViewNeedle::FollowView()
+{
+  vtkRenderer* renderer = RendererOf(this->View);
+  if (renderer && renderer->HasViewProp(this->TipActor))
+  {
+    const double tool[3] = { this->ToolRAS[0], this->ToolRAS[1], this->ToolRAS[2] };
+    const double tip[3] = { this->TipRAS[0], this->TipRAS[1], this->TipRAS[2] };
+    this->Show(this->View, tool, tip);
+  }
 }
 
 void vtkAcuvaneSliceViewNeedle::Remove()

@@ -3,10 +3,12 @@
 /// projected onto the view's plane, the way the view draws fiducials; and the breath-hold gate's
 /// state in the view's bottom-right corner (SetGateText), shown with the needle.
 ///
-/// Frames: points are RAS (mm); a point's view pixel is RAS-to-XY, the inverse of the slice
-/// node's XYToRAS (which carries the slice offset); the marks are placed at those pixels through
-/// the view renderer's display-to-world conversion, as the plan's path is. The slice view is referenced weakly (the host owns it); Show takes the
-/// view again each time, so a view rebuilt by the host is followed.
+/// Frames: points are RAS (mm); a point's view pixel is the slice node's RASToXY, the inverse of
+/// its XYToRAS (which carries the slice offset, zoom and pan), and the view renderer's world
+/// frame is its view pixels (vtkLumoraSliceViewer): the marks are placed there, as the view's
+/// fiducials, the plan's path and the validation axis are. The slice view is referenced weakly
+/// (the host owns it); Show takes the view again each time, so a view rebuilt by the host is
+/// followed.
 #ifndef vtkAcuvaneSliceViewNeedle_h
 #define vtkAcuvaneSliceViewNeedle_h
 
@@ -30,6 +32,9 @@ public:
   /// Puts the needle into `view` (moving it out of another view it was in) and asks the view to
   /// render. Nothing for a view without a slice node or points that are not finite.
   void Show(vtkLumoraSliceGUI* view, const double toolRAS[3], const double tipRAS[3]);
+  /// Places the needle shown again after its view's zoom, pan or offset changed; nothing when
+  /// it is not shown.
+  void FollowView();
   /// Takes the needle out of its view.
   void Remove();
   /// The gate's text for the next Show, green while `in`, orange out; empty (the default) shows
@@ -59,6 +64,8 @@ private:
   vtkSmartPointer<vtkActor> TipActor;
   vtkSmartPointer<vtkTextActor> GateText;
   double TipPixel[2] = { 0.0, 0.0 };
+  double ToolRAS[3] = { 0.0, 0.0, 0.0 };
+  double TipRAS[3] = { 0.0, 0.0, 0.0 };
 };
 
 #endif

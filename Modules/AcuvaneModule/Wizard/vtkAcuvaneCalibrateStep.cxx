@@ -23,6 +23,7 @@
 #include "vtkLumoraApplicationGUI.h"
 #include "vtkLumoraSliceGUI.h"
 #include "vtkLumoraSliceViewer.h"
+#include "vtkOperatorNumber.h"
 #include "vtkSCNXAcuvaneModuleNode.h"
 
 #include <vtkCallbackCommand.h>
@@ -76,34 +77,11 @@ const NudgeKey NudgeKeys[] = {
   { "h", 2, -0.26666666666666666, "rotate the overlay picture the other way" },
 };
 
-// The whole text as one finite number, blanks around it allowed ("C" locale).
-bool ReadNumber(const char* text, double& value)
-{
-  if (!text)
-  {
-    return false;
-  }
-  std::istringstream in(text);
-  in.imbue(std::locale::classic());
-  double number = 0.0;
-  if (!(in >> number) || !std::isfinite(number))
-  {
-    return false;
-  }
-  in >> std::ws;
-  if (!in.eof())
-  {
-    return false;
-  }
-  value = number;
-  return true;
-}
-
 // Whether the entry differs from the node's value; text that is no number always differs.
 bool Differs(vtkKWEntry* entry, double stored)
 {
   double value = 0.0;
-  return !ReadNumber(entry->GetValue(), value) || value != stored;
+  return !vtkOperatorNumber(entry->GetValue(), value) || value != stored;
 }
 
 // The ten calibration values of the files, by their setters.
@@ -672,13 +650,13 @@ void vtkAcuvaneCalibrateStep::UpdateTableReadings()
   vtkSCNXAcuvaneModuleNode* node = this->GetNode();
   double atOverlay = 0.0;
   double atScanner = 0.0;
-  if (!ReadNumber(this->TableAtOverlayEntry->GetValue(), atOverlay))
+  if (!vtkOperatorNumber(this->TableAtOverlayEntry->GetValue(), atOverlay))
   {
     this->ReportNotANumber(TableAtOverlayCaption, this->TableAtOverlayEntry);
     SetColor(this->TableUpdateButton, LightRed);
     return;
   }
-  if (!ReadNumber(this->TableAtScannerEntry->GetValue(), atScanner))
+  if (!vtkOperatorNumber(this->TableAtScannerEntry->GetValue(), atScanner))
   {
     this->ReportNotANumber(TableAtScannerCaption, this->TableAtScannerEntry);
     SetColor(this->TableUpdateButton, LightRed);
@@ -693,7 +671,7 @@ void vtkAcuvaneCalibrateStep::UpdateTableReadings()
 void vtkAcuvaneCalibrateStep::UpdatePatientReading()
 {
   double atScanner = 0.0;
-  if (!ReadNumber(this->PatientAtScannerEntry->GetValue(), atScanner))
+  if (!vtkOperatorNumber(this->PatientAtScannerEntry->GetValue(), atScanner))
   {
     this->ReportNotANumber(PatientAtScannerCaption, this->PatientAtScannerEntry);
     SetColor(this->PatientUpdateButton, LightRed);
@@ -810,7 +788,7 @@ void vtkAcuvaneCalibrateStep::UpdateAutoScaleCallback()
     for (int i = 0; i < 2; ++i)
     {
       vtkKWEntry* entry = sets[s].first->GetNthWidget(i);
-      if (!ReadNumber(entry->GetValue(), values[s][i]) || values[s][i] <= 0.0)
+      if (!vtkOperatorNumber(entry->GetValue(), values[s][i]) || values[s][i] <= 0.0)
       {
         this->ReportNotANumber(sets[s].second, entry);
         return;

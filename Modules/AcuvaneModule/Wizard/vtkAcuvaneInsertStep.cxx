@@ -21,6 +21,7 @@
 #include "vtkKWWizardWidget.h"
 #include "vtkLibraryMessageText.h"
 #include "vtkLumoraApplication.h"
+#include "vtkOperatorNumber.h"
 #include "vtkSCNXAcuvaneModuleNode.h"
 
 #include <vtkCallbackCommand.h>
@@ -30,9 +31,7 @@
 
 #include <tcl.h>
 
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 vtkObjectFactoryNewMacro(vtkAcuvaneInsertStep);
@@ -47,22 +46,6 @@ const char* const EntrySetPlacement = "-side top  -anchor nw -padx 2 -pady 2";
 const char* const NotLoadedText = "Tracker config file not loaded yet";
 const char* const ReadText = "Config file read correctly";
 const char* const NotReadText = "Config file could not be read";
-
-// The whole text is one finite number (blanks around it allowed).
-bool ReadNumber(const char* text, double& value)
-{
-  char* end = nullptr;
-  value = std::strtod(text, &end);
-  if (end == text)
-  {
-    return false;
-  }
-  while (*end == ' ' || *end == '\t')
-  {
-    ++end;
-  }
-  return *end == '\0' && std::isfinite(value);
-}
 
 // The logic reports why a file was refused through its error macro; the operator is told the
 // reason without the macro's head.
@@ -406,7 +389,7 @@ void vtkAcuvaneInsertStep::ToolTipOffsetChanged()
   for (int axis = 0; axis < 3; ++axis)
   {
     const std::string text = this->OffsetEntry(axis)->GetValue();
-    if (!ReadNumber(text.c_str(), offset[axis]))
+    if (!vtkOperatorNumber(text.c_str(), offset[axis]))
     {
       // Taken as 0 it would move the tip along the needle without the operator knowing.
       this->ShowToolTipOffset();

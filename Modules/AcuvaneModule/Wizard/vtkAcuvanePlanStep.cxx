@@ -18,6 +18,7 @@
 #include "vtkLumoraRenderWidget.h"
 #include "vtkLumoraSliceGUI.h"
 #include "vtkLumoraSliceViewer.h"
+#include "vtkOperatorNumber.h"
 #include "vtkSCNXAcuvaneModuleNode.h"
 #include "vtkSCNXFiducialListNode.h"
 #include "vtkSCNXSliceNode.h"
@@ -35,8 +36,6 @@
 #include <vtkRenderer.h>
 #include <vtkTransform.h>
 #include <vtkTransformPolyDataFilter.h>
-
-#include <tcl.h> // Tcl_GetDouble: what counts as a number in an entry
 
 #include <cmath>
 #include <string>
@@ -80,6 +79,8 @@ void Pack(vtkKWObject* runner, vtkKWWidget* widget, Placement placement)
 
 // Half the width of the path drawn in the "Red" view, in view pixels.
 const double NeedleGuideRadiusPixels = 1.5;
+// In front of the slice image, as the view's fiducials are.
+const double MarkDepth = 1.0;
 
 // Degrees per radian with pi rounded to single precision, as the node's insertion angle uses.
 const double DegreesPerRadian = 57.29577791868205;
@@ -313,7 +314,7 @@ void vtkAcuvanePlanStep::KeepPlanValue(vtkKWEntry* entry, const char* caption)
 {
   const std::string typed = entry->GetValue();
   double number = 0.0;
-  const bool isNumber = Tcl_GetDouble(nullptr, typed.c_str(), &number) == TCL_OK;
+  const bool isNumber = vtkOperatorNumber(typed.c_str(), number);
   this->PopulateControlsOnLoadPlanning();
   const std::string message = isNumber
     ? std::string(caption) + " follows from the target and entry points clicked on the image."
@@ -331,27 +332,6 @@ void vtkAcuvanePlanStep::Validate()
   if (node && node->GetPlanningVolumeNode())
   {
     gui->GetSecondaryMonitor()->SetDepthPerceptionLines();
-  }
-}
-
-void vtkAcuvanePlanStep::RASToXY(vtkMatrix4x4* rasToXY, const double ras[3], double xy[2])
-{
-  const double point[4] = { ras[0], ras[1], ras[2], 1.0 };
-  double out[4];
-  rasToXY->MultiplyPoint(point, out);
-  xy[0] = out[0];
-  xy[1] = out[1];
-}
-
-void vtkAcuvanePlanStep::DisplayToWorld(vtkLumoraSliceGUI* red, double x, double y, double world[3])
-{
-  vtkRenderer* renderer = red->GetSliceViewer()->GetRenderWidget()->GetRenderer();
-  renderer->SetDisplayPoint(x, y, 0.0);
-  renderer->DisplayToWorld();
-  const double* point = renderer->GetWorldPoint();
-  for (int i = 0; i < 3; ++i)
-  {
-    world[i] = point[i];
   }
 }
 
@@ -435,15 +415,15 @@ void vtkAcuvanePlanStep::ProcessMouseMoveEvent(vtkObject*, unsigned long, void*)
 
   const bool targetFirst = this->OrderCheckButton->GetWidget()->GetSelectedState() != 0;
   const double* first = targetFirst ? node->GetPlanTargetPoint() : node->GetPlanEntryPoint();
-  vtkNew<vtkMatrix4x4> rasToXY;
-  vtkMatrix4x4::Invert(red->GetSliceNode()->GetXYToRAS(), rasToXY);
-  double firstXY[2];
-  RASToXY(rasToXY, first, firstXY);
-
-  double mouseWorld[3];
+  // The Red renderer's world frame is its view pixels (vtkLumoraSliceViewer).
   double firstWorld[3];
-  DisplayToWorld(red, position[0], position[1], mouseWorld);
-  DisplayToWorld(red, firstXY[0], firstXY[1], firstWorld);
+  if (!red->GetSliceNode()->RASToXY(first, firstWorld))
+  {
+    return;
+  }
+  firstWorld[2] = MarkDepth;
+  const double mouseWorld[3] = { static_cast<double>(position[0]),
+    static_cast<double>(position[1]), MarkDepth };
 
   vtkNew<vtkLineSource> line;
   line->SetPoint1(firstWorld);
@@ -462,14 +442,14 @@ void vtkAcuvanePlanStep::OverlayNeedleGuide()
   {
     return;
   }
-  // RAS -> view pixel (whole pixels, as clicked) -> the Red renderer's world frame.
-  vtkNew<vtkMatrix4x4> rasToXY;
-  vtkMatrix4x4::Invert(red->GetSliceNode()->GetXYToRAS(), rasToXY);
-  double xy[2];
-  RASToXY(rasToXY, node->GetPlanEntryPoint(), xy);
-  DisplayToWorld(red, std::trunc(xy[0]), std::trunc(xy[1]), this->EntryPointWorld);
-  RASToXY(rasToXY, node->GetPlanTargetPoint(), xy);
-  DisplayToWorld(red, std::trunc(xy[0]), std::trunc(xy[1]), this->TargetPointWorld);
+  // RAS -> view pixel, where the view shows the plan's fiducials; the Red renderer's world
+  // frame is its view pixels (vtkLumoraSliceViewer).
+  if (!red->GetSliceNode()->RASToXY(node->GetPlanEntryPoint(), this->EntryPointWorld) ||
+    !red->GetSliceNode()->RASToXY(node->GetPlanTargetPoint(), this->TargetPointWorld))
+  {
+    return;
+  }
+  this->EntryPointWorld[2] = this->TargetPointWorld[2] = MarkDepth;
 
   const double* e = this->EntryPointWorld;
   const double* t = this->TargetPointWorld;
@@ -503,6 +483,16 @@ void vtkAcuvanePlanStep::OverlayNeedleGuide()
   this->NeedleGuideActor->GetProperty()->SetOpacity(0.3);
   red->GetSliceViewer()->GetRenderWidget()->GetRenderer()->AddActor(this->NeedleGuideActor);
   red->GetSliceViewer()->RequestRender();
+}
+
+void vtkAcuvanePlanStep::RedViewChanged()
+{
+  vtkLumoraSliceGUI* red = this->GetRedSliceGUI();
+  if (red && this->NeedleGuideActor &&
+    red->GetSliceViewer()->GetRenderWidget()->GetRenderer()->HasViewProp(this->NeedleGuideActor))
+  {
+    this->OverlayNeedleGuide();
+  }
 }
 
 void vtkAcuvanePlanStep::RemoveOverlayNeedleGuide()

@@ -10,7 +10,9 @@
 ///   current step and the node works on its planning volume ("Planning").
 /// - Points are RAS (mm): a click at "Red" view pixel (x, y) is XYToRAS * (x, y, 0, 1) of the Red
 ///   slice node, which includes the slice offset. EntryPointWorld and TargetPointWorld are in
-///   the Red renderer's world frame (view pixels, see vtkLumoraSliceViewer).
+///   the Red renderer's world frame (view pixels, see vtkLumoraSliceViewer), where the slice
+///   node's RASToXY puts the points, as it puts the plan's fiducials; the path is drawn again
+///   there whenever the view's zoom, pan or offset changes (RedViewChanged).
 /// - After the second click the plan is complete and further clicks are ignored until Reset.
 /// - Every operation returns quietly without a panel (before BuildGUI, after TearDownGUI).
 /// - Its name is "2/5. Plan" until it is first shown and "2/4. Plan" whenever it has been shown.
@@ -32,7 +34,6 @@ class vtkKWFrame;
 class vtkKWLabel;
 class vtkKWPushButton;
 class vtkLumoraSliceGUI;
-class vtkMatrix4x4;
 class vtkSCNXAcuvaneModuleNode;
 
 class vtkAcuvanePlanStep : public vtkAcuvaneStep
@@ -55,8 +56,11 @@ public:
 
   /// Draws the plan's path in the "Red" view: a translucent cylinder through the entry along
   /// the entry-target line, reaching the target on one side and as far beyond the entry on the
-  /// other. Nothing is drawn when both points fall on the same view pixel.
+  /// other. Nothing is drawn when both points fall on the same place in the view.
   virtual void OverlayNeedleGuide();
+  /// The "Red" view's slice node changed (zoom, pan, offset, size): a path shown is drawn
+  /// again where the view now shows the plan.
+  void RedViewChanged();
   /// Forgets the plan (a new experiment, a loaded one): points, tilt, fiducials, guides, page.
   /// With a non-zero tilt the "Red" orientation saved in the node is put back.
   virtual void Reset();
@@ -110,10 +114,6 @@ private:
   vtkSCNXAcuvaneModuleNode* GetPlanningNode();
   /// The shown value of the angle or depth entry after the operator changed it.
   void KeepPlanValue(vtkKWEntry* entry, const char* caption);
-  /// View pixel to the Red renderer's world frame.
-  static void DisplayToWorld(vtkLumoraSliceGUI* red, double x, double y, double world[3]);
-  /// RAS to Red view pixel through the inverse of XYToRAS.
-  static void RASToXY(vtkMatrix4x4* rasToXY, const double ras[3], double xy[2]);
   /// Writes the wizard's message line and remembers the text as this step's.
   void ShowMessage(const std::string& text);
 

@@ -359,24 +359,20 @@ void vtkAcuvaneValidateStep::OverlayValidationNeedleAxis()
 {
   vtkSCNXAcuvaneModuleNode* node = this->GetNode();
   vtkLumoraSliceGUI* red = this->GetRedSliceGUI();
-  if (!node || !red)
+  if (!node || !red || !red->GetSliceNode())
   {
     return;
   }
-  // The viewer's world coordinates are its view pixels, the slice node's XY frame: the inverse
-  // of XY-to-RAS takes each actual point straight to the place the view shows it, to the
-  // fraction of a pixel.
-  vtkNew<vtkMatrix4x4> rasToXY;
-  vtkMatrix4x4::Invert(red->GetSliceNode()->GetXYToRAS(), rasToXY);
+  // The viewer's world coordinates are its view pixels, the slice node's XY frame: RASToXY
+  // takes each actual point to the place the view shows it, to the fraction of a pixel.
   double world[2][3];
   const double* points[2] = { node->GetValidateEntryPoint(), node->GetValidateTargetPoint() };
   for (int i = 0; i < 2; ++i)
   {
-    const double ras[4] = { points[i][0], points[i][1], points[i][2], 1.0 };
-    double xy[4];
-    rasToXY->MultiplyPoint(ras, xy);
-    world[i][0] = xy[0];
-    world[i][1] = xy[1];
+    if (!red->GetSliceNode()->RASToXY(points[i], world[i]))
+    {
+      return;
+    }
     world[i][2] = AxisDepth;
   }
   vtkNew<vtkLineSource> line;
@@ -395,6 +391,17 @@ void vtkAcuvaneValidateStep::OverlayValidationNeedleAxis()
     renderer->AddActor(this->ValidationAxisActor);
   }
   red->GetSliceViewer()->RequestRender();
+}
+
+void vtkAcuvaneValidateStep::RedViewChanged()
+{
+  vtkLumoraSliceGUI* red = this->GetRedSliceGUI();
+  if (red && red->GetSliceNode() &&
+    red->GetSliceViewer()->GetRenderWidget()->GetRenderer()->HasViewProp(
+      this->ValidationAxisActor))
+  {
+    this->OverlayValidationNeedleAxis();
+  }
 }
 
 void vtkAcuvaneValidateStep::RemoveValidationNeedleAxis()

@@ -10,6 +10,8 @@
 ///   first click is always the entry, the second the tip; after the second, clicks are ignored
 ///   until Reset ("Reset validation").
 /// - A click becomes RAS through the "Red" slice node's XY-to-RAS matrix (view pixel (x, y, 0)).
+///   The axis is drawn where the slice node's RASToXY puts the two points, and again whenever
+///   the view's zoom, pan or offset changes (RedViewChanged).
 /// - The time on this step is the panel's step timer's, like that of the other steps; the step
 ///   keeps no time of its own.
 /// - Its name is "4/5. Validate" until it is first shown and "4/4. Validate" whenever it has been
@@ -53,6 +55,9 @@ public:
   /// Every left click of the "Red" view, forwarded by the panel; the step decides whether it
   /// concerns the validation (see the class comment).
   virtual void ProcessImageClickEvents(vtkObject* caller, unsigned long event, void* callData);
+  /// The "Red" view's slice node changed (zoom, pan, offset, size): an axis shown is drawn again
+  /// where the view now shows the two points.
+  void RedViewChanged();
 
   /// Forgets the validation: both points (0, 0, 0), no axis, a new pair of clicks; the page's
   /// coordinates and depth are emptied, the errors and times stay shown.

@@ -278,7 +278,7 @@ public:
 };
 }
 
-TEST(vtkLumoraModuleGUI, RoutesEventsAndKeepsExceptionsFromTk)
+TEST(LumoraModuleGUI, RoutesEventsAndKeepsExceptionsFromTk)
 {
   auto* panel = RoutingPanel::New();
   vtkNew<vtkSCNXScalarVolumeNode> node;

@@ -55,7 +55,7 @@ enum Source
 
 }
 
-TEST(vtkLumoraScreenshot, SavesExactlyThePNGOfThePicture)
+TEST(LumoraScreenshot, SavesExactlyThePNGOfThePicture)
 {
   AcuvaneTempDir dir("lumora-shot");
   vtkNew<vtkImageData> picture = SmallPicture();
@@ -67,7 +67,7 @@ TEST(vtkLumoraScreenshot, SavesExactlyThePNGOfThePicture)
   EXPECT_EQ(AcuvaneFolderEntries(dir.Path), std::vector<std::string>{ "main window.png" });
 }
 
-TEST(vtkLumoraScreenshot, AFailedSnapshotKeepsThePreviousPNG)
+TEST(LumoraScreenshot, AFailedSnapshotKeepsThePreviousPNG)
 {
   const std::string previous = EncodedPNG(SmallPicture());
   const struct
@@ -115,7 +115,7 @@ TEST(vtkLumoraScreenshot, AFailedSnapshotKeepsThePreviousPNG)
   }
 }
 
-TEST(vtkLumoraScreenshot, ASnapshotNeverGoesThroughALinkAtItsName)
+TEST(LumoraScreenshot, ASnapshotNeverGoesThroughALinkAtItsName)
 {
   AcuvaneTempDir dir("lumora-shot");
   AcuvaneTempDir elsewhere("lumora-shot-victim");

@@ -3,7 +3,7 @@
 #include "AcuvanePicture.h"
 #include "LumoraHostFixture.h"
 
-#include "vtkAcuvanePhantomGenerator.h"
+#include "vtkAcuvanePhantomVolumes.h"
 #include "vtkKWEntry.h"
 #include "vtkKWScaleWithEntry.h"
 #include "vtkKWText.h"
@@ -89,7 +89,7 @@ protected:
   {
     vtkLumoraSliceLogic* logic = this->Red()->GetLogic();
     double target[3];
-    vtkAcuvanePhantomGenerator::GetTargetRAS(0, target);
+    vtkAcuvanePhantomVolumes::GetTargetRAS(0, target);
     logic->SetSliceOffset(target[2]);
     this->Settle();
     vtkNew<vtkMatrix4x4> rasToXY;
@@ -136,7 +136,7 @@ TEST_F(LumoraSliceViewTest, RedViewShowsThePhantomWhereTheSliceGeometryPutsIt)
   EXPECT_LT(background, 5.0);
   EXPECT_GT(targetGrey, background + 50.0) << "at " << x << ", " << y;
   // Soft tissue a little beside the target is body too: brighter than air, darker than it.
-  const double radius = vtkAcuvanePhantomGenerator::GetTargetDiameter(0) / 2.0;
+  const double radius = vtkAcuvanePhantomVolumes::GetTargetDiameter(0) / 2.0;
   const double mmPerPixel = logic->GetSliceNode()->GetFieldOfView()[0] / view[0];
   const int beside = x + static_cast<int>(std::ceil(2.0 * radius / mmPerPixel)) + 2;
   EXPECT_GT(picture.At(beside, y).Grey(), background + 10.0);
@@ -167,7 +167,7 @@ TEST_F(LumoraSliceViewTest, WheelAndUpDownMoveTheSliceByOneVoxel)
 {
   vtkLumoraSliceLogic* logic = this->Red()->GetLogic();
   double spacing[3];
-  vtkAcuvanePhantomGenerator::GetSpacing(spacing);
+  vtkAcuvanePhantomVolumes::GetSpacing(spacing);
   const double start = logic->GetSliceOffset();
 
   this->PressButton(this->Red(), 4, 100, 100);
@@ -202,9 +202,9 @@ TEST_F(LumoraSliceViewTest, ArrangeShowsOneViewAndFitsIt)
   // Fitted: the whole volume is in the view and touches two opposite edges.
   vtkSCNXSliceNode* node = this->Red()->GetSliceNode();
   int dims[3];
-  vtkAcuvanePhantomGenerator::GetDimensions(dims);
+  vtkAcuvanePhantomVolumes::GetDimensions(dims);
   double spacing[3];
-  vtkAcuvanePhantomGenerator::GetSpacing(spacing);
+  vtkAcuvanePhantomVolumes::GetSpacing(spacing);
   const double width = dims[0] * spacing[0];
   const double* fov = node->GetFieldOfView();
   EXPECT_GE(fov[0] + 1e-6, width);
@@ -241,8 +241,8 @@ std::ostream& operator<<(std::ostream& os, const PixelBox& box)
 void VoxelsAbove(double hu, int low[3], int high[3])
 {
   int dims[3];
-  vtkAcuvanePhantomGenerator::GetDimensions(dims);
-  const std::vector<int16_t> voxels = vtkAcuvanePhantomGenerator::MakeVolume(false);
+  vtkAcuvanePhantomVolumes::GetDimensions(dims);
+  const std::vector<int16_t> voxels = vtkAcuvanePhantomVolumes::MakeVolume(false);
   std::fill(low, low + 3, std::numeric_limits<int>::max());
   std::fill(high, high + 3, -1);
   size_t n = 0;
@@ -270,7 +270,7 @@ void VoxelsAbove(double hu, int low[3], int high[3])
 PixelBox ProjectVoxelBox(const int low[3], const int high[3], vtkSCNXSliceNode* node)
 {
   vtkNew<vtkMatrix4x4> ijkToRAS;
-  vtkAcuvanePhantomGenerator::GetIJKToRASMatrix(ijkToRAS);
+  vtkAcuvanePhantomVolumes::GetIJKToRASMatrix(ijkToRAS);
   vtkNew<vtkMatrix4x4> rasToXY;
   vtkMatrix4x4::Invert(node->GetXYToRAS(), rasToXY);
   double ijkToXY[16];
@@ -305,10 +305,10 @@ protected:
     }
     // Soft tissue against fat: the body inside its fat layer, a sharp edge in every view.
     const double hu =
-      (vtkAcuvanePhantomGenerator::Fat + vtkAcuvanePhantomGenerator::SoftTissue) / 2.0;
+      (vtkAcuvanePhantomVolumes::Fat + vtkAcuvanePhantomVolumes::SoftTissue) / 2.0;
     VoxelsAbove(hu, this->BodyLow, this->BodyHigh);
     int dims[3];
-    vtkAcuvanePhantomGenerator::GetDimensions(dims);
+    vtkAcuvanePhantomVolumes::GetDimensions(dims);
     for (int a = 0; a < 3; ++a)
     {
       this->VolumeHigh[a] = dims[a] - 1;
@@ -319,8 +319,8 @@ protected:
     const auto grey = [&](double value) {
       return std::clamp((value - black) / display->GetWindow() * 255.0, 0.0, 255.0);
     };
-    const double fat = grey(vtkAcuvanePhantomGenerator::Fat);
-    const double soft = grey(vtkAcuvanePhantomGenerator::SoftTissue);
+    const double fat = grey(vtkAcuvanePhantomVolumes::Fat);
+    const double soft = grey(vtkAcuvanePhantomVolumes::SoftTissue);
     ASSERT_GT(soft - fat, 10.0) << "fat and soft tissue look alike";
     this->BodyGrey = (fat + soft) / 2.0;
   }
@@ -547,7 +547,7 @@ TEST_F(LumoraSliceViewTest, FiducialsOfAnImportedSceneAreShown)
 {
   vtkLumoraSliceLogic* logic = this->Red()->GetLogic();
   double target[3];
-  vtkAcuvanePhantomGenerator::GetTargetRAS(0, target);
+  vtkAcuvanePhantomVolumes::GetTargetRAS(0, target);
   logic->SetSliceOffset(target[2]);
   const std::string xyz = std::to_string(target[0]) + " " + std::to_string(target[1]) + " " +
     std::to_string(target[2]);
@@ -562,7 +562,7 @@ TEST_F(LumoraSliceViewTest, RedViewDrawsTheFiducialsNearItsPlaneWithTheirLabels)
 {
   vtkLumoraSliceLogic* logic = this->Red()->GetLogic();
   double target[3];
-  vtkAcuvanePhantomGenerator::GetTargetRAS(0, target);
+  vtkAcuvanePhantomVolumes::GetTargetRAS(0, target);
   logic->SetSliceOffset(target[2]);
   const double spacing = logic->GetSliceSpacing();
 
@@ -688,7 +688,7 @@ TEST_F(LumoraSliceViewTest, RightDragSetsWindowAndLevelAndTheGreysFollow)
   double at[3];
   double value = 0.0;
   ASSERT_TRUE(logic->GetBackgroundValueAtXY(x, y, at, value));
-  ASSERT_NEAR(value, vtkAcuvanePhantomGenerator::SoftTissue, 20.0);
+  ASSERT_NEAR(value, vtkAcuvanePhantomVolumes::SoftTissue, 20.0);
 
   const double step = this->Red()->GetInteractorStyle()->GetWindowLevelStep();
   double range[2];
@@ -802,9 +802,9 @@ TEST_F(LumoraSliceViewTest, ScrollingStopsAtTheFirstAndLastSlice)
 {
   vtkLumoraSliceLogic* logic = this->Red()->GetLogic();
   int dims[3];
-  vtkAcuvanePhantomGenerator::GetDimensions(dims);
+  vtkAcuvanePhantomVolumes::GetDimensions(dims);
   vtkNew<vtkMatrix4x4> ijkToRAS;
-  vtkAcuvanePhantomGenerator::GetIJKToRASMatrix(ijkToRAS);
+  vtkAcuvanePhantomVolumes::GetIJKToRASMatrix(ijkToRAS);
   // The axial offset is S: the first and last slices' S.
   const double first = ijkToRAS->GetElement(2, 3);
   const double last = first + (dims[2] - 1) * ijkToRAS->GetElement(2, 2);
@@ -847,9 +847,9 @@ TEST_F(LumoraSliceViewTest, APlaneBeyondTheVolumeShowsInTheSliderAndRBringsItBac
 {
   vtkLumoraSliceLogic* logic = this->Red()->GetLogic();
   int dims[3];
-  vtkAcuvanePhantomGenerator::GetDimensions(dims);
+  vtkAcuvanePhantomVolumes::GetDimensions(dims);
   vtkNew<vtkMatrix4x4> ijkToRAS;
-  vtkAcuvanePhantomGenerator::GetIJKToRASMatrix(ijkToRAS);
+  vtkAcuvanePhantomVolumes::GetIJKToRASMatrix(ijkToRAS);
   const double first = ijkToRAS->GetElement(2, 3);
   const double last = first + (dims[2] - 1) * ijkToRAS->GetElement(2, 2);
   const double lowest = std::min(first, last);
@@ -941,7 +941,7 @@ TEST_F(LumoraSliceViewTest, StatusLineShowsThePositionAndValueUnderThePointer)
   vtkLumoraSliceLogic* logic = this->Red()->GetLogic();
   const auto [x, y] = this->ShowTargetPixel();
   double target[3];
-  vtkAcuvanePhantomGenerator::GetTargetRAS(0, target);
+  vtkAcuvanePhantomVolumes::GetTargetRAS(0, target);
   this->MovePointer(this->Red(), x, y);
 
   // The pixel's own RAS position, which is within half a pixel of the target's centre.
@@ -956,15 +956,15 @@ TEST_F(LumoraSliceViewTest, StatusLineShowsThePositionAndValueUnderThePointer)
   }
   // The voxel nearest to that position, as the phantom writes it.
   vtkNew<vtkMatrix4x4> rasToIJK;
-  vtkAcuvanePhantomGenerator::GetIJKToRASMatrix(rasToIJK);
+  vtkAcuvanePhantomVolumes::GetIJKToRASMatrix(rasToIJK);
   rasToIJK->Invert();
   double ijk[4];
   rasToIJK->MultiplyPoint(at, ijk);
   int dims[3];
-  vtkAcuvanePhantomGenerator::GetDimensions(dims);
+  vtkAcuvanePhantomVolumes::GetDimensions(dims);
   const long voxel = std::lround(ijk[0]) + dims[0] * (std::lround(ijk[1]) + dims[1] * std::lround(ijk[2]));
-  const int known = vtkAcuvanePhantomGenerator::MakeVolume(false)[voxel];
-  EXPECT_NEAR(known, vtkAcuvanePhantomGenerator::Target, 20);
+  const int known = vtkAcuvanePhantomVolumes::MakeVolume(false)[voxel];
+  EXPECT_NEAR(known, vtkAcuvanePhantomVolumes::Target, 20);
   char expected[128];
   std::snprintf(expected, sizeof(expected), "RAS %.1f, %.1f, %.1f mm  value %d", at[0], at[1],
     at[2], known);

@@ -5,9 +5,7 @@
 # scan (the needle in it) looks otherwise on the slice through the needle.
 # argv: the phantom folder, a folder for the pictures.
 lassign $argv data out
-proc check {condition message} {
-    if {![uplevel 1 [list expr $condition]]} { error "not so: $message" }
-}
+source [file join [file dirname [info script]] .. .. .. .. Testing Tcl AcuvaneCheck.tcl]
 file delete -force $out
 file mkdir $out
 # The answer to "Start over", given without showing the question.

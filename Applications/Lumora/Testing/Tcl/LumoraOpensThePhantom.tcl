@@ -2,9 +2,7 @@
 # XDG_DATA_HOME says, else under HOME, then read again; a folder that is not complete is never
 # taken for the phantom, and one that cannot be written is reported.
 #   lumora --script LumoraOpensThePhantom.tcl OUT
-proc check {condition message} {
-    if {![uplevel 1 [list expr $condition]]} { error "check failed: $message" }
-}
+source [file join [file dirname [info script]] .. .. .. .. Testing Tcl AcuvaneCheck.tcl]
 lassign $argv out
 file delete -force $out
 set program [info nameofexecutable]

@@ -1,8 +1,6 @@
 # lumora starts the modules of the "modules" folder beside its own "bin" folder, also when the
 # folder it is installed in has a backslash in its name.
-proc check {condition message} {
-    if {![uplevel 1 [list expr $condition]]} { error "check failed: $message" }
-}
+source [file join [file dirname [info script]] .. .. .. .. Testing Tcl AcuvaneCheck.tcl]
 lassign $argv out
 set build [file dirname [file dirname [info nameofexecutable]]]
 file delete -force $out

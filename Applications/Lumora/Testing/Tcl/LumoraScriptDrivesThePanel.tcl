@@ -1,9 +1,7 @@
 # Works every kind of control of the test module's panel from a script, finding each by its
 # caption, Tk path or kit command, and checks what the panel heard. Texts with brackets, braces
 # and $ reach the widgets as they are.
-proc check {condition message} {
-    if {![uplevel 1 [list expr $condition]]} { error "check failed: $message" }
-}
+source [file join [file dirname [info script]] .. .. .. .. Testing Tcl AcuvaneCheck.tcl]
 proc heard {} {
     set events $::LumoraTestModuleEvents
     set ::LumoraTestModuleEvents {}

@@ -1,8 +1,6 @@
 # Loads the phantom through a file name that a script must not evaluate, moves the axial view
 # and checks the screenshot of the main window.
-proc check {condition message} {
-    if {![uplevel 1 [list expr $condition]]} { error "check failed: $message" }
-}
+source [file join [file dirname [info script]] .. .. .. .. Testing Tcl AcuvaneCheck.tcl]
 lassign $argv data out
 file delete -force $out
 file mkdir $out

@@ -1,8 +1,6 @@
 # A script works the main window's menu bar: it picks entries and answers their dialogs.
 #   lumora --script LumoraScriptMenus.tcl PHANTOM OUT
-proc check {condition message} {
-    if {![uplevel 1 [list expr $condition]]} { error "check failed: $message" }
-}
+source [file join [file dirname [info script]] .. .. .. .. Testing Tcl AcuvaneCheck.tcl]
 lassign $argv phantom out
 file delete -force $out
 file mkdir $out

@@ -1,8 +1,6 @@
 # A script lumora cannot read fails with the system's reason and the file's name, whatever
 # error an earlier start-up step left behind in errorInfo.
-proc check {condition message} {
-    if {![uplevel 1 [list expr $condition]]} { error "check failed: $message" }
-}
+source [file join [file dirname [info script]] .. .. .. .. Testing Tcl AcuvaneCheck.tcl]
 lassign $argv out
 file delete -force $out
 file mkdir $out

@@ -2,9 +2,7 @@
 # its first step, the phantom chosen for planning and shown, the validation phantom loaded, the
 # help line in the status bar, and the host left waiting for its main window to close.
 # argv: the phantom folder.
-proc check {condition message} {
-    if {![uplevel 1 [list expr $condition]]} { error "not so: $message" }
-}
+source [file join [file dirname [info script]] .. .. .. .. Testing Tcl AcuvaneCheck.tcl]
 rename tkwait {}
 proc tkwait {args} { set ::waitedFor $args }
 source [file join [file dirname [info nameofexecutable]] lumora-session.tcl]

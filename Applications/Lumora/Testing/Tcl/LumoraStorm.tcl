@@ -6,13 +6,14 @@
 # are caught and counted; the storm passes when the host is still up at the end and the scene,
 # the node and the panel still answer.
 #   lumora --script LumoraStorm.tcl PHANTOM OUT ?COMMANDS? ?SEED?
-# PHANTOM: the generator's folder; OUT: a folder for the storm's files; SEED (default: from the
-# clock, or $env(ACUVANE_STORM_SEED)) replays a storm.
+# PHANTOM: the generator's folder; OUT: a folder for the storm's files; SEED: the storm's seed
+# (default: from the clock). $env(ACUVANE_STORM_SEED), when set, wins: it replays a storm.
 lassign $argv phantom out commands seed
 if {$commands eq ""} { set commands 3000 }
-if {$seed eq ""} {
-    set seed [expr {[info exists env(ACUVANE_STORM_SEED)] ? $env(ACUVANE_STORM_SEED)
-                                                           : [clock microseconds] % 2147483647}]
+if {[info exists env(ACUVANE_STORM_SEED)]} {
+    set seed $env(ACUVANE_STORM_SEED)
+} elseif {$seed eq ""} {
+    set seed [expr {[clock microseconds] % 2147483647}]
 }
 puts "storm: seed $seed, $commands commands (replay: ACUVANE_STORM_SEED=$seed)"
 flush stdout
@@ -267,9 +268,7 @@ try {
     }
 
     # Still up: the host's command, its views, the scene and the node answer, and a volume loads.
-    proc check {condition message} {
-        if {![uplevel 1 [list expr $condition]]} { error "check failed: $message" }
-    }
+    source [file join [file dirname [info script]] .. .. .. .. Testing Tcl AcuvaneCheck.tcl]
     lumora update
     check {[string is double -strict [lumora slice Red offset]]} "the Red view answers"
     check {[llength [lumora messages]] > 0} "the message log answers"

@@ -1,5 +1,6 @@
 #include "AcuvaneTestSupport.h"
 #include "vtkAcuvanePhantomGenerator.h"
+#include "vtkAcuvanePhantomVolumes.h"
 
 #include <vtkCommand.h>
 #include <vtkMath.h>
@@ -50,19 +51,19 @@ std::set<std::string> FilesBelow(const std::string& root, const std::string& sub
 int16_t VoxelAtRAS(const std::vector<int16_t>& voxels, const double ras[3])
 {
   vtkNew<vtkMatrix4x4> rasToIJK;
-  vtkAcuvanePhantomGenerator::GetIJKToRASMatrix(rasToIJK);
+  vtkAcuvanePhantomVolumes::GetIJKToRASMatrix(rasToIJK);
   rasToIJK->Invert();
   const double p[4] = { ras[0], ras[1], ras[2], 1.0 };
   double ijk[4];
   rasToIJK->MultiplyPoint(p, ijk);
   int dims[3];
-  vtkAcuvanePhantomGenerator::GetDimensions(dims);
+  vtkAcuvanePhantomVolumes::GetDimensions(dims);
   const long i = std::lround(ijk[0]), j = std::lround(ijk[1]), k = std::lround(ijk[2]);
   return voxels[(k * dims[1] + j) * dims[0] + i];
 }
 } // namespace
 
-TEST(vtkAcuvanePhantomGenerator, WritesTheLayoutWithTheSameBytesEveryRun)
+TEST(AcuvanePhantomGenerator, WritesTheLayoutWithTheSameBytesEveryRun)
 {
   AcuvaneTempDir first("acuvane-phantom"), second("acuvane-phantom");
   for (AcuvaneTempDir* dir : { &first, &second })
@@ -75,7 +76,7 @@ TEST(vtkAcuvanePhantomGenerator, WritesTheLayoutWithTheSameBytesEveryRun)
   EXPECT_EQ(files, FilesBelow(second.Path));
 
   int dims[3];
-  vtkAcuvanePhantomGenerator::GetDimensions(dims);
+  vtkAcuvanePhantomVolumes::GetDimensions(dims);
   for (const char* name : { "planning.nrrd", "validation.nrrd", "calibration.xml",
          "experiment.xml", "tracker.cfg", "README.txt", "planning/dicom/IM0001.dcm",
          "validation/dicom/IM0133.dcm" })
@@ -91,61 +92,61 @@ TEST(vtkAcuvanePhantomGenerator, WritesTheLayoutWithTheSameBytesEveryRun)
   EXPECT_EQ(slices, 2 * dims[2]);
 }
 
-TEST(vtkAcuvanePhantomGenerator, VolumeHoldsTargetsAndOnlyTheValidationHoldsTheNeedle)
+TEST(AcuvanePhantomGenerator, VolumeHoldsTargetsAndOnlyTheValidationHoldsTheNeedle)
 {
-  const std::vector<int16_t> planning = vtkAcuvanePhantomGenerator::MakeVolume(false);
-  const std::vector<int16_t> validation = vtkAcuvanePhantomGenerator::MakeVolume(true);
-  for (int t = 0; t < vtkAcuvanePhantomGenerator::NumberOfTargets; ++t)
+  const std::vector<int16_t> planning = vtkAcuvanePhantomVolumes::MakeVolume(false);
+  const std::vector<int16_t> validation = vtkAcuvanePhantomVolumes::MakeVolume(true);
+  for (int t = 0; t < vtkAcuvanePhantomVolumes::NumberOfTargets; ++t)
   {
     double ras[3];
-    vtkAcuvanePhantomGenerator::GetTargetRAS(t, ras);
-    const double d = vtkAcuvanePhantomGenerator::GetTargetDiameter(t);
+    vtkAcuvanePhantomVolumes::GetTargetRAS(t, ras);
+    const double d = vtkAcuvanePhantomVolumes::GetTargetDiameter(t);
     EXPECT_GE(d, 5.0);
     EXPECT_LE(d, 10.0);
-    EXPECT_NEAR(VoxelAtRAS(planning, ras), vtkAcuvanePhantomGenerator::Target, 8) << "target " << t;
+    EXPECT_NEAR(VoxelAtRAS(planning, ras), vtkAcuvanePhantomVolumes::Target, 8) << "target " << t;
     // Just outside the sphere along R lies tissue again.
     ras[0] += d / 2.0 + 1.0;
-    EXPECT_NEAR(VoxelAtRAS(planning, ras), vtkAcuvanePhantomGenerator::SoftTissue, 8);
+    EXPECT_NEAR(VoxelAtRAS(planning, ras), vtkAcuvanePhantomVolumes::SoftTissue, 8);
   }
 
   // The views go first to the landmark plane S = 0: it lies inside the volume, with more than
   // a target's radius of slices above it, and holds a target.
   vtkNew<vtkMatrix4x4> ijkToRAS;
-  vtkAcuvanePhantomGenerator::GetIJKToRASMatrix(ijkToRAS);
+  vtkAcuvanePhantomVolumes::GetIJKToRASMatrix(ijkToRAS);
   int dims[3];
-  vtkAcuvanePhantomGenerator::GetDimensions(dims);
+  vtkAcuvanePhantomVolumes::GetDimensions(dims);
   EXPECT_LT(ijkToRAS->GetElement(2, 3), 0.0);
   EXPECT_GT(ijkToRAS->GetElement(2, 3) + ijkToRAS->GetElement(2, 2) * (dims[2] - 1), 5.0);
   int onLandmarkPlane = 0;
-  for (int t = 0; t < vtkAcuvanePhantomGenerator::NumberOfTargets; ++t)
+  for (int t = 0; t < vtkAcuvanePhantomVolumes::NumberOfTargets; ++t)
   {
     double ras[3];
-    vtkAcuvanePhantomGenerator::GetTargetRAS(t, ras);
+    vtkAcuvanePhantomVolumes::GetTargetRAS(t, ras);
     onLandmarkPlane += ras[2] == 0.0;
   }
   EXPECT_EQ(onLandmarkPlane, 1);
 
   double entry[3], tip[3], target[3], mid[3];
-  vtkAcuvanePhantomGenerator::GetNeedleEntryRAS(entry);
-  vtkAcuvanePhantomGenerator::GetNeedleTipRAS(tip);
-  vtkAcuvanePhantomGenerator::GetTargetRAS(0, target);
+  vtkAcuvanePhantomVolumes::GetNeedleEntryRAS(entry);
+  vtkAcuvanePhantomVolumes::GetNeedleTipRAS(tip);
+  vtkAcuvanePhantomVolumes::GetTargetRAS(0, target);
   for (int c = 0; c < 3; ++c)
   {
     mid[c] = (entry[c] + tip[c]) / 2.0;
   }
-  EXPECT_EQ(VoxelAtRAS(validation, mid), vtkAcuvanePhantomGenerator::Needle);
-  EXPECT_NEAR(VoxelAtRAS(planning, mid), vtkAcuvanePhantomGenerator::SoftTissue, 8);
+  EXPECT_EQ(VoxelAtRAS(validation, mid), vtkAcuvanePhantomVolumes::Needle);
+  EXPECT_NEAR(VoxelAtRAS(planning, mid), vtkAcuvanePhantomVolumes::SoftTissue, 8);
   const double tipToTarget = std::sqrt(vtkMath::Distance2BetweenPoints(tip, target));
-  EXPECT_LT(tipToTarget, vtkAcuvanePhantomGenerator::GetTargetDiameter(0) / 2.0);
+  EXPECT_LT(tipToTarget, vtkAcuvanePhantomVolumes::GetTargetDiameter(0) / 2.0);
 
   // The entry lies on the skin: just outside it is air, just inside tissue or fat.
   double outside[3] = { entry[0], entry[1] + 1.5, entry[2] };
-  EXPECT_EQ(VoxelAtRAS(planning, outside), vtkAcuvanePhantomGenerator::Air);
+  EXPECT_EQ(VoxelAtRAS(planning, outside), vtkAcuvanePhantomVolumes::Air);
   double inside[3] = { entry[0], entry[1] - 1.5, entry[2] };
-  EXPECT_GT(VoxelAtRAS(planning, inside), vtkAcuvanePhantomGenerator::Air);
+  EXPECT_GT(VoxelAtRAS(planning, inside), vtkAcuvanePhantomVolumes::Air);
 }
 
-TEST(vtkAcuvanePhantomGenerator, SampleFilesUseTheKeyQuotedValueLines)
+TEST(AcuvanePhantomGenerator, SampleFilesUseTheKeyQuotedValueLines)
 {
   AcuvaneTempDir dir("acuvane-phantom");
   vtkNew<vtkAcuvanePhantomGenerator> generator;
@@ -198,7 +199,7 @@ TEST(vtkAcuvanePhantomGenerator, SampleFilesUseTheKeyQuotedValueLines)
   EXPECT_NE(readme.find("skin entry RAS mm"), std::string::npos);
 }
 
-TEST(vtkAcuvanePhantomGenerator, UnwritableFolderIsAnErrorNotASilentSuccess)
+TEST(AcuvanePhantomGenerator, UnwritableFolderIsAnErrorNotASilentSuccess)
 {
   AcuvaneTempDir dir("acuvane-phantom");
   const std::string blocker = dir.Path + "/file";

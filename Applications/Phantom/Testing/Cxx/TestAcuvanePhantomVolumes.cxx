@@ -2,6 +2,7 @@
 #include <itkMetaDataObject.h>
 
 #include "vtkAcuvanePhantomGenerator.h"
+#include "vtkAcuvanePhantomVolumes.h"
 #include "vtkSCNXScalarVolumeNode.h"
 #include "vtkSCNXVolumeArchetypeStorageNode.h"
 
@@ -39,9 +40,9 @@ TEST(AcuvanePhantomVolumes, EveryFormReadsBackWithTheGeneratorsGeometry)
   ASSERT_EQ(generator->Write(), 1);
 
   vtkNew<vtkMatrix4x4> expected;
-  vtkAcuvanePhantomGenerator::GetIJKToRASMatrix(expected);
+  vtkAcuvanePhantomVolumes::GetIJKToRASMatrix(expected);
   int dims[3];
-  vtkAcuvanePhantomGenerator::GetDimensions(dims);
+  vtkAcuvanePhantomVolumes::GetDimensions(dims);
 
   struct Case
   {
@@ -81,20 +82,20 @@ TEST(AcuvanePhantomVolumes, EveryFormReadsBackWithTheGeneratorsGeometry)
     EXPECT_NEAR(ras[1], 120.0, 1e-4);
     EXPECT_NEAR(ras[2], -90.0, 1e-4);
 
-    for (int t = 0; t < vtkAcuvanePhantomGenerator::NumberOfTargets; ++t)
+    for (int t = 0; t < vtkAcuvanePhantomVolumes::NumberOfTargets; ++t)
     {
       double target[3];
-      vtkAcuvanePhantomGenerator::GetTargetRAS(t, target);
-      EXPECT_NEAR(VoxelAtRAS(volume, target), vtkAcuvanePhantomGenerator::Target, 8) << t;
+      vtkAcuvanePhantomVolumes::GetTargetRAS(t, target);
+      EXPECT_NEAR(VoxelAtRAS(volume, target), vtkAcuvanePhantomVolumes::Target, 8) << t;
     }
     double entry[3], tip[3], mid[3];
-    vtkAcuvanePhantomGenerator::GetNeedleEntryRAS(entry);
-    vtkAcuvanePhantomGenerator::GetNeedleTipRAS(tip);
+    vtkAcuvanePhantomVolumes::GetNeedleEntryRAS(entry);
+    vtkAcuvanePhantomVolumes::GetNeedleTipRAS(tip);
     for (int a = 0; a < 3; ++a)
     {
       mid[a] = (entry[a] + tip[a]) / 2.0;
     }
-    EXPECT_EQ(VoxelAtRAS(volume, mid) == vtkAcuvanePhantomGenerator::Needle, c.Needle);
+    EXPECT_EQ(VoxelAtRAS(volume, mid) == vtkAcuvanePhantomVolumes::Needle, c.Needle);
 
     if (c.DICOM)
     {

@@ -40,7 +40,7 @@ enum Provocation
 };
 }
 
-TEST(vtkAtomicFileWriter, WritesExactlyTheCallersBytes)
+TEST(AtomicFileWriter, WritesExactlyTheCallersBytes)
 {
   AcuvaneTempDir dir("atomicwriter");
   const std::string file = dir.Path + "/saved file.bin";
@@ -85,7 +85,7 @@ TEST(vtkAtomicFileWriter, WritesExactlyTheCallersBytes)
   EXPECT_EQ(AcuvaneReadFile(longest), NewBytes);
 }
 
-TEST(vtkAtomicFileWriter, ANewFileFollowsTheUmaskAReplacedOneKeepsItsMode)
+TEST(AtomicFileWriter, ANewFileFollowsTheUmaskAReplacedOneKeepsItsMode)
 {
   AcuvaneTempDir dir("atomicwriter");
   const mode_t mask = umask(027);
@@ -103,7 +103,7 @@ TEST(vtkAtomicFileWriter, ANewFileFollowsTheUmaskAReplacedOneKeepsItsMode)
 
 // A symbolic link planted at a fixed temporary name, or at the target itself, pointing at a
 // file the save must never write (or create).
-TEST(vtkAtomicFileWriter, NeverWritesThroughAPlantedLink)
+TEST(AtomicFileWriter, NeverWritesThroughAPlantedLink)
 {
   const struct
   {
@@ -147,7 +147,7 @@ TEST(vtkAtomicFileWriter, NeverWritesThroughAPlantedLink)
   }
 }
 
-TEST(vtkAtomicFileWriter, AFailedSaveKeepsTheOldFileAndLeavesNoTemporary)
+TEST(AtomicFileWriter, AFailedSaveKeepsTheOldFileAndLeavesNoTemporary)
 {
   const struct
   {
@@ -210,7 +210,7 @@ TEST(vtkAtomicFileWriter, AFailedSaveKeepsTheOldFileAndLeavesNoTemporary)
   }
 }
 
-TEST(vtkAtomicFileWriter, AWriterDestroyedOrRefusedRemovesItsTemporary)
+TEST(AtomicFileWriter, AWriterDestroyedOrRefusedRemovesItsTemporary)
 {
   AcuvaneTempDir dir("atomicwriter");
   const std::string file = dir.Path + "/file";
@@ -238,7 +238,7 @@ TEST(vtkAtomicFileWriter, AWriterDestroyedOrRefusedRemovesItsTemporary)
 
 // Saves killed before their rename (kill -9) leave their temporaries; the next save into the
 // folder removes those a day old, and nothing else.
-TEST(vtkAtomicFileWriter, TheNextSaveRemovesTemporariesADayOld)
+TEST(AtomicFileWriter, TheNextSaveRemovesTemporariesADayOld)
 {
   AcuvaneTempDir dir("atomicwriter");
   AcuvaneTempDir elsewhere("atomicwriter-victim");

@@ -7,7 +7,7 @@
 #include <string>
 
 // Backslashes are part of a Linux name: vtksys's functions split there or drop a trailing one.
-TEST(vtkFilePath, SplitsAtSlashesOnly)
+TEST(FilePath, SplitsAtSlashesOnly)
 {
   const struct
   {
@@ -33,7 +33,7 @@ TEST(vtkFilePath, SplitsAtSlashesOnly)
   }
 }
 
-TEST(vtkFilePath, AnExtensionIsAddedOnceInAnyCase)
+TEST(FilePath, AnExtensionIsAddedOnceInAnyCase)
 {
   const struct
   {
@@ -53,7 +53,7 @@ TEST(vtkFilePath, AnExtensionIsAddedOnceInAnyCase)
   }
 }
 
-TEST(vtkFilePath, AFolderIsWhatTheSystemSays)
+TEST(FilePath, AFolderIsWhatTheSystemSays)
 {
   AcuvaneTempDir dir("filepath");
   const std::string file = AcuvaneWriteFile(dir.Path + "/\\", "");

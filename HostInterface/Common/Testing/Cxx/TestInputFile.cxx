@@ -11,7 +11,7 @@ namespace
 constexpr uintmax_t Bound = 1 << 20;
 }
 
-TEST(vtkInputFile, RefusesWhatIsNoRegularFileUnreadAndWithoutWaiting)
+TEST(InputFile, RefusesWhatIsNoRegularFileUnreadAndWithoutWaiting)
 {
   AcuvaneTempDir dir("input-file");
   for (const AcuvaneNonFile& c : AcuvaneNonFiles(dir.Path, Bound))
@@ -27,7 +27,7 @@ TEST(vtkInputFile, RefusesWhatIsNoRegularFileUnreadAndWithoutWaiting)
   }
 }
 
-TEST(vtkInputFile, ReadsARegularFileWholeAndTellsAMissingOne)
+TEST(InputFile, ReadsARegularFileWholeAndTellsAMissingOne)
 {
   AcuvaneTempDir dir("input-file");
   const std::string full = AcuvaneWriteFile(dir.Path + "/full", std::string(Bound, 'x'));
@@ -48,4 +48,33 @@ TEST(vtkInputFile, ReadsARegularFileWholeAndTellsAMissingOne)
     EXPECT_EQ(contents, "");
   }
   EXPECT_EQ(vtkInputFile::Read(nullptr, Bound, contents, why), vtkInputFile::Missing);
+}
+
+TEST(InputFile, AChosenFileIsReadOrRefusedInTheOperatorsWords)
+{
+  AcuvaneTempDir dir("input-file");
+  const std::string file = AcuvaneWriteFile(dir.Path + "/plan 1.xml", "abc");
+  std::string contents, message;
+  EXPECT_TRUE(vtkInputFile::ReadChosen(file.c_str(), Bound, contents, message));
+  EXPECT_EQ(contents, "abc");
+  const struct
+  {
+    const char* Path;
+    std::string Message;
+  } cases[] = {
+    { nullptr, "Cannot read : no file name given" },
+    { "", "Cannot read : no file name given" },
+    { "/nonexistent/plan.xml", "Cannot read /nonexistent/plan.xml: No such file or directory" },
+    { dir.Path.c_str(), "Cannot read " + dir.Path + ": Is a directory" },
+  };
+  for (const auto& c : cases)
+  {
+    contents = "left over";
+    EXPECT_FALSE(vtkInputFile::ReadChosen(c.Path, Bound, contents, message));
+    EXPECT_EQ(message, c.Message);
+    EXPECT_EQ(contents, "");
+  }
+  const std::string large = AcuvaneWriteFile(dir.Path + "/large", std::string(Bound + 1, 'x'));
+  EXPECT_FALSE(vtkInputFile::ReadChosen(large.c_str(), Bound, contents, message));
+  EXPECT_EQ(message, "Cannot read " + large + ": " + vtkInputFile::TooLarge(Bound));
 }

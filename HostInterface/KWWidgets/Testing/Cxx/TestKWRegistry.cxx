@@ -13,7 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
-TEST(vtkKWRegistry, WritesOneEscapedLinePerKeyInTheOrderStored)
+TEST(KWRegistry, WritesOneEscapedLinePerKeyInTheOrderStored)
 {
   AcuvaneTempDir dir("kwregistry");
   vtkNew<vtkKWRegistry> registry;
@@ -32,7 +32,7 @@ TEST(vtkKWRegistry, WritesOneEscapedLinePerKeyInTheOrderStored)
   EXPECT_EQ(registry->GetValue("Odd"), "line\nfeed\rreturn\\back");
 }
 
-TEST(vtkKWRegistry, ReadsTheLinesItUnderstandsAndRewritesOnlyThose)
+TEST(KWRegistry, ReadsTheLinesItUnderstandsAndRewritesOnlyThose)
 {
   AcuvaneTempDir dir("kwregistry");
   const std::string file = dir.Path + "/registry";
@@ -73,7 +73,7 @@ TEST(vtkKWRegistry, ReadsTheLinesItUnderstandsAndRewritesOnlyThose)
   EXPECT_EQ(registry->DeleteValue("a"), 0);
 }
 
-TEST(vtkKWRegistry, AFailedWriteKeepsTheFileAndReportsIt)
+TEST(KWRegistry, AFailedWriteKeepsTheFileAndReportsIt)
 {
   AcuvaneTempDir dir("kwregistry");
   const std::string file = dir.Path + "/registry";
@@ -93,7 +93,7 @@ TEST(vtkKWRegistry, AFailedWriteKeepsTheFileAndReportsIt)
 }
 
 // The registry used to be written to a fixed "<file>.new" first, following a link there.
-TEST(vtkKWRegistry, AChangeNeverGoesThroughWhatIsPlantedBesideOrAtTheFile)
+TEST(KWRegistry, AChangeNeverGoesThroughWhatIsPlantedBesideOrAtTheFile)
 {
   const struct
   {
@@ -130,7 +130,7 @@ TEST(vtkKWRegistry, AChangeNeverGoesThroughWhatIsPlantedBesideOrAtTheFile)
 }
 
 // A FIFO as the registry used to hang the host at start-up, /dev/zero to grow it without bound.
-TEST(vtkKWRegistry, ARegistryThatIsNoFileIsReportedReadAsEmptyAndNeverReplaced)
+TEST(KWRegistry, ARegistryThatIsNoFileIsReportedReadAsEmptyAndNeverReplaced)
 {
   AcuvaneTempDir dir("kwregistry");
   for (const AcuvaneNonFile& c : AcuvaneNonFiles(dir.Path, vtkKWRegistry::MaximumFileSize))

@@ -208,6 +208,9 @@ TEST_F(KWTest, EntryReportsTypedValuesOnReturnAndFocusOut)
   EXPECT_EQ(entry->GetValueAsInt(), 42);
   entry->SetValue("not a number");
   EXPECT_EQ(entry->GetValueAsDouble(), 0.0);
+  entry->SetValue("0x10");
+  EXPECT_EQ(entry->GetValueAsDouble(), 0.0) << "decimal only";
+  EXPECT_EQ(entry->GetValueAsInt(), 0) << "decimal only";
 
   // Read-only: code can still write it, typing cannot.
   entry->SetValue("7");
@@ -434,6 +437,15 @@ TEST_F(KWTest, ScaleWithEntryReportsSliderAndTypedValues)
     this->PressReturn(scale->GetEntry());
     EXPECT_DOUBLE_EQ(scale->GetValue(), c.expected) << c.typed;
     EXPECT_DOUBLE_EQ(changed.LastDouble, c.expected) << c.typed;
+  }
+  // Text that is no decimal number changes nothing: the entry shows the value again.
+  for (const char* typed : { "0x10", "40abc" })
+  {
+    scale->GetEntry()->SetValue("");
+    this->Type(scale->GetEntry(), typed);
+    this->PressReturn(scale->GetEntry());
+    EXPECT_DOUBLE_EQ(scale->GetValue(), 0) << typed;
+    EXPECT_STREQ(scale->GetEntry()->GetValue(), "0") << typed;
   }
   EXPECT_EQ(changed.Count, 4);
   EXPECT_EQ(std::stod(this->App->Script("%s get", slider.c_str())), 0.0);

@@ -19,7 +19,7 @@
 
 // Both libraries' reports become one operator message each, and standard error gets the
 // message's one plain line, never the library's own text or the logger's colour codes.
-TEST(LumoraApplication, LibraryReportsBecomeOperatorMessages)
+TEST(LumoraOutputWindow, LibraryReportsBecomeOperatorMessages)
 {
   AcuvaneOperatorMessages messages;
   vtkSmartPointer<vtkOutputWindow> vtkBefore = vtkOutputWindow::GetInstance();

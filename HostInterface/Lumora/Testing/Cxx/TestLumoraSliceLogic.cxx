@@ -19,7 +19,7 @@ namespace
 // A 5 x 4 x 3 volume whose voxel (i, j, k) holds 20 + i + 10 j + 50 k, spacing (2, 3, 4) mm,
 // voxel (0, 0, 0) at RAS (10, 20, 30), shown with window 255 and level 127.5 so that a grey
 // value equals the voxel value it came from; outside the volume is 0.
-class SliceFixture : public ::testing::Test
+class LumoraSliceLogicTest : public ::testing::Test
 {
 protected:
   void SetUp() override
@@ -107,7 +107,7 @@ protected:
 };
 }
 
-TEST_F(SliceFixture, OutputHasTheViewSizeAndEightBitGrey)
+TEST_F(LumoraSliceLogicTest, OutputHasTheViewSizeAndEightBitGrey)
 {
   vtkImageData* out = this->Logic->GetImageData();
   int dims[3];
@@ -124,7 +124,7 @@ TEST_F(SliceFixture, OutputHasTheViewSizeAndEightBitGrey)
   EXPECT_EQ(dims[1], 30);
 }
 
-TEST_F(SliceFixture, ViewPixelsSampleTheVoxelsUnderThem)
+TEST_F(LumoraSliceLogicTest, ViewPixelsSampleTheVoxelsUnderThem)
 {
   double ras[3];
   this->VoxelRAS(2, 1, 1, ras);
@@ -145,7 +145,7 @@ TEST_F(SliceFixture, ViewPixelsSampleTheVoxelsUnderThem)
   EXPECT_EQ(this->Pixel(32, 26), 0.0);
 }
 
-TEST_F(SliceFixture, SliceOffsetMovesAlongTheNormal)
+TEST_F(LumoraSliceLogicTest, SliceOffsetMovesAlongTheNormal)
 {
   double ras[3];
   this->VoxelRAS(2, 1, 1, ras);
@@ -158,7 +158,7 @@ TEST_F(SliceFixture, SliceOffsetMovesAlongTheNormal)
   EXPECT_EQ(this->Pixel(32, 32), 0.0);
 }
 
-TEST_F(SliceFixture, FollowsAnObliqueVolume)
+TEST_F(LumoraSliceLogicTest, FollowsAnObliqueVolume)
 {
   // i runs along A and j along -R: voxel steps of +1 in i move 2 pixels up, +1 in j 3 right.
   const double rotation[9] = { 0, -1, 0, 1, 0, 0, 0, 0, 1 };
@@ -172,25 +172,29 @@ TEST_F(SliceFixture, FollowsAnObliqueVolume)
   EXPECT_NEAR(this->Pixel(29, 30), Value(1, 0, 1), 1.0);
 }
 
-TEST_F(SliceFixture, FollowsWindowLevelAndInterpolation)
+TEST_F(LumoraSliceLogicTest, FollowsWindowLevelAndInterpolation)
 {
+  // A tenth of the way from voxel (2, 1, 1) to its neighbour along j (10 more) and a quarter of
+  // the way along k (50 more): the nearest voxel is (2, 1, 1) itself, the linear value 14 above
+  // it, well beyond the tolerance.
   double ras[3];
-  this->VoxelRAS(2.5, 1, 1, ras); // half way between two voxels along i
+  this->VoxelRAS(2, 1.1, 1.25, ras);
   this->CentreAxialOn(ras);
-  EXPECT_NEAR(this->Pixel(32, 32), Value(2, 1, 1), 1.0); // nearest: either neighbour
+  EXPECT_NEAR(this->Pixel(32, 32), Value(2, 1, 1), 1.0);
   this->Display->SetInterpolate(1);
-  EXPECT_NEAR(this->Pixel(32, 32), Value(2, 1, 1) + 0.5, 1.0);
+  const double linear = Value(2, 1, 1) + 0.1 * 10 + 0.25 * 50;
+  EXPECT_NEAR(this->Pixel(32, 32), linear, 1.0);
 
-  // Window 100 from 50 to 150: 70.5 maps to (70.5 - 50) * 255 / 100.
+  // Window 100 from 50 to 150: 83.5 maps to (83.5 - 50) * 255 / 100.
   this->Display->SetWindowLevel(100.0, 100.0);
-  EXPECT_NEAR(this->Pixel(32, 32), (Value(2, 1, 1) + 0.5 - 50.0) * 2.55, 1.0);
+  EXPECT_NEAR(this->Pixel(32, 32), (linear - 50.0) * 2.55, 1.0);
   this->Display->SetWindowLevel(10.0, 300.0);
   EXPECT_EQ(this->Pixel(32, 32), 0.0);
   this->Display->SetWindowLevel(10.0, 0.0);
   EXPECT_EQ(this->Pixel(32, 32), 255.0);
 }
 
-TEST_F(SliceFixture, WithoutVolumeTheViewIsBlack)
+TEST_F(LumoraSliceLogicTest, WithoutVolumeTheViewIsBlack)
 {
   this->Logic->SetAndObserveBackgroundVolumeNode(nullptr);
   EXPECT_EQ(this->Logic->GetBackgroundVolumeNode(), nullptr);
@@ -200,7 +204,7 @@ TEST_F(SliceFixture, WithoutVolumeTheViewIsBlack)
   EXPECT_EQ(range[1], 0.0);
 }
 
-TEST_F(SliceFixture, FitsTheViewToTheVolume)
+TEST_F(LumoraSliceLogicTest, FitsTheViewToTheVolume)
 {
   double ras[3];
   this->VoxelRAS(0, 0, 1, ras);

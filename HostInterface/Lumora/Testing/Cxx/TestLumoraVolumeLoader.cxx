@@ -68,7 +68,7 @@ struct ReadLog
   vtkNew<vtkCallbackCommand> Command;
 };
 
-class VolumeLoading : public ::testing::Test
+class LumoraVolumeLoaderTest : public ::testing::Test
 {
 protected:
   void SetUp() override { ASSERT_FALSE(this->Folder.Path.empty()); }
@@ -79,7 +79,7 @@ protected:
 };
 }
 
-TEST_F(VolumeLoading, TheLoaderAddsThreeLinkedNodesAsTheSharedDefaults)
+TEST_F(LumoraVolumeLoaderTest, TheLoaderAddsThreeLinkedNodesAsTheSharedDefaults)
 {
   vtkNew<vtkSCNXScene> scene;
   vtkNew<vtkLumoraVolumeLoader> loader;
@@ -114,7 +114,7 @@ TEST_F(VolumeLoading, TheLoaderAddsThreeLinkedNodesAsTheSharedDefaults)
   EXPECT_EQ(this->App->GetNumberOfMessages(), 0);
 }
 
-TEST_F(VolumeLoading, TheLoaderKeepsWhatItAddedWhenTheReadFails)
+TEST_F(LumoraVolumeLoaderTest, TheLoaderKeepsWhatItAddedWhenTheReadFails)
 {
   struct Case
   {
@@ -175,7 +175,7 @@ TEST_F(VolumeLoading, TheLoaderKeepsWhatItAddedWhenTheReadFails)
   }
 }
 
-TEST_F(VolumeLoading, TheLoaderTellsTheSystemsReasonForAFileItCannotOpen)
+TEST_F(LumoraVolumeLoaderTest, TheLoaderTellsTheSystemsReasonForAFileItCannotOpen)
 {
   const std::string small = AcuvaneWriteFile(this->Folder.Path + "/small.nrrd", SmallNrrd);
   const std::string locked = AcuvaneWriteFile(this->Folder.Path + "/locked.nrrd", SmallNrrd);
@@ -208,7 +208,7 @@ TEST_F(VolumeLoading, TheLoaderTellsTheSystemsReasonForAFileItCannotOpen)
   }
 }
 
-TEST_F(VolumeLoading, TheApplicationLogicShowsAndReportsTheVolume)
+TEST_F(LumoraVolumeLoaderTest, TheApplicationLogicShowsAndReportsTheVolume)
 {
   vtkNew<vtkSCNXScene> scene;
   vtkNew<vtkLumoraApplicationLogic> logic;
@@ -238,7 +238,7 @@ TEST_F(VolumeLoading, TheApplicationLogicShowsAndReportsTheVolume)
   }
 }
 
-TEST_F(VolumeLoading, TheVolumeIsNamedAfterTheWholeLastPartOfItsPath)
+TEST_F(LumoraVolumeLoaderTest, TheVolumeIsNamedAfterTheWholeLastPartOfItsPath)
 {
   // Only '/' separates; a backslash belongs to the name.
   struct Case
@@ -266,7 +266,7 @@ TEST_F(VolumeLoading, TheVolumeIsNamedAfterTheWholeLastPartOfItsPath)
   }
 }
 
-TEST_F(VolumeLoading, TheApplicationLogicKeepsNothingOfAFailedLoad)
+TEST_F(LumoraVolumeLoaderTest, TheApplicationLogicKeepsNothingOfAFailedLoad)
 {
   const std::string broken = AcuvaneWriteFile(this->Folder.Path + "/broken.nrrd", BrokenNrrd);
   const std::string text = AcuvaneWriteFile(this->Folder.Path + "/notes.txt", "not an image\n");
@@ -304,7 +304,7 @@ TEST_F(VolumeLoading, TheApplicationLogicKeepsNothingOfAFailedLoad)
   }
 }
 
-TEST_F(VolumeLoading, TheApplicationLogicCancelsALoadAndKeepsTheSceneAsItWas)
+TEST_F(LumoraVolumeLoaderTest, TheApplicationLogicCancelsALoadAndKeepsTheSceneAsItWas)
 {
   vtkNew<vtkSCNXScene> scene;
   vtkNew<vtkLumoraApplicationLogic> logic;
@@ -353,7 +353,7 @@ TEST_F(VolumeLoading, TheApplicationLogicCancelsALoadAndKeepsTheSceneAsItWas)
   EXPECT_NE(logic->LoadVolume(second.c_str()), nullptr);
 }
 
-TEST_F(VolumeLoading, TheOperatorIsToldWhatWasDoneToPlaceASeriesWhereItsTagsSay)
+TEST_F(LumoraVolumeLoaderTest, TheOperatorIsToldWhatWasDoneToPlaceASeriesWhereItsTagsSay)
 {
   const std::string folder = AcuvaneSharedData("real-ct-tilted-head");
   if (folder.empty())

@@ -28,7 +28,7 @@ std::string WriteTwoSeries(const std::string& root)
 }
 }
 
-TEST(vtkSCNXITKImageReader, ListsEverySeriesOfAFolderLargestFirst)
+TEST(SCNXITKImageReader, ListsEverySeriesOfAFolderLargestFirst)
 {
   AcuvaneTempDir dir("acuvane-series");
   const std::string folder = WriteTwoSeries(dir.Path);
@@ -49,7 +49,7 @@ TEST(vtkSCNXITKImageReader, ListsEverySeriesOfAFolderLargestFirst)
   EXPECT_TRUE(vtkSCNXITKImageReader::ListDICOMSeries(dir.Path.c_str()).empty());
 }
 
-TEST(vtkSCNXVolumeArchetypeStorageNode, ReadsTheChosenSeriesElseTheLargest)
+TEST(SCNXVolumeArchetypeStorageNode, ReadsTheChosenSeriesElseTheLargest)
 {
   AcuvaneTempDir dir("acuvane-series");
   const std::string folder = WriteTwoSeries(dir.Path);
@@ -83,7 +83,7 @@ TEST(vtkSCNXVolumeArchetypeStorageNode, ReadsTheChosenSeriesElseTheLargest)
     << errors.All();
 }
 
-TEST(vtkSCNXVolumeArchetypeStorageNode, StopsWhenAProgressObserverAborts)
+TEST(SCNXVolumeArchetypeStorageNode, StopsWhenAProgressObserverAborts)
 {
   AcuvaneTempDir dir("acuvane-series");
   const std::string folder = WriteTwoSeries(dir.Path);
@@ -125,7 +125,7 @@ TEST(vtkSCNXVolumeArchetypeStorageNode, StopsWhenAProgressObserverAborts)
 
 // Asking whether a folder can be read and then reading it scans it once; a folder that changes
 // in between (a larger series copied in) is read as it is then, not as it was scanned.
-TEST(vtkSCNXVolumeArchetypeStorageNode, ReadsAFolderAsItIsWhenRead)
+TEST(SCNXVolumeArchetypeStorageNode, ReadsAFolderAsItIsWhenRead)
 {
   AcuvaneTempDir dir("acuvane-series");
   const std::string folder = WriteTwoSeries(dir.Path);

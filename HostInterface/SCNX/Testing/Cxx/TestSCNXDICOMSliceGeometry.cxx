@@ -195,7 +195,7 @@ struct RealSeries
 };
 }
 
-TEST(vtkSCNXDICOMSliceGeometry, RealSeriesHoldEveryPixelWhereItsTagsSay)
+TEST(SCNXDICOMSliceGeometry, RealSeriesHoldEveryPixelWhereItsTagsSay)
 {
   const RealSeries cases[] = {
     { "real-ct-tilted-head", true,
@@ -275,7 +275,7 @@ vtkSmartPointer<vtkMatrix4x4> Axial(double s, double degrees = 0.0)
 }
 }
 
-TEST(vtkSCNXDICOMSliceGeometry, SeriesThatAreNoBoxAreResampledOrRefusedNamingTheSlices)
+TEST(SCNXDICOMSliceGeometry, SeriesThatAreNoBoxAreResampledOrRefusedNamingTheSlices)
 {
   struct Case
   {
@@ -339,7 +339,7 @@ TEST(vtkSCNXDICOMSliceGeometry, SeriesThatAreNoBoxAreResampledOrRefusedNamingThe
   }
 }
 
-TEST(vtkSCNXDICOMSliceGeometry, SlicesTurnedAnotherWayAreABlockOfTheirOwn)
+TEST(SCNXDICOMSliceGeometry, SlicesTurnedAnotherWayAreABlockOfTheirOwn)
 {
   AcuvaneTempDir dir("acuvane-slices");
   const std::string folder = dir.Path + "/series";
@@ -362,7 +362,7 @@ TEST(vtkSCNXDICOMSliceGeometry, SlicesTurnedAnotherWayAreABlockOfTheirOwn)
   }
 }
 
-TEST(vtkSCNXDICOMSliceGeometry, SlicesThatCannotBePlacedAreRefusedByName)
+TEST(SCNXDICOMSliceGeometry, SlicesThatCannotBePlacedAreRefusedByName)
 {
   using Slice = vtkSCNXDICOMSliceGeometry::Slice;
   auto axial = [](const char* name, double s) {
@@ -403,7 +403,7 @@ TEST(vtkSCNXDICOMSliceGeometry, SlicesThatCannotBePlacedAreRefusedByName)
   }
 }
 
-TEST(vtkSCNXDICOMSliceGeometry, SlicesOutOfOrderAreResampledInTheOrderOfTheirPositions)
+TEST(SCNXDICOMSliceGeometry, SlicesOutOfOrderAreResampledInTheOrderOfTheirPositions)
 {
   vtkNew<vtkSCNXDICOMSliceGeometry> geometry;
   geometry->SetSliceSize(2, 1);
@@ -432,7 +432,7 @@ TEST(vtkSCNXDICOMSliceGeometry, SlicesOutOfOrderAreResampledInTheOrderOfTheirPos
     << " " << output[5];
 }
 
-TEST(vtkSCNXDICOMSliceGeometry, AnObliquePhantomSeriesStaysTheBoxItWasWritten)
+TEST(SCNXDICOMSliceGeometry, AnObliquePhantomSeriesStaysTheBoxItWasWritten)
 {
   // Turned about two axes, 0.7 x 0.9 mm pixels, 2.5 mm apart: every voxel a value of its own.
   vtkNew<vtkMatrix4x4> ijkToRAS;

@@ -6,7 +6,7 @@
 
 #include <sstream>
 
-TEST(vtkSCNXFiducialListNode, Defaults)
+TEST(SCNXFiducialListNode, Defaults)
 {
   vtkNew<vtkSCNXFiducialListNode> node;
   EXPECT_EQ(node->GetNumberOfFiducials(), 0);
@@ -18,7 +18,7 @@ TEST(vtkSCNXFiducialListNode, Defaults)
   EXPECT_STREQ(node->GetNodeTagName(), "FiducialList");
 }
 
-TEST(vtkSCNXFiducialListNode, AddReturnsTheNewIndex)
+TEST(SCNXFiducialListNode, AddReturnsTheNewIndex)
 {
   vtkNew<vtkSCNXFiducialListNode> node;
   EXPECT_EQ(node->AddFiducialWithXYZ(1, 2, 3, 0), 0);
@@ -43,7 +43,7 @@ TEST(vtkSCNXFiducialListNode, AddReturnsTheNewIndex)
   EXPECT_EQ(node->AddFiducialWithXYZ(0, 0, 0, 0), 0);
 }
 
-TEST(vtkSCNXFiducialListNode, IndicesOutOfRangeAreRefused)
+TEST(SCNXFiducialListNode, IndicesOutOfRangeAreRefused)
 {
   vtkNew<vtkSCNXFiducialListNode> node;
   node->AddFiducialWithXYZ(1, 2, 3, 0);
@@ -60,7 +60,7 @@ TEST(vtkSCNXFiducialListNode, IndicesOutOfRangeAreRefused)
   EXPECT_EQ(node->GetNumberOfFiducials(), 1);
 }
 
-TEST(vtkSCNXFiducialListNode, AllVisibilityAppliesToTheFiducialsPresent)
+TEST(SCNXFiducialListNode, AllVisibilityAppliesToTheFiducialsPresent)
 {
   vtkNew<vtkSCNXFiducialListNode> node;
   node->AddFiducialWithXYZ(1, 2, 3, 0);
@@ -75,7 +75,7 @@ TEST(vtkSCNXFiducialListNode, AllVisibilityAppliesToTheFiducialsPresent)
   EXPECT_EQ(node->GetNthFiducialVisibility(node->AddFiducialWithXYZ(0, 0, 0, 0)), 1);
 }
 
-TEST(vtkSCNXFiducialListNode, DisplaySettingsAreClamped)
+TEST(SCNXFiducialListNode, DisplaySettingsAreClamped)
 {
   vtkNew<vtkSCNXFiducialListNode> node;
   node->SetColor(0.5, 1.0, 0.5);
@@ -91,7 +91,7 @@ TEST(vtkSCNXFiducialListNode, DisplaySettingsAreClamped)
   EXPECT_DOUBLE_EQ(node->GetOpacity(), 1.0);
 }
 
-TEST(vtkSCNXFiducialListNode, SceneFileRoundTrip)
+TEST(SCNXFiducialListNode, SceneFileRoundTrip)
 {
   vtkNew<vtkSCNXScene> scene;
   vtkNew<vtkSCNXFiducialListNode> node;
@@ -130,7 +130,7 @@ TEST(vtkSCNXFiducialListNode, SceneFileRoundTrip)
   EXPECT_DOUBLE_EQ(back->GetColor()[1], 1.0);
 }
 
-TEST(vtkSCNXFiducialListNode, ReadingDropsFiducialsWithoutCoordinates)
+TEST(SCNXFiducialListNode, ReadingDropsFiducialsWithoutCoordinates)
 {
   vtkNew<vtkSCNXFiducialListNode> node;
   node->AddFiducialWithXYZ(7, 7, 7, 0);

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(vtkSCNXLinearTransformNode, StartsWithAnIdentityMatrix)
+TEST(SCNXLinearTransformNode, StartsWithAnIdentityMatrix)
 {
   vtkNew<vtkSCNXLinearTransformNode> node;
   ASSERT_NE(node->GetMatrixTransformToParent(), nullptr);
@@ -13,7 +13,7 @@ TEST(vtkSCNXLinearTransformNode, StartsWithAnIdentityMatrix)
   EXPECT_STREQ(node->GetNodeTagName(), "LinearTransform");
 }
 
-TEST(vtkSCNXLinearTransformNode, EditingTheMatrixModifiesTheNode)
+TEST(SCNXLinearTransformNode, EditingTheMatrixModifiesTheNode)
 {
   vtkNew<vtkSCNXLinearTransformNode> node;
   AcuvaneEventCounter modified(node);
@@ -32,7 +32,7 @@ TEST(vtkSCNXLinearTransformNode, EditingTheMatrixModifiesTheNode)
   EXPECT_EQ(shared->GetReferenceCount(), 1);
 }
 
-TEST(vtkSCNXLinearTransformNode, ReadsSixteenNumbersOrNothing)
+TEST(SCNXLinearTransformNode, ReadsSixteenNumbersOrNothing)
 {
   vtkNew<vtkSCNXLinearTransformNode> node;
   const char* shortMatrix[] = { "matrixTransformToParent", "1 2 3", nullptr };
@@ -47,7 +47,7 @@ TEST(vtkSCNXLinearTransformNode, ReadsSixteenNumbersOrNothing)
   EXPECT_EQ(node->GetMatrixTransformToParent()->GetElement(2, 3), 3e-7);
 }
 
-TEST(vtkSCNXLinearTransformNode, CopyCopiesTheElementsNotTheMatrix)
+TEST(SCNXLinearTransformNode, CopyCopiesTheElementsNotTheMatrix)
 {
   vtkNew<vtkSCNXLinearTransformNode> source;
   source->GetMatrixTransformToParent()->SetElement(2, 3, -7.25);

@@ -25,7 +25,7 @@ protected:
 vtkStandardNewMacro(vtkTestPlainNode);
 }
 
-TEST(vtkSCNXNode, Defaults)
+TEST(SCNXNode, Defaults)
 {
   vtkNew<vtkTestPlainNode> node;
   EXPECT_EQ(node->GetID(), nullptr);
@@ -37,7 +37,7 @@ TEST(vtkSCNXNode, Defaults)
   EXPECT_NE(node->GetSCNXObserverManager(), nullptr);
 }
 
-TEST(vtkSCNXNode, WritesClosedEscapedAttributeLines)
+TEST(SCNXNode, WritesClosedEscapedAttributeLines)
 {
   vtkNew<vtkTestPlainNode> node;
   node->SetID("vtkTestPlainNode1");
@@ -55,7 +55,7 @@ TEST(vtkSCNXNode, WritesClosedEscapedAttributeLines)
   EXPECT_EQ(out.str(), expected);
 }
 
-TEST(vtkSCNXNode, EscapeKeepsUnicodeAndRepairsOtherText)
+TEST(SCNXNode, EscapeKeepsUnicodeAndRepairsOtherText)
 {
   struct Case
   {
@@ -78,7 +78,7 @@ TEST(vtkSCNXNode, EscapeKeepsUnicodeAndRepairsOtherText)
   EXPECT_EQ(vtkSCNXNode::XMLAttributeEscape(nullptr), "");
 }
 
-TEST(vtkSCNXNode, ReadsItsOwnAttributesAndIgnoresOthers)
+TEST(SCNXNode, ReadsItsOwnAttributesAndIgnoresOthers)
 {
   vtkNew<vtkTestPlainNode> node;
   node->SetHideFromEditors(1);
@@ -96,7 +96,7 @@ TEST(vtkSCNXNode, ReadsItsOwnAttributesAndIgnoresOthers)
   node->ReadXMLAttributes(nullptr);
 }
 
-TEST(vtkSCNXNode, ReadingRaisesOneModifiedEvent)
+TEST(SCNXNode, ReadingRaisesOneModifiedEvent)
 {
   vtkNew<vtkTestPlainNode> node;
   AcuvaneEventCounter modified(node);
@@ -105,7 +105,7 @@ TEST(vtkSCNXNode, ReadingRaisesOneModifiedEvent)
   EXPECT_EQ(modified.Count, 1);
 }
 
-TEST(vtkSCNXNode, CopyTakesPropertiesButNotTheID)
+TEST(SCNXNode, CopyTakesPropertiesButNotTheID)
 {
   vtkNew<vtkTestPlainNode> source;
   source->SetID("vtkTestPlainNode1");
@@ -123,7 +123,7 @@ TEST(vtkSCNXNode, CopyTakesPropertiesButNotTheID)
   EXPECT_STREQ(copy->GetName(), "Target");
 }
 
-TEST(vtkSCNXNode, DisabledModifiedEventIsHeldBackThenRaisedOnce)
+TEST(SCNXNode, DisabledModifiedEventIsHeldBackThenRaisedOnce)
 {
   vtkNew<vtkTestPlainNode> node;
   AcuvaneEventCounter modified(node);
@@ -140,7 +140,7 @@ TEST(vtkSCNXNode, DisabledModifiedEventIsHeldBackThenRaisedOnce)
   EXPECT_EQ(modified.Count, 1) << "nothing held back, nothing raised";
 }
 
-TEST(vtkSCNXNode, StartModifyNests)
+TEST(SCNXNode, StartModifyNests)
 {
   vtkNew<vtkTestPlainNode> node;
   AcuvaneEventCounter modified(node);
@@ -153,7 +153,7 @@ TEST(vtkSCNXNode, StartModifyNests)
   EXPECT_EQ(modified.Count, 1);
 }
 
-TEST(vtkSCNXNode, PrintSelfShowsTheBaseProperties)
+TEST(SCNXNode, PrintSelfShowsTheBaseProperties)
 {
   vtkNew<vtkTestPlainNode> node;
   node->SetID("vtkTestPlainNode3");

@@ -40,7 +40,7 @@ protected:
 vtkStandardNewMacro(vtkTestEventNode);
 }
 
-TEST(vtkObserverManager, ObservedModifiedEventReachesProcessSCNXEvents)
+TEST(ObserverManager, ObservedModifiedEventReachesProcessSCNXEvents)
 {
   vtkNew<vtkTestEventNode> owner;
   vtkNew<vtkMatrix4x4> matrix;
@@ -54,7 +54,7 @@ TEST(vtkObserverManager, ObservedModifiedEventReachesProcessSCNXEvents)
   EXPECT_EQ(owner->Callers[0], matrix.GetPointer());
 }
 
-TEST(vtkObserverManager, SetObjectHoldsWithoutObserving)
+TEST(ObserverManager, SetObjectHoldsWithoutObserving)
 {
   vtkNew<vtkTestEventNode> owner;
   vtkNew<vtkMatrix4x4> matrix;
@@ -64,7 +64,7 @@ TEST(vtkObserverManager, SetObjectHoldsWithoutObserving)
   EXPECT_TRUE(owner->Events.empty());
 }
 
-TEST(vtkObserverManager, ReplacingReleasesTheOldObject)
+TEST(ObserverManager, ReplacingReleasesTheOldObject)
 {
   vtkNew<vtkTestEventNode> owner;
   vtkNew<vtkMatrix4x4> first;
@@ -83,7 +83,7 @@ TEST(vtkObserverManager, ReplacingReleasesTheOldObject)
   EXPECT_EQ(manager->GetNumberOfHeldObjects(), 0);
 }
 
-TEST(vtkObserverManager, SettingTheSamePointerAgainChangesNothing)
+TEST(ObserverManager, SettingTheSamePointerAgainChangesNothing)
 {
   vtkNew<vtkTestEventNode> owner;
   vtkNew<vtkMatrix4x4> matrix;
@@ -96,7 +96,7 @@ TEST(vtkObserverManager, SettingTheSamePointerAgainChangesNothing)
   EXPECT_EQ(owner->Events.size(), 1u) << "one observer, not one per call";
 }
 
-TEST(vtkObserverManager, ObservesTheListedEventsOnly)
+TEST(ObserverManager, ObservesTheListedEventsOnly)
 {
   vtkNew<vtkTestEventNode> owner;
   vtkNew<vtkMatrix4x4> matrix;
@@ -119,7 +119,7 @@ TEST(vtkObserverManager, ObservesTheListedEventsOnly)
   EXPECT_EQ(owner->Events[1], vtkCommand::ModifiedEvent);
 }
 
-TEST(vtkObserverManager, OneObjectInTwoSlotsIsHeldTwice)
+TEST(ObserverManager, OneObjectInTwoSlotsIsHeldTwice)
 {
   vtkNew<vtkTestEventNode> owner;
   vtkNew<vtkMatrix4x4> matrix;
@@ -132,7 +132,7 @@ TEST(vtkObserverManager, OneObjectInTwoSlotsIsHeldTwice)
   EXPECT_EQ(owner->Events.size(), 1u) << "clearing one slot keeps the other's observer";
 }
 
-TEST(vtkObserverManager, DestructionReleasesReferencesAndObservers)
+TEST(ObserverManager, DestructionReleasesReferencesAndObservers)
 {
   vtkNew<vtkMatrix4x4> matrix;
   {
@@ -146,7 +146,7 @@ TEST(vtkObserverManager, DestructionReleasesReferencesAndObservers)
   matrix->Modified(); // no observer left to call into a destroyed owner
 }
 
-TEST(vtkObserverManager, CallbackIsTheOwnersToSet)
+TEST(ObserverManager, CallbackIsTheOwnersToSet)
 {
   int calls = 0;
   vtkNew<vtkObserverManager> manager;

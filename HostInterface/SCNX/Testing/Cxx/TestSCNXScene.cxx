@@ -51,7 +51,7 @@ protected:
 vtkStandardNewMacro(vtkTestBadTagNode);
 
 // A file name in a fresh folder of its own, removed with the fixture.
-class SceneFile : public ::testing::Test
+class SCNXSceneFileTest : public ::testing::Test
 {
 protected:
   void SetUp() override { ASSERT_FALSE(this->Folder.Path.empty()); }
@@ -67,7 +67,7 @@ vtkSmartPointer<vtkSCNXScene> NewScene()
 }
 }
 
-TEST(vtkSCNXScene, GivesIDsOfClassNameAndCounter)
+TEST(SCNXScene, GivesIDsOfClassNameAndCounter)
 {
   auto scene = NewScene();
   vtkNew<vtkSCNXSliceNode> a;
@@ -85,7 +85,7 @@ TEST(vtkSCNXScene, GivesIDsOfClassNameAndCounter)
   EXPECT_EQ(scene->GetNodeByID(nullptr), nullptr);
 }
 
-TEST(vtkSCNXScene, KeepsAFreeIDAndReplacesATakenOne)
+TEST(SCNXScene, KeepsAFreeIDAndReplacesATakenOne)
 {
   auto scene = NewScene();
   vtkNew<vtkTestVolumeNode> kept;
@@ -102,7 +102,7 @@ TEST(vtkSCNXScene, KeepsAFreeIDAndReplacesATakenOne)
   EXPECT_STRNE(fresh->GetID(), kept->GetID());
 }
 
-TEST(vtkSCNXScene, FindsANodeByTheIDItHoldsNow)
+TEST(SCNXScene, FindsANodeByTheIDItHoldsNow)
 {
   auto scene = NewScene();
   vtkNew<vtkTestVolumeNode> a;
@@ -137,7 +137,7 @@ TEST(vtkSCNXScene, FindsANodeByTheIDItHoldsNow)
   EXPECT_EQ(scene->GetNodeByID("pending"), nullptr);
 }
 
-TEST(vtkSCNXScene, AddNodeRefusesNullAndNodesOfAnotherScene)
+TEST(SCNXScene, AddNodeRefusesNullAndNodesOfAnotherScene)
 {
   auto scene = NewScene();
   auto other = NewScene();
@@ -155,7 +155,7 @@ TEST(vtkSCNXScene, AddNodeRefusesNullAndNodesOfAnotherScene)
   EXPECT_EQ(other->GetNumberOfNodes(), 1);
 }
 
-TEST(vtkSCNXScene, RaisesAddedAndRemovedEvents)
+TEST(SCNXScene, RaisesAddedAndRemovedEvents)
 {
   auto scene = NewScene();
   std::vector<std::pair<unsigned long, void*>> heard;
@@ -178,7 +178,7 @@ TEST(vtkSCNXScene, RaisesAddedAndRemovedEvents)
   EXPECT_EQ(node->GetReferenceCount(), 1);
 }
 
-TEST(vtkSCNXScene, FindsNodesByClassIncludingSubclasses)
+TEST(SCNXScene, FindsNodesByClassIncludingSubclasses)
 {
   auto scene = NewScene();
   vtkNew<vtkSCNXSliceNode> slice;
@@ -198,7 +198,7 @@ TEST(vtkSCNXScene, FindsNodesByClassIncludingSubclasses)
   EXPECT_EQ(scene->GetNumberOfNodesByClass(nullptr), 0);
 }
 
-TEST(vtkSCNXScene, CreatesRegisteredClassesByClassNameAndTag)
+TEST(SCNXScene, CreatesRegisteredClassesByClassNameAndTag)
 {
   auto scene = NewScene();
   vtkSmartPointer<vtkSCNXNode> byClass = scene->CreateNodeByClass("vtkTestVolumeNode");
@@ -226,7 +226,7 @@ TEST(vtkSCNXScene, CreatesRegisteredClassesByClassNameAndTag)
   EXPECT_EQ(errors.Count(), 1);
 }
 
-TEST(vtkSCNXScene, RegisteringATagAgainReplacesTheClass)
+TEST(SCNXScene, RegisteringATagAgainReplacesTheClass)
 {
   auto scene = NewScene();
   const int before = scene->GetNumberOfRegisteredNodeClasses();
@@ -239,7 +239,7 @@ TEST(vtkSCNXScene, RegisteringATagAgainReplacesTheClass)
   EXPECT_EQ(errors.Count(), 2);
 }
 
-TEST(vtkSCNXScene, SaveStateForUndoOnlyCountsWhileUndoIsOff)
+TEST(SCNXScene, SaveStateForUndoOnlyCountsWhileUndoIsOff)
 {
   auto scene = NewScene();
   vtkNew<vtkTestVolumeNode> node;
@@ -252,7 +252,7 @@ TEST(vtkSCNXScene, SaveStateForUndoOnlyCountsWhileUndoIsOff)
   EXPECT_EQ(scene->GetNumberOfNodes(), 1);
 }
 
-TEST(vtkSCNXScene, UndoRestoresNodeListAndState)
+TEST(SCNXScene, UndoRestoresNodeListAndState)
 {
   auto scene = NewScene();
   scene->UndoFlagOn();
@@ -279,7 +279,7 @@ TEST(vtkSCNXScene, UndoRestoresNodeListAndState)
   EXPECT_EQ(scene->GetNumberOfUndoLevels(), 0);
 }
 
-TEST(vtkSCNXScene, UndoStackKeepsTheNewestStates)
+TEST(SCNXScene, UndoStackKeepsTheNewestStates)
 {
   auto scene = NewScene();
   scene->UndoFlagOn();
@@ -292,7 +292,7 @@ TEST(vtkSCNXScene, UndoStackKeepsTheNewestStates)
   EXPECT_EQ(scene->GetNumberOfSavedStates(), 5);
 }
 
-TEST(vtkSCNXScene, ReferencesGoWithTheReferencingNode)
+TEST(SCNXScene, ReferencesGoWithTheReferencingNode)
 {
   auto scene = NewScene();
   vtkNew<vtkSCNXSelectionNode> selection;
@@ -309,7 +309,7 @@ TEST(vtkSCNXScene, ReferencesGoWithTheReferencingNode)
   EXPECT_EQ(scene->GetNumberOfReferencedNodeIDs(), 0);
 }
 
-TEST_F(SceneFile, WriteReadRoundTripKeepsEveryNode)
+TEST_F(SCNXSceneFileTest, WriteReadRoundTripKeepsEveryNode)
 {
   auto scene = NewScene();
   vtkNew<vtkTestVolumeNode> volume;
@@ -381,7 +381,7 @@ TEST_F(SceneFile, WriteReadRoundTripKeepsEveryNode)
   EXPECT_STRNE(later->GetID(), volume->GetID());
 }
 
-TEST(vtkSCNXScene, WritesTheDocumentFraming)
+TEST(SCNXScene, WritesTheDocumentFraming)
 {
   vtkNew<vtkSCNXScene> scene;
   vtkNew<vtkSCNXSelectionNode> selection;
@@ -398,7 +398,7 @@ TEST(vtkSCNXScene, WritesTheDocumentFraming)
   EXPECT_EQ(out.str(), expected);
 }
 
-TEST(vtkSCNXScene, DamagedTextIsRefusedAndTheSceneKept)
+TEST(SCNXScene, DamagedTextIsRefusedAndTheSceneKept)
 {
   const char* const cases[] = {
     "",
@@ -482,7 +482,7 @@ std::string Attributes(int count)
 }
 }
 
-TEST(vtkSCNXScene, TextBeyondTheReadersLimitsIsRefusedAndTheSceneKept)
+TEST(SCNXScene, TextBeyondTheReadersLimitsIsRefusedAndTheSceneKept)
 {
   const int depth = MaximumDepth;
   const size_t length = MaximumAttributeLength;
@@ -535,7 +535,7 @@ TEST(vtkSCNXScene, TextBeyondTheReadersLimitsIsRefusedAndTheSceneKept)
   }
 }
 
-TEST_F(SceneFile, AFileLargerThanTheReaderTakesIsRefusedUnread)
+TEST_F(SCNXSceneFileTest, AFileLargerThanTheReaderTakesIsRefusedUnread)
 {
   // Sparse: the size alone must refuse it.
   const std::string path = this->Path("large.scnx");
@@ -557,7 +557,7 @@ TEST_F(SceneFile, AFileLargerThanTheReaderTakesIsRefusedUnread)
 }
 
 // A FIFO used to hang the read, /dev/zero to grow it until the host died.
-TEST_F(SceneFile, InputsThatAreNoFilesAreRefusedWithoutWaiting)
+TEST_F(SCNXSceneFileTest, InputsThatAreNoFilesAreRefusedWithoutWaiting)
 {
   for (const AcuvaneNonFile& c : AcuvaneNonFiles(this->Folder.Path, MaximumFileSize))
   {
@@ -577,7 +577,7 @@ TEST_F(SceneFile, InputsThatAreNoFilesAreRefusedWithoutWaiting)
   }
 }
 
-TEST_F(SceneFile, MissingOrUnreadableFilesAreRefused)
+TEST_F(SCNXSceneFileTest, MissingOrUnreadableFilesAreRefused)
 {
   auto scene = NewScene();
   AcuvaneErrorRecorder errors(scene, AcuvaneErrorRecorder::ErrorsAndWarnings);
@@ -589,7 +589,7 @@ TEST_F(SceneFile, MissingOrUnreadableFilesAreRefused)
   EXPECT_NE(errors.All().find("absent.scnx"), std::string::npos) << errors.All();
 }
 
-TEST(vtkSCNXScene, UnknownElementsAreSkippedWithAWarning)
+TEST(SCNXScene, UnknownElementsAreSkippedWithAWarning)
 {
   auto scene = NewScene();
   AcuvaneErrorRecorder errors(scene, AcuvaneErrorRecorder::ErrorsAndWarnings);
@@ -602,7 +602,7 @@ TEST(vtkSCNXScene, UnknownElementsAreSkippedWithAWarning)
   EXPECT_NE(errors.Last().find("Unknown"), std::string::npos) << errors.Last();
 }
 
-TEST(vtkSCNXScene, ReadingReplacesImportingAdds)
+TEST(SCNXScene, ReadingReplacesImportingAdds)
 {
   const char* text = "<SCNX version=\"1\"><TestVolume id=\"v1\"/></SCNX>";
   auto scene = NewScene();
@@ -616,7 +616,7 @@ TEST(vtkSCNXScene, ReadingReplacesImportingAdds)
   EXPECT_EQ(scene->GetNumberOfNodes(), 2);
 }
 
-TEST(vtkSCNXScene, ImportRenamesTakenIDsAndReferencesFollow)
+TEST(SCNXScene, ImportRenamesTakenIDsAndReferencesFollow)
 {
   auto scene = NewScene();
   vtkNew<vtkTestVolumeNode> existing;
@@ -645,7 +645,7 @@ TEST(vtkSCNXScene, ImportRenamesTakenIDsAndReferencesFollow)
   EXPECT_EQ(scene->GetNthReferencingNode(0), selection);
 }
 
-TEST(vtkSCNXScene, DuplicateIDsInOneFileAreMadeUnique)
+TEST(SCNXScene, DuplicateIDsInOneFileAreMadeUnique)
 {
   auto scene = NewScene();
   ASSERT_EQ(scene->ReadFromString("<SCNX version=\"1\"><TestVolume id=\"v\"/>"
@@ -661,7 +661,7 @@ TEST(vtkSCNXScene, DuplicateIDsInOneFileAreMadeUnique)
   EXPECT_NE(c, b);
 }
 
-TEST_F(SceneFile, AFailedWriteKeepsThePreviousFile)
+TEST_F(SCNXSceneFileTest, AFailedWriteKeepsThePreviousFile)
 {
   auto scene = NewScene();
   vtkNew<vtkTestVolumeNode> volume;
@@ -698,7 +698,7 @@ TEST_F(SceneFile, AFailedWriteKeepsThePreviousFile)
 }
 
 // The scene used to go to a fixed "<file>.partial" first, following a link planted there.
-TEST_F(SceneFile, AWriteNeverGoesThroughAPlantedLink)
+TEST_F(SCNXSceneFileTest, AWriteNeverGoesThroughAPlantedLink)
 {
   auto scene = NewScene();
   vtkNew<vtkTestVolumeNode> volume;
@@ -721,7 +721,7 @@ TEST_F(SceneFile, AWriteNeverGoesThroughAPlantedLink)
   }
 }
 
-TEST(vtkSCNXScene, ClearEmptiesButKeepsRegisteredClasses)
+TEST(SCNXScene, ClearEmptiesButKeepsRegisteredClasses)
 {
   auto scene = NewScene();
   const int classes = scene->GetNumberOfRegisteredNodeClasses();
@@ -735,7 +735,7 @@ TEST(vtkSCNXScene, ClearEmptiesButKeepsRegisteredClasses)
   EXPECT_EQ(scene->GetNumberOfRegisteredNodeClasses(), classes);
 }
 
-TEST(vtkSCNXScene, DestroyingTheSceneDetachesNodesStillHeld)
+TEST(SCNXScene, DestroyingTheSceneDetachesNodesStillHeld)
 {
   vtkNew<vtkSCNXSliceNode> slice;
   {

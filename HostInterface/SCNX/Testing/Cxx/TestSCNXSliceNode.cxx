@@ -34,7 +34,7 @@ void ExpectRAS(vtkSCNXSliceNode* node, double x, double y, double r, double a, d
 
 }
 
-TEST(vtkSCNXSliceNode, Defaults)
+TEST(SCNXSliceNode, Defaults)
 {
   vtkNew<vtkSCNXSliceNode> node;
   EXPECT_STREQ(node->GetOrientationString(), "Axial");
@@ -48,7 +48,7 @@ TEST(vtkSCNXSliceNode, Defaults)
   ExpectRAS(node, 128, 128, 0, 0, 0);
 }
 
-TEST(vtkSCNXSliceNode, XYToRASIncludesTheOffset)
+TEST(SCNXSliceNode, XYToRASIncludesTheOffset)
 {
   vtkNew<vtkSCNXSliceNode> node;
   node->SetDimensions(200, 100, 1);
@@ -62,7 +62,48 @@ TEST(vtkSCNXSliceNode, XYToRASIncludesTheOffset)
   ExpectRAS(node, 101, 50, -2, 0, 30);
 }
 
-TEST(vtkSCNXSliceNode, NamedOrientationsSetAxesAndKeepTheCentre)
+TEST(SCNXSliceNode, RASToXYIsWhereTheViewShowsAPoint)
+{
+  vtkNew<vtkSCNXSliceNode> node;
+  node->SetDimensions(200, 100, 1);
+  node->SetFieldOfView(400, 200, 1); // 2 mm per pixel
+  node->SetSliceOffset(30);
+  // Worked out from the axial frame above: x = -R / 2 + 100, y = A / 2 + 50, z = S - 30.
+  const struct
+  {
+    double RAS[3];
+    double XY[3];
+  } cases[] = {
+    { { 200, -100, 30 }, { 0, 0, 0 } },
+    { { 0, 0, 30 }, { 100, 50, 0 } },
+    { { -3, 1, 30 }, { 101.5, 50.5, 0 } }, // between pixels: not rounded
+    { { 0, 0, 35 }, { 100, 50, 5 } },      // 5 mm above the shown slice
+  };
+  for (const auto& c : cases)
+  {
+    double xy[3];
+    ASSERT_TRUE(node->RASToXY(c.RAS, xy));
+    for (int i = 0; i < 3; ++i)
+    {
+      EXPECT_NEAR(xy[i], c.XY[i], 1e-9) << "RAS " << c.RAS[0] << "," << c.RAS[1] << "," << c.RAS[2];
+    }
+  }
+  // Zoomed in twice and moved: the same point goes where the new XYToRAS puts it.
+  node->SetFieldOfView(200, 100, 1);
+  node->GetSliceToRAS()->SetElement(0, 3, -10.0);
+  double xy[3];
+  const double point[3] = { 0, 0, 30 };
+  ASSERT_TRUE(node->RASToXY(point, xy));
+  EXPECT_NEAR(xy[0], 90, 1e-9);
+  EXPECT_NEAR(xy[1], 50, 1e-9);
+
+  double kept[3] = { 7, 7, 7 };
+  const double notANumber[3] = { std::nan(""), 0, 0 };
+  EXPECT_FALSE(node->RASToXY(notANumber, kept));
+  EXPECT_EQ(kept[0], 7);
+}
+
+TEST(SCNXSliceNode, NamedOrientationsSetAxesAndKeepTheCentre)
 {
   struct Case
   {
@@ -89,7 +130,7 @@ TEST(vtkSCNXSliceNode, NamedOrientationsSetAxesAndKeepTheCentre)
   }
 }
 
-TEST(vtkSCNXSliceNode, ReformatRenamesOnlyAndUnknownNamesAreRefused)
+TEST(SCNXSliceNode, ReformatRenamesOnlyAndUnknownNamesAreRefused)
 {
   vtkNew<vtkSCNXSliceNode> node;
   node->SetOrientationToSagittal();
@@ -108,7 +149,7 @@ TEST(vtkSCNXSliceNode, ReformatRenamesOnlyAndUnknownNamesAreRefused)
   EXPECT_STREQ(node->GetOrientationString(), "Reformat");
 }
 
-TEST(vtkSCNXSliceNode, EditingSliceToRASInPlaceUpdatesXYToRAS)
+TEST(SCNXSliceNode, EditingSliceToRASInPlaceUpdatesXYToRAS)
 {
   vtkNew<vtkSCNXSliceNode> node;
   AcuvaneEventCounter modified(node);
@@ -131,7 +172,7 @@ TEST(vtkSCNXSliceNode, EditingSliceToRASInPlaceUpdatesXYToRAS)
   ExpectRAS(node, 128, 128, 10, 20 - (-s) * (-s * 20 + c * 30), 30 - c * (-s * 20 + c * 30));
 }
 
-TEST(vtkSCNXSliceNode, UpdateMatricesRaisesModified)
+TEST(SCNXSliceNode, UpdateMatricesRaisesModified)
 {
   vtkNew<vtkSCNXSliceNode> node;
   AcuvaneEventCounter modified(node);
@@ -139,7 +180,7 @@ TEST(vtkSCNXSliceNode, UpdateMatricesRaisesModified)
   EXPECT_EQ(modified.Count, 1);
 }
 
-TEST(vtkSCNXSliceNode, RejectsViewSizesThatCannotMapPixels)
+TEST(SCNXSliceNode, RejectsViewSizesThatCannotMapPixels)
 {
   vtkNew<vtkSCNXSliceNode> node;
   AcuvaneErrorRecorder errors(node);
@@ -153,7 +194,7 @@ TEST(vtkSCNXSliceNode, RejectsViewSizesThatCannotMapPixels)
   EXPECT_DOUBLE_EQ(node->GetFieldOfView()[0], 250.0);
 }
 
-TEST(vtkSCNXSliceNode, SceneFileRoundTripKeepsTheGeometry)
+TEST(SCNXSliceNode, SceneFileRoundTripKeepsTheGeometry)
 {
   vtkNew<vtkSCNXScene> scene;
   vtkNew<vtkSCNXSliceNode> node;

@@ -5,7 +5,7 @@
 #include <itkImageFileWriter.h>
 #include <itkMetaDataObject.h>
 
-#include "vtkAcuvanePhantomGenerator.h"
+#include "vtkAcuvanePhantomVolumes.h"
 #include "vtkAcuvanePhantomImageWriter.h"
 #include "vtkSCNXITKImageReader.h"
 #include "vtkSCNXScalarVolumeNode.h"
@@ -181,7 +181,7 @@ short LargeVolumeVoxel(int i, int j, int k)
 }
 } // namespace
 
-TEST(vtkSCNXVolumeArchetypeStorageNode, Defaults)
+TEST(SCNXVolumeArchetypeStorageNode, Defaults)
 {
   vtkNew<vtkSCNXVolumeArchetypeStorageNode> node;
   EXPECT_EQ(node->GetFileName(), nullptr);
@@ -191,7 +191,7 @@ TEST(vtkSCNXVolumeArchetypeStorageNode, Defaults)
   EXPECT_STREQ(node->GetNodeTagName(), "VolumeArchetypeStorage");
 }
 
-TEST(vtkSCNXVolumeArchetypeStorageNode, ReadsEachFormatWithItsGeometryInRAS)
+TEST(SCNXVolumeArchetypeStorageNode, ReadsEachFormatWithItsGeometryInRAS)
 {
   AcuvaneTempDir dir("acuvane-volume");
   for (const char* name :
@@ -254,7 +254,7 @@ TEST(vtkSCNXVolumeArchetypeStorageNode, ReadsEachFormatWithItsGeometryInRAS)
   }
 }
 
-TEST(vtkSCNXVolumeArchetypeStorageNode, ReadsAMetaImageWhoseSlicesAreNumberedFiles)
+TEST(SCNXVolumeArchetypeStorageNode, ReadsAMetaImageWhoseSlicesAreNumberedFiles)
 {
   AcuvaneTempDir dir("acuvane-volume");
   // Slice k of 1 x 2 shorts holds k and 10 + k (little endian).
@@ -284,7 +284,7 @@ TEST(vtkSCNXVolumeArchetypeStorageNode, ReadsAMetaImageWhoseSlicesAreNumberedFil
   }
 }
 
-TEST(vtkSCNXVolumeArchetypeStorageNode, OptionsCentreTheImageAndIgnoreItsOrientation)
+TEST(SCNXVolumeArchetypeStorageNode, OptionsCentreTheImageAndIgnoreItsOrientation)
 {
   AcuvaneTempDir dir("acuvane-volume");
   const std::string file = dir.Path + "/small.nrrd";
@@ -317,7 +317,7 @@ TEST(vtkSCNXVolumeArchetypeStorageNode, OptionsCentreTheImageAndIgnoreItsOrienta
   }
 }
 
-TEST(vtkSCNXVolumeArchetypeStorageNode, RaisesProgressWhileReading)
+TEST(SCNXVolumeArchetypeStorageNode, RaisesProgressWhileReading)
 {
   AcuvaneTempDir dir("acuvane-volume");
   const std::string file = dir.Path + "/small.mha";
@@ -342,7 +342,7 @@ TEST(vtkSCNXVolumeArchetypeStorageNode, RaisesProgressWhileReading)
   }
 }
 
-TEST(vtkSCNXVolumeArchetypeStorageNode, ReadsALargeFileIntoOneBufferWithEveryVoxel)
+TEST(SCNXVolumeArchetypeStorageNode, ReadsALargeFileIntoOneBufferWithEveryVoxel)
 {
   // 64 MB, written a slice at a time so that the test itself holds no second copy.
   const int size[3] = { 512, 512, 128 };
@@ -410,7 +410,7 @@ TEST(vtkSCNXVolumeArchetypeStorageNode, ReadsALargeFileIntoOneBufferWithEveryVox
   EXPECT_EQ(wrong, 0) << "first wrong voxel " << first;
 }
 
-TEST(vtkSCNXVolumeArchetypeStorageNode, BadFilesGiveAClearErrorAndLeaveTheVolumeUntouched)
+TEST(SCNXVolumeArchetypeStorageNode, BadFilesGiveAClearErrorAndLeaveTheVolumeUntouched)
 {
   AcuvaneTempDir dir("acuvane-volume");
   const std::string good = dir.Path + "/good.nrrd";
@@ -682,7 +682,7 @@ TEST(vtkSCNXVolumeArchetypeStorageNode, BadFilesGiveAClearErrorAndLeaveTheVolume
 }
 
 // A FIFO as the volume, or in its folder, used to hang ITK and GDCM; /dev/zero fed them.
-TEST(vtkSCNXVolumeArchetypeStorageNode, InputsThatAreNoFilesAreRefusedWithoutWaiting)
+TEST(SCNXVolumeArchetypeStorageNode, InputsThatAreNoFilesAreRefusedWithoutWaiting)
 {
   AcuvaneTempDir dir("acuvane-volume");
   const std::string series = dir.Path + "/series";
@@ -740,7 +740,7 @@ TEST(vtkSCNXVolumeArchetypeStorageNode, InputsThatAreNoFilesAreRefusedWithoutWai
   EXPECT_TRUE(vtkSCNXITKImageReader::ListDICOMSeries(series.c_str()).empty());
 }
 
-TEST(vtkSCNXVolumeArchetypeStorageNode, RefusesASeriesWithASliceDamagedInItsFileMetaHeader)
+TEST(SCNXVolumeArchetypeStorageNode, RefusesASeriesWithASliceDamagedInItsFileMetaHeader)
 {
   // GDCM's series scan asserts on these. Cut in the preamble, just past "DICM", in the group
   // length's group and near its end (the phantom's meta header ends at byte 386); the group
@@ -789,7 +789,7 @@ TEST(vtkSCNXVolumeArchetypeStorageNode, RefusesASeriesWithASliceDamagedInItsFile
   }
 }
 
-TEST(vtkSCNXVolumeArchetypeStorageNode, ReadsRealScannerDICOMFromAFolderWithANonImageFile)
+TEST(SCNXVolumeArchetypeStorageNode, ReadsRealScannerDICOMFromAFolderWithANonImageFile)
 {
   const std::string folder = AcuvaneSharedData("real-ct-phantom");
   if (folder.empty())
@@ -832,7 +832,7 @@ TEST(vtkSCNXVolumeArchetypeStorageNode, ReadsRealScannerDICOMFromAFolderWithANon
   EXPECT_EQ(slice->GetImageData()->GetDimensions()[2], 1);
 }
 
-TEST(vtkSCNXVolumeArchetypeStorageNode, OptionsTravelThroughSceneAttributes)
+TEST(SCNXVolumeArchetypeStorageNode, OptionsTravelThroughSceneAttributes)
 {
   vtkNew<vtkSCNXVolumeArchetypeStorageNode> storage;
   storage->SetFileName("/data/a \"b\" & <c>.nrrd");
@@ -896,10 +896,10 @@ vtkSmartPointer<vtkDataArray> ReadScalars(const std::string& name)
 // default sample and with one that is as small a part of the volume as the default is of a
 // 512 x 512 x 1000 scan, also on a volume whose bright columns repeat at a power of two along
 // the rows (a step of that period would see nothing but them).
-TEST(vtkSCNXVolumeHistogram, ASampleGivesTheWholeCountsWindowWithinOneGreyLevel)
+TEST(SCNXVolumeHistogram, ASampleGivesTheWholeCountsWindowWithinOneGreyLevel)
 {
   AcuvaneTempDir data("acuvane-histogram");
-  vtkNew<vtkAcuvanePhantomGenerator> phantom;
+  vtkNew<vtkAcuvanePhantomVolumes> phantom;
   phantom->SetOutputDirectory(data.Path.c_str());
   ASSERT_EQ(phantom->Write(), 1);
   std::vector<std::pair<std::string, vtkSmartPointer<vtkDataArray>>> volumes = {

@@ -51,7 +51,7 @@ vtkSmartPointer<vtkImageData> MakeImage(int n, const std::vector<short>& values,
 }
 } // namespace
 
-TEST(vtkSCNXVolumeNode, Defaults)
+TEST(SCNXVolumeNode, Defaults)
 {
   vtkNew<vtkSCNXScalarVolumeNode> volume;
   EXPECT_EQ(volume->GetLabelMap(), 0);
@@ -77,7 +77,7 @@ TEST(vtkSCNXVolumeNode, Defaults)
   EXPECT_STREQ(display->GetNodeTagName(), "VolumeDisplay");
 }
 
-TEST(vtkSCNXVolumeNode, MatricesAreFilledInPlaceAndConsistent)
+TEST(SCNXVolumeNode, MatricesAreFilledInPlaceAndConsistent)
 {
   vtkNew<vtkSCNXScalarVolumeNode> volume;
   vtkNew<vtkMatrix4x4> ijkToRAS;
@@ -129,7 +129,7 @@ TEST(vtkSCNXVolumeNode, MatricesAreFilledInPlaceAndConsistent)
   EXPECT_EQ(volume->GetMTime(), mtime);
 }
 
-TEST(vtkSCNXVolumeNode, FindsAndObservesItsDisplayNodeInTheScene)
+TEST(SCNXVolumeNode, FindsAndObservesItsDisplayNodeInTheScene)
 {
   vtkNew<vtkSCNXScene> scene;
   vtkNew<vtkSCNXScalarVolumeNode> volume;
@@ -157,7 +157,7 @@ TEST(vtkSCNXVolumeNode, FindsAndObservesItsDisplayNodeInTheScene)
   EXPECT_EQ(displayModified.Count, 1);
 }
 
-TEST(vtkSCNXVolumeNode, AutoLevelsComeFromTheHistogramOfTheObject)
+TEST(SCNXVolumeNode, AutoLevelsComeFromTheHistogramOfTheObject)
 {
   // Half the voxels background (-1000), the object 0..99 once each (repeated 10 times).
   std::vector<short> object;
@@ -218,7 +218,7 @@ TEST(vtkSCNXVolumeNode, AutoLevelsComeFromTheHistogramOfTheObject)
   EXPECT_EQ(display->GetWindow(), 1.0);
 }
 
-TEST(vtkSCNXVolumeNode, AVolumeOpensAtItsFilesFirstWindowAndLevel)
+TEST(SCNXVolumeNode, AVolumeOpensAtItsFilesFirstWindowAndLevel)
 {
   // The histogram of this image gives about W 98 / L 50.
   std::vector<short> object;
@@ -297,7 +297,7 @@ TEST(vtkSCNXVolumeNode, AVolumeOpensAtItsFilesFirstWindowAndLevel)
   }
 }
 
-TEST(vtkSCNXVolumeNode, SceneFileKeepsGeometryAndReferences)
+TEST(SCNXVolumeNode, SceneFileKeepsGeometryAndReferences)
 {
   vtkNew<vtkSCNXScene> scene;
   vtkNew<vtkSCNXScalarVolumeNode> volumeClass;
@@ -358,7 +358,7 @@ TEST(vtkSCNXVolumeNode, SceneFileKeepsGeometryAndReferences)
 // Integer voxels of 8 and 16 bits are counted value by value, others voxel by voxel, and the
 // counting is split among threads: the same values give the same histogram either way, at
 // every size (a few voxels, or enough to keep every thread busy).
-TEST(vtkSCNXVolumeHistogram, EveryWayOfCountingGivesTheSameLevels)
+TEST(SCNXVolumeHistogram, EveryWayOfCountingGivesTheSameLevels)
 {
   for (const vtkIdType n : { 7, 300000 })
   {

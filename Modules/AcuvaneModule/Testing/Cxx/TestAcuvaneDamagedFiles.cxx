@@ -2,7 +2,6 @@
 // its message, and the parameter node keeps every field any of the readers could touch.
 #include "AcuvaneTestSupport.h"
 
-#include "vtkAcuvaneInputFile.h"
 #include "vtkAcuvaneKeyValueFile.h"
 #include "vtkAcuvaneModuleLogic.h"
 #include "vtkAcuvaneTrackerConfigurationFile.h"
@@ -20,7 +19,14 @@
 #include <string>
 #include <vector>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
@@ -98,6 +104,43 @@ std::string WriteFile(const std::string& path, const std::string& text)
 {
   std::ofstream(path, std::ios::binary) << text;
   return path;
+}
+
+// Runs `body` as an ordinary user, whom permissions stop: directly, or, as root, in a child
+// process that gives root up for "nobody" first, as `setpriv --reuid=nobody --regid=nogroup
+// --clear-groups` would. The child reports its own failures and fails the case by its status.
+void AsAnOrdinaryUser(const std::function<void()>& body)
+{
+  if (::geteuid() != 0)
+  {
+    body();
+    return;
+  }
+  const passwd* nobody = ::getpwnam("nobody");
+  ASSERT_NE(nobody, nullptr) << "no user \"nobody\" to run as";
+  const uid_t uid = nobody->pw_uid;
+  const group* nogroup = ::getgrnam("nogroup");
+  const gid_t gid = nogroup ? nogroup->gr_gid : nobody->pw_gid;
+  std::fflush(stdout);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0) << std::strerror(errno);
+  if (child == 0)
+  {
+    const bool dropped = ::setgroups(0, nullptr) == 0 && ::setresgid(gid, gid, gid) == 0 &&
+      ::setresuid(uid, uid, uid) == 0;
+    if (dropped)
+    {
+      body();
+    }
+    std::fflush(stdout);
+    ::_exit(!dropped ? 2 : ::testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
+  const int exitCode = WEXITSTATUS(status);
+  EXPECT_NE(exitCode, 2) << "root could not be given up for uid " << uid;
+  EXPECT_EQ(exitCode, 0) << "the case failed as uid " << uid << " (above)";
 }
 
 enum Reader
@@ -229,7 +272,7 @@ TEST_F(DamagedFiles, EachIsRefusedWithItsMessageAndChangesNothing)
     { "over the size cap",
       [](const std::string& path, const std::string& valid) {
         WriteFile(path, valid);
-        EXPECT_EQ(::truncate(path.c_str(), vtkAcuvaneInputFile::MaximumSize + 1), 0);
+        EXPECT_EQ(::truncate(path.c_str(), vtkAcuvaneKeyValueFile::MaximumFileSize + 1), 0);
         return path;
       },
       { "it is larger than 16 MiB, far more than any file of this kind" } },
@@ -301,15 +344,16 @@ TEST_F(DamagedFiles, EachIsRefusedWithItsMessageAndChangesNothing)
 TEST_F(DamagedFiles, AFileWithoutReadPermissionIsRefused)
 {
   const std::string path = WriteFile(this->Folder.Path + "/locked", this->ValidTexts[0]);
-  ::chmod(path.c_str(), 0);
-  if (::access(path.c_str(), R_OK) == 0)
-  {
-    GTEST_SKIP() << "permissions do not hold for this user (root)";
-  }
-  const std::string before = Fields(this->Node);
-  EXPECT_FALSE(this->Node->LoadCalibrationFile(path.c_str()));
-  EXPECT_EQ(Fields(this->Node), before);
-  EXPECT_NE(this->Errors.All().find("Cannot read " + path + ": Permission denied\n"),
-    std::string::npos)
-    << this->Errors.All();
+  ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+  // The folder open to all, so that only the file's own permissions refuse it.
+  ASSERT_EQ(::chmod(this->Folder.Path.c_str(), 0755), 0);
+  AsAnOrdinaryUser([&] {
+    ASSERT_NE(::access(path.c_str(), R_OK), 0) << "the file is readable for this user";
+    const std::string before = Fields(this->Node);
+    EXPECT_FALSE(this->Node->LoadCalibrationFile(path.c_str()));
+    EXPECT_EQ(Fields(this->Node), before);
+    EXPECT_NE(this->Errors.All().find("Cannot read " + path + ": Permission denied\n"),
+      std::string::npos)
+      << this->Errors.All();
+  });
 }

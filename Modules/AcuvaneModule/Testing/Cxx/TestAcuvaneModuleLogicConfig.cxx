@@ -20,7 +20,7 @@ namespace
 {
 // A logic with a parameter node whose tracker set-up holds values no file below writes, and the
 // messages the logic reports.
-class ConfigFile : public ::testing::Test
+class AcuvaneModuleLogicConfig : public ::testing::Test
 {
 protected:
   void SetUp() override
@@ -65,7 +65,7 @@ const std::string TrackerLine =
 const std::string PhantomLine = "PhantomToImageMatrix=\"0 -1 0 1.5 1 0 0 18 0 0 1 -2 0 0 0 1\"\n";
 }
 
-TEST_F(ConfigFile, ACompleteFileFillsTheNode)
+TEST_F(AcuvaneModuleLogicConfig, ACompleteFileFillsTheNode)
 {
   EXPECT_TRUE(this->Read("NeedleToolPort=\"2\"\n"
                          "ReferenceBodyToolPort=\"3\"\n" +
@@ -88,7 +88,7 @@ TEST_F(ConfigFile, ACompleteFileFillsTheNode)
   EXPECT_EQ(phantom->GetElement(2, 3), -2.0);
 }
 
-TEST_F(ConfigFile, MissingOptionalKeysResetToZero)
+TEST_F(AcuvaneModuleLogicConfig, MissingOptionalKeysResetToZero)
 {
   // Keys in any order; ports and offset absent: zero, not what the node held.
   EXPECT_TRUE(this->Read(PhantomLine + TrackerLine));
@@ -98,7 +98,7 @@ TEST_F(ConfigFile, MissingOptionalKeysResetToZero)
     EXPECT_EQ(this->Node->GetToolTipOffset()[i], 0.0);
 }
 
-TEST_F(ConfigFile, AMissingOrShortMatrixChangesNothing)
+TEST_F(AcuvaneModuleLogicConfig, AMissingOrShortMatrixChangesNothing)
 {
   struct Case
   {
@@ -128,7 +128,7 @@ TEST_F(ConfigFile, AMissingOrShortMatrixChangesNothing)
   }
 }
 
-TEST_F(ConfigFile, ARepeatedMatrixKeepsItsFirstSixteenNumbers)
+TEST_F(AcuvaneModuleLogicConfig, ARepeatedMatrixKeepsItsFirstSixteenNumbers)
 {
   EXPECT_TRUE(this->Read(TrackerLine + PhantomLine +
     "TrackerToPhantomMatrix=\"2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2\"\n"));
@@ -146,7 +146,7 @@ TEST_F(ConfigFile, ARepeatedMatrixKeepsItsFirstSixteenNumbers)
   EXPECT_EQ(this->Node->GetTrackerToPhantomMatrix()->GetElement(2, 2), 1.0);
 }
 
-TEST_F(ConfigFile, UnknownKeysAreReportedAndSkipped)
+TEST_F(AcuvaneModuleLogicConfig, UnknownKeysAreReportedAndSkipped)
 {
   EXPECT_TRUE(this->Read(" NeedleToolPort=\"4\"\n"
                          "Colour=\"red\"\n"
@@ -159,7 +159,7 @@ TEST_F(ConfigFile, UnknownKeysAreReportedAndSkipped)
   EXPECT_EQ(this->Node->GetNeedleToolPort(), 0);
 }
 
-TEST_F(ConfigFile, AFloodOfProblemsIsReportedInElevenMessages)
+TEST_F(AcuvaneModuleLogicConfig, AFloodOfProblemsIsReportedInElevenMessages)
 {
   // Garbage of a million lines once printed a million errors.
   std::string flood;
@@ -173,7 +173,7 @@ TEST_F(ConfigFile, AFloodOfProblemsIsReportedInElevenMessages)
   EXPECT_TRUE(this->Reported("... and 999990 more problems."));
 }
 
-TEST_F(ConfigFile, BadOptionalValuesAreIgnoredSilently)
+TEST_F(AcuvaneModuleLogicConfig, BadOptionalValuesAreIgnoredSilently)
 {
   EXPECT_TRUE(this->Read("NeedleToolPort=\"two\"\n"
                          "ReferenceBodyToolPort=5\n"
@@ -185,7 +185,7 @@ TEST_F(ConfigFile, BadOptionalValuesAreIgnoredSilently)
   EXPECT_EQ(this->Node->GetToolTipOffset()[0], 0.0);
 }
 
-TEST_F(ConfigFile, FullPrecisionMatricesOfAnyLineLengthRead)
+TEST_F(AcuvaneModuleLogicConfig, FullPrecisionMatricesOfAnyLineLengthRead)
 {
   // A registration as it comes out of a solver, written with 17 significant digits: a line
   // of more than 255 characters.
@@ -208,7 +208,7 @@ TEST_F(ConfigFile, FullPrecisionMatricesOfAnyLineLengthRead)
   EXPECT_EQ(this->Node->GetNeedleToolPort(), 3) << "lines after a long one count";
 }
 
-TEST_F(ConfigFile, AGarbageLineEndsTheReading)
+TEST_F(AcuvaneModuleLogicConfig, AGarbageLineEndsTheReading)
 {
   // Past 64 KiB a line is no configuration line: reading stops there, before the phantom line.
   const std::string garbage = "Junk=\"" + std::string(70000, '7') + "\"\n";
@@ -217,14 +217,14 @@ TEST_F(ConfigFile, AGarbageLineEndsTheReading)
   EXPECT_TRUE(this->Read(TrackerLine + PhantomLine + garbage));
 }
 
-TEST_F(ConfigFile, WithoutParameterNodeNothingIsStored)
+TEST_F(AcuvaneModuleLogicConfig, WithoutParameterNodeNothingIsStored)
 {
   this->Logic->SetAndObserveAcuvaneModuleNode(nullptr);
   EXPECT_FALSE(this->Read(TrackerLine + PhantomLine));
   this->ExpectNodeUnchanged();
 }
 
-TEST_F(ConfigFile, AStreamThatDidNotOpenReadsNothing)
+TEST_F(AcuvaneModuleLogicConfig, AStreamThatDidNotOpenReadsNothing)
 {
   std::ifstream missing("/nonexistent/acuvane/tracker.cfg");
   EXPECT_FALSE(this->Logic->ReadConfigFile(missing));

@@ -41,7 +41,7 @@ void operator delete(void* p, std::size_t) noexcept
 namespace
 {
 // An interpreter with the logic's creation command and one instance, "logic".
-class LogicScript : public AcuvaneTclTest
+class AcuvaneModuleLogicScript : public AcuvaneTclTest
 {
 protected:
   void SetUp() override
@@ -56,7 +56,7 @@ protected:
 };
 }
 
-TEST_F(LogicScript, StandardSubcommandsNameTheHostBase)
+TEST_F(AcuvaneModuleLogicScript, StandardSubcommandsNameTheHostBase)
 {
   EXPECT_EQ(this->Ok("logic GetSuperClassName"), "vtkLumoraModuleLogic");
   EXPECT_EQ(this->Ok("logic GetClassName"), "vtkAcuvaneModuleLogic");
@@ -66,7 +66,7 @@ TEST_F(LogicScript, StandardSubcommandsNameTheHostBase)
   EXPECT_EQ(this->Ok("[logic NewInstance] GetClassName"), "vtkAcuvaneModuleLogic");
 }
 
-TEST_F(LogicScript, StaticUtilitiesAreReachedThroughAnInstance)
+TEST_F(AcuvaneModuleLogicScript, StaticUtilitiesAreReachedThroughAnInstance)
 {
   EXPECT_EQ(this->Ok("logic DoubleEqual 1.0 1.00009"), "1");
   EXPECT_EQ(this->Ok("logic DoubleEqual 0.0 0.0001"), "0");
@@ -78,7 +78,7 @@ TEST_F(LogicScript, StaticUtilitiesAreReachedThroughAnInstance)
   this->Fails("logic DoubleEqual 1.0 x");
 }
 
-TEST_F(LogicScript, AHugeCountAllocatesNothingForIt)
+TEST_F(AcuvaneModuleLogicScript, AHugeCountAllocatesNothingForIt)
 {
   // This count once made the command allocate 2 GB.
   LargestAllocation = 0;
@@ -86,7 +86,7 @@ TEST_F(LogicScript, AHugeCountAllocatesNothingForIt)
   EXPECT_LT(LargestAllocation, std::size_t(1) << 20);
 }
 
-TEST_F(LogicScript, TheParameterNodeComesBackAsACommand)
+TEST_F(AcuvaneModuleLogicScript, TheParameterNodeComesBackAsACommand)
 {
   EXPECT_EQ(this->Ok("logic GetAcuvaneModuleNode"), "");
   vtkNew<vtkSCNXAcuvaneModuleNode> node;
@@ -101,7 +101,7 @@ TEST_F(LogicScript, TheParameterNodeComesBackAsACommand)
   EXPECT_EQ(this->Logic->GetAcuvaneModuleNode(), nullptr);
 }
 
-TEST_F(LogicScript, ListsAndDescribesItsMethods)
+TEST_F(AcuvaneModuleLogicScript, ListsAndDescribesItsMethods)
 {
   const std::string list = this->Ok("logic ListMethods");
   const auto base = list.find("Methods from vtkLumoraModuleLogic:\n");
@@ -152,7 +152,7 @@ TEST_F(LogicScript, ListsAndDescribesItsMethods)
   EXPECT_EQ(this->Fails("logic DescribeMethods NoSuchMethod"), "Could not find method");
 }
 
-TEST_F(LogicScript, UnknownMethodsEndInTheChainsError)
+TEST_F(AcuvaneModuleLogicScript, UnknownMethodsEndInTheChainsError)
 {
   const std::string error = this->Fails("logic AdjustSliceView extra");
   EXPECT_NE(error.find("could not find requested method"), std::string::npos) << error;

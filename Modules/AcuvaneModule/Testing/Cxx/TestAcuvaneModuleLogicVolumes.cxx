@@ -37,7 +37,7 @@ using Node = vtkSCNXAcuvaneModuleNode;
 
 // A host as the module sees it: scene, application logic with the three views, the module
 // logic with its parameter node, a temporary folder, and the errors the logic reports.
-class VolumeFixture : public ::testing::Test
+class AcuvaneModuleLogicVolumes : public ::testing::Test
 {
 protected:
   void SetUp() override
@@ -117,7 +117,7 @@ void ExpectColumn(vtkMatrix4x4* m, int column, const double expected[3], const c
 }
 }
 
-TEST_F(VolumeFixture, EachRoleIsRecordedInTheParameterNode)
+TEST_F(AcuvaneModuleLogicVolumes, EachRoleIsRecordedInTheParameterNode)
 {
   struct Case
   {
@@ -180,7 +180,7 @@ TEST_F(VolumeFixture, EachRoleIsRecordedInTheParameterNode)
   }
 }
 
-TEST_F(VolumeFixture, AFileThatCannotBeReadAddsNothing)
+TEST_F(AcuvaneModuleLogicVolumes, AFileThatCannotBeReadAddsNothing)
 {
   const std::string path = this->Folder + "/notes [draft] $HOME.txt";
   std::ofstream(path) << "not an image\n";
@@ -223,7 +223,7 @@ TEST_F(VolumeFixture, AFileThatCannotBeReadAddsNothing)
   EXPECT_TRUE(this->ParameterNode->GetVolumeInformationList().empty());
 }
 
-TEST_F(VolumeFixture, WindowAndLevelAreComputedOnceThenFrozen)
+TEST_F(AcuvaneModuleLogicVolumes, WindowAndLevelAreComputedOnceThenFrozen)
 {
   const std::string path = this->WriteAxialNrrd("levels.nrrd");
   vtkSCNXScalarVolumeNode* volume =
@@ -253,7 +253,7 @@ TEST_F(VolumeFixture, WindowAndLevelAreComputedOnceThenFrozen)
   EXPECT_EQ(display->GetLevel(), level);
 }
 
-TEST_F(VolumeFixture, SliceViewsLineUpWithAnObliqueVolume)
+TEST_F(AcuvaneModuleLogicVolumes, SliceViewsLineUpWithAnObliqueVolume)
 {
   // Axes turned by 25 degrees about S and 10 about the new R: nearest to axial, not equal.
   const double c25 = std::cos(25.0 * M_PI / 180.0), s25 = std::sin(25.0 * M_PI / 180.0);
@@ -304,7 +304,7 @@ TEST_F(VolumeFixture, SliceViewsLineUpWithAnObliqueVolume)
   }
 }
 
-TEST_F(VolumeFixture, AStandardAxialVolumeGivesTheStandardViews)
+TEST_F(AcuvaneModuleLogicVolumes, AStandardAxialVolumeGivesTheStandardViews)
 {
   const std::string path = this->WriteAxialNrrd("axial.nrrd");
   ASSERT_NE(this->Logic->AddVolumeToScene(this->App, path.c_str(), Node::VOL_GENERIC), nullptr);
@@ -325,7 +325,7 @@ TEST_F(VolumeFixture, AStandardAxialVolumeGivesTheStandardViews)
   }
 }
 
-TEST_F(VolumeFixture, ThePhantomLoadsAsPlanningVolumeHeadFirstSupine)
+TEST_F(AcuvaneModuleLogicVolumes, ThePhantomLoadsAsPlanningVolumeHeadFirstSupine)
 {
   const std::string data = this->WritePhantom();
   const std::string series = data + "/planning/dicom";
@@ -348,7 +348,7 @@ TEST_F(VolumeFixture, ThePhantomLoadsAsPlanningVolumeHeadFirstSupine)
   EXPECT_EQ(display->GetAutoWindowLevel(), 0);
 }
 
-TEST_F(VolumeFixture, AdjustSliceViewTurnsTheRedViewToEachPatientPosition)
+TEST_F(AcuvaneModuleLogicVolumes, AdjustSliceViewTurnsTheRedViewToEachPatientPosition)
 {
   const std::string data = this->WritePhantom();
   vtkSCNXScalarVolumeNode* volume = this->Logic->AddVolumeToScene(
@@ -412,7 +412,7 @@ TEST_F(VolumeFixture, AdjustSliceViewTurnsTheRedViewToEachPatientPosition)
   }
 }
 
-TEST_F(VolumeFixture, AdjustSliceViewNeedsAPlanningVolumeWithData)
+TEST_F(AcuvaneModuleLogicVolumes, AdjustSliceViewNeedsAPlanningVolumeWithData)
 {
   vtkSCNXSliceNode* red = this->SliceNode("Red");
   const unsigned long before = red->GetMTime();
@@ -429,7 +429,7 @@ TEST_F(VolumeFixture, AdjustSliceViewNeedsAPlanningVolumeWithData)
   EXPECT_EQ(this->App->GetNumberOfMessages(), 0);
 }
 
-TEST_F(VolumeFixture, WithoutParameterNodeTheVolumeStillLoads)
+TEST_F(AcuvaneModuleLogicVolumes, WithoutParameterNodeTheVolumeStillLoads)
 {
   this->Logic->SetAndObserveAcuvaneModuleNode(nullptr);
   const std::string path = this->WriteAxialNrrd("plain.nrrd");
@@ -439,7 +439,7 @@ TEST_F(VolumeFixture, WithoutParameterNodeTheVolumeStillLoads)
   EXPECT_TRUE(this->Reported("AddVolumeToScene: no parameter node; plain.nrrd has no role"));
 }
 
-TEST_F(VolumeFixture, ReadingProgressReachesTheLogicsObservers)
+TEST_F(AcuvaneModuleLogicVolumes, ReadingProgressReachesTheLogicsObservers)
 {
   const std::string path = this->WriteAxialNrrd("progress.nrrd");
   AcuvaneEventCounter progress(this->Logic, vtkCommand::ProgressEvent);

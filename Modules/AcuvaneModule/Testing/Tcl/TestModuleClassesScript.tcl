@@ -2,11 +2,7 @@
 # type questions, deletion, the superclass chain's error, and a point and a matrix of the node.
 package require AcuvaneModule 5.6
 
-proc check {what got expected} {
-  if {$got ne $expected} {
-    error "$what: got \"$got\", expected \"$expected\""
-  }
-}
+source [file join [file dirname [info script]] .. .. .. .. Testing Tcl AcuvaneCheck.tcl]
 
 proc expectError {what script pattern} {
   if {![catch {uplevel 1 $script} message]} {

@@ -1,11 +1,7 @@
 # The parameter node driven from a script: points, matrices, introspection and deletion.
 package require AcuvaneModule 5.6
 
-proc check {what got expected} {
-  if {$got ne $expected} {
-    error "$what: got \"$got\", expected \"$expected\""
-  }
-}
+source [file join [file dirname [info script]] .. .. .. .. Testing Tcl AcuvaneCheck.tcl]
 
 vtkSCNXAcuvaneModuleNode node
 node SetPlanEntryPoint 1 2 3

@@ -24,18 +24,24 @@ void ExpectPoint(const double got[3], double x, double y, double z)
 }
 }
 
-TEST(NeedleTipGeometry, TheChainAppliesOffsetPoseReferenceAndRegistrationInOrder)
+TEST(AcuvaneNeedleTipGeometry, TheChainAppliesOffsetPoseReferenceAndRegistrationInOrder)
 {
-  // Needle: turned 90 degrees about x (its z axis becomes -y), at (10, 0, 0) in the tracker.
+  // Every matrix turns as well as shifts, so that no two of them commute: a product taken in
+  // the wrong order puts the tip elsewhere. Turns by 90 degrees keep the expected points whole
+  // numbers: RotateX(90) takes (x, y, z) to (x, -z, y), RotateZ(90) to (-y, x, z).
+  // Needle: turned about x (its z axis becomes -y), at (10, 0, 0) in the tracker.
   vtkNew<vtkTransform> needle;
   needle->Translate(10, 0, 0);
   needle->RotateX(90);
   double needleToTracker[16];
   Rows(needle, needleToTracker);
-  // Registration: tracker to phantom shifts by -500 in x; phantom to image by (0, 18, -90).
+  // Registration: tracker to phantom turns about x, then shifts by -500 in x; phantom to image
+  // turns about z, then shifts by (0, 18, -90).
   vtkNew<vtkTransform> trackerToPhantom, phantomToImage;
   trackerToPhantom->Translate(-500, 0, 0);
+  trackerToPhantom->RotateX(90);
   phantomToImage->Translate(0, 18, -90);
+  phantomToImage->RotateZ(90);
   double t2p[16], p2i[16];
   Rows(trackerToPhantom, t2p);
   Rows(phantomToImage, p2i);
@@ -46,17 +52,24 @@ TEST(NeedleTipGeometry, TheChainAppliesOffsetPoseReferenceAndRegistrationInOrder
   geometry.SetRegistration(t2p, p2i);
   double tip[3], tool[3];
   ASSERT_TRUE(geometry.ComputeTip(needleToTracker, nullptr, tip, tool));
-  // The offset along the tool's z, now -y: (10, -150, 0) in the tracker.
-  ExpectPoint(tip, 10 - 500, -150 + 18, -90);
-  ExpectPoint(tool, 10 - 500, 18, -90);
+  // The offset along the tool's z, now -y: (10, -150, 0) in the tracker; (-490, 0, -150) in the
+  // phantom; (0, -490, -150) turned into the image, then shifted.
+  ExpectPoint(tip, 0, -490 + 18, -150 - 90);
+  // (10, 0, 0) in the tracker, (-490, 0, 0) in the phantom.
+  ExpectPoint(tool, 0, -490 + 18, -90);
 
-  // With a reference body at (0, 0, 100) the needle is taken relative to it.
+  // With a reference body turned about z and at (0, 0, 100), the needle is taken relative to
+  // it: the inverse shifts by (0, 0, -100), then turns back, (x, y, z) to (y, -x, z). The tip
+  // is (-150, -10, -100) in the reference, (-650, 100, -10) in the phantom; the tool origin
+  // (0, -10, -100), then (-500, 100, -10).
   vtkNew<vtkTransform> reference;
   reference->Translate(0, 0, 100);
+  reference->RotateZ(90);
   double referenceToTracker[16];
   Rows(reference, referenceToTracker);
   ASSERT_TRUE(geometry.ComputeTip(needleToTracker, referenceToTracker, tip, tool));
-  ExpectPoint(tip, 10 - 500, -150 + 18, -100 - 90);
+  ExpectPoint(tip, -100, -650 + 18, -10 - 90);
+  ExpectPoint(tool, -100, -500 + 18, -10 - 90);
 
   // Moving tracker, reference and needle together changes nothing.
   vtkNew<vtkTransform> sway;
@@ -74,7 +87,7 @@ TEST(NeedleTipGeometry, TheChainAppliesOffsetPoseReferenceAndRegistrationInOrder
   EXPECT_FALSE(geometry.ComputeTip(needleToTracker, flat, tip, tool)) << "no inverse";
 }
 
-TEST(NeedleTipGeometry, TheInversePutsTheTipBackWithTheNeedleAlongTheDirection)
+TEST(AcuvaneNeedleTipGeometry, TheInversePutsTheTipBackWithTheNeedleAlongTheDirection)
 {
   vtkNew<vtkTransform> trackerToPhantom, phantomToImage, reference;
   trackerToPhantom->RotateY(30);
@@ -114,7 +127,7 @@ TEST(NeedleTipGeometry, TheInversePutsTheTipBackWithTheNeedleAlongTheDirection)
   EXPECT_FALSE(geometry.ComputeNeedleToTracker(tip, none, nullptr, needle));
 }
 
-TEST(NeedleTipGeometry, TheTipIsMeasuredAgainstThePlan)
+TEST(AcuvaneNeedleTipGeometry, TheTipIsMeasuredAgainstThePlan)
 {
   const double entry[3] = { 0, 0, 0 };
   const double target[3] = { 30, 40, 0 };

@@ -45,7 +45,7 @@ vtkAcuvaneTrackingRecord Record(double seconds, std::array<double, 3> tip)
 }
 }
 
-TEST(TrackingLog, AHeaderThenOneLinePerPoseReplacingOrAppending)
+TEST(AcuvaneTrackingLog, AHeaderThenOneLinePerPoseReplacingOrAppending)
 {
   AcuvaneTempDir folder("tracking-log");
   const std::string file = folder.Path + "/needle log.dat";
@@ -200,7 +200,7 @@ TEST(TrackingLog, ReadRefusesAFaultyLogAtItsFirstFault)
   }
 }
 
-TEST(TrackingLog, BufferedLinesReachTheFileWithinASecond)
+TEST(AcuvaneTrackingLog, BufferedLinesReachTheFileWithinASecond)
 {
   AcuvaneTempDir folder("tracking-log");
   const std::string file = folder.Path + "/log.dat";
@@ -214,7 +214,7 @@ TEST(TrackingLog, BufferedLinesReachTheFileWithinASecond)
     std::string::npos);
 }
 
-TEST(TrackingLog, AFileThatCannotBeWrittenIsRefusedWithTheReason)
+TEST(AcuvaneTrackingLog, AFileThatCannotBeWrittenIsRefusedWithTheReason)
 {
   AcuvaneTempDir folder("tracking-log");
   vtkAcuvaneTrackingLog log;
@@ -232,7 +232,7 @@ TEST(TrackingLog, AFileThatCannotBeWrittenIsRefusedWithTheReason)
 
 // A FIFO must not hold "Start logging" until a reader comes, and a link must not let the log
 // write into the file it points to.
-TEST(TrackingLog, OnlyARegularFileOfItsOwnIsWritten)
+TEST(AcuvaneTrackingLog, OnlyARegularFileOfItsOwnIsWritten)
 {
   AcuvaneTempDir folder("tracking-log");
   AcuvaneTempDir elsewhere("tracking-log-victim");

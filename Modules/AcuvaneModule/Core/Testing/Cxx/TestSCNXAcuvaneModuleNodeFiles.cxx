@@ -16,7 +16,10 @@
 
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -221,6 +224,38 @@ TEST(SCNXAcuvaneModuleNodeFiles, UnreadableStreamChangesNothing)
   EXPECT_DOUBLE_EQ(node->GetTableAtScanner(), 3);
 }
 
+namespace
+{
+// The 19 fields of an experiment file (its calibration part, then its own), each by its key.
+using ExperimentFields = std::map<std::string, std::vector<double>>;
+ExperimentFields Experiment(vtkSCNXAcuvaneModuleNode* node)
+{
+  const auto two = [](const double* v) { return std::vector<double>(v, v + 2); };
+  const auto three = [](const double* v) { return std::vector<double>(v, v + 3); };
+  return {
+    { "SecondMonitorRotation", { node->GetSecondMonitorRotation() } },
+    { "SecondMonitorRotationCenter", two(node->GetSecondMonitorRotationCenter()) },
+    { "SecondMonitorTranslation", two(node->GetSecondMonitorTranslation()) },
+    { "SecondMonitorHorizontalFlip", { double(node->GetSecondMonitorHorizontalFlip()) } },
+    { "SecondMonitorVerticalFlip", { double(node->GetSecondMonitorVerticalFlip()) } },
+    { "TableAtScanner", { node->GetTableAtScanner() } },
+    { "TableAtOverlay", { node->GetTableAtOverlay() } },
+    { "PatientAtScanner", { node->GetPatientAtScanner() } },
+    { "CurrentSliceOffset", { node->GetCurrentSliceOffset() } },
+    { "HardwareIndex", { double(node->GetHardwareIndex()) } },
+    { "PlanEntryPoint", three(node->GetPlanEntryPoint()) },
+    { "PlanTargetPoint", three(node->GetPlanTargetPoint()) },
+    { "TiltAngle", { node->GetTiltAngle() } },
+    { "ValidateEntryPoint", three(node->GetValidateEntryPoint()) },
+    { "ValidateTargetPoint", three(node->GetValidateTargetPoint()) },
+    { "TimeOnCalibrateStep", { node->GetTimeOnCalibrateStep() } },
+    { "TimeOnPlanStep", { node->GetTimeOnPlanStep() } },
+    { "TimeOnInsertStep", { node->GetTimeOnInsertStep() } },
+    { "TimeOnValidateStep", { node->GetTimeOnValidateStep() } },
+  };
+}
+}
+
 TEST(SCNXAcuvaneModuleNodeFiles, ExperimentRoundTripFromAReadStream)
 {
   vtkNew<vtkSCNXAcuvaneModuleNode> source;
@@ -246,6 +281,12 @@ TEST(SCNXAcuvaneModuleNodeFiles, ExperimentRoundTripFromAReadStream)
   }
   vtkNew<vtkSCNXAcuvaneModuleNode> node;
   EXPECT_TRUE(node->LoadExperiment(file));
+  // Every field as the source has it, but the missing one, which keeps a new node's value.
+  vtkNew<vtkSCNXAcuvaneModuleNode> fresh;
+  ExperimentFields expected = Experiment(source);
+  expected["HardwareIndex"] = Experiment(fresh)["HardwareIndex"];
+  ASSERT_NE(expected["HardwareIndex"], Experiment(source)["HardwareIndex"]);
+  EXPECT_EQ(Experiment(node), expected);
   EXPECT_DOUBLE_EQ(node->GetTableAtOverlay(), 40);
   EXPECT_DOUBLE_EQ(node->GetPlanTargetPoint()[1], 5.5);
   EXPECT_DOUBLE_EQ(node->GetTiltAngle(), 12);
@@ -254,6 +295,14 @@ TEST(SCNXAcuvaneModuleNodeFiles, ExperimentRoundTripFromAReadStream)
   EXPECT_DOUBLE_EQ(node->GetTimeOnCalibrateStep(), 61);
   EXPECT_DOUBLE_EQ(node->GetTimeOnValidateStep(), 64);
   EXPECT_DOUBLE_EQ(node->GetBreathHoldInGateFraction(), 0.128);
+
+  // The whole file, read into a node of other values: all 19 fields come back.
+  std::istringstream whole(out.str());
+  vtkNew<vtkSCNXAcuvaneModuleNode> other;
+  other->SetHardwareIndex(1);
+  other->SetSecondMonitorHorizontalFlip(true);
+  ASSERT_TRUE(other->LoadExperiment(whole));
+  EXPECT_EQ(Experiment(other), Experiment(source));
 
   std::istringstream withoutTimes(RemoveLine(out.str(), "TimeOnPlanStep"));
   EXPECT_FALSE(node->LoadExperiment(withoutTimes));

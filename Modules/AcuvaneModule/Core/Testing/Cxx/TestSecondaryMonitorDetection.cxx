@@ -166,7 +166,7 @@ const DetectionCase DetectionCases[] = {
     true },
 };
 
-TEST(vtkDetectSecondaryMonitor, Cases)
+TEST(SecondaryMonitorDetection, Cases)
 {
   for (const DetectionCase& c : DetectionCases)
   {
@@ -179,13 +179,13 @@ TEST(vtkDetectSecondaryMonitor, Cases)
   }
 }
 
-TEST(vtkDetectSecondaryMonitor, DefaultsAreThoseOfANewOverlay)
+TEST(SecondaryMonitorDetection, DefaultsAreThoseOfANewOverlay)
 {
   EXPECT_EQ(vtkSecondaryMonitorMeasurement(),
     Measurement(false, 0, 0, 0, 304.8, 228.6, 1024, 768, false));
 }
 
-TEST(vtkDetectSecondaryMonitor, NullServicesAreADesktopWithoutMonitors)
+TEST(SecondaryMonitorDetection, NullServicesAreADesktopWithoutMonitors)
 {
   EXPECT_EQ(vtkDetectSecondaryMonitor(nullptr, vtkSecondaryMonitorMeasurement()),
     Measurement(true, 0, 0, 0, 304.8, 228.6, 1024, 768, false));

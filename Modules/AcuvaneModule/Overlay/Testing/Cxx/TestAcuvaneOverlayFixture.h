@@ -65,6 +65,29 @@ inline vtkSmartPointer<vtkScriptedDisplayServices> MakeServices(
   return services;
 }
 
+// A display node that keeps a negative window, which VTK's window/level (the Red view's) reads
+// as inverted greys; the host's own node stores no window below 1e-6. For holding the overlay's
+// inversion to the Red view's.
+class InvertibleDisplayNode : public vtkSCNXScalarVolumeDisplayNode
+{
+public:
+  static InvertibleDisplayNode* New()
+  {
+    auto* node = new InvertibleDisplayNode;
+    node->InitializeObjectBase();
+    return node;
+  }
+  vtkTypeMacro(InvertibleDisplayNode, vtkSCNXScalarVolumeDisplayNode);
+  void SetWindow(double window) override
+  {
+    if (window != this->Window)
+    {
+      this->Window = window;
+      this->Modified();
+    }
+  }
+};
+
 class OverlayPanel
 {
 public:
@@ -122,6 +145,17 @@ public:
     this->SetPatientPosition("HFS");
     this->Node->SetPlanningVolumeNode(this->Volume);
     return true;
+  }
+
+  // The planning volume shown through an InvertibleDisplayNode of the same window and level.
+  void UseInvertibleDisplay()
+  {
+    vtkSCNXScalarVolumeDisplayNode* old = this->Volume->GetScalarVolumeDisplayNode();
+    vtkNew<InvertibleDisplayNode> display;
+    display->SetAutoWindowLevel(0);
+    display->SetWindowLevel(old->GetWindow(), old->GetLevel());
+    this->Scene->AddNode(display);
+    this->Volume->SetAndObserveDisplayNodeID(display->GetID());
   }
 
   void SetPatientPosition(const char* position)

@@ -159,6 +159,60 @@ TEST_F(OverlayPictures, PhantomLiesWhereTheCalibrationPutsItMirroredByEachFlip)
   }
 }
 
+// The Red view inverts its greys under a negative window through VTK's window/level, the
+// overlay through its own table: both must show the same grey at the same RAS point, for either
+// sign of the window. Bone, soft tissue and air of the phantom, and black outside the volume.
+TEST_F(OverlayPictures, ANegativeWindowInvertsTheGreysAsInTheRedView)
+{
+  this->Panel.UseInvertibleDisplay();
+  const double vertebra[3] = { 0, -28, SliceS };
+  const double tissue[3] = { -50, 40, SliceS };
+  const double air[3] = { -100, 85, SliceS };
+  const double outside[3] = { -120, 0, SliceS };
+  const double* points[] = { vertebra, tissue, air, outside };
+  // The Red view: 1 mm pixels, 256 of them each way around (R, A) = (0, 0).
+  vtkLumoraSliceLogic* red = this->Panel.AppLogic->GetSliceLogic("Red");
+  red->GetSliceNode()->SetDimensions(256, 256, 1);
+  red->GetSliceNode()->SetFieldOfView(256.0, 256.0, 1.0);
+  red->SetAndObserveBackgroundVolumeNode(this->Panel.Volume);
+  vtkNew<vtkMatrix4x4> rasToXY;
+  vtkMatrix4x4::Invert(red->GetSliceNode()->GetXYToRAS(), rasToXY);
+  this->Monitor()->ShowCalibrationControls(false);
+  std::vector<int> positive;
+  for (const double window : { 400.0, -400.0 })
+  {
+    SCOPED_TRACE("window " + std::to_string(window));
+    this->Panel.Volume->GetScalarVolumeDisplayNode()->SetWindowLevel(window, 40.0);
+    this->Monitor()->UpdateImageDisplay();
+    const AcuvanePicture overlay = this->Panel.Grab();
+    vtkImageData* view = red->GetImageData();
+    std::vector<int> shown;
+    for (const double* p : points)
+    {
+      const double ras[4] = { p[0], p[1], p[2], 1.0 };
+      double xy[4];
+      rasToXY->MultiplyPoint(ras, xy);
+      const int grey = this->At(overlay, p).Grey();
+      const double inView = view->GetScalarComponentAsDouble(
+        static_cast<int>(std::lround(xy[0])), static_cast<int>(std::lround(xy[1])), 0, 0);
+      EXPECT_NEAR(grey, inView, 3) << "R " << p[0] << ", A " << p[1];
+      shown.push_back(grey);
+    }
+    EXPECT_EQ(shown[3], 0) << "outside the volume is see-through under any window";
+    if (window > 0)
+    {
+      positive = shown;
+      continue;
+    }
+    for (int n = 0; n < 3; ++n)
+    {
+      EXPECT_NEAR(shown[n], 255 - positive[n], 2) << "point " << n << " is not inverted";
+    }
+    EXPECT_LT(shown[0], 20) << "bone black";
+    EXPECT_GT(shown[2], 235) << "air white";
+  }
+}
+
 // The phantom spans R -102..102 and A -84..120 mm; the overlay shows R and A to +-180 and
 // +-145 mm. With window 400 and level 40 the reslice's background would come out mid grey if
 // it went through the window as a voxel of value 0 does.

@@ -2,6 +2,8 @@
 // renders.
 #include "TestAcuvaneOverlayFixture.h"
 
+#include "AcuvaneOverrideFactory.h"
+
 #include "vtkAcuvaneOverlayGuidance.h"
 #include "vtkAcuvaneOverlayImage.h"
 #include "vtkLumoraRenderWindow.h"
@@ -54,6 +56,28 @@ void ExpectMeasurement(vtkAcuvaneSecondaryMonitor* m, bool active, int monitors,
   EXPECT_DOUBLE_EQ(m->GetMonitorPixelResolution()[1], height);
   EXPECT_DOUBLE_EQ(m->GetMonitorPhysicalSizeMM()[0], widthMM);
   EXPECT_DOUBLE_EQ(m->GetMonitorPhysicalSizeMM()[1], heightMM);
+}
+
+// A double of the overlay's image, made wherever the image is asked of the object factory, as
+// a test or a fuzz target would put its own in.
+class OverlayImageDouble : public vtkAcuvaneOverlayImage
+{
+public:
+  static OverlayImageDouble* New();
+  vtkTypeMacro(OverlayImageDouble, vtkAcuvaneOverlayImage);
+};
+vtkStandardNewMacro(OverlayImageDouble);
+
+TEST(AcuvaneOverlayImage, AnOverrideRegisteredUnderItsNameTakesItsPlace)
+{
+  vtkNew<AcuvaneOverrideFactory> factory;
+  factory->Replace<OverlayImageDouble>("vtkAcuvaneOverlayImage", "OverlayImageDouble");
+  vtkObjectFactory::RegisterFactory(factory);
+  vtkNew<vtkAcuvaneSecondaryMonitor> replaced;
+  vtkObjectFactory::UnRegisterFactory(factory);
+  EXPECT_STREQ(replaced->GetSliceImage()->GetClassName(), "OverlayImageDouble");
+  vtkNew<vtkAcuvaneSecondaryMonitor> own;
+  EXPECT_STREQ(own->GetSliceImage()->GetClassName(), "vtkAcuvaneOverlayImage");
 }
 
 TEST(AcuvaneSecondaryMonitor, NewOverlayDefaults)
@@ -359,12 +383,13 @@ TEST(AcuvaneSecondaryMonitor, TheOverlayFollowsThePlanningVolumesWindowAndLevel)
 
 // The overlay draws the slice through its calibration transform windowed as the slice views
 // window it. The reference takes the two steps apart on the same grid: the reslice (float, with
-// a background below any window), then the window/level to 8 bits. One grey level of
+// a background the window makes black), then the window/level to 8 bits. One grey level of
 // difference is rounding; more is a different picture.
 TEST(AcuvaneSecondaryMonitor, TheImageIsTheWindowedSliceWithinOneGreyLevel)
 {
   OverlayPanel panel;
   ASSERT_TRUE(panel.LoadPhantom());
+  panel.UseInvertibleDisplay(); // for the negative window below
   vtkAcuvaneSecondaryMonitor* m = panel.Monitor();
   m->SetupImageData();
   const struct
@@ -378,6 +403,8 @@ TEST(AcuvaneSecondaryMonitor, TheImageIsTheWindowedSliceWithinOneGreyLevel)
     { 25.0, 17.0, true, 400.0, 40.0 },
     { 10.0, -40.0, false, 1500.0, -600.0 },
     { 0.0, 0.0, false, 80.0, 35.0 },
+    // A negative window inverts the greys: air white, bone black.
+    { 25.0, 17.0, true, -400.0, 40.0 },
   };
   for (const auto& c : cases)
   {
@@ -402,7 +429,8 @@ TEST(AcuvaneSecondaryMonitor, TheImageIsTheWindowedSliceWithinOneGreyLevel)
     reslice->SetOutputDimensionality(2);
     reslice->SetInterpolationModeToLinear();
     reslice->SetOutputScalarType(VTK_FLOAT);
-    reslice->SetBackgroundLevel(-VTK_FLOAT_MAX);
+    // Below any window, so black; under an inverted window black lies above it.
+    reslice->SetBackgroundLevel(c.Window < 0 ? VTK_FLOAT_MAX : -VTK_FLOAT_MAX);
     vtkNew<vtkImageMapToWindowLevelColors> windowLevel;
     windowLevel->SetInputConnection(reslice->GetOutputPort());
     windowLevel->SetOutputFormatToLuminance();
@@ -428,8 +456,11 @@ TEST(AcuvaneSecondaryMonitor, TheImageIsTheWindowedSliceWithinOneGreyLevel)
       lit += b[n] > 50;
     }
     EXPECT_EQ(notGrey, 0);
-    EXPECT_LE(worst, 1) << "turn " << c.TurnAboutA << ", rotation " << c.Rotation << ", window "
-                        << c.Window << ": " << differing << " pixels differ";
+    // Inverted, the overlay's table (255 minus the grey rounded down) rounds up where VTK rounds
+    // down: one level more.
+    EXPECT_LE(worst, c.Window < 0 ? 2 : 1)
+      << "turn " << c.TurnAboutA << ", rotation " << c.Rotation << ", window " << c.Window
+      << ": " << differing << " pixels differ";
     EXPECT_GT(lit, 10000) << "the case shows too little of the phantom to compare";
   }
 }

@@ -264,6 +264,39 @@ TEST(AcuvaneAccuracyReport, CSVQuotesEveryNameAndLeavesMissingValuesEmpty)
   EXPECT_EQ(csv.str(), expected);
 }
 
+// Every lead character a spreadsheet takes for the start of a formula gets the apostrophe, in a
+// name and in a file's version text; a character next to them in the code table does not.
+TEST(AcuvaneAccuracyReport, CSVKeepsEveryFormulaLeadAsText)
+{
+  const struct
+  {
+    char Lead;
+    bool Guarded;
+  } cases[] = { { '=', true }, { '+', true }, { '-', true }, { '@', true }, { '\t', true },
+    { '\r', true }, { '<', false }, { '*', false }, { '?', false }, { ' ', false } };
+  const std::string versionLine = " AcuvaneVersion=\"" + vtkBuildVersion::GetDescription() + "\"";
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE("lead character " + std::to_string(static_cast<int>(c.Lead)));
+    AcuvaneTempDir dir("report");
+    const std::string name = std::string(1, c.Lead) + "1+1.xml";
+    std::string text = AcuvaneReadFile(WriteExperiment(dir.Path + "/" + name, Validated));
+    const std::string::size_type at = text.find(versionLine);
+    ASSERT_NE(at, std::string::npos) << text;
+    AcuvaneWriteFile(dir.Path + "/" + name,
+      text.replace(at, versionLine.size(), " AcuvaneVersion=\"" + name + "\""));
+    vtkNew<Report> report;
+    ASSERT_TRUE(report->ReadFolder(dir.Path));
+    std::ostringstream csv;
+    report->WriteCSV(csv);
+    const std::string field = std::string("\"") + (c.Guarded ? "'" : "") + name + "\"";
+    const std::string::size_type record = csv.str().find('\n') + 1;
+    EXPECT_EQ(csv.str().substr(record, field.size()), field) << csv.str();
+    EXPECT_EQ(csv.str().substr(csv.str().size() - field.size() - 2), "," + field + "\n")
+      << csv.str();
+  }
+}
+
 TEST(AcuvaneAccuracyReport, WriteReportWritesBothFilesOrSaysWhyNot)
 {
   AcuvaneTempDir dir("report");

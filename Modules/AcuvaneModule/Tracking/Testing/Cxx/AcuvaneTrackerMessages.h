@@ -1,24 +1,17 @@
 // OpenIGTLink messages for the tracking tests and the fuzz target's seeds: well-formed
 // transforms packed by the library itself, positions, and the damaged kinds a receiver must survive, built byte by
 // byte (58-byte header: version, type, device name, time stamp, body size, CRC of the body; all
-// big-endian); a loopback port nobody listens on, and a server of the test's own there.
+// big-endian).
 #ifndef AcuvaneTrackerMessages_h
 #define AcuvaneTrackerMessages_h
 
 #include <igtlTransformMessage.h>
 #include <igtl_util.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <string>
-#include <thread>
 
 inline std::string AcuvaneTransformMessage(
   const std::string& name, const double m[16], unsigned int seconds = 0, unsigned int fraction = 0)
@@ -76,62 +69,5 @@ inline std::string AcuvanePositionMessage(
   }
   return AcuvaneMessage(1, "POSITION", name, body, body.size());
 }
-
-// A loopback port bound and let go again: nobody listens there.
-inline int AcuvaneUnusedLoopbackPort()
-{
-  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof(address);
-  ::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-  ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
-  ::close(s);
-  return ntohs(address.sin_port);
-}
-
-// Listens on a free loopback port; Serve runs `talk` with the first client's socket on a thread
-// and closes it afterwards.
-class AcuvaneLoopbackServer
-{
-public:
-  AcuvaneLoopbackServer()
-  {
-    this->Listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(address);
-    ::bind(this->Listener, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-    ::listen(this->Listener, 1);
-    ::getsockname(this->Listener, reinterpret_cast<sockaddr*>(&address), &length);
-    this->Port = ntohs(address.sin_port);
-  }
-  ~AcuvaneLoopbackServer()
-  {
-    if (this->Thread.joinable())
-    {
-      this->Thread.join();
-    }
-    ::close(this->Listener);
-  }
-  void Serve(std::function<void(int)> talk)
-  {
-    this->Thread = std::thread([this, talk] {
-      const int client = ::accept(this->Listener, nullptr, nullptr);
-      if (client >= 0)
-      {
-        talk(client);
-        ::close(client);
-      }
-    });
-  }
-  int Port = 0;
-
-private:
-  int Listener = -1;
-  std::thread Thread;
-};
 
 #endif

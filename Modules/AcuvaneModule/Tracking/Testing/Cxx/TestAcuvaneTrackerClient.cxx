@@ -1,5 +1,6 @@
 // The tracker client against small servers of the test's own on the loopback interface: one that
 // sends given bytes and hangs up, one that sends nothing, one that claims too much, none at all.
+#include "AcuvaneLoopbackListener.h"
 #include "AcuvaneTrackerMessages.h"
 #include "vtkAcuvaneTrackerClient.h"
 
@@ -44,9 +45,9 @@ bool WaitForState(vtkAcuvaneTrackerClient* client, vtkAcuvaneTrackerClient::Stat
 }
 }
 
-TEST(TrackerClient, KeepsTheLatestPoseOfEachToolAndCountsWhatItDrops)
+TEST(AcuvaneTrackerClient, KeepsTheLatestPoseOfEachToolAndCountsWhatItDrops)
 {
-  AcuvaneLoopbackServer server;
+  AcuvaneLoopbackListener server;
   double moved[16];
   std::copy(Identity, Identity + 16, moved);
   moved[3] = 42.0;
@@ -79,9 +80,9 @@ TEST(TrackerClient, KeepsTheLatestPoseOfEachToolAndCountsWhatItDrops)
 }
 
 // The needle and the reference keep their room, however many names come before them.
-TEST(TrackerClient, AServerInventingNamesCannotGrowTheToolTable)
+TEST(AcuvaneTrackerClient, AServerInventingNamesCannotGrowTheToolTable)
 {
-  AcuvaneLoopbackServer server;
+  AcuvaneLoopbackListener server;
   server.Serve([&](int socket) {
     std::string stream;
     for (int n = 0; n < 200; ++n)
@@ -105,9 +106,9 @@ TEST(TrackerClient, AServerInventingNamesCannotGrowTheToolTable)
 }
 
 // Passing over the body it claims would swallow the connection with the needle still in it.
-TEST(TrackerClient, AMessageClaimingTooLargeABodyEndsTheConnection)
+TEST(AcuvaneTrackerClient, AMessageClaimingTooLargeABodyEndsTheConnection)
 {
-  AcuvaneLoopbackServer server;
+  AcuvaneLoopbackListener server;
   std::atomic<bool> stop{ false };
   const std::string good = AcuvaneTransformMessage("Needle", Identity);
   server.Serve([&](int socket) {
@@ -130,9 +131,9 @@ TEST(TrackerClient, AMessageClaimingTooLargeABodyEndsTheConnection)
   EXPECT_EQ(client->GetDropCounts()[vtkAcuvaneTrackerMessageReader::OversizedBody], 1u);
 }
 
-TEST(TrackerClient, ASilentServerIsLost)
+TEST(AcuvaneTrackerClient, ASilentServerIsLost)
 {
-  AcuvaneLoopbackServer server;
+  AcuvaneLoopbackListener server;
   std::atomic<bool> release{ false };
   server.Serve([&](int) {
     while (!release)
@@ -149,7 +150,7 @@ TEST(TrackerClient, ASilentServerIsLost)
   release = true;
 }
 
-TEST(TrackerClient, ARefusedConnectionFailsWithTheReasonAndBadAddressesStartNothing)
+TEST(AcuvaneTrackerClient, ARefusedConnectionFailsWithTheReasonAndBadAddressesStartNothing)
 {
   const int port = AcuvaneUnusedLoopbackPort();
   vtkNew<vtkAcuvaneTrackerClient> client;
@@ -165,9 +166,9 @@ TEST(TrackerClient, ARefusedConnectionFailsWithTheReasonAndBadAddressesStartNoth
   EXPECT_FALSE(client->Connect("", 18944));
 }
 
-TEST(TrackerClient, DisconnectEndsAStreamingConnectionAndTheServerSeesIt)
+TEST(AcuvaneTrackerClient, DisconnectEndsAStreamingConnectionAndTheServerSeesIt)
 {
-  AcuvaneLoopbackServer server;
+  AcuvaneLoopbackListener server;
   std::atomic<bool> hungUp{ false };
   const std::string message = AcuvaneTransformMessage("Needle", Identity);
   server.Serve([&](int socket) {
@@ -190,16 +191,16 @@ TEST(TrackerClient, DisconnectEndsAStreamingConnectionAndTheServerSeesIt)
   EXPECT_TRUE(hungUp) << "the socket is closed";
 }
 
-TEST(TrackerClient, AToolIsPairedWithItsReferenceOfTheSameFrame)
+TEST(AcuvaneTrackerClient, AToolIsPairedWithItsReferenceOfTheSameFrame)
 {
-  AcuvaneLoopbackServer server, later;
+  AcuvaneLoopbackListener server, later;
   double at[4][16];
   for (int n = 0; n < 4; ++n)
   {
     std::copy(Identity, Identity + 16, at[n]);
     at[n][3] = n;
   }
-  auto serve = [&](AcuvaneLoopbackServer& to, bool third) {
+  auto serve = [&](AcuvaneLoopbackListener& to, bool third) {
     to.Serve([&, third](int socket) {
       // Frame 1 whole, frame 2 with its reference still on the way (or, with a third frame,
       // never sent); "Other" stamps nothing alike.

@@ -35,7 +35,7 @@ std::string Good()
 }
 }
 
-TEST(TrackerMessageReader, ATransformComesOutWholeHoweverTheStreamIsCut)
+TEST(AcuvaneTrackerMessageReader, ATransformComesOutWholeHoweverTheStreamIsCut)
 {
   const std::string stream =
     AcuvaneTransformMessage("NeedleToTracker", Pose, 1700000000u, 0x80000000u) +
@@ -59,7 +59,7 @@ TEST(TrackerMessageReader, ATransformComesOutWholeHoweverTheStreamIsCut)
   }
 }
 
-TEST(TrackerMessageReader, PositionsGiveTheirRotationFromTheQuaternion)
+TEST(AcuvaneTrackerMessageReader, PositionsGiveTheirRotationFromTheQuaternion)
 {
   // 90 degrees about z: x goes to y.
   const float position[3] = { 1.0f, 2.0f, 3.0f };
@@ -90,7 +90,7 @@ TEST(TrackerMessageReader, PositionsGiveTheirRotationFromTheQuaternion)
   }
 }
 
-TEST(TrackerMessageReader, DamagedMessagesAreSkippedAndCountedAndTheNextIsRead)
+TEST(AcuvaneTrackerMessageReader, DamagedMessagesAreSkippedAndCountedAndTheNextIsRead)
 {
   const std::string transformBody = Good().substr(58);
   std::string nanBody;
@@ -150,7 +150,7 @@ TEST(TrackerMessageReader, DamagedMessagesAreSkippedAndCountedAndTheNextIsRead)
   }
 }
 
-TEST(TrackerMessageReader, PosesJustWithinTheBoundsAreKept)
+TEST(AcuvaneTrackerMessageReader, PosesJustWithinTheBoundsAreKept)
 {
   double edge[16];
   std::copy(Pose, Pose + 16, edge);
@@ -165,7 +165,7 @@ TEST(TrackerMessageReader, PosesJustWithinTheBoundsAreKept)
 }
 
 // Passed over, such a body would swallow every message after it.
-TEST(TrackerMessageReader, AHeaderClaimingABodyBeyondTheLimitEndsTheStream)
+TEST(AcuvaneTrackerMessageReader, AHeaderClaimingABodyBeyondTheLimitEndsTheStream)
 {
   const struct
   {
@@ -197,7 +197,7 @@ TEST(TrackerMessageReader, AHeaderClaimingABodyBeyondTheLimitEndsTheStream)
   EXPECT_EQ(fine.GetRefusedBodySize(), 0u);
 }
 
-TEST(TrackerMessageReader, AMessageCutOffByTheEndOfTheStreamIsTruncated)
+TEST(AcuvaneTrackerMessageReader, AMessageCutOffByTheEndOfTheStreamIsTruncated)
 {
   const std::string good = Good();
   for (std::size_t kept : { std::size_t(1), std::size_t(57), std::size_t(58), good.size() - 1 })
@@ -215,7 +215,7 @@ TEST(TrackerMessageReader, AMessageCutOffByTheEndOfTheStreamIsTruncated)
   EXPECT_EQ(whole.GetNumberOfDrops(), 0u);
 }
 
-TEST(TrackerMessageReader, ADeviceNameFillingItsFieldEndsThere)
+TEST(AcuvaneTrackerMessageReader, ADeviceNameFillingItsFieldEndsThere)
 {
   const std::string twenty = "ABCDEFGHIJKLMNOPQRST";
   const std::string body = Good().substr(58);

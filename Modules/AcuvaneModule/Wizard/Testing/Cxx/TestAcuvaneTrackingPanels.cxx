@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-TEST(vtkAcuvaneTrackingPanel, UnbuiltItConnectsToNothingAndSchedulesNoTick)
+TEST(AcuvaneTrackingPanel, UnbuiltItConnectsToNothingAndSchedulesNoTick)
 {
   vtkNew<vtkAcuvaneTrackingLogPanel> log;
   vtkNew<vtkAcuvaneTrackingPanel> panel;
@@ -41,7 +41,7 @@ TEST(vtkAcuvaneTrackingPanel, UnbuiltItConnectsToNothingAndSchedulesNoTick)
   EXPECT_EQ(errors.All(), "");
 }
 
-TEST(vtkAcuvaneTrackingLogPanel, UnbuiltItWritesNoFileAndTellsNothing)
+TEST(AcuvaneTrackingLogPanel, UnbuiltItWritesNoFileAndTellsNothing)
 {
   AcuvaneTempDir dir;
   const std::string file = dir.Path + "/log.dat";

@@ -138,6 +138,7 @@ TEST_F(AcuvaneInsertStepTest, OffsetEntriesReachTheNodeAndTextThatIsNoNumberIsRe
     { 1, "", { 12.5, 0, -30 }, true },
     { 0, "4mm", { 12.5, 0, -30 }, true },
     { 2, "1e999", { 12.5, 0, -30 }, true },
+    { 0, "0x10", { 12.5, 0, -30 }, true },
     { 1, "7", { 12.5, 7, -30 }, false },
   };
   for (const auto& c : cases)

@@ -6,11 +6,12 @@
 #include "AcuvaneOperatorMessages.h"
 #include "AcuvanePicture.h"
 #include "AcuvaneTestSupport.h"
+#include "AcuvaneLoopbackListener.h"
 #include "AcuvaneTrackerMessages.h"
 #include "AcuvaneTrackerSimProcess.h"
 #include "AcuvaneWindowGrab.h"
 #include "vtkAcuvaneInsertStep.h"
-#include "vtkAcuvanePhantomGenerator.h"
+#include "vtkAcuvanePhantomVolumes.h"
 #include "vtkAcuvaneOverlayGuidance.h"
 #include "vtkAcuvaneSecondaryMonitor.h"
 #include "vtkAcuvaneSliceViewNeedle.h"
@@ -19,6 +20,7 @@
 #include <vtkTextProperty.h>
 #include <vtkCoordinate.h>
 #include "vtkAcuvaneTrackerClient.h"
+#include "vtkAcuvaneTrackerConfigurationFile.h"
 #include "vtkAcuvaneTrackingLog.h"
 #include "vtkAcuvaneTrackingLogPanel.h"
 #include "vtkAcuvaneTrackingPanel.h"
@@ -35,6 +37,7 @@
 #include "vtkKWWizardWorkflow.h"
 #include "vtkLumoraNodeSelectorWidget.h"
 #include "vtkLumoraRenderWidget.h"
+#include "vtkLumoraSliceLogic.h"
 #include "vtkLumoraSliceViewer.h"
 #include "vtkSCNXScalarVolumeNode.h"
 #include "vtkSCNXSliceNode.h"
@@ -121,7 +124,7 @@ protected:
     ASSERT_EQ(std::string(this->Step->GetConfigStatusLabel()->GetText()),
       "Config file read correctly");
     // A plan on the phantom's third target, its entry 30 mm right and 40 mm anterior of it.
-    vtkAcuvanePhantomGenerator::GetTargetRAS(3, this->Target);
+    vtkAcuvanePhantomVolumes::GetTargetRAS(3, this->Target);
     for (int i = 0; i < 3; ++i)
     {
       this->Entry[i] = this->Target[i] + (i == 0 ? 30.0 : i == 1 ? 40.0 : 0.0);
@@ -415,6 +418,68 @@ TEST_F(AcuvaneTrackedNeedleTest, TheReferenceBodysMotionCancelsOut)
     farthest = std::max(farthest, std::sqrt(vtkMath::Distance2BetweenPoints(shown, expected)));
   }
   EXPECT_GT(farthest, 1.0) << "mm: the sway shows without the reference";
+}
+
+// A registration and a reference body that turn as well as shift, and poses of the test's own:
+// the tip shown is the chain worked out by hand, so matrices multiplied in the wrong order
+// anywhere from the file to the entries put it elsewhere. RotateX(90) takes (x, y, z) to
+// (x, -z, y), RotateZ(90) to (-y, x, z).
+TEST_F(AcuvaneTrackedNeedleTest, TheTipFollowsATurnedRegistrationAndReferenceBody)
+{
+  vtkAcuvaneTrackerConfigurationFile configuration;
+  configuration.ToolTipOffset[2] = 150;
+  // RotateX(90), then a shift by -500 in x.
+  configuration.TrackerToPhantomMatrix = { 1, 0, 0, -500, 0, 0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1 };
+  // RotateZ(90), then a shift by (0, 18, -90).
+  configuration.PhantomToImageMatrix = { 0, -1, 0, 0, 1, 0, 0, 18, 0, 0, 1, -90, 0, 0, 0, 1 };
+  const std::string turned = this->Phantom + "/turned.cfg";
+  {
+    std::ofstream file(turned);
+    configuration.Write(file);
+  }
+  // The button shows the file loaded in SetUp by now.
+  this->Lumora({ "widget", this->Step->GetConfigButton()->GetWidgetName(), "file", turned });
+  ASSERT_EQ(std::string(this->Step->GetConfigStatusLabel()->GetText()),
+    "Config file read correctly");
+
+  // The needle turned about x (its z axis along -y) at (10, 0, 0), the reference body turned
+  // about z at (0, 0, 100).
+  const double needle[16] = { 1, 0, 0, 10, 0, 0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1 };
+  const double reference[16] = { 0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1, 100, 0, 0, 0, 1 };
+  std::atomic<bool> stop{ false };
+  AcuvaneLoopbackListener server;
+  server.Serve([&](int client) {
+    const std::string stream = AcuvaneTransformMessage("ReferenceToTracker", reference) +
+      AcuvaneTransformMessage("NeedleToTracker", needle);
+    while (!stop && ::send(client, stream.data(), stream.size(), MSG_NOSIGNAL) > 0)
+    {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  });
+  this->Connect("127.0.0.1:" + std::to_string(server.Port));
+  const auto expectTip = [this](double r, double a, double s) {
+    ASSERT_TRUE(this->WaitForPoses(3)) << this->TrackerStatus();
+    double shown[3];
+    this->TipShown(shown);
+    EXPECT_NEAR(shown[0], r, 0.01);
+    EXPECT_NEAR(shown[1], a, 0.01);
+    EXPECT_NEAR(shown[2], s, 0.01);
+  };
+  {
+    // The tip (10, -150, 0) in the tracker; in the reference (-150, -10, -100); in the phantom
+    // (-650, 100, -10); turned into the image and shifted.
+    SCOPED_TRACE("relative to the reference body");
+    expectTip(-100, -650 + 18, -10 - 90);
+  }
+  {
+    // Without the reference: (-490, 0, -150) in the phantom.
+    SCOPED_TRACE("without the reference body");
+    this->Lumora({ "widget",
+      this->Tracking->GetReferenceToolEntry()->GetWidget()->GetWidgetName(), "type", "" });
+    expectTip(0, -490 + 18, -150 - 90);
+  }
+  this->Lumora({ "widget", this->ConnectBox(), "check", "0" });
+  stop = true;
 }
 
 TEST_F(AcuvaneTrackedNeedleTest, ATrackerThatDiesIsReportedAndAnotherCanBeConnected)
@@ -990,11 +1055,46 @@ TEST_F(AcuvaneTrackedNeedleTest, TheOverlayTellsWhereTheTipIsAgainstTheSlice)
   EXPECT_EQ(std::string(text->GetInput()), "Tip 0.0 mm S of slice");
 }
 
+TEST_F(AcuvaneTrackedNeedleTest, TheRedViewsNeedleFollowsZoomAndPanWhileThePoseIsStill)
+{
+  // One pose, then a tracker that sends nothing more: only the view moves.
+  AcuvaneLoopbackListener server;
+  std::atomic<bool> done{ false };
+  server.Serve([&](int client) {
+    const double pose[16] = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 };
+    const std::string good = AcuvaneTransformMessage("NeedleToTracker", pose);
+    ::send(client, good.data(), good.size(), MSG_NOSIGNAL);
+    while (!done)
+    {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  });
+  this->Connect("127.0.0.1:" + std::to_string(server.Port));
+  const bool shown = this->WaitForPoses(1);
+  vtkAcuvaneSliceViewNeedle* needle = this->Tracking->GetRedViewNeedle();
+  double tip[3];
+  this->TipShown(tip);
+  for (double zoom : { 1.5, 0.8 })
+  {
+    SCOPED_TRACE(zoom);
+    this->Red()->GetLogic()->ZoomBy(zoom);
+    this->Red()->GetLogic()->PanBy(6.0, -4.0);
+    this->Settle();
+    double xy[2];
+    this->RedPixelOf(tip, xy);
+    EXPECT_NEAR(needle->GetTipPixel()[0], xy[0], 0.05);
+    EXPECT_NEAR(needle->GetTipPixel()[1], xy[1], 0.05);
+  }
+  EXPECT_EQ(this->Tracking->GetTrackerClient()->GetNumberOfPoses(), 1u) << "no pose since";
+  done = true;
+  ASSERT_TRUE(shown) << this->TrackerStatus();
+}
+
 TEST_F(AcuvaneTrackedNeedleTest, DamagedMessagesAreDroppedCountedAndTheNeedleFollowed)
 {
   // A server of the test's own: each damaged kind once, then good needle poses until told, then
   // a header claiming a body beyond any limit, then good poses again until the client goes.
-  AcuvaneLoopbackServer server;
+  AcuvaneLoopbackListener server;
   const double pose[16] = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 };
   const std::string good = AcuvaneTransformMessage("NeedleToTracker", pose);
   const std::string body = good.substr(58);
@@ -1047,7 +1147,7 @@ TEST_F(AcuvaneTrackedNeedleTest, DamagedMessagesAreDroppedCountedAndTheNeedleFol
 
 TEST_F(AcuvaneTrackedNeedleTest, ANeedleAfterSixtyFourOtherToolsIsFollowed)
 {
-  AcuvaneLoopbackServer server;
+  AcuvaneLoopbackListener server;
   std::atomic<bool> stop{ false };
   const double pose[16] = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 };
   server.Serve([&](int client) {

@@ -11,7 +11,9 @@
 #include "vtkLumoraRenderWidget.h"
 #include "vtkLumoraSliceGUI.h"
 #include "vtkLumoraSliceViewer.h"
+#include "vtkSCNXSliceNode.h"
 
+#include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkRenderWindow.h>
 #include <vtkSmartPointer.h>
@@ -79,6 +81,18 @@ protected:
   }
   vtkLumoraApplicationGUI* GUI() { return this->Host->GetApplicationGUI(); }
   vtkLumoraSliceGUI* Red() { return this->GUI()->GetMainSliceGUI("Red"); }
+  // Where the Red view shows a RAS point now, worked out here from its XYToRAS: the view pixel,
+  // not rounded.
+  void RedPixelOf(const double ras[3], double xy[2])
+  {
+    vtkNew<vtkMatrix4x4> rasToXY;
+    vtkMatrix4x4::Invert(this->Red()->GetSliceNode()->GetXYToRAS(), rasToXY);
+    const double point[4] = { ras[0], ras[1], ras[2], 1.0 };
+    double out[4];
+    rasToXY->MultiplyPoint(point, out);
+    xy[0] = out[0];
+    xy[1] = out[1];
+  }
 
   // Lets Tk map windows, deliver X events and run idle callbacks (the requested renders).
   void Settle()

@@ -17,9 +17,9 @@ vtkTclTestWidget* WidgetOf(Tcl_Interp* interp, const char* name)
 }
 }
 
-using vtkTclUtil = TclTestInterp;
+using TclUtil = TclTestInterp;
 
-TEST_F(vtkTclUtil, CreationCommandMakesAnInstanceCommandHoldingTheObject)
+TEST_F(TclUtil, CreationCommandMakesAnInstanceCommandHoldingTheObject)
 {
   EXPECT_EQ(this->Ok("vtkTclTestWidget w"), "w");
   vtkWeakPointer<vtkTclTestWidget> widget = WidgetOf(this->Interp, "w");
@@ -34,7 +34,7 @@ TEST_F(vtkTclUtil, CreationCommandMakesAnInstanceCommandHoldingTheObject)
   this->Fails("w GetCount");
 }
 
-TEST_F(vtkTclUtil, RenamingTheCommandToNothingReleasesTheObject)
+TEST_F(TclUtil, RenamingTheCommandToNothingReleasesTheObject)
 {
   this->Ok("vtkTclTestWidget w");
   vtkWeakPointer<vtkTclTestWidget> widget = WidgetOf(this->Interp, "w");
@@ -45,7 +45,7 @@ TEST_F(vtkTclUtil, RenamingTheCommandToNothingReleasesTheObject)
   EXPECT_EQ(widget, nullptr);
 }
 
-TEST_F(vtkTclUtil, CppReferenceOutlivesTheScriptsCommand)
+TEST_F(TclUtil, CppReferenceOutlivesTheScriptsCommand)
 {
   this->Ok("vtkTclTestWidget w");
   vtkSmartPointer<vtkTclTestWidget> kept = WidgetOf(this->Interp, "w");
@@ -56,7 +56,7 @@ TEST_F(vtkTclUtil, CppReferenceOutlivesTheScriptsCommand)
   EXPECT_EQ(this->NameOf(kept).rfind("vtkTemp", 0), 0u);
 }
 
-TEST_F(vtkTclUtil, NewInstanceOfAnExistingNameReplacesTheOldOne)
+TEST_F(TclUtil, NewInstanceOfAnExistingNameReplacesTheOldOne)
 {
   this->Ok("vtkTclTestWidget w; w SetCount 3");
   vtkWeakPointer<vtkTclTestWidget> first = WidgetOf(this->Interp, "w");
@@ -65,7 +65,7 @@ TEST_F(vtkTclUtil, NewInstanceOfAnExistingNameReplacesTheOldOne)
   EXPECT_EQ(this->Ok("w GetCount"), "0");
 }
 
-TEST_F(vtkTclUtil, CreationCommandRejectsBadNames)
+TEST_F(TclUtil, CreationCommandRejectsBadNames)
 {
   struct Case
   {
@@ -87,7 +87,7 @@ TEST_F(vtkTclUtil, CreationCommandRejectsBadNames)
   EXPECT_EQ(this->Ok("set x 1"), "1");
 }
 
-TEST_F(vtkTclUtil, ObjectsHandedToScriptsGetOneTemporaryNameEach)
+TEST_F(TclUtil, ObjectsHandedToScriptsGetOneTemporaryNameEach)
 {
   vtkNew<vtkTclTestWidget> a;
   vtkNew<vtkTclTestWidget> b;
@@ -104,7 +104,7 @@ TEST_F(vtkTclUtil, ObjectsHandedToScriptsGetOneTemporaryNameEach)
   EXPECT_STREQ(Tcl_GetStringResult(this->Interp), "");
 }
 
-TEST_F(vtkTclUtil, ObjectDeletedFromCppTakesItsCommandAlong)
+TEST_F(TclUtil, ObjectDeletedFromCppTakesItsCommandAlong)
 {
   std::string name;
   {
@@ -117,7 +117,7 @@ TEST_F(vtkTclUtil, ObjectDeletedFromCppTakesItsCommandAlong)
   EXPECT_EQ(this->Ok("vtkTclTestWidget ListInstances"), "");
 }
 
-TEST_F(vtkTclUtil, DeletingATemporaryCommandLeavesTheCppReference)
+TEST_F(TclUtil, DeletingATemporaryCommandLeavesTheCppReference)
 {
   vtkNew<vtkTclTestWidget> widget;
   std::string name = this->NameOf(widget);
@@ -127,7 +127,7 @@ TEST_F(vtkTclUtil, DeletingATemporaryCommandLeavesTheCppReference)
   EXPECT_EQ(widget->GetCount(), 0);
 }
 
-TEST_F(vtkTclUtil, ResultTakenOverByTheScriptIsReleasedWithItsCommand)
+TEST_F(TclUtil, ResultTakenOverByTheScriptIsReleasedWithItsCommand)
 {
   this->Ok("vtkTclTestWidget w");
   std::string name = this->Ok("w CreatePartner");
@@ -138,7 +138,7 @@ TEST_F(vtkTclUtil, ResultTakenOverByTheScriptIsReleasedWithItsCommand)
   EXPECT_EQ(partner, nullptr);
 }
 
-TEST_F(vtkTclUtil, UnboundSubclassIsDispatchedByItsNearestBoundClass)
+TEST_F(TclUtil, UnboundSubclassIsDispatchedByItsNearestBoundClass)
 {
   vtkNew<vtkTclTestWidgetChild> child;
   std::string name = this->NameOf(child);
@@ -154,7 +154,7 @@ TEST_F(vtkTclUtil, UnboundSubclassIsDispatchedByItsNearestBoundClass)
   this->Fails(propertyName + " SetCount 1");
 }
 
-TEST_F(vtkTclUtil, ListInstancesGivesTheLiveInstancesOfTheClassOldestFirst)
+TEST_F(TclUtil, ListInstancesGivesTheLiveInstancesOfTheClassOldestFirst)
 {
   this->Ok("vtkTclTestWidget b; vtkTclTestWidget a; vtkTextActor t");
   vtkNew<vtkTclTestWidget> temporary;
@@ -166,7 +166,7 @@ TEST_F(vtkTclUtil, ListInstancesGivesTheLiveInstancesOfTheClassOldestFirst)
   EXPECT_EQ(this->Ok("a ListInstances"), "a " + name);
 }
 
-TEST_F(vtkTclUtil, TypeCastRequestWithoutInterpreter)
+TEST_F(TclUtil, TypeCastRequestWithoutInterpreter)
 {
   vtkNew<vtkTclTestWidget> widget;
   char* words[3] = { const_cast<char*>("DoTypecasting"), const_cast<char*>("vtkObject"),
@@ -197,7 +197,7 @@ TEST_F(vtkTclUtil, TypeCastRequestWithoutInterpreter)
   EXPECT_EQ(vtkTclTestWidgetCommand(widget.GetPointer(), nullptr, 2, tooShort), TCL_ERROR);
 }
 
-TEST_F(vtkTclUtil, PointerFromObjectSetsTheErrorFlagWhenThereIsNoConversion)
+TEST_F(TclUtil, PointerFromObjectSetsTheErrorFlagWhenThereIsNoConversion)
 {
   this->Ok("vtkTclTestWidget w; vtkTextActor t; proc p {} {}");
   vtkTclTestWidget* widget = WidgetOf(this->Interp, "w");
@@ -254,7 +254,7 @@ void ProbeDeletion(vtkObject* caller, unsigned long, void* clientData, void*)
 }
 }
 
-TEST_F(vtkTclUtil, DeleteDuringTheRuntimesOwnDeletionGoesToTheDispatcher)
+TEST_F(TclUtil, DeleteDuringTheRuntimesOwnDeletionGoesToTheDispatcher)
 {
   EXPECT_EQ(vtkTclInDelete(this->Interp), 0);
   this->Ok("vtkTclTestWidget w");
@@ -274,7 +274,7 @@ TEST_F(vtkTclUtil, DeleteDuringTheRuntimesOwnDeletionGoesToTheDispatcher)
   EXPECT_EQ(vtkTclInDelete(this->Interp), 0);
 }
 
-TEST_F(vtkTclUtil, DeletingTheInterpreterReleasesOnlyWhatScriptsHold)
+TEST_F(TclUtil, DeletingTheInterpreterReleasesOnlyWhatScriptsHold)
 {
   this->Ok("vtkTclTestWidget w");
   vtkWeakPointer<vtkTclTestWidget> held = WidgetOf(this->Interp, "w");
@@ -287,7 +287,7 @@ TEST_F(vtkTclUtil, DeletingTheInterpreterReleasesOnlyWhatScriptsHold)
   cppOwned->Modified(); // no observer of the old interpreter is left to run
 }
 
-TEST_F(vtkTclUtil, InstancesOfDifferentInterpretersAreIndependent)
+TEST_F(TclUtil, InstancesOfDifferentInterpretersAreIndependent)
 {
   vtkNew<vtkTclTestWidget> widget;
   std::string here = this->NameOf(widget);

@@ -5,7 +5,7 @@
 
 #include <vtkMatrix4x4.h>
 
-class vtkMatrix4x4TclBinding : public TclTestInterp
+class Matrix4x4TclBinding : public TclTestInterp
 {
 protected:
   void SetUp() override
@@ -15,7 +15,7 @@ protected:
   }
 };
 
-TEST_F(vtkMatrix4x4TclBinding, ElementsCopyIdentityAndInverse)
+TEST_F(Matrix4x4TclBinding, ElementsCopyIdentityAndInverse)
 {
   this->Ok("vtkMatrix4x4 m; vtkMatrix4x4 n");
   EXPECT_EQ(this->Ok("m GetSuperClassName"), "vtkObject");
@@ -33,7 +33,7 @@ TEST_F(vtkMatrix4x4TclBinding, ElementsCopyIdentityAndInverse)
 }
 
 // VTK's own accessors read and write outside the matrix for such indices.
-TEST_F(vtkMatrix4x4TclBinding, ElementsOutsideTheMatrixAndAMissingSourceAreRefused)
+TEST_F(Matrix4x4TclBinding, ElementsOutsideTheMatrixAndAMissingSourceAreRefused)
 {
   this->Ok("vtkMatrix4x4 m; m SetElement 2 2 7");
   AcuvaneErrorRecorder errors(this->Object<vtkMatrix4x4>("m", "vtkMatrix4x4"));

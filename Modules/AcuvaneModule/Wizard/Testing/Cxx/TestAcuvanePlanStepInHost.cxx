@@ -8,7 +8,7 @@
 #include "vtkAcuvaneModuleGUI.h"
 #include "vtkAcuvaneOverlayAnnotations.h"
 #include "vtkAcuvaneOverlayGuidance.h"
-#include "vtkAcuvanePhantomGenerator.h"
+#include "vtkAcuvanePhantomVolumes.h"
 #include "vtkAcuvanePlanStep.h"
 #include "vtkAcuvaneSecondaryMonitor.h"
 #include "vtkTextActorFlippable.h"
@@ -178,7 +178,7 @@ protected:
   void PixelOfTarget3(int pixel[2], double ras[3])
   {
     double target[3];
-    vtkAcuvanePhantomGenerator::GetTargetRAS(3, target);
+    vtkAcuvanePhantomVolumes::GetTargetRAS(3, target);
     this->PixelOf(target, pixel, ras);
   }
 
@@ -215,7 +215,7 @@ protected:
 TEST_F(AcuvanePlanStepInHost, TwoClicksOnThePhantomGiveThePlanTheGeometrySays)
 {
   double target[3];
-  vtkAcuvanePhantomGenerator::GetTargetRAS(3, target);
+  vtkAcuvanePhantomVolumes::GetTargetRAS(3, target);
   ASSERT_DOUBLE_EQ(target[2], 0.0) << "target 3 lies on the shown slice";
   int targetPixel[2];
   double targetClicked[3];
@@ -338,6 +338,80 @@ TEST_F(AcuvanePlanStepInHost, ThePathRunsThroughTheEntryInEveryDirection)
     const double sideX = 0.5 * (entryPixel[0] + targetPixel[0]) - 20.0 * c.Up / length;
     const double sideY = 0.5 * (entryPixel[1] + targetPixel[1]) + 20.0 * c.Right / length;
     EXPECT_FALSE(BrightenedNear(after, before, sideX, sideY)) << "beside the path";
+  }
+}
+
+TEST_F(AcuvanePlanStepInHost, TheFiducialsAndThePathStayOnThePlanAfterZoomAndPan)
+{
+  int targetPixel[2], entryPixel[2];
+  double target[3], entry[3];
+  this->PlanOnTarget3(targetPixel, entryPixel, target, entry);
+  ASSERT_TRUE(this->Step->GetPlanningComplete());
+  // Unlabelled, each mark is a diamond outline centred on its point.
+  vtkSCNXFiducialListNode* fiducials = this->Node->GetPlanSCNXFiducialListNode();
+  for (int n = 0; n < fiducials->GetNumberOfFiducials(); ++n)
+  {
+    fiducials->SetNthFiducialLabelText(n, "");
+  }
+  vtkSCNXSliceNode* slice = this->Red()->GetSliceNode();
+  auto isGreen = [](const AcuvaneRGB& c) { return c.G > c.R + 40 && c.G > c.B + 40; };
+  const struct
+  {
+    const char* What;
+    double Zoom;
+    double Pan[2]; // mm along the view's axes
+  } cases[] = {
+    { "zoomed in", 1.6, { 0, 0 } },
+    { "panned", 1.0, { -15, 10 } },
+    { "zoomed out and panned back", 0.7, { 25, -5 } },
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.What);
+    this->Red()->GetLogic()->ZoomBy(c.Zoom);
+    this->Red()->GetLogic()->PanBy(c.Pan[0], c.Pan[1]);
+    this->Settle();
+    double targetXY[2], entryXY[2];
+    this->RedPixelOf(target, targetXY);
+    this->RedPixelOf(entry, entryXY);
+    ASSERT_NE(this->Step->GetNeedleGuideActor(), nullptr);
+    const AcuvanePicture withPath = this->GrabRed();
+    this->Step->GetNeedleGuideActor()->VisibilityOff();
+    const AcuvanePicture without = this->GrabRed();
+    this->Step->GetNeedleGuideActor()->VisibilityOn();
+
+    const double mmPerPixel = slice->GetFieldOfView()[0] / slice->GetDimensions()[0];
+    const int half = static_cast<int>(std::ceil(5.0 / mmPerPixel)) + 3;
+    for (const double* xy : { targetXY, entryXY })
+    {
+      const int cx = static_cast<int>(std::lround(xy[0]));
+      const int cy = static_cast<int>(std::lround(xy[1]));
+      double sum[2] = { 0, 0 };
+      int count = 0;
+      for (int y = cy - half; y <= cy + half; ++y)
+      {
+        for (int x = cx - half; x <= cx + half; ++x)
+        {
+          if (isGreen(without.At(x, y)))
+          {
+            sum[0] += x;
+            sum[1] += y;
+            ++count;
+          }
+        }
+      }
+      ASSERT_GT(count, 8) << "a mark near " << xy[0] << ", " << xy[1];
+      EXPECT_NEAR(sum[0] / count, xy[0], 1.5) << "the mark's centre";
+      EXPECT_NEAR(sum[1] / count, xy[1], 1.5) << "the mark's centre";
+    }
+    // From the target (1) through the entry (0) and beyond it (-0.5).
+    for (double along : { 0.9, 0.5, 0.1, -0.5 })
+    {
+      EXPECT_TRUE(BrightenedNear(withPath, without,
+        entryXY[0] + along * (targetXY[0] - entryXY[0]),
+        entryXY[1] + along * (targetXY[1] - entryXY[1])))
+        << "the path at " << along << " of the way from entry to target";
+    }
   }
 }
 
@@ -577,6 +651,8 @@ TEST_F(AcuvanePlanStepInHost, TypedAngleOrDepthKeepsThePlansValueAndSaysWhy)
       "Insertion depth: \"12,5\" is not a number; the plan's value is kept." },
     { "Insertion angle (in degrees)", "[exit 3]",
       "Insertion angle: \"[exit 3]\" is not a number; the plan's value is kept." },
+    { "Insertion angle (in degrees)", "0x10",
+      "Insertion angle: \"0x10\" is not a number; the plan's value is kept." },
     { "Insertion depth (in mm):   ", "40",
       "Insertion depth follows from the target and entry points clicked on the image." },
   };

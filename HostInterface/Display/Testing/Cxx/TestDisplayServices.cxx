@@ -9,7 +9,7 @@
 
 namespace
 {
-TEST(vtkDisplayServices, NewGivesTheRandRServicesByDefault)
+TEST(DisplayServices, NewGivesTheRandRServicesByDefault)
 {
   auto services = vtkSmartPointer<vtkDisplayServices>::Take(vtkDisplayServices::New());
   ASSERT_NE(services, nullptr);
@@ -18,7 +18,7 @@ TEST(vtkDisplayServices, NewGivesTheRandRServicesByDefault)
   EXPECT_EQ(randr->GetDisplayName(), nullptr) << "asks the display named by $DISPLAY";
 }
 
-TEST(vtkDisplayServices, InstanceOverrideIsHandedOutUntilCleared)
+TEST(DisplayServices, InstanceOverrideIsHandedOutUntilCleared)
 {
   vtkNew<vtkScriptedDisplayServices> scripted;
   vtkDisplayServices::SetInstanceOverride(scripted);
@@ -35,7 +35,7 @@ TEST(vtkDisplayServices, InstanceOverrideIsHandedOutUntilCleared)
   EXPECT_NE(after.Get(), scripted.Get());
 }
 
-TEST(vtkScriptedDisplayServices, AnswersFromItsScript)
+TEST(ScriptedDisplayServices, AnswersFromItsScript)
 {
   vtkNew<vtkScriptedDisplayServices> services;
   services->AddMonitor({ 0, 0, 1920, 1200, true });

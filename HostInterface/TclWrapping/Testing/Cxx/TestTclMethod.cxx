@@ -40,7 +40,7 @@ struct ExpectedEntry
   const char* Declaration;
 };
 
-class vtkTclMethodHelpers : public AcuvaneTclTest
+class TclMethod : public AcuvaneTclTest
 {
 protected:
 
@@ -70,7 +70,7 @@ protected:
 };
 }
 
-TEST_F(vtkTclMethodHelpers, DeclarationsFollowFromNamesAndTypes)
+TEST_F(TclMethod, DeclarationsFollowFromNamesAndTypes)
 {
   const ExpectedEntry expected[] = {
     { "Fail", 0, {}, "void Fail ();" },
@@ -103,7 +103,7 @@ TEST_F(vtkTclMethodHelpers, DeclarationsFollowFromNamesAndTypes)
   }
 }
 
-TEST_F(vtkTclMethodHelpers, EntriesCallTheirAccessors)
+TEST_F(TclMethod, EntriesCallTheirAccessors)
 {
   this->Call("SetCount", { "7" });
   EXPECT_EQ(this->Widget->GetCount(), 7);

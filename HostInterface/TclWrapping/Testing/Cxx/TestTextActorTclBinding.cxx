@@ -3,9 +3,9 @@
 
 #include <vtkTextProperty.h>
 
-using vtkTextActorTclBinding = TclTestInterp;
+using TextActorTclBinding = TclTestInterp;
 
-TEST_F(vtkTextActorTclBinding, MethodsAlongTheChain)
+TEST_F(TextActorTclBinding, MethodsAlongTheChain)
 {
   this->Ok("vtkTextActor t");
   EXPECT_EQ(this->Ok("t GetSuperClassName"), "vtkTexturedActor2D");
@@ -22,7 +22,7 @@ TEST_F(vtkTextActorTclBinding, MethodsAlongTheChain)
   this->Fails("u SetTextProperty u");
 }
 
-TEST_F(vtkTextActorTclBinding, ListMethodsBlocksInHierarchyOrder)
+TEST_F(TextActorTclBinding, ListMethodsBlocksInHierarchyOrder)
 {
   this->Ok("vtkTextActor t");
   std::string listing = this->Ok("t ListMethods");
@@ -45,7 +45,7 @@ TEST_F(vtkTextActorTclBinding, ListMethodsBlocksInHierarchyOrder)
     << listing;
 }
 
-TEST_F(vtkTextActorTclBinding, AbstractClassHasNoNew)
+TEST_F(TextActorTclBinding, AbstractClassHasNoNew)
 {
   this->Ok("vtkTextActor t");
   // "New" is answered by the most derived class; an abstract class of the chain refuses it.

@@ -14,7 +14,7 @@ constexpr int PrimaryHeightMM = 324;
 constexpr int SecondaryWidthMM = 376;
 constexpr int SecondaryHeightMM = 301;
 
-TEST(vtkXRandRDisplayServices, ReadsTheMonitorsAFixtureSet)
+TEST(XRandRDisplayServices, ReadsTheMonitorsAFixtureSet)
 {
   XvfbServer server("3200x1200x24");
   ASSERT_TRUE(server.IsRunning()) << server.GetError();
@@ -75,7 +75,7 @@ TEST(vtkXRandRDisplayServices, ReadsTheMonitorsAFixtureSet)
   EXPECT_EQ(secondaries, 1);
 }
 
-TEST(vtkXRandRDisplayServices, AServerWithoutMonitorsSetHasItsScreenOutput)
+TEST(XRandRDisplayServices, AServerWithoutMonitorsSetHasItsScreenOutput)
 {
   XvfbServer server("1280x1024x24");
   ASSERT_TRUE(server.IsRunning()) << server.GetError();
@@ -90,7 +90,7 @@ TEST(vtkXRandRDisplayServices, AServerWithoutMonitorsSetHasItsScreenOutput)
 }
 
 // Xvfb, like a desktop set up without one, marks no monitor primary: the one at the origin is.
-TEST(vtkXRandRDisplayServices, WithoutAPrimaryMonitorTheOneAtTheOriginIsPrimary)
+TEST(XRandRDisplayServices, WithoutAPrimaryMonitorTheOneAtTheOriginIsPrimary)
 {
   XvfbServer server("3200x1200x24");
   ASSERT_TRUE(server.IsRunning()) << server.GetError();
@@ -126,7 +126,7 @@ TEST(vtkXRandRDisplayServices, WithoutAPrimaryMonitorTheOneAtTheOriginIsPrimary)
   }
 }
 
-TEST(vtkXRandRDisplayServices, WithoutRandRTheScreenIsTheOnlyMonitor)
+TEST(XRandRDisplayServices, WithoutRandRTheScreenIsTheOnlyMonitor)
 {
   XvfbServer server("1600x900x24", { "-extension", "RANDR" });
   ASSERT_TRUE(server.IsRunning()) << server.GetError();
@@ -149,7 +149,7 @@ TEST(vtkXRandRDisplayServices, WithoutRandRTheScreenIsTheOnlyMonitor)
   EXPECT_GT(caps.WidthMM, 0);
 }
 
-TEST(vtkXRandRDisplayServices, NoDisplayMeansNoMonitorsAndNoDevices)
+TEST(XRandRDisplayServices, NoDisplayMeansNoMonitorsAndNoDevices)
 {
   vtkNew<vtkXRandRDisplayServices> services;
   // No server can listen on this display: its TCP port would be beyond 65535.

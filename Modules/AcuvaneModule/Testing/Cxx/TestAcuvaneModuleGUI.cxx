@@ -6,6 +6,7 @@
 #include "AcuvaneTestSupport.h"
 #include "AcuvaneModuleHostFixture.h"
 #include "AcuvaneOperatorMessages.h"
+#include "AcuvaneOverrideFactory.h"
 #include "AcuvanePicture.h"
 #include "AcuvaneWindowGrab.h"
 #include "vtkAcuvaneCalibrateStep.h"
@@ -111,28 +112,6 @@ public:
 };
 vtkStandardNewMacro(RecordingValidateStep);
 
-class RecordingStepFactory : public vtkObjectFactory
-{
-public:
-  static RecordingStepFactory* New();
-  vtkTypeMacro(RecordingStepFactory, vtkObjectFactory);
-  const char* GetVTKSourceVersion() override { return VTK_SOURCE_VERSION; }
-  const char* GetDescription() override { return "steps that record what reaches them"; }
-
-protected:
-  RecordingStepFactory()
-  {
-    this->RegisterOverride("vtkAcuvaneCalibrateStep", "RecordingCalibrateStep", "test", 1,
-      []() -> vtkObject* { return RecordingCalibrateStep::New(); });
-    this->RegisterOverride("vtkAcuvanePlanStep", "RecordingPlanStep", "test", 1,
-      []() -> vtkObject* { return RecordingPlanStep::New(); });
-    this->RegisterOverride("vtkAcuvaneInsertStep", "RecordingInsertStep", "test", 1,
-      []() -> vtkObject* { return RecordingInsertStep::New(); });
-    this->RegisterOverride("vtkAcuvaneValidateStep", "RecordingValidateStep", "test", 1,
-      []() -> vtkObject* { return RecordingValidateStep::New(); });
-  }
-};
-vtkStandardNewMacro(RecordingStepFactory);
 
 // Tcl helpers over the Tk widget tree: the texts shown under a widget (mapped ones), in tree
 // order, and the first widget under it that has a text, mapped or not.
@@ -183,6 +162,12 @@ protected:
   void SetUp() override
   {
     StepLog.clear();
+    // Steps that record what reaches them.
+    AcuvaneOverrideFactory* steps = this->Factory;
+    steps->Replace<RecordingCalibrateStep>("vtkAcuvaneCalibrateStep", "RecordingCalibrateStep");
+    steps->Replace<RecordingPlanStep>("vtkAcuvanePlanStep", "RecordingPlanStep");
+    steps->Replace<RecordingInsertStep>("vtkAcuvaneInsertStep", "RecordingInsertStep");
+    steps->Replace<RecordingValidateStep>("vtkAcuvaneValidateStep", "RecordingValidateStep");
     vtkObjectFactory::RegisterFactory(this->Factory);
     AcuvaneModuleHostTest::SetUp();
     if (this->HasFatalFailure())
@@ -271,7 +256,7 @@ protected:
     return shown;
   }
 
-  vtkNew<RecordingStepFactory> Factory;
+  vtkNew<AcuvaneOverrideFactory> Factory;
 };
 
 TEST_F(AcuvaneModuleGUITest, ThePageShowsItsFramesInOrderAndHidesTheRest)

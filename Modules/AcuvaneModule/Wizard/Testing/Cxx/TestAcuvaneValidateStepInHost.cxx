@@ -8,7 +8,7 @@
 #include "AcuvaneWindowGrab.h"
 #include "AcuvaneModuleHostFixture.h"
 #include "vtkAcuvaneModuleGUI.h"
-#include "vtkAcuvanePhantomGenerator.h"
+#include "vtkAcuvanePhantomVolumes.h"
 #include "vtkAcuvaneValidateStep.h"
 #include "vtkKWWizardWidget.h"
 #include "vtkKWWizardWorkflow.h"
@@ -23,6 +23,7 @@
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -66,9 +67,9 @@ protected:
       vtkLumoraNodeSelectorWidget::FindSelectorByLabel(role.first)->PickNode(volume);
     }
     // The plan the needle followed: from its skin entry to the first target's centre.
-    vtkAcuvanePhantomGenerator::GetNeedleEntryRAS(this->Entry);
-    vtkAcuvanePhantomGenerator::GetNeedleTipRAS(this->Tip);
-    vtkAcuvanePhantomGenerator::GetTargetRAS(0, this->Target);
+    vtkAcuvanePhantomVolumes::GetNeedleEntryRAS(this->Entry);
+    vtkAcuvanePhantomVolumes::GetNeedleTipRAS(this->Tip);
+    vtkAcuvanePhantomVolumes::GetTargetRAS(0, this->Target);
     this->Node->SetPlanEntryPoint(this->Entry);
     this->Node->SetPlanTargetPoint(this->Target);
     this->Press(this->Find("Validate"));
@@ -226,6 +227,68 @@ TEST_F(AcuvaneValidateStepInHostTest, TwoClicksGiveTheDepthTheErrorsAndTheTimes)
   this->Click(other, ignored);
   EXPECT_NEAR(this->Node->GetValidateEntryPoint()[0], entry[0], 1e-9);
   EXPECT_NEAR(this->Node->GetValidateTargetPoint()[0], tip[0], 1e-9);
+}
+
+TEST_F(AcuvaneValidateStepInHostTest, TheAxisStaysOnItsPointsAfterZoomAndPan)
+{
+  double entry[3], tip[3];
+  this->Click(this->Entry, entry);
+  this->Click(this->Tip, tip);
+  vtkLumoraSliceLogic* logic = this->Red()->GetLogic();
+  auto magentaNear = [&](const AcuvanePicture& picture, double x, double y) {
+    const int cx = static_cast<int>(std::lround(x));
+    const int cy = static_cast<int>(std::lround(y));
+    return picture.Count(IsMagenta, { cx - 1, cy - 1, cx + 1, cy + 1 });
+  };
+  const struct
+  {
+    const char* What;
+    double Zoom;
+    double Pan[2]; // mm along the view's axes
+  } cases[] = {
+    { "zoomed in", 1.6, { 0, 0 } },
+    { "panned", 1.0, { 12, 9 } },
+    { "zoomed out and panned back", 0.7, { -20, 14 } },
+  };
+  double before[2][2];
+  this->RedPixelOf(entry, before[0]);
+  this->RedPixelOf(tip, before[1]);
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.What);
+    logic->ZoomBy(c.Zoom);
+    logic->PanBy(c.Pan[0], c.Pan[1]);
+    this->Settle();
+    double now[2][2];
+    this->RedPixelOf(entry, now[0]);
+    this->RedPixelOf(tip, now[1]);
+    const AcuvanePicture red(AcuvaneGrabRenderWindow(
+      this->Red()->GetSliceViewer()->GetRenderWidget()->GetRenderWindow()));
+    for (const auto& point : now)
+    {
+      ASSERT_TRUE(point[0] > 2 && point[1] > 2 && point[0] < red.GetWidth() - 3 &&
+        point[1] < red.GetHeight() - 3)
+        << "the axis runs out of the view at " << point[0] << ", " << point[1];
+    }
+    ASSERT_GT(red.Count(IsMagenta), 20) << "the axis is still shown";
+    for (double along : { 0.05, 0.3, 0.5, 0.7, 0.95 })
+    {
+      const double x = now[0][0] + along * (now[1][0] - now[0][0]);
+      const double y = now[0][1] + along * (now[1][1] - now[0][1]);
+      EXPECT_GT(magentaNear(red, x, y), 0) << along << " of the way, at " << x << ", " << y;
+    }
+    // Where the axis was before the change, off the line it is on now: nothing.
+    const double oldX = 0.5 * (before[0][0] + before[1][0]);
+    const double oldY = 0.5 * (before[0][1] + before[1][1]);
+    const double dx = now[1][0] - now[0][0], dy = now[1][1] - now[0][1];
+    const double away =
+      std::fabs((oldX - now[0][0]) * dy - (oldY - now[0][1]) * dx) / std::hypot(dx, dy);
+    if (away > 4.0)
+    {
+      EXPECT_EQ(magentaNear(red, oldX, oldY), 0) << "the axis was left where it was drawn";
+    }
+    std::copy(&now[0][0], &now[0][0] + 4, &before[0][0]);
+  }
 }
 
 TEST_F(AcuvaneValidateStepInHostTest, ClicksElsewhereOrInAnotherStepAreIgnored)

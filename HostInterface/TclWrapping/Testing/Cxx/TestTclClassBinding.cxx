@@ -36,7 +36,7 @@ const std::vector<std::string> ObjectLines = { "DebugOn", "DebugOff", "GetDebug"
   "InvokeEvent\t with 1 arg" };
 }
 
-class vtkTclClassBinding : public TclTestInterp
+class TclClassBinding : public TclTestInterp
 {
 protected:
   void SetUp() override
@@ -46,7 +46,7 @@ protected:
   }
 };
 
-TEST_F(vtkTclClassBinding, ArgumentAndResultConversions)
+TEST_F(TclClassBinding, ArgumentAndResultConversions)
 {
   struct Case
   {
@@ -79,7 +79,7 @@ TEST_F(vtkTclClassBinding, ArgumentAndResultConversions)
   }
 }
 
-TEST_F(vtkTclClassBinding, WrongCountOrNonConvertingArgumentEndsInTheChainsError)
+TEST_F(TclClassBinding, WrongCountOrNonConvertingArgumentEndsInTheChainsError)
 {
   this->Ok("vtkTextActor t");
   struct Case
@@ -115,7 +115,7 @@ TEST_F(vtkTclClassBinding, WrongCountOrNonConvertingArgumentEndsInTheChainsError
   EXPECT_EQ(this->Fails("w"), "Could not find requested method.");
 }
 
-TEST_F(vtkTclClassBinding, SuperclassMethodsAreReachedThroughTheChain)
+TEST_F(TclClassBinding, SuperclassMethodsAreReachedThroughTheChain)
 {
   EXPECT_EQ(this->Ok("w GetReferenceCount"), "1");
   std::string before = this->Ok("w GetMTime");
@@ -125,7 +125,7 @@ TEST_F(vtkTclClassBinding, SuperclassMethodsAreReachedThroughTheChain)
   EXPECT_NE(this->Ok("w Print").find("vtkTclTestWidget"), std::string::npos);
 }
 
-TEST_F(vtkTclClassBinding, StandardSubcommands)
+TEST_F(TclClassBinding, StandardSubcommands)
 {
   this->Ok("vtkTextActor t");
   EXPECT_EQ(this->Ok("w GetSuperClassName"), "vtkObject");
@@ -148,7 +148,7 @@ TEST_F(vtkTclClassBinding, StandardSubcommands)
   EXPECT_EQ(this->Ok("w SafeDownCast NULL"), "");
 }
 
-TEST_F(vtkTclClassBinding, ListMethodsShowsTheAncestorsBlocksFirst)
+TEST_F(TclClassBinding, ListMethodsShowsTheAncestorsBlocksFirst)
 {
   std::string expected = Block("vtkObjectBase", ObjectBaseLines) +
     Block("vtkObject", ObjectLines) +
@@ -161,7 +161,7 @@ TEST_F(vtkTclClassBinding, ListMethodsShowsTheAncestorsBlocksFirst)
   EXPECT_EQ(this->Ok("w ListMethods"), expected);
 }
 
-TEST_F(vtkTclClassBinding, DescribeMethodsListsNamesOrDescribesOne)
+TEST_F(TclClassBinding, DescribeMethodsListsNamesOrDescribesOne)
 {
   const std::string standard = "New GetClassName IsA NewInstance SafeDownCast";
   EXPECT_EQ(this->Ok("w DescribeMethods"),
@@ -219,13 +219,13 @@ TEST_F(vtkTclClassBinding, DescribeMethodsListsNamesOrDescribesOne)
     "Wrong number of arguments: object DescribeMethods <MethodName>");
 }
 
-TEST_F(vtkTclClassBinding, StandardExceptionBecomesAnError)
+TEST_F(TclClassBinding, StandardExceptionBecomesAnError)
 {
   EXPECT_EQ(this->Fails("w Fail"), "Uncaught exception: boom\n");
   EXPECT_EQ(this->Ok("w GetClassName"), "vtkTclTestWidget");
 }
 
-TEST_F(vtkTclClassBinding, ScriptObservers)
+TEST_F(TclClassBinding, ScriptObservers)
 {
   this->Ok("set seen {}");
   std::string tag = this->Ok("w AddObserver ModifiedEvent {lappend seen modified; set x 7}");
