@@ -22,9 +22,6 @@
 
 namespace
 {
-// The default overlay hardware's size, as the host's overlay scales the slice.
-constexpr double OverlayMM[2] = { 360.0, 290.0 };
-
 struct KeyHandler
 {
   vtkRenderWindowInteractor* Interactor;
@@ -56,20 +53,8 @@ int main(int argc, char* argv[])
   }
   vtkSMPTools::Initialize(BenchThreads);
 
-  // Overlay pixel -> slice plane (mm, centred) -> RAS -> voxel index.
-  vtkNew<vtkMatrix4x4> pixelToSlice;
-  pixelToSlice->SetElement(0, 0, OverlayMM[0] / w);
-  pixelToSlice->SetElement(1, 1, OverlayMM[1] / h);
-  pixelToSlice->SetElement(0, 3, -0.5 * OverlayMM[0]);
-  pixelToSlice->SetElement(1, 3, -0.5 * OverlayMM[1]);
-  vtkNew<vtkMatrix4x4> sliceToRAS;
-  GetBenchSliceToRAS(BenchSlice::Oblique, 0.0, sliceToRAS);
-  vtkNew<vtkMatrix4x4> rasToIJK;
-  GetBenchVolumeIJKToRAS(rasToIJK);
-  rasToIJK->Invert();
   vtkNew<vtkMatrix4x4> axes;
-  vtkMatrix4x4::Multiply4x4(sliceToRAS, pixelToSlice, axes);
-  vtkMatrix4x4::Multiply4x4(rasToIJK, axes, axes);
+  GetBenchOverlayToIJK(w, h, false, axes);
 
   BenchBarePipeline bare(axes, w, h);
   vtkNew<vtkRenderWindow> overlay;

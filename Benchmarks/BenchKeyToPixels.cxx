@@ -3,14 +3,17 @@
 // (lumora with the module and its panel, the test volume cut obliquely as planning volume, the
 // wizard in its calibrate step), XTest key presses ("w" and "q", 0.8 mm right and left) into
 // the Red view, and the time until the overlay monitor's pixels change, read back through X
-// (XPixelWatcher). Beside it the same for acuvane-bare-overlay, the least a program does with
-// VTK's stock pipeline on that path. 100 presses each; each waits until the previous picture
-// has been still for 50 ms.
+// (XPixelWatcher). Beside it, in the same run, the same for acuvane-floor-overlay, the least
+// any program does on this machine (the overlay's reslice straight into X shared memory, one
+// put, no GL: the floor), and acuvane-bare-overlay, the least a program does with VTK's stock
+// pipeline on that path. 100 presses each; each waits until the previous picture has been
+// still for 50 ms. Per size the floor runs first; the others report their median over the
+// floor's (OverFloor).
 //
 // Cores: the program under test runs on the first BenchThreads CPUs of this process's
 // affinity, with VTK, ITK and llvmpipe on BenchThreads threads; Xvfb and the watcher run on the
 // remaining CPUs (counter SeparateWatcherCPUs; 0 when there are none and all share).
-// Counters: MedianMs, P90Ms, MaxMs, MinMs of the press-to-pixels times.
+// Counters: MedianMs, P90Ms, MaxMs, MinMs of the press-to-pixels times; OverFloor.
 #include "BenchProcess.h"
 #include "BenchSupport.h"
 #include "XPixelWatcher.h"
@@ -22,6 +25,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -34,7 +39,21 @@ constexpr int ReadyTimeoutMs = 300000;
 constexpr int PrimaryWidth = BenchOverlayScreen::PrimaryWidth;
 constexpr int PrimaryHeight = BenchOverlayScreen::PrimaryHeight;
 
-void BM_KeyToPixels(benchmark::State& state, int w, int h, bool host)
+enum class Program
+{
+  Floor,
+  Host,
+  Stock
+};
+
+// The floor's median press-to-pixels time of each overlay width, once measured.
+std::map<int, double>& FloorMedians()
+{
+  static std::map<int, double> medians;
+  return medians;
+}
+
+void BM_KeyToPixels(benchmark::State& state, int w, int h, Program tested)
 {
   UseBenchThreads(state);
   BenchCoreSplit cores;
@@ -49,7 +68,7 @@ void BM_KeyToPixels(benchmark::State& state, int w, int h, bool host)
 
   const std::string bin = BenchProgramFolder();
   std::vector<std::string> arguments;
-  if (host)
+  if (tested == Program::Host)
   {
     const std::string volume = BenchVolumeFile(BenchSlice::Oblique);
     if (volume.empty())
@@ -62,7 +81,8 @@ void BM_KeyToPixels(benchmark::State& state, int w, int h, bool host)
   }
   else
   {
-    arguments = { bin + "/acuvane-bare-overlay", std::to_string(w), std::to_string(h) };
+    arguments = { bin + (tested == Program::Floor ? "/acuvane-floor-overlay" : "/acuvane-bare-overlay"),
+      std::to_string(w), std::to_string(h) };
   }
   BenchTestedProgram program(arguments, server.GetDisplayName(), cores.Tested);
   int view[4];
@@ -103,6 +123,14 @@ void BM_KeyToPixels(benchmark::State& state, int w, int h, bool host)
     watcher.WaitUntilStill(StillMs);
   }
   samples.Report(state, "");
+  if (tested == Program::Floor)
+  {
+    FloorMedians()[w] = samples.Median();
+  }
+  else if (FloorMedians().count(w) && FloorMedians()[w] > 0.0)
+  {
+    state.counters["OverFloor"] = samples.Median() / FloorMedians()[w];
+  }
 }
 
 const bool Registered = [] {
@@ -110,11 +138,13 @@ const bool Registered = [] {
   for (const auto& size : sizes)
   {
     const std::string grid = "Oblique/" + std::to_string(size[0]) + "x" + std::to_string(size[1]);
-    for (bool host : { true, false })
+    const std::pair<Program, const char*> programs[] = { { Program::Floor, "Floor" },
+      { Program::Host, "Host" }, { Program::Stock, "Bare" } };
+    for (const auto& program : programs)
     {
       benchmark::RegisterBenchmark(
-        ((host ? "KeyToPixels/Host/" : "KeyToPixels/Bare/") + grid).c_str(), BM_KeyToPixels,
-        size[0], size[1], host)
+        ("KeyToPixels/" + std::string(program.second) + "/" + grid).c_str(), BM_KeyToPixels,
+        size[0], size[1], program.first)
         ->Iterations(Presses)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);

@@ -38,6 +38,8 @@ public:
   /// The numbers after "ready" on the first line that starts with it (as many as `count`);
   /// false when the program ends or says nothing within timeoutMs.
   bool WaitUntilReady(int* numbers, int count, int timeoutMs);
+  /// The child's process id; -1 when it could not be started.
+  pid_t GetPid() const { return this->Pid; }
 
 private:
   pid_t Pid = -1;

@@ -193,21 +193,52 @@ std::string BenchVolumeFile(BenchSlice slice)
   return done ? file : std::string();
 }
 
-BenchBarePipeline::BenchBarePipeline(vtkMatrix4x4* axes, int w, int h)
-  : Reslice(vtkSmartPointer<vtkImageResliceToColors>::New())
-  , Mapper(vtkSmartPointer<vtkImageMapper>::New())
-  , Actor(vtkSmartPointer<vtkActor2D>::New())
-  , Renderer(vtkSmartPointer<vtkRenderer>::New())
+void GetBenchOverlayToIJK(int w, int h, bool rowsDown, vtkMatrix4x4* overlayToIJK)
+{
+  // The default overlay hardware's size, as the host's overlay scales the slice.
+  constexpr double overlayMM[2] = { 360.0, 290.0 };
+  vtkNew<vtkMatrix4x4> rows;
+  if (rowsDown)
+  {
+    rows->SetElement(1, 1, -1.0);
+    rows->SetElement(1, 3, h - 1.0);
+  }
+  vtkNew<vtkMatrix4x4> pixelToSlice;
+  pixelToSlice->SetElement(0, 0, overlayMM[0] / w);
+  pixelToSlice->SetElement(1, 1, overlayMM[1] / h);
+  pixelToSlice->SetElement(0, 3, -0.5 * overlayMM[0]);
+  pixelToSlice->SetElement(1, 3, -0.5 * overlayMM[1]);
+  vtkNew<vtkMatrix4x4> sliceToRAS;
+  GetBenchSliceToRAS(BenchSlice::Oblique, 0.0, sliceToRAS);
+  vtkNew<vtkMatrix4x4> rasToIJK;
+  GetBenchVolumeIJKToRAS(rasToIJK);
+  rasToIJK->Invert();
+  vtkMatrix4x4::Multiply4x4(pixelToSlice, rows, overlayToIJK);
+  vtkMatrix4x4::Multiply4x4(sliceToRAS, overlayToIJK, overlayToIJK);
+  vtkMatrix4x4::Multiply4x4(rasToIJK, overlayToIJK, overlayToIJK);
+}
+
+vtkSmartPointer<vtkLookupTable> NewBenchGreyTable()
 {
   constexpr double window = 400.0;
   constexpr double level = 40.0;
-  vtkNew<vtkLookupTable> grey;
+  auto grey = vtkSmartPointer<vtkLookupTable>::New();
   grey->SetTableRange(level - window / 2, level + window / 2);
   grey->SetSaturationRange(0, 0);
   grey->SetHueRange(0, 0);
   grey->SetValueRange(0, 1);
   grey->SetRampToLinear();
   grey->Build();
+  return grey;
+}
+
+BenchBarePipeline::BenchBarePipeline(vtkMatrix4x4* axes, int w, int h)
+  : Reslice(vtkSmartPointer<vtkImageResliceToColors>::New())
+  , Mapper(vtkSmartPointer<vtkImageMapper>::New())
+  , Actor(vtkSmartPointer<vtkActor2D>::New())
+  , Renderer(vtkSmartPointer<vtkRenderer>::New())
+{
+  vtkSmartPointer<vtkLookupTable> grey = NewBenchGreyTable();
   this->Reslice->SetInputData(BenchVolumeImage());
   this->Reslice->SetResliceAxes(axes);
   this->Reslice->SetOutputExtent(0, w - 1, 0, h - 1, 0, 0);

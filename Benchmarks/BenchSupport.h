@@ -19,6 +19,7 @@ class vtkActor2D;
 class vtkImageData;
 class vtkImageMapper;
 class vtkImageResliceToColors;
+class vtkLookupTable;
 class vtkMatrix4x4;
 class vtkRenderer;
 
@@ -46,6 +47,13 @@ const char* BenchSliceName(BenchSlice slice);
 /// The Red slice-to-RAS through RAS (0, 0, offsetS): axial as the host shows a supine patient
 /// (x to the left), turned for Oblique by 30 degrees about R and then 20 about S.
 void GetBenchSliceToRAS(BenchSlice slice, double offsetS, vtkMatrix4x4* sliceToRAS);
+
+/// Overlay pixel of a W x H overlay (rows from the bottom) -> slice plane (mm, centred, the
+/// default overlay hardware's 360 x 290 mm) -> RAS (the oblique Red slice) -> voxel index, as
+/// the host's overlay maps it; `rowsDown` takes rows from the top instead (X's order).
+void GetBenchOverlayToIJK(int w, int h, bool rowsDown, vtkMatrix4x4* overlayToIJK);
+/// The grey values of the references: window 400, level 40, linear from black to white.
+vtkSmartPointer<vtkLookupTable> NewBenchGreyTable();
 
 /// Writes the volume (or one of `slices` slices of the same kind) as raw little-endian NRRD, a
 /// slice at a time. With an oblique slice the volume's axes are turned by the inverse of that

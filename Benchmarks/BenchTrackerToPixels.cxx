@@ -3,10 +3,10 @@
 // host (lumora with the module, the test volume as planning volume, the insert step connected
 // to this benchmark's OpenIGTLink server on a loopback port), one TRANSFORM message of the
 // needle per iteration, its tip 20 mm from the last one, and the time from the send until the
-// overlay monitor's pixels change, read back through X (XPixelWatcher). The host takes poses on
-// its display-rate timer (vtkAcuvaneTrackingPanel::TrackerTimerInterval), so the figure includes
-// up to one timer period of waiting; it stands beside KeyToPixels/Host, the same path from a
-// key press. 100 messages; each waits until the previous picture has been still for 50 ms.
+// overlay monitor's pixels change, read back through X (XPixelWatcher). The host takes a pose
+// when it arrives, no sooner than vtkAcuvaneTrackingPanel::MinimumTickInterval after the last
+// one (the poses here are farther apart); it stands beside KeyToPixels/Host, the same path from
+// a key press. 100 messages; each waits until the previous picture has been still for 50 ms.
 // Counters: MedianMs, P90Ms, MaxMs, MinMs of the send-to-pixels times.
 #include "AcuvaneLoopbackListener.h"
 #include "AcuvaneTrackerMessages.h"

@@ -7,6 +7,7 @@
 #include <vtkActorCollection.h>
 #include <vtkCylinderSource.h>
 #include <vtkLineSource.h>
+#include <vtkMath.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
@@ -626,15 +627,18 @@ void vtkAcuvaneOverlayGuidance::SetRealTimeNeedleActors(
 }
 
 // The tracked needle moves with every pose: its two sources are kept and only their points
-// change, so that a frame costs one render.
-bool vtkAcuvaneOverlayGuidance::BuildRealTimeNeedle(vtkMatrix4x4* rasToOverlay,
-  const double tool[3], const double tip[3], const char* text, bool horizontalFlip,
-  bool verticalFlip)
+// change, so that a frame costs one render. A tracker's jitter below a tenth of a pixel changes
+// nothing that can be seen: those ends keep their points, and with nothing modified the caller
+// draws nothing.
+vtkAcuvaneOverlayGuidance::NeedleBuild vtkAcuvaneOverlayGuidance::BuildRealTimeNeedle(
+  vtkMatrix4x4* rasToOverlay, const double tool[3], const double tip[3], const char* text,
+  bool horizontalFlip, bool verticalFlip)
 {
   if (!this->Renderer || !this->RealTimeLine || !IsFinite(tool) || !IsFinite(tip))
   {
-    return false;
+    return NeedleNotBuilt;
   }
+  const bool first = !this->RealTimeLineSource;
   if (!this->RealTimeLineSource)
   {
     this->RealTimeLineSource = vtkSmartPointer<vtkLineSource>::New();
@@ -669,10 +673,32 @@ bool vtkAcuvaneOverlayGuidance::BuildRealTimeNeedle(vtkMatrix4x4* rasToOverlay,
   this->DisplayToWorld(toolD[0], toolD[1], toolW);
   this->DisplayToWorld(tipD[0], tipD[1], tipW);
   this->DisplayToWorld(tipD[0] + TipRadiusPixels, tipD[1], besideW);
-  this->RealTimeLineSource->SetPoint1(toolW);
-  this->RealTimeLineSource->SetPoint2(tipW);
-  this->RealTimeTipSource->SetCenter(tipW);
-  this->RealTimeTipSource->SetRadius(std::fabs(besideW[0] - tipW[0]));
+  const double radius = std::fabs(besideW[0] - tipW[0]);
+  const double still = MinimumNeedleMovePixels * radius / TipRadiusPixels;
+  auto moved = [still](const double* was, const double* now) {
+    return std::sqrt(vtkMath::Distance2BetweenPoints(was, now)) >= still;
+  };
+  const vtkMTimeType before = std::max({ this->RealTimeLineSource->GetMTime(),
+    this->RealTimeTipSource->GetMTime(), this->RealTimeText->GetMTime(),
+    this->RealTimeText->GetTextProperty()->GetMTime() });
+  // The text's place follows the ends as drawn.
+  if (first || moved(this->RealTimeLineSource->GetPoint1(), toolW))
+  {
+    this->RealTimeLineSource->SetPoint1(toolW);
+    std::copy_n(toolD, 2, this->DrawnNeedlePixels[0]);
+  }
+  if (first || moved(this->RealTimeLineSource->GetPoint2(), tipW))
+  {
+    this->RealTimeLineSource->SetPoint2(tipW);
+    this->RealTimeTipSource->SetCenter(tipW);
+    std::copy_n(tipD, 2, this->DrawnNeedlePixels[1]);
+  }
+  std::copy_n(this->DrawnNeedlePixels[0], 2, toolD);
+  std::copy_n(this->DrawnNeedlePixels[1], 2, tipD);
+  if (std::fabs(this->RealTimeTipSource->GetRadius() - radius) >= still)
+  {
+    this->RealTimeTipSource->SetRadius(radius);
+  }
 
   // The text stands beside the tip, off the needle's line on the side above it (as the mirror
   // shows it), so that neither the needle nor the planned path along it runs through the text.
@@ -696,7 +722,10 @@ bool vtkAcuvaneOverlayGuidance::BuildRealTimeNeedle(vtkMatrix4x4* rasToOverlay,
   {
     this->RealTimeText->FlipAroundX(verticalFlip);
   }
-  return true;
+  const vtkMTimeType after = std::max({ this->RealTimeLineSource->GetMTime(),
+    this->RealTimeTipSource->GetMTime(), this->RealTimeText->GetMTime(),
+    this->RealTimeText->GetTextProperty()->GetMTime() });
+  return first || after > before ? NeedleChanged : NeedleUnchanged;
 }
 
 void vtkAcuvaneOverlayGuidance::PrintSelf(ostream& os, vtkIndent indent)

@@ -96,10 +96,20 @@ public:
   void SetRealTimeNeedleActors(vtkActor* line, vtkActor* tip, vtkTextActorFlippable* text);
   /// Puts the tracked needle's line from `tool` to `tip` (RAS), a red disk of TipRadiusPixels on
   /// the tip and `text` beside it, off the needle's line, mirrored by the flips. Line and disk
-  /// are drawn in front of the planned path. False, with nothing moved, for a point
-  /// that is not finite or before SetRealTimeNeedleActors. Adds nothing to the renderer.
-  bool BuildRealTimeNeedle(vtkMatrix4x4* rasToOverlay, const double tool[3], const double tip[3],
-    const char* text, bool horizontalFlip, bool verticalFlip);
+  /// are drawn in front of the planned path. NeedleNotBuilt, with nothing moved, for a point
+  /// that is not finite or before SetRealTimeNeedleActors; NeedleUnchanged when neither end moved
+  /// by MinimumNeedleMovePixels and the text and flips are as they were (nothing is modified, the
+  /// last picture stands). Adds nothing to the renderer.
+  enum NeedleBuild
+  {
+    NeedleNotBuilt,
+    NeedleUnchanged,
+    NeedleChanged
+  };
+  NeedleBuild BuildRealTimeNeedle(vtkMatrix4x4* rasToOverlay, const double tool[3],
+    const double tip[3], const char* text, bool horizontalFlip, bool verticalFlip);
+  /// A needle end moving less than this (overlay pixels) stays where it is drawn.
+  static constexpr double MinimumNeedleMovePixels = 0.1;
   /// The radius of the tip's disk on the overlay, in pixels.
   static constexpr double TipRadiusPixels = 6.0;
 
@@ -163,6 +173,8 @@ private:
   vtkActor* RealTimeLine = nullptr;
   vtkActor* RealTimeTip = nullptr;
   vtkTextActorFlippable* RealTimeText = nullptr;
+  /// Overlay pixels of the tool end and the tip as last drawn.
+  double DrawnNeedlePixels[2][2] = { { 0.0, 0.0 }, { 0.0, 0.0 } };
   ///@}
   BuildInputs LastBuild{};
   bool Built = false; // LastBuild is what the renderer holds

@@ -3,6 +3,7 @@
 #include <vtkImageData.h>
 #include <vtkLookupTable.h>
 #include <vtkMatrix4x4.h>
+#include <vtkNew.h>
 #include <vtkObjectFactory.h>
 #include <vtkPointData.h>
 #include <vtkUnsignedCharArray.h>
@@ -445,6 +446,49 @@ void vtkAcuvaneOverlayReslice::ThreadedRequestData(vtkInformation* request,
         input, this->IndexMatrix, this->BorderThickness, table, background, output, extent));
     }
   }
+}
+
+void vtkAcuvaneOverlayReslice::SetOutputMemory(unsigned char* memory, vtkIdType pixels)
+{
+  if (memory != this->OutputMemory || pixels != this->OutputMemoryPixels)
+  {
+    this->OutputMemory = memory;
+    this->OutputMemoryPixels = memory ? pixels : 0;
+    this->Modified();
+  }
+}
+
+void vtkAcuvaneOverlayReslice::AllocateOutputData(
+  vtkImageData* output, vtkInformation* outInfo, int* extent)
+{
+  const vtkIdType pixels = static_cast<vtkIdType>(extent[1] - extent[0] + 1) *
+    (extent[3] - extent[2] + 1) * (extent[5] - extent[4] + 1);
+  vtkDataArray* scalars = output->GetPointData()->GetScalars();
+  if (!this->OutputMemory || this->OutputFormat != VTK_RGBA || pixels != this->OutputMemoryPixels)
+  {
+    // The base class would write into the memory last given, were it still the output's.
+    if (scalars && scalars->GetVoidPointer(0) == this->GivenMemory)
+    {
+      output->GetPointData()->SetScalars(nullptr);
+    }
+    this->GivenMemory = nullptr;
+    this->Superclass::AllocateOutputData(output, outInfo, extent);
+    return;
+  }
+  // What the base class does (the extent, scalars of the output's type), without allocating.
+  output->SetExtent(extent);
+  this->GivenMemory = this->OutputMemory;
+  if (scalars && scalars->GetNumberOfComponents() == 4 &&
+    scalars->GetNumberOfTuples() == pixels && scalars->GetVoidPointer(0) == this->OutputMemory)
+  {
+    return;
+  }
+  vtkNew<vtkUnsignedCharArray> shown;
+  shown->SetNumberOfComponents(4);
+  // 1: the memory is not the array's to free.
+  shown->SetArray(this->OutputMemory, 4 * pixels, 1);
+  shown->SetName("scalars");
+  output->GetPointData()->SetScalars(shown);
 }
 
 void vtkAcuvaneOverlayReslice::PrintSelf(ostream& os, vtkIndent indent)

@@ -12,6 +12,9 @@
 /// unchanged. Points up to the border thickness (half a voxel)
 /// outside the volume take the value of its edge; beyond that the pixel is the background colour
 /// in output units, as vtkImageReslice takes it (its first component in the luminance output).
+///
+/// SetOutputMemory lets the RGBA output be memory that is not the output's own (an X
+/// shared-memory image): the reslice then writes the picture where it is shown, with no copy.
 #ifndef vtkAcuvaneOverlayReslice_h
 #define vtkAcuvaneOverlayReslice_h
 
@@ -24,9 +27,18 @@ public:
   vtkTypeMacro(vtkAcuvaneOverlayReslice, vtkImageResliceToColors);
   void PrintSelf(ostream& os, vtkIndent indent) override;
 
+  /// Memory (not owned, at least 4 * `pixels` bytes) that RGBA output of exactly `pixels`
+  /// pixels is written into from the next update on, rows of the output extent one after the
+  /// other; other output keeps its own memory. Null (the default) gives the output its own.
+  /// The memory must outlive its use by the output's scalars.
+  void SetOutputMemory(unsigned char* memory, vtkIdType pixels);
+
 protected:
   vtkAcuvaneOverlayReslice();
   ~vtkAcuvaneOverlayReslice() override;
+
+  void AllocateOutputData(vtkImageData* output, vtkInformation* outInfo, int* extent) override;
+  using Superclass::AllocateOutputData;
 
   void ThreadedRequestData(vtkInformation* request, vtkInformationVector** inputVector,
     vtkInformationVector* outputVector, vtkImageData*** inData, vtkImageData** outData,
@@ -38,6 +50,11 @@ private:
 
   /// Whether the loop of this class serves the current settings and data.
   bool SliceLoopApplies(vtkImageData* input, vtkImageData* output);
+
+  unsigned char* OutputMemory = nullptr;
+  vtkIdType OutputMemoryPixels = 0;
+  /// The caller's memory the output's scalars are, if they are.
+  void* GivenMemory = nullptr;
 };
 
 #endif

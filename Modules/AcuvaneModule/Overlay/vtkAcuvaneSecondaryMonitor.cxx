@@ -3,6 +3,7 @@
 #include "vtkAcuvaneModuleGUI.h"
 #include "vtkAcuvaneModuleLogic.h"
 #include "vtkAcuvaneOverlayAnnotations.h"
+#include "vtkAcuvaneOverlayFrame.h"
 #include "vtkAcuvaneOverlayGeometry.h"
 #include "vtkAcuvaneOverlayGuidance.h"
 #include "vtkAcuvaneOverlayImage.h"
@@ -71,6 +72,9 @@ vtkAcuvaneSecondaryMonitor::vtkAcuvaneSecondaryMonitor()
 
   this->WindowLevelTable = vtkSmartPointer<vtkLookupTable>::New();
   this->SliceImage = vtkSmartPointer<vtkAcuvaneOverlayImage>::New();
+  this->Frame = vtkSmartPointer<vtkAcuvaneOverlayFrame>::New();
+  this->Frame->SetScene(this->SliceImage, this->Renderer);
+  this->SetComposeOnCPU(true);
 
   this->Guidance = vtkSmartPointer<vtkAcuvaneOverlayGuidance>::New();
   this->Guidance->SetRenderer(this->Renderer);
@@ -104,6 +108,7 @@ vtkAcuvaneSecondaryMonitor::~vtkAcuvaneSecondaryMonitor()
   {
     this->VolumeNode->RemoveObserver(this->DisplayObserverTag);
   }
+  this->SetComposeOnCPU(false);
   this->Renderer->RemoveAllViewProps();
   this->RenderWindow->RemoveRenderer(this->Renderer);
   // Each holds the other: both links go, or neither is ever freed.
@@ -139,6 +144,19 @@ vtkRenderWindow* vtkAcuvaneSecondaryMonitor::GetRenderWindow()
 vtkRenderer* vtkAcuvaneSecondaryMonitor::GetRenderer()
 {
   return this->Renderer;
+}
+
+void vtkAcuvaneSecondaryMonitor::SetComposeOnCPU(bool cpu)
+{
+  if (auto* window = vtkLumoraRenderWindow::SafeDownCast(this->RenderWindow))
+  {
+    window->SetFrameComposer(cpu ? this->Frame.GetPointer() : nullptr);
+  }
+}
+
+vtkAcuvaneOverlayFrame* vtkAcuvaneSecondaryMonitor::GetFrame()
+{
+  return this->Frame;
 }
 
 vtkImageResliceToColors* vtkAcuvaneSecondaryMonitor::GetReslice()
@@ -712,10 +730,13 @@ void vtkAcuvaneSecondaryMonitor::ShowRealTimeNeedle(
   this->ComputeRASToOverlay(rasToOverlay);
   const bool hFlip = this->AVNode && this->AVNode->GetSecondMonitorHorizontalFlip();
   const bool vFlip = this->AVNode && this->AVNode->GetSecondMonitorVerticalFlip();
-  if (!this->Guidance->BuildRealTimeNeedle(rasToOverlay, toolRAS, tipRAS, text, hFlip, vFlip))
+  const vtkAcuvaneOverlayGuidance::NeedleBuild built =
+    this->Guidance->BuildRealTimeNeedle(rasToOverlay, toolRAS, tipRAS, text, hFlip, vFlip);
+  if (built == vtkAcuvaneOverlayGuidance::NeedleNotBuilt)
   {
     return;
   }
+  bool added = false;
   for (vtkProp* prop : { static_cast<vtkProp*>(this->RealTimeNeedleLineActor),
          static_cast<vtkProp*>(this->RealTimeNeedleTipActor),
          static_cast<vtkProp*>(this->RealTimeNeedleTipText) })
@@ -723,9 +744,11 @@ void vtkAcuvaneSecondaryMonitor::ShowRealTimeNeedle(
     if (!this->Renderer->HasViewProp(prop))
     {
       this->Renderer->AddViewProp(prop);
+      added = true;
     }
   }
-  if (this->DeviceActive)
+  // A pose that moves nothing visible leaves the picture on the screen as it is.
+  if (this->DeviceActive && (added || built == vtkAcuvaneOverlayGuidance::NeedleChanged))
   {
     this->RenderWindow->Render();
   }

@@ -33,6 +33,7 @@
 
 class vtkAcuvaneModuleGUI;
 class vtkAcuvaneOverlayAnnotations;
+class vtkAcuvaneOverlayFrame;
 class vtkAcuvaneOverlayGuidance;
 class vtkAcuvaneOverlayImage;
 class vtkActor;
@@ -157,7 +158,8 @@ public:
   void RemoveOverlayRealTimeNeedleTip();
   void SetRealTimeNeedleLineActorVisibility(bool v);
   /// Draws the tracked needle from the tool origin to the tip (RAS, mm) with `text` beside the
-  /// tip (vtkAcuvaneOverlayGuidance::BuildRealTimeNeedle) and renders when DeviceActive. The line
+  /// tip (vtkAcuvaneOverlayGuidance::BuildRealTimeNeedle) and renders when DeviceActive and
+  /// something moved by a tenth of a pixel or more (or the needle was not shown). The line
   /// and the tip keep the visibility SetRealTimeNeedleLineActorVisibility gave them. Does
   /// nothing before SetupImageData.
   void ShowRealTimeNeedle(const double toolRAS[3], const double tipRAS[3], const char* text);
@@ -173,6 +175,11 @@ public:
   void ShowDepthPerceptionLines(bool show);
   ///@}
 
+  /// Whether the window's frames are composed on the CPU (vtkAcuvaneOverlayFrame: the slice
+  /// copied, guidance and texts drawn by GL as a layer only when they change); on by default,
+  /// off GL draws every frame whole. Either gives the same picture within one grey level.
+  void SetComposeOnCPU(bool cpu);
+
   ///@{
   /// The owned pipeline and graphics, for the panel, tests and benchmarks.
   vtkRenderWindow* GetRenderWindow();
@@ -180,6 +187,8 @@ public:
   vtkImageResliceToColors* GetReslice();
   /// The slice picture in the frame (the reslice's output).
   vtkAcuvaneOverlayImage* GetSliceImage();
+  /// The composer of the window's frames.
+  vtkAcuvaneOverlayFrame* GetFrame();
   /// The grey values of the window and level; GetWindow and GetLevel say which.
   vtkLookupTable* GetWindowLevelTable();
   double GetWindow() { return this->Window; }
@@ -229,6 +238,7 @@ private:
   vtkSmartPointer<vtkRenderer> Renderer;
   vtkSmartPointer<vtkRenderWindowInteractor> Interactor;
   vtkSmartPointer<vtkAcuvaneOverlayImage> SliceImage;
+  vtkSmartPointer<vtkAcuvaneOverlayFrame> Frame;
   vtkSmartPointer<vtkAcuvaneOverlayGuidance> Guidance;
   vtkSmartPointer<vtkActor> RealTimeNeedleLineActor;
   vtkSmartPointer<vtkActor> RealTimeNeedleTipActor;

@@ -9,6 +9,7 @@
 #include <vtkCoordinate.h>
 #include <vtkGlyphSource2D.h>
 #include <vtkLineSource.h>
+#include <vtkMath.h>
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
 #include <vtkPolyDataMapper.h>
@@ -18,6 +19,7 @@
 #include <vtkTextProperty.h>
 
 #include <algorithm>
+#include <cmath>
 
 vtkObjectFactoryNewMacro(vtkAcuvaneSliceViewNeedle);
 
@@ -102,6 +104,16 @@ void vtkAcuvaneSliceViewNeedle::Show(
   std::copy(toolRAS, toolRAS + 3, this->ToolRAS);
   std::copy(tipRAS, tipRAS + 3, this->TipRAS);
   vtkRenderer* renderer = RendererOf(view);
+  // A pose that moves neither end by a tenth of a pixel (the world's unit) leaves the view as
+  // drawn.
+  auto near = [](const double* a, const double* b) {
+    return std::sqrt(vtkMath::Distance2BetweenPoints(a, b)) < MinimumMovePixels;
+  };
+  if (renderer->HasViewProp(this->LineActor) && renderer->HasViewProp(this->TipActor) &&
+    near(this->LineSource->GetPoint1(), toolWorld) && near(this->LineSource->GetPoint2(), tipWorld))
+  {
+    return;
+  }
   this->LineSource->SetPoint1(toolWorld);
   this->LineSource->SetPoint2(tipWorld);
   this->TipSource->SetCenter(tipWorld);

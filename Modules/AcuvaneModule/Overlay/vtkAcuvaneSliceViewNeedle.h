@@ -30,7 +30,9 @@ public:
   void PrintSelf(ostream& os, vtkIndent indent) override;
 
   /// Puts the needle into `view` (moving it out of another view it was in) and asks the view to
-  /// render. Nothing for a view without a slice node or points that are not finite.
+  /// render. Nothing for a view without a slice node or points that are not finite, nor when
+  /// the needle is shown there already and neither end moves by MinimumMovePixels.
+  static constexpr double MinimumMovePixels = 0.1;
   void Show(vtkLumoraSliceGUI* view, const double toolRAS[3], const double tipRAS[3]);
   /// Places the needle shown again after its view's zoom, pan or offset changed; nothing when
   /// it is not shown.

@@ -2,13 +2,16 @@
 
 #include <vtkObjectFactory.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
 #include <fcntl.h>
 #include <netdb.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -16,8 +19,6 @@ vtkObjectFactoryNewMacro(vtkAcuvaneTrackerClient);
 
 namespace
 {
-// The thread looks at its stop flag this often while it waits for the network.
-constexpr int PollMilliseconds = 50;
 constexpr double ConnectTimeoutSeconds = 5.0;
 constexpr std::size_t ReceiveChunk = 64 * 1024;
 
@@ -25,11 +26,60 @@ double SecondsSince(std::chrono::steady_clock::time_point start)
 {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
+
+int MillisecondsLeft(std::chrono::steady_clock::time_point start, double seconds)
+{
+  return std::max(0, static_cast<int>(std::ceil(1000.0 * (seconds - SecondsSince(start)))));
+}
+
+void Drain(int event)
+{
+  eventfd_t value = 0;
+  ::eventfd_read(event, &value);
+}
+}
+
+vtkAcuvaneTrackerClient::vtkAcuvaneTrackerClient()
+  : StopEvent(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
+  , WakeEvent(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
+{
 }
 
 vtkAcuvaneTrackerClient::~vtkAcuvaneTrackerClient()
 {
   this->Disconnect();
+  for (int event : { this->StopEvent, this->WakeEvent })
+  {
+    if (event >= 0)
+    {
+      ::close(event);
+    }
+  }
+}
+
+void vtkAcuvaneTrackerClient::Wake()
+{
+  if (!this->WakePending.exchange(true))
+  {
+    ::eventfd_write(this->WakeEvent, 1);
+  }
+}
+
+void vtkAcuvaneTrackerClient::ClearWake()
+{
+  this->WakePending = false;
+  Drain(this->WakeEvent);
+}
+
+int vtkAcuvaneTrackerClient::WaitForSocket(int socket, short events, int timeoutMs)
+{
+  pollfd waiting[2] = { { socket, events, 0 }, { this->StopEvent, POLLIN, 0 } };
+  const int ready = ::poll(waiting, 2, timeoutMs);
+  if (ready < 0)
+  {
+    return errno == EINTR ? 0 : -1;
+  }
+  return !this->StopRequested && (waiting[0].revents & (events | POLLERR | POLLHUP)) ? 1 : 0;
 }
 
 bool vtkAcuvaneTrackerClient::Connect(const std::string& host, int port)
@@ -52,6 +102,7 @@ bool vtkAcuvaneTrackerClient::Connect(const std::string& host, int port)
     this->NumberOfPoses = 0;
   }
   this->StopRequested = false;
+  Drain(this->StopEvent);
   this->Thread = std::thread(&vtkAcuvaneTrackerClient::Run, this, host, port, this->SilenceTimeout);
   return true;
 }
@@ -59,6 +110,7 @@ bool vtkAcuvaneTrackerClient::Connect(const std::string& host, int port)
 void vtkAcuvaneTrackerClient::Disconnect()
 {
   this->StopRequested = true;
+  ::eventfd_write(this->StopEvent, 1);
   if (this->Thread.joinable())
   {
     this->Thread.join();
@@ -183,9 +235,12 @@ std::uint64_t vtkAcuvaneTrackerClient::GetNumberOfPoses()
 
 void vtkAcuvaneTrackerClient::Finish(State state, const std::string& reason)
 {
-  std::lock_guard<std::mutex> lock(this->Mutex);
-  this->CurrentState = state;
-  this->FailureReason = reason;
+  {
+    std::lock_guard<std::mutex> lock(this->Mutex);
+    this->CurrentState = state;
+    this->FailureReason = reason;
+  }
+  this->Wake();
 }
 
 void vtkAcuvaneTrackerClient::Run(std::string host, int port, double silenceTimeout)
@@ -201,6 +256,7 @@ void vtkAcuvaneTrackerClient::Run(std::string host, int port, double silenceTime
     std::lock_guard<std::mutex> lock(this->Mutex);
     this->CurrentState = Connected;
   }
+  this->Wake();
   this->Receive(socket, silenceTimeout);
   ::close(socket);
 }
@@ -242,8 +298,7 @@ int vtkAcuvaneTrackerClient::OpenSocket(const std::string& host, int port, std::
         const auto start = std::chrono::steady_clock::now();
         while (!this->StopRequested && SecondsSince(start) < ConnectTimeoutSeconds)
         {
-          pollfd waiting{ s, POLLOUT, 0 };
-          if (::poll(&waiting, 1, PollMilliseconds) > 0)
+          if (this->WaitForSocket(s, POLLOUT, MillisecondsLeft(start, ConnectTimeoutSeconds)) > 0)
           {
             socklen_t length = sizeof(error);
             ::getsockopt(s, SOL_SOCKET, SO_ERROR, &error, &length);
@@ -274,16 +329,15 @@ void vtkAcuvaneTrackerClient::Receive(int socket, double silenceTimeout)
   auto lastByte = std::chrono::steady_clock::now();
   while (!this->StopRequested)
   {
-    pollfd waiting{ socket, POLLIN, 0 };
-    const int ready = ::poll(&waiting, 1, PollMilliseconds);
-    if (ready < 0 && errno != EINTR)
+    const int ready = this->WaitForSocket(socket, POLLIN, MillisecondsLeft(lastByte, silenceTimeout));
+    if (ready < 0)
     {
       this->Finish(Lost, std::strerror(errno));
       return;
     }
     if (ready <= 0)
     {
-      if (SecondsSince(lastByte) > silenceTimeout)
+      if (!this->StopRequested && SecondsSince(lastByte) >= silenceTimeout)
       {
         this->Finish(Lost, "the server stopped sending");
         return;
@@ -298,19 +352,24 @@ void vtkAcuvaneTrackerClient::Receive(int socket, double silenceTimeout)
     if (received <= 0)
     {
       reader.End();
-      std::lock_guard<std::mutex> lock(this->Mutex);
-      this->Drops = reader.GetDropCounts();
-      this->CurrentState = Lost;
-      this->FailureReason = received == 0 ? "closed by the server" : std::strerror(errno);
+      {
+        std::lock_guard<std::mutex> lock(this->Mutex);
+        this->Drops = reader.GetDropCounts();
+        this->CurrentState = Lost;
+        this->FailureReason = received == 0 ? "closed by the server" : std::strerror(errno);
+      }
+      this->Wake();
       return;
     }
     lastByte = std::chrono::steady_clock::now();
     poses.clear();
     reader.Feed(chunk.data(), static_cast<std::size_t>(received), poses);
 
-    std::lock_guard<std::mutex> lock(this->Mutex);
+    std::unique_lock<std::mutex> lock(this->Mutex);
+    bool tracked = false;
     for (const vtkAcuvaneTrackerPose& pose : poses)
     {
+      tracked = tracked || this->TrackedTools.count(pose.Name) > 0;
       if (!this->Latest.count(pose.Name) && !this->TrackedTools.count(pose.Name))
       {
         if (this->OtherTools >= MaximumTools)
@@ -338,7 +397,14 @@ void vtkAcuvaneTrackerClient::Receive(int socket, double silenceTimeout)
       this->CurrentState = Refused;
       this->FailureReason = "Tracker sent a message of " +
         std::to_string(reader.GetRefusedBodySize()) + " bytes: disconnected";
+      lock.unlock();
+      this->Wake();
       return;
+    }
+    lock.unlock();
+    if (tracked)
+    {
+      this->Wake();
     }
   }
 }

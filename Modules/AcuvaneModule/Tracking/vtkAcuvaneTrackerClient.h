@@ -19,6 +19,10 @@
 ///   Connect.
 /// - Other messages the reader drops are counted (GetDropCounts); they never end the
 ///   connection.
+/// - GetWakeDescriptor is readable from a pose of a tracked tool or a change of state on until
+///   the GUI thread calls ClearWake (before it asks for the poses, so that none is missed): the
+///   GUI thread waits on it instead of waking to look. The network thread itself sleeps until
+///   bytes come, the silence timeout runs out or Disconnect wakes it.
 #ifndef vtkAcuvaneTrackerClient_h
 #define vtkAcuvaneTrackerClient_h
 
@@ -103,6 +107,12 @@ public:
   vtkAcuvaneTrackerMessageReader::DropCounts GetDropCounts();
   std::uint64_t GetNumberOfPoses();
 
+  /// A descriptor (owned, open as long as the object lives) readable while something new is
+  /// waiting: a pose of a tracked tool or another state.
+  int GetWakeDescriptor() const { return this->WakeEvent; }
+  /// Makes the wake descriptor unreadable until the next pose of a tracked tool or state.
+  void ClearWake();
+
   ///@{
   /// Seconds without a byte from the server after which the connection counts as lost;
   /// default 5. Takes effect at the next Connect.
@@ -111,7 +121,7 @@ public:
   ///@}
 
 protected:
-  vtkAcuvaneTrackerClient() = default;
+  vtkAcuvaneTrackerClient();
   ~vtkAcuvaneTrackerClient() override;
 
 private:
@@ -124,12 +134,20 @@ private:
   int OpenSocket(const std::string& host, int port, std::string& reason);
   void Receive(int socket, double silenceTimeout);
   void Finish(State state, const std::string& reason = std::string());
+  /// Makes the wake descriptor readable unless it is already (network thread).
+  void Wake();
+  /// Waits until `socket` has `events`, Disconnect is called or timeoutMs pass: 1, 0 when
+  /// stopped or timed out, -1 on an error of poll.
+  int WaitForSocket(int socket, short events, int timeoutMs);
 
   std::string Host;
   int Port = 0;
   double SilenceTimeout = 5.0;
   std::thread Thread;
   std::atomic<bool> StopRequested{ false };
+  int StopEvent = -1; // readable once Disconnect asks the thread to stop
+  int WakeEvent = -1;
+  std::atomic<bool> WakePending{ false };
 
   std::mutex Mutex; // guards everything below
   State CurrentState = NotConnected;

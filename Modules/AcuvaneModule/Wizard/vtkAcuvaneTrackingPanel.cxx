@@ -32,6 +32,8 @@
 #include <vtkObjectFactory.h>
 #include <vtkRenderWindow.h>
 
+#include <tcl.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -451,11 +453,19 @@ bool vtkAcuvaneTrackingPanel::IsConnected()
   return this->TrackerClient->GetState() == vtkAcuvaneTrackerClient::Connected;
 }
 
-void vtkAcuvaneTrackingPanel::ScheduleTick()
+// Poses wake the GUI thread as they come, no more often than the display shows them; without
+// them it wakes only for the status line and the log.
+void vtkAcuvaneTrackingPanel::ScheduleTick(unsigned long ms, bool listen)
 {
   this->CancelTick();
   this->TrackerTimerId = vtkKWTkUtilities::CreateTimerHandler(
-    this->GetApplication(), TrackerTimerInterval, this->TimerTarget, this->TimerMethod.c_str());
+    this->GetApplication(), ms, this->TimerTarget, this->TimerMethod.c_str());
+  if (listen)
+  {
+    Tcl_CreateFileHandler(this->TrackerClient->GetWakeDescriptor(), TCL_READABLE,
+      &vtkAcuvaneTrackingPanel::WakeHandler, this);
+    this->Listening = true;
+  }
 }
 
 void vtkAcuvaneTrackingPanel::CancelTick()
@@ -465,6 +475,31 @@ void vtkAcuvaneTrackingPanel::CancelTick()
     vtkKWTkUtilities::CancelTimerHandler(this->GetApplication(), this->TrackerTimerId.c_str());
     this->TrackerTimerId.clear();
   }
+  if (this->Listening)
+  {
+    Tcl_DeleteFileHandler(this->TrackerClient->GetWakeDescriptor());
+    this->Listening = false;
+  }
+}
+
+void vtkAcuvaneTrackingPanel::WakeHandler(void* panel, int)
+{
+  static_cast<vtkAcuvaneTrackingPanel*>(panel)->Woken();
+}
+
+void vtkAcuvaneTrackingPanel::Woken()
+{
+  const auto since = std::chrono::duration_cast<std::chrono::milliseconds>(
+    std::chrono::steady_clock::now() - this->LastTickAt)
+                       .count();
+  if (since >= static_cast<long>(MinimumTickInterval))
+  {
+    this->CancelTick();
+    this->Tick();
+    return;
+  }
+  // Too soon after the last: the wake stays pending, the timer takes it.
+  this->ScheduleTick(MinimumTickInterval - static_cast<unsigned long>(since), false);
 }
 
 void vtkAcuvaneTrackingPanel::Stop()
@@ -599,7 +634,11 @@ void vtkAcuvaneTrackingPanel::EndConnection(const std::string& status)
 
 void vtkAcuvaneTrackingPanel::Tick()
 {
+  // The timer that ran this is spent; the wake is taken now, before the state and the poses.
   this->TrackerTimerId.clear();
+  this->CancelTick();
+  this->LastTickAt = std::chrono::steady_clock::now();
+  this->TrackerClient->ClearWake();
   if (!this->GUI || !this->IsCreated())
   {
     return;

@@ -1,12 +1,14 @@
 /// vtkAcuvaneTrackingPanel is the tracking part of the insert step's page: it follows a needle
 /// tracked over OpenIGTLink and shows its tip. "Connect to tracker:" connects a
 /// vtkAcuvaneTrackerClient to the "Tracker address:" (HOST:PORT, default localhost:18944,
-/// remembered in the registry as "TrackerAddress"). A Tk timer (TrackerTimerInterval ms, its id
-/// in TrackerTimerId) runs the step's script command TrackerTimerEvent, which calls Tick: it
-/// takes the poses of the "Needle tool:" (default "NeedleToTracker") that came since the last
-/// tick and, when the "Reference body:" (default "ReferenceToTracker"; empty for none) is
-/// streamed, the reference's pose of the same frame (vtkAcuvaneTrackerClient::GetPairsSince).
-/// Each is logged; the newest is shown. The tip, by the
+/// remembered in the registry as "TrackerAddress"). Tick runs when the client wakes the GUI
+/// thread (a new pose or state; at most once every MinimumTickInterval ms, the display's rate)
+/// and otherwise on a Tk timer every TrackerTimerInterval ms for the status line and the log
+/// (its id in TrackerTimerId, running the step's script command TrackerTimerEvent): it takes
+/// the poses of the "Needle tool:" (default "NeedleToTracker") that came since the last tick
+/// and, when the "Reference body:" (default "ReferenceToTracker"; empty for none) is streamed,
+/// the reference's pose of the same frame (vtkAcuvaneTrackerClient::GetPairsSince). Each is
+/// logged; the newest is shown. The tip, by the
 /// chain of vtkAcuvaneNeedleTipGeometry with the node's tool-tip offset and registration
 /// matrices, goes into the "Needle tip position" entries (RAS mm) and into the log panel's log;
 /// during the insertion workphase also onto the overlay (line, tip, and, once there is a plan,
@@ -123,8 +125,10 @@ public:
 
   /// The pending tick's Tk id; empty while none is scheduled.
   const char* GetTrackerTimerId() { return this->TrackerTimerId.c_str(); }
-  /// Milliseconds between ticks: the display's rate.
-  static constexpr unsigned long TrackerTimerInterval = 16;
+  /// Milliseconds between ticks while no pose comes: the status line and the log's flushes.
+  static constexpr unsigned long TrackerTimerInterval = 250;
+  /// The least milliseconds between two ticks: the display's rate.
+  static constexpr unsigned long MinimumTickInterval = 16;
   /// A needle pose older than this counts as not seen.
   static constexpr double NeedleSeenSeconds = 1.0;
 
@@ -173,8 +177,12 @@ private:
   /// the last gated pose while `inserting`.
   void MeasureGate(const vtkAcuvaneTrackerClient::PosePair& pair, bool inserting,
     vtkAcuvaneTrackingRecord& record);
-  void ScheduleTick();
+  /// The next tick in `ms`, and (with `listen`) on the client's wake until then.
+  void ScheduleTick(unsigned long ms = TrackerTimerInterval, bool listen = true);
   void CancelTick();
+  /// The client woke the GUI thread: ticks now, or when MinimumTickInterval has passed.
+  void Woken();
+  static void WakeHandler(void* panel, int mask);
   /// Disconnects after a failure or a loss, unchecks the box and leaves `status` on the page.
   void EndConnection(const std::string& status);
   void SetTrackerStatus(const std::string& status);
@@ -197,6 +205,9 @@ private:
   vtkSmartPointer<vtkAcuvaneTrackerClient> TrackerClient;
   vtkSmartPointer<vtkAcuvaneSliceViewNeedle> RedViewNeedle;
   std::string TrackerTimerId;
+  /// Whether Tk watches the client's wake descriptor for this panel.
+  bool Listening = false;
+  std::chrono::steady_clock::time_point LastTickAt;
   std::chrono::steady_clock::time_point ConnectedAt;
   /// Whether the status line has been told of the connection: it replaces an earlier failure.
   bool ConnectionAnnounced = false;

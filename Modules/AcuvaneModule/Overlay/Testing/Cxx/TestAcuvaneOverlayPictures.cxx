@@ -3,18 +3,24 @@
 #include "TestAcuvaneOverlayFixture.h"
 
 #include "vtkAcuvaneOverlayAnnotations.h"
+#include "vtkAcuvaneOverlayFrame.h"
 #include "vtkAcuvaneOverlayGuidance.h"
+#include "vtkLumoraRenderWindow.h"
 #include "vtkTextActorFlippable.h"
 
 #include <vtkActor.h>
 #include <vtkActor2DCollection.h>
 #include <vtkActorCollection.h>
+#include <vtkCallbackCommand.h>
+#include <vtkCommand.h>
 #include <vtkCoordinate.h>
 #include <vtkDataArray.h>
 #include <vtkPointData.h>
+#include <vtkRenderWindow.h>
 #include <vtkRenderer.h>
 #include <vtkTextProperty.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -55,6 +61,19 @@ protected:
   {
     this->Panel.Node->SetSecondMonitorHorizontalFlip(horizontal);
     this->Panel.Node->SetSecondMonitorVerticalFlip(vertical);
+  }
+
+  // The needle coming in along a plan from the top right as drawn unflipped (where a text set
+  // up and to the right of the tip would lie on it), `text` beside its tip.
+  static constexpr double TrackedTip[3] = { 5, 55, SliceS };
+  void ShowTrackedNeedle(bool horizontal, bool vertical, const char* text)
+  {
+    const double target[3] = { 30, 40, SliceS };
+    const double entry[3] = { -20, 70, SliceS };
+    const double tool[3] = { -45, 85, SliceS };
+    this->Flips(horizontal, vertical);
+    this->Panel.ShowPlan(entry, target, 2, SliceS);
+    this->Monitor()->ShowRealTimeNeedle(tool, TrackedTip, text);
   }
 
   // Where a RAS point of the axial slice lands, worked out from the geometry alone: slice x =
@@ -665,12 +684,6 @@ TEST_F(OverlayPictures, DepthMarksAndLabelsStayApartOnPathsAtAnyAngle)
 // text beside the needle, clear of the path, under every flip.
 TEST_F(OverlayPictures, TrackedTipAndItsTextStayInFrontOfThePlannedPath)
 {
-  // The needle comes from the top right as drawn unflipped, where a text set up and to the right
-  // of the tip would lie on it.
-  const double target[3] = { 30, 40, SliceS };
-  const double entry[3] = { -20, 70, SliceS };
-  const double tip[3] = { 5, 55, SliceS };
-  const double tool[3] = { -45, 85, SliceS };
   auto isRed = [](const AcuvaneRGB& c) { return c.R > 200 && c.G < 80 && c.B < 80; };
   const struct
   {
@@ -679,12 +692,10 @@ TEST_F(OverlayPictures, TrackedTipAndItsTextStayInFrontOfThePlannedPath)
   for (const auto& f : flips)
   {
     SCOPED_TRACE(std::string("flips ") + (f.H ? "H" : "-") + (f.V ? "V" : "-"));
-    this->Flips(f.H, f.V);
-    this->Panel.ShowPlan(entry, target, 2, SliceS);
-    this->Monitor()->ShowRealTimeNeedle(tool, tip, "Tip: 5.0 55.0 -90.0");
+    this->ShowTrackedNeedle(f.H, f.V, "Tip: 5.0 55.0 -90.0");
     const AcuvanePicture image = this->Panel.Grab();
     double p[2];
-    this->ExpectedPixel(tip, p);
+    this->ExpectedPixel(TrackedTip, p);
     const int x = static_cast<int>(p[0]), y = static_cast<int>(p[1]);
     EXPECT_TRUE(isRed(image.At(x, y))) << "the tip's centre at " << x << ", " << y;
     const AcuvanePixelBox box =
@@ -692,6 +703,114 @@ TEST_F(OverlayPictures, TrackedTipAndItsTextStayInFrontOfThePlannedPath)
     EXPECT_GT(image.Count([](const AcuvaneRGB& c) { return c.R > 200 && c.G > 200 && c.B < 80; },
                 box), 50) << "the text drawn in " << box;
     EXPECT_EQ(image.Count(IsPathWhite, box), 0) << "the path through the text " << box;
+  }
+}
+
+// A tracker streams the same pose, or a jitter of it, many times a second: a pose that moves
+// neither end of the needle by a tenth of an overlay pixel draws nothing; one that does, or a
+// new text, draws once.
+TEST_F(OverlayPictures, ANeedleMovingLessThanATenthOfAPixelDrawsNothing)
+{
+  const double tip[3] = { 5, 55, SliceS };
+  const double tool[3] = { -45, 85, SliceS };
+  this->Monitor()->ShowRealTimeNeedle(tool, tip, "To target");
+  int renders = 0;
+  vtkNew<vtkCallbackCommand> counter;
+  counter->SetClientData(&renders);
+  counter->SetCallback([](vtkObject*, unsigned long, void* data, void*) { ++*static_cast<int*>(data); });
+  this->Monitor()->GetRenderWindow()->AddObserver(vtkCommand::EndEvent, counter);
+  // The overlay's pixels per millimetre along R, from the transform that draws the image.
+  double at[2], beside[2];
+  this->ExpectedPixel(tip, at);
+  const double oneMM[3] = { tip[0] + 1.0, tip[1], tip[2] };
+  this->ExpectedPixel(oneMM, beside);
+  const double pixelsPerMM = std::hypot(beside[0] - at[0], beside[1] - at[1]);
+  const struct
+  {
+    double PixelsAlongR;
+    const char* Text;
+    int Renders;
+  } poses[] = {
+    { 0.0, "To target", 0 },  // the same pose
+    { 0.05, "To target", 0 }, // jitter
+    { 0.09, "To target", 0 }, // still within a tenth of the drawn place
+    { 0.5, "To target", 1 },  // moved
+    { 0.5, "Depth", 1 },      // another text
+  };
+  for (const auto& pose : poses)
+  {
+    SCOPED_TRACE(std::to_string(pose.PixelsAlongR) + " px, " + pose.Text);
+    const double shift = pose.PixelsAlongR / pixelsPerMM;
+    const double movedTip[3] = { tip[0] + shift, tip[1], tip[2] };
+    const double movedTool[3] = { tool[0] + shift, tool[1], tool[2] };
+    renders = 0;
+    this->Monitor()->ShowRealTimeNeedle(movedTool, movedTip, pose.Text);
+    EXPECT_EQ(renders, pose.Renders);
+  }
+  this->Monitor()->GetRenderWindow()->RemoveObserver(counter);
+}
+
+// The frame composed on the CPU is GL's frame: the same slice, plan, depth marks and labels,
+// texts and tracked needle, under every flip, within one grey level wherever no text's edge
+// is (a text's partly covered pixels may round apart by more, blended once by GL, once over
+// the layer).
+TEST_F(OverlayPictures, TheFrameComposedOnTheCPUIsGLsFrame)
+{
+  auto* window = vtkLumoraRenderWindow::SafeDownCast(this->Monitor()->GetRenderWindow());
+  ASSERT_NE(window, nullptr);
+  const struct
+  {
+    bool H, V;
+  } flips[] = { { false, false }, { true, false }, { false, true }, { true, true } };
+  for (const auto& f : flips)
+  {
+    SCOPED_TRACE(std::string("flips ") + (f.H ? "H" : "-") + (f.V ? "V" : "-"));
+    this->ShowTrackedNeedle(f.H, f.V, "To target: 25.0 mm");
+    this->Monitor()->SetComposeOnCPU(false);
+    const AcuvanePicture gl = this->Panel.Grab();
+    EXPECT_FALSE(window->GetLastFrameComposed());
+    this->Monitor()->SetComposeOnCPU(true);
+    const AcuvanePicture cpu = this->Panel.Grab();
+    ASSERT_TRUE(window->GetLastFrameComposed());
+    vtkAcuvaneOverlayFrame* frame = this->Monitor()->GetFrame();
+    auto nearTextEdge = [frame](int x, int y) {
+      for (int dy = -1; dy <= 1; ++dy)
+      {
+        for (int dx = -1; dx <= 1; ++dx)
+        {
+          const int alpha = frame->GetLayerAlpha(x + dx, y + dy);
+          if (alpha > 0 && alpha < 255)
+          {
+            return true;
+          }
+        }
+      }
+      return false;
+    };
+    int apart = 0, edges = 0, lit = 0, layer = 0;
+    for (int y = 0; y < H; ++y)
+    {
+      for (int x = 0; x < W; ++x)
+      {
+        const AcuvaneRGB a = gl.At(x, y), b = cpu.At(x, y);
+        const int d = std::max(
+          { std::abs(a.R - b.R), std::abs(a.G - b.G), std::abs(a.B - b.B) });
+        lit += a.IsLit();
+        layer += frame->GetLayerAlpha(x, y) > 0;
+        if (d > 1)
+        {
+          ++(nearTextEdge(x, y) ? edges : apart);
+          if (apart == 1 && !nearTextEdge(x, y))
+          {
+            ADD_FAILURE() << "first pixel apart at " << x << ", " << y << ": GL " << a.R << " "
+                          << a.G << " " << a.B << ", CPU " << b.R << " " << b.G << " " << b.B;
+          }
+        }
+      }
+    }
+    EXPECT_EQ(apart, 0) << edges << " apart at text edges";
+    EXPECT_GT(lit, W * H / 8) << "too little slice to compare";
+    EXPECT_GT(layer, 1000) << "too little guidance to compare";
   }
 }
 

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -151,4 +153,63 @@ TEST(AcuvaneOverlayReslice, NotANumberIsBlack)
   reslice->Update();
   const auto* out = static_cast<unsigned char*>(reslice->GetOutput()->GetScalarPointer());
   EXPECT_EQ(*std::max_element(out, out + 6 * 5), grey->GetPointer(0)[0]);
+}
+
+// RGBA output into memory of the caller's (the window's shared image): every pixel is written
+// there, as the reslice's own output would hold it, and stays there as the slice moves; output
+// of another size or format goes back to memory of its own and leaves the caller's alone.
+TEST(AcuvaneOverlayReslice, WritesIntoMemoryItIsGiven)
+{
+  vtkSmartPointer<vtkImageData> volume = SmallVolume<short>(4, VTK_SHORT, 0);
+  vtkNew<vtkLookupTable> grey;
+  grey->SetTableRange(-250.0, 350.0);
+  grey->SetSaturationRange(0, 0);
+  grey->SetValueRange(0, 1);
+  grey->Build();
+  vtkNew<vtkTransform> axes;
+  axes->Translate(2.5, 2.0, 1.7);
+  axes->RotateZ(20);
+  axes->RotateX(30);
+  axes->Scale(0.05, 0.05, 1.0);
+  axes->Translate(-50.0, -40.0, 0.0);
+  vtkNew<vtkAcuvaneOverlayReslice> own, given;
+  for (vtkAcuvaneOverlayReslice* reslice : { own.GetPointer(), given.GetPointer() })
+  {
+    reslice->SetInputData(volume);
+    reslice->SetResliceAxes(axes->GetMatrix());
+    reslice->SetOutputExtent(0, 99, 0, 79, 0, 0);
+    reslice->SetOutputDimensionality(2);
+    reslice->SetInterpolationModeToLinear();
+    reslice->SetLookupTable(grey);
+    reslice->SetOutputFormatToRGBA();
+  }
+  constexpr int Pixels = 100 * 80;
+  std::vector<unsigned char> memory(4 * Pixels, 7);
+  given->SetOutputMemory(memory.data(), Pixels);
+  for (double z : { 1.7, 2.2 })
+  {
+    SCOPED_TRACE("slice at " + std::to_string(z));
+    axes->GetMatrix()->SetElement(2, 3, z);
+    own->Update();
+    given->Update();
+    ASSERT_EQ(given->GetOutput()->GetScalarPointer(), memory.data());
+    const auto* expected = static_cast<unsigned char*>(own->GetOutput()->GetScalarPointer());
+    EXPECT_TRUE(std::equal(memory.begin(), memory.end(), expected));
+    int lit = 0;
+    for (int n = 0; n < Pixels; ++n)
+    {
+      lit += memory[4 * n] > 0;
+    }
+    EXPECT_GT(lit, Pixels / 4) << "too little of the volume to compare";
+  }
+  const std::vector<unsigned char> before = memory;
+  given->SetOutputExtent(0, 49, 0, 79, 0, 0);
+  given->Update();
+  EXPECT_NE(given->GetOutput()->GetScalarPointer(), memory.data());
+  given->SetOutputExtent(0, 99, 0, 79, 0, 0);
+  given->SetOutputFormatToLuminance();
+  given->Modified();
+  given->Update();
+  EXPECT_NE(given->GetOutput()->GetScalarPointer(), memory.data());
+  EXPECT_EQ(memory, before);
 }

@@ -4,6 +4,7 @@
 
 #include "AcuvaneOverrideFactory.h"
 
+#include "vtkAcuvaneOverlayFrame.h"
 #include "vtkAcuvaneOverlayGuidance.h"
 #include "vtkAcuvaneOverlayImage.h"
 #include "vtkLumoraRenderWindow.h"
@@ -28,10 +29,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <thread>
 
 #include "RandRMonitorFixture.h"
 #include "XvfbServer.h"
@@ -495,14 +498,16 @@ TEST_F(ShownOverlay, TheRegisteredOverlayWindowReadsBack)
 }
 
 // What the screen shows is the frame VTK drew, pixel for pixel, whether the window puts it out
-// through shared memory or through GL (colour only).
+// through shared memory, through a pixmap or through GL (colour only).
 TEST_F(ShownOverlay, TheScreenShowsTheFrame)
 {
   auto* window = vtkLumoraRenderWindow::SafeDownCast(this->Panel.Monitor()->GetRenderWindow());
   ASSERT_NE(window, nullptr);
-  for (const bool shared : { true, false })
+  for (const auto way : { vtkLumoraRenderWindow::ThroughSharedMemory,
+         vtkLumoraRenderWindow::ThroughPixmap, vtkLumoraRenderWindow::ThroughGL })
   {
-    window->SetUseSharedMemory(shared);
+    SCOPED_TRACE("presentation " + std::to_string(way));
+    window->SetPresentation(way);
     auto* display = static_cast<Display*>(window->GetGenericDisplayId());
     const auto id = reinterpret_cast<Window>(window->GetGenericWindowId());
     // The screen black first: the frame must put its picture there.
@@ -514,7 +519,7 @@ TEST_F(ShownOverlay, TheScreenShowsTheFrame)
     const double before =
       std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     vtkSmartPointer<vtkImageData> frame = AcuvaneGrabRenderWindow(window);
-    EXPECT_EQ(window->GetLastFrameShared(), shared);
+    EXPECT_EQ(window->GetLastPresentation(), way);
     // The moment the frame was put on the window, for the tracking QA's display delay.
     EXPECT_GT(window->GetNumberOfFramesShown(), framesBefore);
     EXPECT_GE(window->GetLastFrameShownTime(), before);
@@ -546,8 +551,82 @@ TEST_F(ShownOverlay, TheScreenShowsTheFrame)
       }
     }
     XDestroyImage(screen);
-    EXPECT_EQ(differing, 0) << (shared ? "through shared memory" : "through GL");
+    EXPECT_EQ(differing, 0);
     EXPECT_GT(lit, 10000) << "the frame shows too little to compare";
+  }
+}
+
+// Frames alternate between black and white while another client reads a column of the window
+// as fast as it can, as a camera on the monitor would see it: no read may show part of one frame
+// and part of the other. Through shared memory the frame is one request; on a server without
+// MIT-SHM it goes into a pixmap in many and reaches the window in one copy.
+TEST(OverlayFrames, AReadRightAfterAChangeNeverSeesAPartialFrame)
+{
+  const struct
+  {
+    std::vector<std::string> ServerArguments;
+    vtkLumoraRenderWindow::Presentation Expected;
+  } servers[] = {
+    { {}, vtkLumoraRenderWindow::ThroughSharedMemory },
+    { { "-extension", "MIT-SHM" }, vtkLumoraRenderWindow::ThroughPixmap },
+  };
+  constexpr int W = 1024, H = 768, Frames = 60;
+  for (const auto& server : servers)
+  {
+    SCOPED_TRACE("presentation " + std::to_string(server.Expected));
+    XvfbServer x("1280x1024x24", server.ServerArguments);
+    ASSERT_TRUE(x.IsRunning()) << x.GetError();
+    Display* display = XOpenDisplay(x.GetDisplayName().c_str());
+    ASSERT_NE(display, nullptr);
+    vtkNew<vtkLumoraRenderWindow> window;
+    window->SetDisplayId(display);
+    window->SetBorders(0);
+    window->SetMultiSamples(0);
+    window->SetSize(W, H);
+    vtkNew<vtkRenderer> renderer;
+    window->AddRenderer(renderer);
+    renderer->SetBackground(0, 0, 0);
+    window->Render();
+    ASSERT_EQ(window->GetLastPresentation(), server.Expected);
+    const auto id = reinterpret_cast<Window>(window->GetGenericWindowId());
+
+    std::atomic<bool> done{ false };
+    std::atomic<int> reads{ 0 }, partial{ 0 };
+    std::thread camera([&] {
+      Display* watcher = XOpenDisplay(x.GetDisplayName().c_str());
+      while (watcher && !done)
+      {
+        XImage* column = XGetImage(watcher, id, W / 2, 0, 1, H, AllPlanes, ZPixmap);
+        if (!column)
+        {
+          continue;
+        }
+        int white = 0;
+        for (int y = 0; y < H; ++y)
+        {
+          white += (XGetPixel(column, 0, y) & 0xffffff) == 0xffffff;
+        }
+        XDestroyImage(column);
+        ++reads;
+        partial += white != 0 && white != H;
+      }
+      if (watcher)
+      {
+        XCloseDisplay(watcher);
+      }
+    });
+    for (int frame = 0; frame < Frames; ++frame)
+    {
+      const double grey = frame % 2 ? 0.0 : 1.0;
+      renderer->SetBackground(grey, grey, grey);
+      window->Render();
+    }
+    done = true;
+    camera.join();
+    EXPECT_GT(reads, Frames / 2) << "the camera saw too little";
+    EXPECT_EQ(partial, 0) << "of " << reads << " reads";
+    window->Finalize();
+    XCloseDisplay(display);
   }
 }
 
@@ -582,11 +661,13 @@ TEST_F(ShownOverlay, AFrameLeavesThePixelPackingAsVTKKeepsIt)
                             << overlays[2] << "/" << overlays[3];
 }
 
-// The slice goes to the graphics memory when it changes, not at every frame: a render for the
-// guidance alone copies the slice already there.
+// Where GL draws the frames, the slice goes to the graphics memory when it changes, not at
+// every frame: a render for the guidance alone copies the slice already there.
 TEST_F(ShownOverlay, AnUnchangedSliceIsNotUploadedAgain)
 {
   vtkAcuvaneSecondaryMonitor* m = this->Panel.Monitor();
+  m->SetComposeOnCPU(false);
+  m->GetRenderWindow()->Render();
   const int uploads = m->GetSliceImage()->GetNumberOfUploads();
   EXPECT_GE(uploads, 1);
   m->GetRenderWindow()->Render();
@@ -597,6 +678,32 @@ TEST_F(ShownOverlay, AnUnchangedSliceIsNotUploadedAgain)
   this->Panel.Node->SetSecondMonitorTranslation(shift[0] + 0.8, shift[1]);
   m->UpdateImageDisplay();
   EXPECT_EQ(m->GetSliceImage()->GetNumberOfUploads(), uploads + 1);
+}
+
+// Where the CPU composes the frames, GL draws the layer of guidance and texts only when it
+// changes: frames for nothing and a new window and level (the slice alone) reuse it, a flip
+// (the labels change sides) draws it once; no frame uploads the slice.
+TEST_F(ShownOverlay, TheLayerIsDrawnOnlyWhenItChanges)
+{
+  vtkAcuvaneSecondaryMonitor* m = this->Panel.Monitor();
+  auto* window = vtkLumoraRenderWindow::SafeDownCast(m->GetRenderWindow());
+  ASSERT_NE(window, nullptr);
+  vtkAcuvaneOverlayFrame* frame = m->GetFrame();
+  window->Render();
+  ASSERT_TRUE(window->GetLastFrameComposed());
+  const int layers = frame->GetNumberOfLayerRenders();
+  const int uploads = m->GetSliceImage()->GetNumberOfUploads();
+  EXPECT_GE(layers, 1);
+  window->Render();
+  window->Render();
+  EXPECT_EQ(frame->GetNumberOfLayerRenders(), layers);
+  this->Panel.Volume->GetScalarVolumeDisplayNode()->SetWindowLevel(300.0, 20.0);
+  EXPECT_EQ(frame->GetNumberOfLayerRenders(), layers) << "the slice alone changed";
+  this->Panel.Node->SetSecondMonitorHorizontalFlip(!this->Panel.Node->GetSecondMonitorHorizontalFlip());
+  m->UpdateImageDisplay();
+  EXPECT_TRUE(window->GetLastFrameComposed());
+  EXPECT_EQ(frame->GetNumberOfLayerRenders(), layers + 1) << "the labels changed sides";
+  EXPECT_EQ(m->GetSliceImage()->GetNumberOfUploads(), uploads);
 }
 
 // As the window manager sees it: with one monitor the overlay is an ordinary top-level window

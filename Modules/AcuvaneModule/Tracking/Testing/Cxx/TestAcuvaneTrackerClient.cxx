@@ -10,6 +10,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -247,4 +248,50 @@ TEST(AcuvaneTrackerClient, AToolIsPairedWithItsReferenceOfTheSameFrame)
   ASSERT_EQ(pairs.size(), 3u);
   EXPECT_DOUBLE_EQ(pairs[1].Reference.Pose.Matrix[3], 3.0);
   EXPECT_DOUBLE_EQ(pairs[2].Reference.Pose.Matrix[3], 3.0);
+}
+
+// The GUI thread sleeps on the wake descriptor: it must become readable for every pose of a
+// tracked tool and every change of state, stay unreadable once cleared while nothing comes,
+// and ignore the poses of tools nobody follows.
+TEST(TrackerClient, TheWakeDescriptorSignalsTrackedPosesAndStatesOnly)
+{
+  AcuvaneLoopbackListener server;
+  std::atomic<int> step{ 0 };
+  server.Serve([&](int socket) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto waitFor = [&](int wanted) {
+      while (step < wanted && std::chrono::steady_clock::now() < end)
+      {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    };
+    waitFor(1);
+    Send(socket, AcuvaneTransformMessage("Pointer", Identity));
+    waitFor(2);
+    Send(socket, AcuvaneTransformMessage("Needle", Identity));
+    waitFor(3);
+  });
+  auto readable = [](int fd, int ms) {
+    pollfd waiting{ fd, POLLIN, 0 };
+    return ::poll(&waiting, 1, ms) == 1;
+  };
+  vtkNew<vtkAcuvaneTrackerClient> client;
+  client->SetTrackedTools({ "Needle" });
+  const int wake = client->GetWakeDescriptor();
+  ASSERT_GE(wake, 0);
+  ASSERT_TRUE(client->Connect("127.0.0.1", server.Port));
+  EXPECT_TRUE(readable(wake, 5000)) << "connected";
+  ASSERT_EQ(client->GetState(), vtkAcuvaneTrackerClient::Connected);
+  client->ClearWake();
+  EXPECT_FALSE(readable(wake, 100)) << "nothing new";
+  step = 1;
+  EXPECT_FALSE(readable(wake, 200)) << "a tool nobody follows";
+  step = 2;
+  EXPECT_TRUE(readable(wake, 5000)) << "the needle's pose";
+  EXPECT_TRUE(readable(wake, 0)) << "until cleared";
+  client->ClearWake();
+  EXPECT_FALSE(readable(wake, 0));
+  step = 3;
+  EXPECT_TRUE(readable(wake, 5000)) << "the server hanging up";
+  EXPECT_TRUE(WaitForState(client, vtkAcuvaneTrackerClient::Lost));
 }
