@@ -10,7 +10,11 @@ acuvane_layer(TclWrapping   FOLDERS HostInterface/TclWrapping  DEPENDS Common)
 acuvane_layer(SCNX          FOLDERS HostInterface/SCNX         DEPENDS TclWrapping Common
   TEST_DEPENDS PhantomVolumes)
 acuvane_layer(KWWidgets     FOLDERS HostInterface/KWWidgets    DEPENDS TclWrapping Common)
-acuvane_layer(Lumora        FOLDERS HostInterface/Lumora       DEPENDS KWWidgets SCNX Display)
+# Test depends: the received series is loaded as the host loads any folder.
+acuvane_layer(DICOMNetwork  FOLDERS HostInterface/DICOMNetwork DEPENDS SCNX Common
+  TEST_DEPENDS Lumora)
+acuvane_layer(Lumora        FOLDERS HostInterface/Lumora       DEPENDS KWWidgets SCNX Display
+  DICOMNetwork)
 acuvane_layer(ModuleCore    FOLDERS Modules/AcuvaneModule/Core Modules/AcuvaneModule/Tracking
   Modules/AcuvaneModule/Report
   DEPENDS SCNX Display)

@@ -15,6 +15,7 @@
 #include "vtkInputFile.h"
 #include "vtkLumoraApplication.h"
 #include "vtkLumoraApplicationGUI.h"
+#include "vtkLumoraDICOMReceiverGUI.h"
 #include "vtkLumoraHost.h"
 #include "vtkLumoraMainMenu.h"
 #include "vtkLumoraOutputWindow.h"
@@ -37,6 +38,7 @@ struct Options
 {
   std::string Modules;
   std::vector<std::string> Volumes;
+  std::string ReceiveFrom;
   std::string Script;
   std::vector<std::string> ScriptArguments;
   bool Help = false;
@@ -44,12 +46,17 @@ struct Options
 };
 
 const char* const Usage =
-  "usage: lumora [--modules DIR] [--load FILE]... [--script FILE.tcl [ARGS...]]\n"
+  "usage: lumora [--modules DIR] [--load FILE]... [--receive AE[,AE...]]\n"
+  "              [--script FILE.tcl [ARGS...]]\n"
   "       lumora --help | --version\n"
   "  --modules DIR    start the modules of DIR (default: $ACUVANE_MODULE_PATH, else the\n"
   "                   program's: lib/<multiarch>/lumora/modules beside its \"bin\" folder\n"
   "                   when installed, \"modules\" in a build)\n"
   "  --load FILE      load a volume file or DICOM folder (the largest series) at start-up\n"
+  "  --receive AES    start the DICOM receiver for this session on 127.0.0.1 (AE title and\n"
+  "                   port as set in File > DICOM receiver..., default ACUVANE 11112),\n"
+  "                   accepting the calling AE titles AES (parted by commas); the settings\n"
+  "                   stay as they are\n"
   "  --script FILE    run a Tcl script after start-up instead of the event loop; ARGS are\n"
   "                   its argv; exit status 0 only when it completes\n"
   "  --help           print this and exit\n"
@@ -95,6 +102,10 @@ bool Parse(int argc, char** argv, Options& options)
     else if (arg == "--load" && hasValue)
     {
       options.Volumes.emplace_back(argv[++i]);
+    }
+    else if (arg == "--receive" && hasValue)
+    {
+      options.ReceiveFrom = argv[++i];
     }
     else if (arg == "--script" && hasValue)
     {
@@ -199,6 +210,10 @@ int main(int argc, char** argv)
     else
     {
       host->PlaceMainWindow();
+    }
+    if (status == 0 && !options.ReceiveFrom.empty())
+    {
+      gui->GetDICOMReceiverGUI()->StartForSession(options.ReceiveFrom);
     }
     for (const std::string& volume : options.Volumes)
     {

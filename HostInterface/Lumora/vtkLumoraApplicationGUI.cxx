@@ -3,6 +3,7 @@
 #include <vtkMatrix4x4.h> // the volume node holds one by value
 
 #include "vtkKWApplication.h"
+#include "vtkLumoraDICOMReceiverGUI.h"
 #include "vtkKWFrame.h"
 #include "vtkKWLabel.h"
 #include "vtkKWMenu.h"
@@ -55,6 +56,7 @@ vtkLumoraApplicationGUI::vtkLumoraApplicationGUI()
   , CursorLabel(vtkSmartPointer<vtkKWLabel>::New())
   , CancelLoadButton(vtkSmartPointer<vtkKWPushButton>::New())
   , Command(vtkSmartPointer<vtkCallbackCommand>::New())
+  , DICOMReceiverGUI(vtkSmartPointer<vtkLumoraDICOMReceiverGUI>::New())
 {
   for (const char* name : ViewNames)
   {
@@ -79,6 +81,9 @@ vtkLumoraApplicationGUI::vtkLumoraApplicationGUI()
   this->ModuleChooser->GetWidget()->GetMenu()->AddObserver(
     vtkKWMenu::MenuItemInvokedEvent, this->Command);
   this->CancelLoadButton->AddObserver(vtkKWPushButton::InvokedEvent, this->Command);
+  this->DICOMReceiverGUI->SetApplicationGUI(this);
+  this->DICOMReceiverGUI->AddObserver(
+    vtkLumoraDICOMReceiverGUI::SeriesReceivedEvent, this->Command);
 }
 
 vtkLumoraApplicationGUI::~vtkLumoraApplicationGUI()
@@ -89,6 +94,7 @@ vtkLumoraApplicationGUI::~vtkLumoraApplicationGUI()
   app->RemoveObserver(this->WarningTag);
   this->ModuleChooser->GetWidget()->GetMenu()->RemoveObserver(this->Command);
   this->CancelLoadButton->RemoveObserver(this->Command);
+  this->DICOMReceiverGUI->RemoveObserver(this->Command);
   if (this->ApplicationLogic)
   {
     this->ApplicationLogic->RemoveObserver(this->Command);
@@ -210,6 +216,9 @@ void vtkLumoraApplicationGUI::BuildGUI()
   app->Script("%s configure -width %s -height %s", frame, width.c_str(), height.c_str());
   app->Script("grid propagate %s 0", frame);
   this->UpdateModuleChooser();
+  // Off unless the registry says otherwise.
+  this->DICOMReceiverGUI->SetApplication(app);
+  this->DICOMReceiverGUI->ApplySettings();
 }
 
 vtkLumoraSliceGUI* vtkLumoraApplicationGUI::GetMainSliceGUI(const char* name)
@@ -394,6 +403,11 @@ int vtkLumoraApplicationGUI::ShowModule(const char* name)
 vtkLumoraModuleGUI* vtkLumoraApplicationGUI::GetShownModuleGUI()
 {
   return this->ShownModule;
+}
+
+vtkLumoraDICOMReceiverGUI* vtkLumoraApplicationGUI::GetDICOMReceiverGUI()
+{
+  return this->DICOMReceiverGUI;
 }
 
 vtkKWFrame* vtkLumoraApplicationGUI::GetModulePanelFrame()
@@ -615,6 +629,13 @@ void vtkLumoraApplicationGUI::Callback(vtkObject* caller, unsigned long event,
   void* clientData, void* callData)
 {
   auto* self = static_cast<vtkLumoraApplicationGUI*>(clientData);
+  if (event == vtkLumoraDICOMReceiverGUI::SeriesReceivedEvent && callData)
+  {
+    self->NewestReceivedSeries = static_cast<vtkDICOMReceiver::Arrival*>(callData)->Folder;
+    const std::string folder = self->NewestReceivedSeries;
+    self->InvokeEvent(SeriesReceivedEvent, const_cast<char*>(folder.c_str()));
+    return;
+  }
   if (event == vtkKWMenu::MenuItemInvokedEvent && callData)
   {
     const char* label =

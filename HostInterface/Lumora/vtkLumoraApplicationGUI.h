@@ -20,6 +20,9 @@
 ///   The slice views draw nothing while a volume is read; what they owe is drawn after it.
 /// - Modules add entries to the main window's Help menu (AddModuleHelpEntry); the menu bar,
 ///   which the host program builds, follows ModuleHelpEntriesChangedEvent.
+/// - Series that arrive over the network (the DICOM receiver, GetDICOMReceiverGUI) are offered
+///   to modules as SeriesReceivedEvent, with the series' folder (const char*) as call data;
+///   GetNewestReceivedSeries names the last one. A module loads it with its own volume loader.
 #ifndef vtkLumoraApplicationGUI_h
 #define vtkLumoraApplicationGUI_h
 
@@ -40,6 +43,7 @@ class vtkKWMenuButtonWithLabel;
 class vtkKWPushButton;
 class vtkKWScrolledFrame;
 class vtkLumoraApplicationLogic;
+class vtkLumoraDICOMReceiverGUI;
 class vtkLumoraModuleGUI;
 class vtkLumoraSliceGUI;
 class vtkSCNXScalarVolumeNode;
@@ -61,8 +65,15 @@ public:
   enum
   {
     /// The list of the modules' Help menu entries changed.
-    ModuleHelpEntriesChangedEvent = vtkCommand::UserEvent + 7100
+    ModuleHelpEntriesChangedEvent = vtkCommand::UserEvent + 7100,
+    /// A series arrived; call data: its folder (const char*).
+    SeriesReceivedEvent
   };
+
+  /// The host's DICOM receiver (owned); started from the registry's settings by BuildGUI.
+  vtkLumoraDICOMReceiverGUI* GetDICOMReceiverGUI();
+  /// The folder of the series that arrived last, "" before any.
+  const char* GetNewestReceivedSeries() { return this->NewestReceivedSeries.c_str(); }
 
   ///@{
   /// Referenced; its slice logics are handed to the slice GUIs. Null by default.
@@ -190,6 +201,8 @@ private:
   vtkSmartPointer<vtkKWLabel> CursorLabel;
   vtkSmartPointer<vtkKWPushButton> CancelLoadButton;
   vtkSmartPointer<vtkCallbackCommand> Command;
+  vtkSmartPointer<vtkLumoraDICOMReceiverGUI> DICOMReceiverGUI;
+  std::string NewestReceivedSeries;
   std::string ProgressBarName;
   std::string ProgressCaption;
   double LoadStartTime = 0.0;

@@ -13,6 +13,8 @@
 #include "vtkLumoraApplication.h"
 #include "vtkLumoraApplicationGUI.h"
 #include "vtkLumoraApplicationLogic.h"
+#include "vtkLumoraDICOMReceiverDialog.h"
+#include "vtkLumoraDICOMReceiverGUI.h"
 #include "vtkLumoraHost.h"
 #include "vtkLumoraInteractorStyle.h"
 #include "vtkLumoraMessageLogWindow.h"
@@ -107,6 +109,7 @@ vtkLumoraMainMenu::vtkLumoraMainMenu()
   , ModuleFolderDialog(vtkSmartPointer<vtkKWLoadSaveDialog>::New())
   , SeriesDialog(vtkSmartPointer<vtkKWListDialog>::New())
   , MessageLog(vtkSmartPointer<vtkLumoraMessageLogWindow>::New())
+  , ReceiverDialog(vtkSmartPointer<vtkLumoraDICOMReceiverDialog>::New())
   , HelpWindow(vtkSmartPointer<vtkKWTextWindow>::New())
   , Command(vtkSmartPointer<vtkCallbackCommand>::New())
 {
@@ -183,6 +186,8 @@ void vtkLumoraMainMenu::Create()
   this->ObservedApplicationGUI = this->Host->GetApplicationGUI();
   this->ObservedApplicationGUI->AddObserver(
     vtkLumoraApplicationGUI::ModuleHelpEntriesChangedEvent, this->Command);
+  this->ObservedApplicationGUI->AddObserver(
+    vtkLumoraApplicationGUI::SeriesReceivedEvent, this->Command);
   // The window/level presets are those of the volume the Red view shows.
   this->ObservedSliceLogic = this->Host->GetApplicationLogic()->GetSliceLogic("Red");
   if (this->ObservedSliceLogic)
@@ -204,6 +209,7 @@ void vtkLumoraMainMenu::Create()
   this->SeriesDialog->SetApplication(app);
   this->MessageLog->SetApplication(app);
   this->HelpWindow->SetApplication(app);
+  this->ReceiverDialog->SetApplication(app);
   this->UpdateRecentMenu();
 }
 
@@ -239,6 +245,9 @@ void vtkLumoraMainMenu::BuildFileMenu()
     [this] { this->Ask(this->OpenDICOMDialog); });
   this->RecentMenu = this->AddMenu(file, "Recent files");
   this->AddEntry(file, "Open the phantom", [this] { this->OpenPhantom(); });
+  this->AddEntry(file, nullptr, nullptr);
+  this->AddEntry(file, "DICOM receiver...", [this] { this->EditReceiver(); });
+  this->ReceivedMenu = this->AddMenu(file, "Received");
   this->AddEntry(file, nullptr, nullptr);
   this->AddEntry(file, "Save scene...", [this] { this->Ask(this->SaveSceneDialog); });
   this->AddEntry(file, "Load scene...", [this] { this->Ask(this->LoadSceneDialog); });
@@ -669,6 +678,84 @@ void vtkLumoraMainMenu::UpdateRecentMenu()
   }
 }
 
+void vtkLumoraMainMenu::UpdateReceivedMenu()
+{
+  if (!this->ReceivedMenu)
+  {
+    return;
+  }
+  this->ReceivedMenu->DeleteAllItems();
+  this->Actions[this->ReceivedMenu].clear();
+  vtkLumoraDICOMReceiverGUI* receiver = this->Host->GetApplicationGUI()->GetDICOMReceiverGUI();
+  const auto& received = receiver->GetReceived();
+  for (size_t n = 0; n < received.size(); ++n)
+  {
+    const int index = static_cast<int>(n);
+    this->AddEntry(this->ReceivedMenu, vtkLumoraDICOMReceiverGUI::Describe(received[n]).c_str(),
+      [receiver, index] { receiver->LoadReceived(index); });
+  }
+}
+
+void vtkLumoraMainMenu::EditReceiver()
+{
+  vtkLumoraDICOMReceiverGUI* receiver = this->Host->GetApplicationGUI()->GetDICOMReceiverGUI();
+  vtkLumoraDICOMReceiverGUI::Settings settings = receiver->GetSettings();
+  if (this->Answers.empty())
+  {
+    this->ReceiverDialog->SetSettings(settings);
+    this->ReceiverDialog->SetStatusText(receiver->GetStatusText().c_str());
+    if (this->ReceiverDialog->Invoke())
+    {
+      receiver->SetSettings(this->ReceiverDialog->GetSettings());
+    }
+    return;
+  }
+  for (const std::string& answer : this->Answers)
+  {
+    const size_t equals = answer.find('=');
+    const std::string key = answer.substr(0, equals);
+    const std::string value = equals == std::string::npos ? "" : answer.substr(equals + 1);
+    bool taken = true;
+    if (key == "Receive" && (value == "0" || value == "1"))
+    {
+      settings.Enabled = value == "1";
+    }
+    else if (key == "AETitle")
+    {
+      settings.AETitle = value;
+    }
+    else if (key == "Port")
+    {
+      taken = vtkLumoraDICOMReceiverGUI::ReadPort(value, settings.Port);
+    }
+    else if (key == "Address")
+    {
+      settings.Address = value;
+    }
+    else if (key == "CallingAETitles")
+    {
+      settings.CallingAETitles = value;
+    }
+    else
+    {
+      taken = false;
+    }
+    if (!taken)
+    {
+      vtkLumoraApplication::GetInstance()->ErrorMessage(
+        ("DICOM receiver: no setting \"" + answer + "\"").c_str());
+      return;
+    }
+  }
+  this->Answers.clear();
+  receiver->SetSettings(settings);
+}
+
+vtkLumoraDICOMReceiverDialog* vtkLumoraMainMenu::GetReceiverDialog()
+{
+  return this->ReceiverDialog;
+}
+
 vtkKWLoadSaveDialog* vtkLumoraMainMenu::GetOpenVolumeDialog()
 {
   return this->OpenVolumeDialog;
@@ -737,6 +824,11 @@ void vtkLumoraMainMenu::Callback(
   if (event == vtkLumoraApplicationGUI::ModuleHelpEntriesChangedEvent)
   {
     self->UpdateHelpMenu();
+    return;
+  }
+  if (event == vtkLumoraApplicationGUI::SeriesReceivedEvent)
+  {
+    self->UpdateReceivedMenu();
     return;
   }
   if (caller == self->ObservedSliceLogic)

@@ -18,6 +18,11 @@
 /// - View > Window/level lists the presets offered for the volume the Red view shows
 ///   (vtkLumoraWindowLevelPresets), following it as it changes; an entry applies to every view.
 /// - File > Quit asks first when a module has unsaved work (vtkLumoraModuleGUI::GetUnsavedWork).
+/// - File > "DICOM receiver..." edits the receiver's settings (vtkLumoraDICOMReceiverDialog);
+///   answers given to Choose are "Receive=1", "AETitle=...", "Port=...", "Address=..." and
+///   "CallingAETitles=..." words, applied without showing the dialog. File > "Received" lists
+///   the series that arrived, newest first ("CT 'Abdomen 1.25 mm' (300 images) from SCANNER");
+///   an entry loads its series.
 /// - Menu labels, file names and answers reach Tk as words of their own, never as script.
 #ifndef vtkLumoraMainMenu_h
 #define vtkLumoraMainMenu_h
@@ -38,6 +43,7 @@ class vtkKWListDialog;
 class vtkKWLoadSaveDialog;
 class vtkKWMenu;
 class vtkKWTextWindow;
+class vtkLumoraDICOMReceiverDialog;
 class vtkLumoraHost;
 class vtkLumoraMessageLogWindow;
 
@@ -73,6 +79,7 @@ public:
   vtkKWLoadSaveDialog* GetModuleFolderDialog();
   vtkKWListDialog* GetSeriesDialog();
   vtkLumoraMessageLogWindow* GetMessageLog();
+  vtkLumoraDICOMReceiverDialog* GetReceiverDialog();
   vtkKWTextWindow* GetHelpWindow();
   ///@}
 
@@ -119,6 +126,9 @@ private:
   void UpdateHelpMenu();
   void RunModuleHelpEntry(const std::string& folder);
   void UpdateRecentMenu();
+  void UpdateReceivedMenu();
+  /// File > "DICOM receiver...": the dialog, or the answers given.
+  void EditReceiver();
   void AddRecentFile(const std::string& fileName);
 
   /// Shows the dialog, or gives it the next answer; its close event does the rest.
@@ -135,6 +145,7 @@ private:
   vtkWeakPointer<vtkLumoraHost> Host;
   vtkSmartPointer<vtkKWMenu> MenuBar;
   vtkKWMenu* RecentMenu = nullptr;  // owned by the bar's File menu
+  vtkKWMenu* ReceivedMenu = nullptr; // owned by the bar's File menu
   vtkKWMenu* HelpMenu = nullptr;    // owned by the bar
   vtkKWMenu* PresetsMenu = nullptr; // owned by the bar's View menu
   /// The entries of PresetsMenu.
@@ -155,6 +166,7 @@ private:
   vtkSmartPointer<vtkKWLoadSaveDialog> ModuleFolderDialog;
   vtkSmartPointer<vtkKWListDialog> SeriesDialog;
   vtkSmartPointer<vtkLumoraMessageLogWindow> MessageLog;
+  vtkSmartPointer<vtkLumoraDICOMReceiverDialog> ReceiverDialog;
   vtkSmartPointer<vtkKWTextWindow> HelpWindow;
   vtkSmartPointer<vtkCallbackCommand> Command;
   std::map<vtkKWLoadSaveDialog*, std::string> RegistryKeys;

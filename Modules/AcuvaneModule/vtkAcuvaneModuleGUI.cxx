@@ -719,6 +719,10 @@ void vtkAcuvaneModuleGUI::AddGUIObservers()
   }
   this->TimerButton->AddObserver(vtkKWPushButton::InvokedEvent, command, 0.0f);
   this->ResetTimerButton->AddObserver(vtkKWPushButton::InvokedEvent, command, 0.0f);
+  if (vtkLumoraApplicationGUI* appGUI = this->GetApplicationGUI())
+  {
+    appGUI->AddObserver(vtkLumoraApplicationGUI::SeriesReceivedEvent, command, 0.0f);
+  }
   if (vtkInteractorStyle* style = this->GetRedInteractorStyle())
   {
     for (unsigned long event : { vtkCommand::LeftButtonPressEvent, vtkCommand::KeyPressEvent,
@@ -760,6 +764,10 @@ void vtkAcuvaneModuleGUI::RemoveGUIObservers()
     {
       selector->RemoveObservers(vtkLumoraNodeSelectorWidget::NodeSelectedEvent, command);
     }
+  }
+  if (vtkLumoraApplicationGUI* appGUI = this->GetApplicationGUI())
+  {
+    appGUI->RemoveObservers(vtkLumoraApplicationGUI::SeriesReceivedEvent, command);
   }
   for (vtkKWPushButton* button : { this->TimerButton.GetPointer(),
          this->ResetTimerButton.GetPointer() })
@@ -817,6 +825,11 @@ void vtkAcuvaneModuleGUI::ProcessGUIEvents(vtkObject* caller, unsigned long even
   const bool selected = event == vtkLumoraNodeSelectorWidget::NodeSelectedEvent ||
     event == vtkLumoraNodeSelectorWidget::NewNodeEvent;
 
+  if (event == vtkLumoraApplicationGUI::SeriesReceivedEvent && callData)
+  {
+    this->OfferReceivedSeries(static_cast<const char*>(callData));
+    return;
+  }
   if (caller == this->ParameterNodeSelector && selected)
   {
     // "None" too: the logic and the overlay must not go on with the node the panel let go of.
@@ -1050,6 +1063,38 @@ void vtkAcuvaneModuleGUI::ApplyScaleToDisplay(vtkKWScaleWithEntry* scale)
 
 // ---------------------------------------------------------------------------------------------
 // Volume roles and workphases
+
+void vtkAcuvaneModuleGUI::OfferReceivedSeries(const char* folder)
+{
+  vtkSCNXAcuvaneModuleNode* node = this->SCNXNode;
+  if (!node || !this->Logic || !folder)
+  {
+    return;
+  }
+  using Node = vtkSCNXAcuvaneModuleNode;
+  const int phase = node->GetCurrentStep();
+  const bool validation = phase == Node::WORKPHASE_VALIDATION;
+  // While the needle goes in, the status line's word is enough.
+  if (!validation && phase > Node::WORKPHASE_PLANNING)
+  {
+    return;
+  }
+  // A copy: the question runs Tk's loop, in which the host's next arrival may come.
+  const std::string series = folder;
+  if (!vtkKWTkUtilities::AskYesNo(this->GetApplication(), "New series",
+        validation ? "Use the new series as the validation volume?"
+                   : "Use the new series as the planning volume?"))
+  {
+    return;
+  }
+  vtkSCNXScalarVolumeNode* volume = this->Logic->AddVolumeToScene(
+    vtkLumoraApplication::GetInstance(), series.c_str(),
+    validation ? Node::VOL_VALIDATION : Node::VOL_CALIBRATE_PLAN);
+  if (volume)
+  {
+    (validation ? this->ValidationVolumeSelector : this->PlanningVolumeSelector)->PickNode(volume);
+  }
+}
 
 void vtkAcuvaneModuleGUI::PlanningVolumeChanged()
 {

@@ -15,6 +15,9 @@
 ///   without a node the panel stays without one and tries again at the next Enter.
 /// - Logic is referenced by its setter; the parameter node is held through the scene observer
 ///   manager (SetSCNXNode references it, Enter also observes it).
+/// - A series the host receives (vtkLumoraApplicationGUI::SeriesReceivedEvent) is offered while
+///   observed (AddGUIObservers): "Use the new series as the planning volume?" in the calibrate
+///   and plan steps, "Use the new series as the validation volume?" in the validate step.
 /// - Workphases are the node's steps (WORKPHASE_CALIBRATION 0 to WORKPHASE_VALIDATION 3); the
 ///   workphase buttons and the wizard's steps use the same order.
 /// - The step timer ("Timer", "Reset Timer") credits each second to the node's current
@@ -185,6 +188,10 @@ protected:
   /// with a message in the status line.
   virtual void PlanningVolumeChanged();
   virtual void ValidationVolumeChanged();
+  /// A series the host received (its folder): before planning, offered as the planning
+  /// volume; in the validate step, as the validation volume; yes loads it through the logic and
+  /// picks it in its selector, as the operator would.
+  void OfferReceivedSeries(const char* folder);
   ///@}
 
   /// Takes the step times from the node into the timer row and refreshes the calibrate step.

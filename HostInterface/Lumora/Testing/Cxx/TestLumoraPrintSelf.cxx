@@ -6,6 +6,8 @@
 #include "vtkLumoraApplicationGUI.h"
 #include "vtkLumoraApplicationLogic.h"
 #include "vtkLumoraColorLogic.h"
+#include "vtkLumoraDICOMReceiverDialog.h"
+#include "vtkLumoraDICOMReceiverGUI.h"
 #include "vtkLumoraHost.h"
 #include "vtkLumoraHostCommand.h"
 #include "vtkLumoraInteractorStyle.h"
@@ -43,6 +45,8 @@ const AcuvanePrintable Classes[] = {
   ACUVANE_PRINTABLE(vtkLumoraApplicationGUI),
   ACUVANE_PRINTABLE(vtkLumoraApplicationLogic),
   ACUVANE_PRINTABLE(vtkLumoraColorLogic),
+  ACUVANE_PRINTABLE(vtkLumoraDICOMReceiverDialog),
+  ACUVANE_PRINTABLE(vtkLumoraDICOMReceiverGUI),
   ACUVANE_PRINTABLE(vtkLumoraHost),
   ACUVANE_PRINTABLE(vtkLumoraHostCommand),
   ACUVANE_PRINTABLE(vtkLumoraInteractorStyle),

@@ -21,6 +21,8 @@
 #include "vtkLumoraSliceViewer.h"
 #include "vtkSCNXScalarVolumeNode.h"
 #include "vtkSCNXSliceNode.h"
+#include "vtkSCNXScene.h"
+#include "vtkSCNXVolumeArchetypeStorageNode.h"
 
 #include <vtkImageData.h>
 #include <vtkMatrix4x4.h>
@@ -316,4 +318,50 @@ TEST_F(AcuvaneModuleHostTest, NoBalloonNamesTheModuleOverThePanel)
   EXPECT_EQ(this->Tcl({ "lsearch", "-exact", this->Tcl({ "set", "balloons" }), "AcuvaneModule" }),
     "-1");
   EXPECT_NE(this->Tcl({ "set", "balloons" }), "") << "the panel's own balloons stay";
+}
+
+TEST_F(AcuvaneModuleHostTest, AReceivedSeriesIsOfferedBeforePlanningAndInTheValidateStep)
+{
+  using Node = vtkSCNXAcuvaneModuleNode;
+  // The operator's answers, counted.
+  this->App()->Script("proc tk_messageBox {args} { lappend ::asked [dict get $args -message]; "
+                      "return $::answer }");
+  auto arrive = [this](const std::string& folder, const char* answer) {
+    this->Tcl({ "set", "::asked", "" });
+    this->Tcl({ "set", "::answer", answer });
+    this->GUI()->InvokeEvent(
+      vtkLumoraApplicationGUI::SeriesReceivedEvent, const_cast<char*>(folder.c_str()));
+    this->Settle();
+    return this->Tcl({ "set", "::asked" });
+  };
+  auto fileOf = [](vtkSCNXScalarVolumeNode* volume) {
+    auto* storage = volume ? vtkSCNXVolumeArchetypeStorageNode::SafeDownCast(
+                               volume->GetStorageNode())
+                           : nullptr;
+    return std::string(storage && storage->GetFileName() ? storage->GetFileName() : "");
+  };
+  const std::string planning = this->Phantom + "/planning/dicom";
+  const std::string validation = this->Phantom + "/validation/dicom";
+  const int volumes = this->Host->GetSCNXScene()->GetNumberOfNodesByClass("vtkSCNXScalarVolumeNode");
+
+  // Before planning: "no" leaves the scene as it was, "yes" makes it the planning volume.
+  EXPECT_EQ(arrive(planning, "no"), "{Use the new series as the planning volume?}");
+  EXPECT_EQ(this->Host->GetSCNXScene()->GetNumberOfNodesByClass("vtkSCNXScalarVolumeNode"), volumes);
+  EXPECT_EQ(this->Node->GetPlanningVolumeNode(), nullptr);
+  arrive(planning, "yes");
+  EXPECT_EQ(fileOf(this->Node->GetPlanningVolumeNode()), planning);
+
+  // While the needle goes in nothing is asked; in the validate step, the validation volume.
+  vtkSCNXScalarVolumeNode* first = this->Host->LoadVolume((this->Phantom + "/validation.nrrd").c_str());
+  vtkLumoraNodeSelectorWidget::FindSelectorByLabel("Validation volume")->PickNode(first);
+  ASSERT_NE(this->PressWorkphase<vtkKWWizardStep>("Insert"), nullptr);
+  ASSERT_EQ(this->Node->GetCurrentStep(), Node::WORKPHASE_INSERTION);
+  EXPECT_EQ(arrive(validation, "yes"), "");
+  EXPECT_EQ(this->Node->GetValidationVolumeNode(), first);
+  ASSERT_NE(this->PressWorkphase<vtkKWWizardStep>("Validate"), nullptr);
+  ASSERT_EQ(this->Node->GetCurrentStep(), Node::WORKPHASE_VALIDATION);
+  EXPECT_EQ(arrive(validation, "yes"), "{Use the new series as the validation volume?}");
+  EXPECT_EQ(fileOf(this->Node->GetValidationVolumeNode()), validation);
+  EXPECT_NE(this->Node->GetValidationVolumeNode(), first);
+  EXPECT_EQ(fileOf(this->Node->GetPlanningVolumeNode()), planning);
 }

@@ -1,0 +1,62 @@
+/// vtkLumoraDICOMReceiverDialog is File > "DICOM receiver...": a Tk toplevel with "Receive
+/// scans", the AE title, port, listening address and accepted calling AE titles, the
+/// receiver's state, and OK and Cancel. `Invoke` shows it with the settings given
+/// (SetSettings) and waits; on OK, GetSettings holds what the operator entered.
+///
+/// Contracts:
+/// - The fields' texts reach Tk as words of their own (Tcl variables set and read), never as
+///   script; a port that is no number from 1 to 65535 is kept as it was.
+/// - It raises DialogClosedEvent (5501) when it closes, with call data int* 1 for OK, null
+///   for Cancel.
+#ifndef vtkLumoraDICOMReceiverDialog_h
+#define vtkLumoraDICOMReceiverDialog_h
+
+#include "vtkKWWidget.h"
+
+#include "vtkLumoraDICOMReceiverGUI.h" // for its Settings
+
+#include <string>
+
+class vtkLumoraDICOMReceiverDialog : public vtkKWWidget
+{
+public:
+  static vtkLumoraDICOMReceiverDialog* New();
+  vtkTypeMacro(vtkLumoraDICOMReceiverDialog, vtkKWWidget);
+  void PrintSelf(ostream& os, vtkIndent indent) override;
+
+  enum
+  {
+    DialogClosedEvent = 5501
+  };
+
+  ///@{
+  /// The settings shown, and after OK those entered.
+  void SetSettings(const vtkLumoraDICOMReceiverGUI::Settings& settings);
+  const vtkLumoraDICOMReceiverGUI::Settings& GetSettings() { return this->Values; }
+  ///@}
+  /// The receiver's state shown under the fields ("Listening on 127.0.0.1:11112 as ACUVANE").
+  vtkSetStdStringFromCharMacro(StatusText);
+  vtkGetCharFromStdStringMacro(StatusText);
+
+  /// Shows the dialog and waits: 1 for OK, 0 for Cancel.
+  int Invoke();
+
+protected:
+  vtkLumoraDICOMReceiverDialog() = default;
+  ~vtkLumoraDICOMReceiverDialog() override;
+  void CreateWidget() override;
+  int HandleCallback(int objc, Tcl_Obj* const objv[]) override;
+
+private:
+  vtkLumoraDICOMReceiverDialog(const vtkLumoraDICOMReceiverDialog&) = delete;
+  void operator=(const vtkLumoraDICOMReceiverDialog&) = delete;
+
+  /// The Tcl variable of a field.
+  std::string Variable(const char* field);
+  std::string Read(const char* field);
+
+  vtkLumoraDICOMReceiverGUI::Settings Values;
+  std::string StatusText;
+};
+
+#endif
