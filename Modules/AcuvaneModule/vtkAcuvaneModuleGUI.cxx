@@ -867,8 +867,15 @@ void vtkAcuvaneModuleGUI::ProcessGUIEvents(vtkObject* caller, unsigned long even
   }
   if (name == "LeftButtonPressEvent")
   {
+    this->CalibrateStep->ProcessImageClickEvents(caller, event, callData);
     this->PlanStep->ProcessImageClickEvents(caller, event, callData);
     this->ValidateStep->ProcessImageClickEvents(caller, event, callData);
+  }
+  if (name == "KeyPressEvent" && this->CalibrateStep->TakeKey(caller))
+  {
+    // The point calibration's crosshair moves on the arrows: the view must not move its slice.
+    this->GetGUICallbackCommand()->SetAbortFlag(1);
+    return;
   }
   if (name == "KeyPressEvent")
   {

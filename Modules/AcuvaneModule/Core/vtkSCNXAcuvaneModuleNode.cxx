@@ -118,6 +118,12 @@ const OverlayHardware DefaultHardware[] = {
   { "Dell desktop", 531.0, 299.0, false, false },
 };
 
+bool IsPositivePair(const double values[2])
+{
+  return std::isfinite(values[0]) && std::isfinite(values[1]) && values[0] > 0.0 &&
+    values[1] > 0.0;
+}
+
 double Distance(const double a[3], const double b[3])
 {
   return std::sqrt(vtkMath::Distance2BetweenPoints(a, b));
@@ -264,6 +270,12 @@ void vtkSCNXAcuvaneModuleNode::PrintSelf(ostream& os, vtkIndent indent)
   this->Superclass::PrintSelf(os, indent);
   os << indent << "PlanningVolumeRef: "
      << (this->PlanningVolumeRef ? this->PlanningVolumeRef : "(none)") << "\n";
+  os << indent << "MonitorPhysicalSizeMM: (" << this->MonitorPhysicalSizeMM[0] << ", "
+     << this->MonitorPhysicalSizeMM[1] << ")\n";
+  os << indent << "MonitorPixelResolution: (" << this->MonitorPixelResolution[0] << ", "
+     << this->MonitorPixelResolution[1] << ")\n";
+  os << indent << "PointCalibrationPairs: " << this->PointCalibration.LeaveOneOutErrors.size()
+     << "\n";
 }
 
 vtkSmartPointer<vtkSCNXLinearTransformNode>
@@ -594,9 +606,11 @@ double vtkSCNXAcuvaneModuleNode::GetInPlaneAngleError()
 void vtkSCNXAcuvaneModuleNode::SaveClibration(ostream& of)
 {
   CalibrationEntries().Write(of, *this, FileIndent, "");
-  // Within an experiment the version is its last entry, after the experiment's own.
+  // Within an experiment these and the version come after the experiment's own entries, so
+  // that the experiment's order stays as it was.
   if (!this->SavingExperiment)
   {
+    this->SaveMeasuredCalibration(of);
     VersionEntries().Write(of, *this, FileIndent, "");
   }
   of.flush();
@@ -608,6 +622,9 @@ bool vtkSCNXAcuvaneModuleNode::LoadCalibration(istream& file)
     file, [](const std::string& key) { return IsFileKey(key, false); });
   this->FileVersion.clear();
   VersionEntries().Read(entries, *this, ReadIndent);
+  this->ForgetMeasuredCalibration();
+  MonitorSizeEntries().Read(entries, *this, ReadIndent);
+  PointCalibrationEntries().Read(entries, *this, ReadIndent);
   return CalibrationEntries().Read(entries, *this, ReadIndent);
 }
 
@@ -619,6 +636,7 @@ void vtkSCNXAcuvaneModuleNode::SaveExperiment(ostream& of)
   this->SavingExperiment = false;
   ExperimentEntries().Write(of, *this, FileIndent, "");
   SeriesEntries().Write(of, *this, FileIndent, "");
+  this->SaveMeasuredCalibration(of);
   VersionEntries().Write(of, *this, FileIndent, "");
   of.flush();
 }
@@ -692,6 +710,8 @@ bool vtkSCNXAcuvaneModuleNode::LoadEntries(const vtkAcuvaneKeyValueFile& entries
     parts.push_back({ ExperimentEntries(), true });
     parts.push_back({ SeriesEntries(), false });
   }
+  parts.push_back({ MonitorSizeEntries(), false });
+  parts.push_back({ PointCalibrationEntries(), false });
   parts.push_back({ VersionEntries(), false });
   // Every value is tried on a scratch node first: the node changes only when all of them read.
   vtkNew<vtkSCNXAcuvaneModuleNode> scratch;
@@ -714,6 +734,7 @@ bool vtkSCNXAcuvaneModuleNode::LoadEntries(const vtkAcuvaneKeyValueFile& entries
     this->ExperimentPlanningSeries = this->ExperimentValidationSeries = SeriesRecord();
   }
   this->FileVersion.clear();
+  this->ForgetMeasuredCalibration();
   for (const Part& part : parts)
   {
     part.Format.Read(entries, *this, ReadIndent);
@@ -724,6 +745,8 @@ bool vtkSCNXAcuvaneModuleNode::LoadEntries(const vtkAcuvaneKeyValueFile& entries
 bool vtkSCNXAcuvaneModuleNode::IsFileKey(const std::string& key, bool experiment)
 {
   return CalibrationEntries().Find(key, ReadIndent) || VersionEntries().Find(key, ReadIndent) ||
+    MonitorSizeEntries().Find(key, ReadIndent) ||
+    PointCalibrationEntries().Find(key, ReadIndent) ||
     (experiment &&
       (ExperimentEntries().Find(key, ReadIndent) || SeriesEntries().Find(key, ReadIndent)));
 }
@@ -807,6 +830,135 @@ const vtkSCNXAcuvaneModuleNode::FileFormat& vtkSCNXAcuvaneModuleNode::SeriesEntr
       &Node::ExperimentValidationSeries, &Record::File),
   };
   return format;
+}
+
+// A size reads only as two positive finite numbers: a zero or negative one would make the
+// overlay's scale singular or mirror it.
+const vtkSCNXAcuvaneModuleNode::FileFormat& vtkSCNXAcuvaneModuleNode::MonitorSizeEntries()
+{
+  const auto positivePair = [](const char* key, double(Node::*member)[2]) {
+    return Field(key, vtkAcuvaneKeyValueKind::List,
+      [member](ostream& out, Node& node) {
+        vtkAcuvaneKeyValueFile::WriteNumbers(out, node.*member, 2);
+      },
+      [member](Node& node, const std::string& text) {
+        const std::vector<double> numbers = vtkAcuvaneKeyValueFile::ReadNumbers(text, 3);
+        if (numbers.size() != 2 || !IsPositivePair(numbers.data()))
+        {
+          return false;
+        }
+        std::copy(numbers.begin(), numbers.end(), node.*member);
+        return true;
+      });
+  };
+  static const FileFormat format = {
+    positivePair("MonitorPhysicalSizeMM", &Node::MonitorPhysicalSizeMM),
+    positivePair("MonitorPixelResolution", &Node::MonitorPixelResolution),
+  };
+  return format;
+}
+
+const vtkSCNXAcuvaneModuleNode::FileFormat& vtkSCNXAcuvaneModuleNode::PointCalibrationEntries()
+{
+  // A number, whole number or flag of the record, written in the stream's formatting.
+  const auto value = [](const char* key, vtkAcuvaneKeyValueKind kind, auto member) {
+    return Field(
+      key, kind, [member](ostream& out, Node& node) { out << node.PointCalibration.*member; },
+      [member](Node& node, const std::string& text) {
+        return vtkAcuvaneKeyValueFile::ReadValue(text, node.PointCalibration.*member);
+      });
+  };
+  using Record = PointCalibrationRecord;
+  using Kind = vtkAcuvaneKeyValueKind;
+  static const FileFormat format = {
+    value("PointCalibrationResidualRMS", Kind::Number, &Record::ResidualRMS),
+    value("PointCalibrationWorstPair", Kind::Integer, &Record::WorstPair),
+    value("PointCalibrationWorstResidual", Kind::Number, &Record::WorstResidual),
+    // As many numbers as pairs were marked.
+    Field(
+      "PointCalibrationLeaveOneOut", Kind::List,
+      [](ostream& out, Node& node) {
+        const std::vector<double>& errors = node.PointCalibration.LeaveOneOutErrors;
+        vtkAcuvaneKeyValueFile::WriteNumbers(out, errors.data(), static_cast<int>(errors.size()));
+      },
+      [](Node& node, const std::string& text) {
+        std::vector<double> errors = vtkAcuvaneKeyValueFile::ReadNumbers(text, 1000);
+        if (errors.empty())
+        {
+          return false;
+        }
+        node.PointCalibration.LeaveOneOutErrors = std::move(errors);
+        return true;
+      }),
+    value("PointCalibrationScale", Kind::Number, &Record::Scale),
+    value("PointCalibrationChangedByHand", Kind::Flag, &Record::ChangedByHand),
+  };
+  return format;
+}
+
+void vtkSCNXAcuvaneModuleNode::SaveMeasuredCalibration(ostream& of)
+{
+  if (this->HasMonitorSize())
+  {
+    MonitorSizeEntries().Write(of, *this, FileIndent, "");
+  }
+  if (this->HasPointCalibration())
+  {
+    PointCalibrationEntries().Write(of, *this, FileIndent, "");
+  }
+}
+
+void vtkSCNXAcuvaneModuleNode::ForgetMeasuredCalibration()
+{
+  std::fill_n(this->MonitorPhysicalSizeMM, 2, 0.0);
+  std::fill_n(this->MonitorPixelResolution, 2, 0.0);
+  this->PointCalibration = PointCalibrationRecord();
+}
+
+bool vtkSCNXAcuvaneModuleNode::SetMonitorSize(const double sizeMM[2], const double pixels[2])
+{
+  if (!sizeMM || !pixels || !IsPositivePair(sizeMM) || !IsPositivePair(pixels))
+  {
+    return false;
+  }
+  if (!std::equal(sizeMM, sizeMM + 2, this->MonitorPhysicalSizeMM) ||
+    !std::equal(pixels, pixels + 2, this->MonitorPixelResolution))
+  {
+    std::copy_n(sizeMM, 2, this->MonitorPhysicalSizeMM);
+    std::copy_n(pixels, 2, this->MonitorPixelResolution);
+    this->Modified();
+  }
+  return true;
+}
+
+void vtkSCNXAcuvaneModuleNode::ClearMonitorSize()
+{
+  if (this->HasMonitorSize())
+  {
+    std::fill_n(this->MonitorPhysicalSizeMM, 2, 0.0);
+    std::fill_n(this->MonitorPixelResolution, 2, 0.0);
+    this->Modified();
+  }
+}
+
+bool vtkSCNXAcuvaneModuleNode::HasMonitorSize()
+{
+  return IsPositivePair(this->MonitorPhysicalSizeMM) && IsPositivePair(this->MonitorPixelResolution);
+}
+
+void vtkSCNXAcuvaneModuleNode::SetPointCalibration(const PointCalibrationRecord& record)
+{
+  this->PointCalibration = record;
+  this->Modified();
+}
+
+void vtkSCNXAcuvaneModuleNode::MarkCalibrationChangedByHand()
+{
+  if (this->HasPointCalibration() && !this->PointCalibration.ChangedByHand)
+  {
+    this->PointCalibration.ChangedByHand = true;
+    this->Modified();
+  }
 }
 
 const vtkSCNXAcuvaneModuleNode::FileFormat& vtkSCNXAcuvaneModuleNode::VersionEntries()

@@ -141,6 +141,44 @@ public:
   vtkSetMacro(HardwareIndex, int);
   ///@}
 
+  ///@{
+  /// The monitor's size as the operator applied it (the calibrate page's "Update"): physical
+  /// size in mm and the pixels it spans. Without one (the default, and after a hardware row is
+  /// chosen) the overlay's scale is the hardware row's size over the screen's pixels.
+  /// SetMonitorSize refuses a size or resolution that is not a positive finite number
+  /// (false, nothing changed); a change raises Modified. The calibration file keeps an applied
+  /// size (MonitorPhysicalSizeMM, MonitorPixelResolution); a file without them has none.
+  bool SetMonitorSize(const double sizeMM[2], const double pixels[2]);
+  void ClearMonitorSize();
+  bool HasMonitorSize();
+  const double* GetMonitorPhysicalSizeMM() { return this->MonitorPhysicalSizeMM; }
+  const double* GetMonitorPixelResolution() { return this->MonitorPixelResolution; }
+  ///@}
+
+  /// What the last point calibration measured (vtkAcuvanePointCalibration): the RMS residual,
+  /// the pair with the largest one (from 1) and that residual (mm), each pair's leave-one-out
+  /// error (mm), the
+  /// scale the pairs imply, and whether the calibration was changed by hand since (a nudge, a
+  /// flip, a size). No pairs: not measured (the default, and after a file without these).
+  struct PointCalibrationRecord
+  {
+    double ResidualRMS = 0.0;
+    int WorstPair = 0;
+    double WorstResidual = 0.0;
+    std::vector<double> LeaveOneOutErrors;
+    double Scale = 1.0;
+    bool ChangedByHand = false;
+  };
+  ///@{
+  /// The record as the calibration file keeps it (PointCalibration... keys); Set and Mark raise
+  /// Modified.
+  const PointCalibrationRecord& GetPointCalibration() const { return this->PointCalibration; }
+  void SetPointCalibration(const PointCalibrationRecord& record);
+  bool HasPointCalibration() const { return !this->PointCalibration.LeaveOneOutErrors.empty(); }
+  /// Marks a measured calibration "changed by hand since"; nothing when not measured.
+  void MarkCalibrationChangedByHand();
+  ///@}
+
   vtkGetVector3Macro(PlanEntryPoint, double);
   vtkSetVector3Macro(PlanEntryPoint, double);
   vtkGetVector3Macro(PlanTargetPoint, double);
@@ -323,6 +361,14 @@ private:
   /// The series of the planning and validation volumes, after the experiment's entries; files
   /// written before they were recorded lack them, so they are never required.
   static const FileFormat& SeriesEntries();
+  /// The applied monitor size and the point calibration's measures, after the calibration's
+  /// entries (after the series in an experiment); written only when there are some.
+  static const FileFormat& MonitorSizeEntries();
+  static const FileFormat& PointCalibrationEntries();
+  /// Writes those of the two that hold something.
+  void SaveMeasuredCalibration(ostream& of);
+  /// Forgets the applied size and the point calibration's measures before a file is read.
+  void ForgetMeasuredCalibration();
   /// The version that writes a file, last in both files; never required.
   static const FileFormat& VersionEntries();
   ///@}
@@ -382,6 +428,9 @@ private:
   // While SaveExperiment has the calibration written, which then leaves the version line to it.
   bool SavingExperiment = false;
   std::vector<OverlayHardware> HardwareList;
+  double MonitorPhysicalSizeMM[2] = { 0.0, 0.0 }; // 0: none applied
+  double MonitorPixelResolution[2] = { 0.0, 0.0 };
+  PointCalibrationRecord PointCalibration;
 };
 
 #endif

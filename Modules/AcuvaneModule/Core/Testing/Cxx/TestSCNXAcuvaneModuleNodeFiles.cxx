@@ -15,7 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <cstring>
 #include <functional>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <string>
@@ -528,5 +530,113 @@ TEST(SCNXAcuvaneModuleNodeFiles, FilesRecordTheirVersionAndLoadWithoutIt)
     SCOPED_TRACE(c.Name);
     EXPECT_TRUE(c.Loads(node));
     EXPECT_EQ(node->GetFileVersion(), c.Version);
+  }
+}
+
+namespace
+{
+void SetMeasuredCalibration(vtkSCNXAcuvaneModuleNode* node)
+{
+  const double size[2] = { 866, 541.8 };
+  const double pixels[2] = { 1920, 1080 };
+  ASSERT_TRUE(node->SetMonitorSize(size, pixels));
+  vtkSCNXAcuvaneModuleNode::PointCalibrationRecord record;
+  record.ResidualRMS = 0.42;
+  record.WorstPair = 3;
+  record.WorstResidual = 0.75;
+  record.LeaveOneOutErrors = { 0.5, 0.25, 1.5, 0.75 };
+  record.Scale = 1.024;
+  record.ChangedByHand = true;
+  node->SetPointCalibration(record);
+}
+
+const char* const MeasuredCalibration =
+  " MonitorPhysicalSizeMM=\"866 541.8 \"\n"         // applied size, mm
+  " MonitorPixelResolution=\"1920 1080 \"\n"        // the pixels it spans
+  " PointCalibrationResidualRMS=\"0.42\"\n"         // mm
+  " PointCalibrationWorstPair=\"3\"\n"              // counted from 1
+  " PointCalibrationWorstResidual=\"0.75\"\n"        // that pair's residual, mm
+  " PointCalibrationLeaveOneOut=\"0.5 0.25 1.5 0.75 \"\n" // mm, one per pair
+  " PointCalibrationScale=\"1.024\"\n"              // the pairs' scale over the size in use
+  " PointCalibrationChangedByHand=\"1\"\n";         // nudged since the fit
+}
+
+TEST(SCNXAcuvaneModuleNodeFiles, AppliedSizeAndPointCalibrationFollowTheExistingEntries)
+{
+  vtkNew<vtkSCNXAcuvaneModuleNode> writer;
+  SetMeasuredCalibration(writer);
+  std::ostringstream calibration, experiment;
+  writer->SaveClibration(calibration);
+  EXPECT_EQ(calibration.str(), NewNodeCalibration + std::string(MeasuredCalibration) + VersionLine());
+  // In an experiment they follow its own entries and the series: its order stays as it was.
+  writer->SaveExperiment(experiment);
+  const std::string text = experiment.str();
+  EXPECT_EQ(text.find(NewNodeCalibration), 0u);
+  const std::size_t measured = text.find(MeasuredCalibration);
+  ASSERT_NE(measured, std::string::npos) << text;
+  EXPECT_GT(measured, text.find(" ValidationVolumeFile="));
+  EXPECT_EQ(text.substr(measured + std::strlen(MeasuredCalibration)), VersionLine());
+
+  AcuvaneTempDir dir;
+  const std::string file = AcuvaneWriteFile(dir.Path + "/calibration.xml", calibration.str());
+  vtkNew<vtkSCNXAcuvaneModuleNode> node;
+  ASSERT_TRUE(node->LoadCalibrationFile(file.c_str()));
+  ASSERT_TRUE(node->HasMonitorSize());
+  EXPECT_DOUBLE_EQ(node->GetMonitorPhysicalSizeMM()[1], 541.8);
+  EXPECT_DOUBLE_EQ(node->GetMonitorPixelResolution()[0], 1920);
+  ASSERT_TRUE(node->HasPointCalibration());
+  EXPECT_EQ(node->GetPointCalibration().LeaveOneOutErrors,
+    std::vector<double>({ 0.5, 0.25, 1.5, 0.75 }));
+  EXPECT_EQ(node->GetPointCalibration().WorstPair, 3);
+  EXPECT_DOUBLE_EQ(node->GetPointCalibration().WorstResidual, 0.75);
+  EXPECT_DOUBLE_EQ(node->GetPointCalibration().Scale, 1.024);
+  EXPECT_TRUE(node->GetPointCalibration().ChangedByHand);
+
+  // A file without them: the row's size and "not measured", in both forms of the load.
+  const std::string old = AcuvaneWriteFile(dir.Path + "/old.xml", NewNodeCalibration);
+  ASSERT_TRUE(node->LoadCalibrationFile(old.c_str()));
+  EXPECT_FALSE(node->HasMonitorSize());
+  EXPECT_FALSE(node->HasPointCalibration());
+  SetMeasuredCalibration(node);
+  std::istringstream oldStream(NewNodeCalibration);
+  EXPECT_TRUE(node->LoadCalibration(oldStream));
+  EXPECT_FALSE(node->HasMonitorSize());
+  EXPECT_FALSE(node->HasPointCalibration());
+}
+
+TEST(SCNXAcuvaneModuleNodeFiles, AnAppliedSizeThatIsNoPositiveNumberRefusesTheFile)
+{
+  const char* const wrong[] = {
+    " MonitorPhysicalSizeMM=\"0 541.8 \"\n",
+    " MonitorPhysicalSizeMM=\"-866 541.8 \"\n",
+    " MonitorPixelResolution=\"1920 \"\n",
+    " MonitorPixelResolution=\"1920 1080 7 \"\n",
+    " PointCalibrationLeaveOneOut=\"many\"\n",
+  };
+  AcuvaneTempDir dir;
+  for (const char* line : wrong)
+  {
+    SCOPED_TRACE(line);
+    const std::string file = AcuvaneWriteFile(dir.Path + "/calibration.xml",
+      std::string(line) + NewNodeCalibration + MeasuredCalibration);
+    vtkNew<vtkSCNXAcuvaneModuleNode> node;
+    node->SetHardwareIndex(3);
+    EXPECT_FALSE(node->LoadCalibrationFile(file.c_str()));
+    EXPECT_EQ(node->GetHardwareIndex(), 3) << "nothing taken";
+    EXPECT_FALSE(node->HasMonitorSize());
+  }
+  // Refused by the setter as well, changing nothing.
+  vtkNew<vtkSCNXAcuvaneModuleNode> node;
+  const double size[2] = { 400, 300 };
+  const double pixels[2] = { 800, 600 };
+  ASSERT_TRUE(node->SetMonitorSize(size, pixels));
+  for (double bad : { 0.0, -1.0, std::numeric_limits<double>::infinity(),
+         std::numeric_limits<double>::quiet_NaN() })
+  {
+    const double badSize[2] = { bad, 300 };
+    EXPECT_FALSE(node->SetMonitorSize(badSize, pixels)) << bad;
+    EXPECT_FALSE(node->SetMonitorSize(size, badSize)) << bad;
+    EXPECT_DOUBLE_EQ(node->GetMonitorPhysicalSizeMM()[0], 400);
+    EXPECT_DOUBLE_EQ(node->GetMonitorPixelResolution()[0], 800);
   }
 }
