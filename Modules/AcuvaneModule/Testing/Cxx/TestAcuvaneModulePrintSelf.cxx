@@ -15,6 +15,7 @@
 #include "vtkAcuvaneStudyFieldsPanel.h"
 #include "vtkAcuvaneTrackingLogPanel.h"
 #include "vtkAcuvaneTrackingPanel.h"
+#include "vtkAcuvaneTrackingQAPanel.h"
 #include "vtkAcuvaneValidateStep.h"
 #include "vtkTextActorFlippable.h"
 
@@ -36,6 +37,7 @@ const AcuvanePrintable Classes[] = {
   ACUVANE_PRINTABLE(vtkAcuvaneStep),
   ACUVANE_PRINTABLE(vtkAcuvaneTrackingLogPanel),
   ACUVANE_PRINTABLE(vtkAcuvaneTrackingPanel),
+  ACUVANE_PRINTABLE(vtkAcuvaneTrackingQAPanel),
   ACUVANE_PRINTABLE(vtkAcuvaneValidateStep),
 };
 }
