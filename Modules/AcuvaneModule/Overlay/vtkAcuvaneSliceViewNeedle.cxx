@@ -113,6 +113,8 @@ void vtkAcuvaneSliceViewNeedle::Show(
     if (!renderer->HasViewProp(actor))
     {
       renderer->AddActor(actor);
+      // Drawn over a kept frame of the view: a pose draws the needle, not the slice.
+      view->GetSliceViewer()->AddMovingProp(actor);
     }
   }
   view->RequestRender();
@@ -142,6 +144,7 @@ void vtkAcuvaneSliceViewNeedle::Remove()
     if (renderer->HasViewProp(actor))
     {
       renderer->RemoveActor(actor);
+      this->View->GetSliceViewer()->RemoveMovingProp(actor);
       removed = true;
     }
   }
