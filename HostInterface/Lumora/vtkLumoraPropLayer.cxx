@@ -6,8 +6,10 @@
 #include <vtkActor2D.h>
 #include <vtkCamera.h>
 #include <vtkCoordinate.h>
+#include <vtkMath.h>
 #include <vtkObjectFactory.h>
 #include <vtkProp.h>
+#include <vtkProp3D.h>
 #include <vtkPropCollection.h>
 #include <vtkProperty.h>
 #include <vtkProperty2D.h>
@@ -16,6 +18,8 @@
 #include <vtkTextProperty.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <cstring>
 
 vtkObjectFactoryNewMacro(vtkLumoraPropLayer);
@@ -114,6 +118,58 @@ void vtkLumoraPropLayer::Stamp(int width, int height)
   this->DrawnStamp = this->StampOf(width, height);
 }
 
+bool vtkLumoraPropLayer::LitRectangle(int width, int height, int rect[4])
+{
+  if (!this->Only)
+  {
+    return false;
+  }
+  double low[2] = { std::numeric_limits<double>::max(), std::numeric_limits<double>::max() };
+  double high[2] = { -low[0], -low[1] };
+  vtkPropCollection* props = this->Renderer->GetViewProps();
+  vtkCollectionSimpleIterator it;
+  props->InitTraversal(it);
+  while (vtkProp* prop = props->GetNextProp(it))
+  {
+    if (!this->Holds(prop) || !prop->GetVisibility())
+    {
+      continue;
+    }
+    auto* prop3D = vtkProp3D::SafeDownCast(prop);
+    const double* bounds = prop3D ? prop3D->GetBounds() : nullptr;
+    if (!bounds || !vtkMath::AreBoundsInitialized(bounds))
+    {
+      return false;
+    }
+    for (int corner = 0; corner < 8; ++corner)
+    {
+      this->Renderer->SetWorldPoint(
+        bounds[corner & 1], bounds[2 + (corner >> 1 & 1)], bounds[4 + (corner >> 2)], 1.0);
+      this->Renderer->WorldToDisplay();
+      const double* display = this->Renderer->GetDisplayPoint();
+      for (int axis = 0; axis < 2; ++axis)
+      {
+        if (!std::isfinite(display[axis]))
+        {
+          return false;
+        }
+        low[axis] = std::min(low[axis], display[axis]);
+        high[axis] = std::max(high[axis], display[axis]);
+      }
+    }
+  }
+  const int size[2] = { width, height };
+  for (int axis = 0; axis < 2; ++axis)
+  {
+    // Nothing shown: an empty rectangle.
+    rect[axis] = low[axis] > high[axis] ? 0
+      : static_cast<int>(std::max(0.0, std::floor(low[axis]) - LineMarginPixels));
+    rect[2 + axis] = low[axis] > high[axis] ? -1
+      : static_cast<int>(std::min(size[axis] - 1.0, std::ceil(high[axis]) + LineMarginPixels));
+  }
+  return true;
+}
+
 bool vtkLumoraPropLayer::Draw(vtkLumoraRenderWindow* window, int width, int height)
 {
   if (!this->Renderer)
@@ -134,7 +190,9 @@ bool vtkLumoraPropLayer::Draw(vtkLumoraRenderWindow* window, int width, int heig
       hidden.push_back(prop);
     }
   }
-  const bool drawn = window->RenderLayer(this->Pixels.data());
+  int rect[4] = { 0, 0, width - 1, height - 1 };
+  const bool bounded = this->LitRectangle(width, height, rect);
+  const bool drawn = window->RenderLayer(this->Pixels.data(), bounded ? rect : nullptr);
   for (vtkProp* prop : hidden)
   {
     prop->SetVisibility(true);
@@ -146,14 +204,17 @@ bool vtkLumoraPropLayer::Draw(vtkLumoraRenderWindow* window, int width, int heig
   ++this->Renders;
   this->Width = width;
   this->Height = height;
+  std::copy(rect, rect + 4, this->Rect);
   this->Spans.assign(height, { 0, 0 });
-  bool transparent = false;
-  for (int row = 0; row < height; ++row)
+  // Only what was read: no pixel of it transparent is a frame without alpha.
+  bool transparent = rect[2] < rect[0] || rect[3] < rect[1];
+  for (int y = rect[1]; y <= rect[3] && rect[0] <= rect[2]; ++y)
   {
+    const int row = height - 1 - y;
     const auto* pixel = reinterpret_cast<const std::uint32_t*>(this->Pixels.data()) +
       static_cast<size_t>(row) * width;
-    int first = 0, last = width;
-    while (first < width && pixel[first] == 0)
+    int first = rect[0], last = rect[2] + 1;
+    while (first < last && pixel[first] == 0)
     {
       ++first;
     }
@@ -161,8 +222,8 @@ bool vtkLumoraPropLayer::Draw(vtkLumoraRenderWindow* window, int width, int heig
     {
       --last;
     }
-    transparent = transparent || first > 0 || last < width ||
-      (first < width && this->Pixels[4 * (static_cast<size_t>(row) * width + first) + 3] < 255);
+    transparent = transparent || first > rect[0] || last <= rect[2] ||
+      (first < last && this->Pixels[4 * (static_cast<size_t>(row) * width + first) + 3] < 255);
     this->Spans[row] = { first, last };
   }
   this->Transparent = transparent;
@@ -196,7 +257,7 @@ void vtkLumoraPropLayer::BlendRow(int row, unsigned char* out) const
 
 int vtkLumoraPropLayer::GetAlpha(int x, int y) const
 {
-  if (x < 0 || y < 0 || x >= this->Width || y >= this->Height)
+  if (x < this->Rect[0] || y < this->Rect[1] || x > this->Rect[2] || y > this->Rect[3])
   {
     return 0;
   }

@@ -9,6 +9,9 @@
 ///   background, its camera or the size changed since it drew. A composer with several layers
 ///   asks each whether it is stale before any draws, then stamps them all after (drawing one
 ///   hides the other's props, which touches them).
+/// - A layer of given props that are all 3D props with bounds is read back only within the
+///   view rectangle their bounds project to, widened by LineMarginPixels for wide lines; the
+///   layer is transparent outside it.
 /// - Where the renderer's background alpha is 0 the layer is transparent black outside its
 ///   props; a pixel laid over is then layer + under * (1 - layer alpha), what GL's blending
 ///   gives within one grey level.
@@ -35,6 +38,8 @@ public:
   /// The renderer and the props (not referenced); `only` true: the layer is those props,
   /// false: every prop of the renderer but those.
   void SetScene(vtkRenderer* renderer, const std::vector<vtkProp*>& props, bool only);
+
+  static constexpr int LineMarginPixels = 8;
 
   /// Whether the layer must be drawn again for a frame of this size.
   bool IsStale(int width, int height);
@@ -64,6 +69,9 @@ private:
   void operator=(const vtkLumoraPropLayer&) = delete;
 
   bool Holds(vtkProp* prop) const;
+  /// The rectangle the props can light (x0, y0, x1, y1, y from the bottom); false when it is
+  /// not known, and the whole frame is read.
+  bool LitRectangle(int width, int height, int rect[4]);
   std::uint64_t StampOf(int width, int height);
 
   vtkRenderer* Renderer = nullptr;
@@ -75,6 +83,7 @@ private:
   std::uint64_t DrawnStamp = 0;
   int Width = 0;
   int Height = 0;
+  int Rect[4] = { 0, 0, -1, -1 }; // what was read of the last drawing, y from the bottom
   int Renders = 0;
   bool Transparent = false;
 };
