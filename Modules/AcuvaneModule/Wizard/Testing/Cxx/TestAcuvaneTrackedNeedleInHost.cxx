@@ -682,8 +682,15 @@ TEST_F(AcuvaneTrackedNeedleTest, TheRedViewDrawsAMovingNeedleOverItsKeptFrameAsG
     const int before = frame->GetNumberOfBaseRenders();
     c.Change();
     this->Settle();
-    const AcuvanePicture composed(AcuvaneGrabRenderWindow(window));
+    const vtkSmartPointer<vtkImageData> grabbed = AcuvaneGrabRenderWindow(window);
+    const AcuvanePicture composed(grabbed);
     ASSERT_TRUE(window->GetLastFrameComposed());
+    if (const char* keep = std::getenv("ACUVANE_KEEP_PICTURES"))
+    {
+      std::string name = std::string(keep) + "/red-view-composed-" + c.Name + ".png";
+      std::replace(name.begin() + std::string(keep).size(), name.end(), ' ', '-');
+      AcuvaneWritePNG(grabbed, name);
+    }
     if (std::string(c.Name) != "as tracked")
     {
       EXPECT_GT(frame->GetNumberOfBaseRenders(), before) << "the changed view is drawn again";
