@@ -63,8 +63,9 @@ bool vtkLumoraSliceViewFrame::CanCompose(int, int)
   {
     return false;
   }
+  // The renderer's first: a prop it no longer holds is not touched.
   return std::any_of(this->Moving.begin(), this->Moving.end(), [this](vtkProp* prop) {
-    return prop->GetVisibility() && this->Renderer->HasViewProp(prop);
+    return this->Renderer->HasViewProp(prop) && prop->GetVisibility();
   });
 }
 

@@ -141,10 +141,11 @@ void vtkAcuvaneSliceViewNeedle::Remove()
   bool removed = false;
   for (vtkActor* actor : { this->LineActor.GetPointer(), this->TipActor.GetPointer() })
   {
+    // Also when someone else took the actor out of the renderer.
+    this->View->GetSliceViewer()->RemoveMovingProp(actor);
     if (renderer->HasViewProp(actor))
     {
       renderer->RemoveActor(actor);
-      this->View->GetSliceViewer()->RemoveMovingProp(actor);
       removed = true;
     }
   }
