@@ -158,9 +158,10 @@ void vtkLumoraRenderWindow::PutFrameImage()
 
 namespace
 {
-// The display framebuffer's pixels into `out` as BGRA, rows top first, `rowPixels` apart.
+// The display framebuffer's pixels of the rectangle from (x, y) (from the bottom-left) into
+// `out` as BGRA, rows top first, `rowPixels` apart.
 void ReadFramebuffer(vtkOpenGLRenderWindow* window, vtkOpenGLFramebufferObject* framebuffer,
-  int width, int height, int rowPixels, void* out)
+  int x, int y, int width, int height, int rowPixels, void* out)
 {
   vtkOpenGLState* state = window->GetState();
   state->PushReadFramebufferBinding();
@@ -173,7 +174,7 @@ void ReadFramebuffer(vtkOpenGLRenderWindow* window, vtkOpenGLFramebufferObject* 
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   glPixelStorei(GL_PACK_ROW_LENGTH, rowPixels);
   glPixelStorei(GL_PACK_INVERT_MESA, GL_TRUE);
-  glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, out);
+  glReadPixels(x, y, width, height, GL_BGRA, GL_UNSIGNED_BYTE, out);
   glPixelStorei(GL_PACK_INVERT_MESA, GL_FALSE);
   glPixelStorei(GL_PACK_ROW_LENGTH, rowLength);
   glPixelStorei(GL_PACK_ALIGNMENT, alignment);
@@ -188,7 +189,7 @@ vtkLumoraRenderWindow::Presentation vtkLumoraRenderWindow::PresentImage()
     return ThroughGL;
   }
   XImage* image = this->Image->Image;
-  ReadFramebuffer(this, this->DisplayFramebuffer, this->Size[0], this->Size[1],
+  ReadFramebuffer(this, this->DisplayFramebuffer, 0, 0, this->Size[0], this->Size[1],
     image->bytes_per_line / 4, image->data);
   this->PutFrameImage();
   return this->Image->Way;
@@ -218,7 +219,7 @@ void vtkLumoraRenderWindow::Render()
   this->Superclass::Render();
 }
 
-bool vtkLumoraRenderWindow::RenderLayer(unsigned char* bgra)
+bool vtkLumoraRenderWindow::RenderLayer(unsigned char* bgra, const int* rect)
 {
   if (this->Layer || !bgra)
   {
@@ -239,7 +240,22 @@ bool vtkLumoraRenderWindow::RenderLayer(unsigned char* bgra)
     return false;
   }
   this->MakeCurrent();
-  ReadFramebuffer(this, this->DisplayFramebuffer, this->Size[0], this->Size[1], this->Size[0], bgra);
+  const int width = this->Size[0], height = this->Size[1];
+  int x0 = 0, y0 = 0, x1 = width - 1, y1 = height - 1;
+  if (rect)
+  {
+    x0 = std::max(0, rect[0]);
+    y0 = std::max(0, rect[1]);
+    x1 = std::min(width - 1, rect[2]);
+    y1 = std::min(height - 1, rect[3]);
+    if (x1 < x0 || y1 < y0)
+    {
+      return true;
+    }
+  }
+  // Rows top first: the rectangle's top row is row height - 1 - y1.
+  ReadFramebuffer(this, this->DisplayFramebuffer, x0, y0, x1 - x0 + 1, y1 - y0 + 1, width,
+    bgra + 4 * (static_cast<size_t>(height - 1 - y1) * width + x0));
   return true;
 }
 

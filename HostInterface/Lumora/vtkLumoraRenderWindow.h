@@ -41,8 +41,10 @@ public:
   bool GetLastFrameComposed() { return this->LastFrameComposed; }
   /// For the composer: draws the window's renderers with GL without showing the result, and
   /// copies it into `bgra` (width x height pixels of blue, green, red and alpha, alpha
-  /// multiplied in, rows top first). False when it cannot be read.
-  bool RenderLayer(unsigned char* bgra);
+  /// multiplied in, rows top first). False when it cannot be read. With `rect` (x0, y0, x1, y1,
+  /// inclusive, y from the bottom) only the pixels in it are copied; the others are left as
+  /// they were.
+  bool RenderLayer(unsigned char* bgra, const int* rect = nullptr);
 
   ///@{
   /// After a composed frame, the composed frame's pixels.

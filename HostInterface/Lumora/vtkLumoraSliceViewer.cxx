@@ -2,6 +2,8 @@
 
 #include "vtkKWScaleWithEntry.h"
 #include "vtkLumoraRenderWidget.h"
+#include "vtkLumoraRenderWindow.h"
+#include "vtkLumoraSliceViewFrame.h"
 
 #include <vtkCallbackCommand.h>
 #include <vtkCamera.h>
@@ -18,6 +20,7 @@ vtkLumoraSliceViewer::vtkLumoraSliceViewer()
   , ImageActor(vtkSmartPointer<vtkImageActor>::New())
   , SliceSlider(vtkSmartPointer<vtkKWScaleWithEntry>::New())
   , ResizeCommand(vtkSmartPointer<vtkCallbackCommand>::New())
+  , Frame(vtkSmartPointer<vtkLumoraSliceViewFrame>::New())
 {
   // The view image is already window/levelled to 0..255: show it as it is, no smoothing.
   this->ImageActor->InterpolateOff();
@@ -32,11 +35,36 @@ vtkLumoraSliceViewer::vtkLumoraSliceViewer()
   this->ResizeCommand->SetClientData(this);
   this->ResizeCommand->SetCallback(&vtkLumoraSliceViewer::Resized);
   this->RenderWidget->AddObserver(vtkCommand::WindowResizeEvent, this->ResizeCommand);
+
+  this->Frame->SetRenderer(this->RenderWidget->GetRenderer());
+  if (auto* window = vtkLumoraRenderWindow::SafeDownCast(this->RenderWidget->GetRenderWindow()))
+  {
+    window->SetFrameComposer(this->Frame);
+  }
 }
 
 vtkLumoraSliceViewer::~vtkLumoraSliceViewer()
 {
   this->RenderWidget->RemoveObserver(this->ResizeCommand);
+  if (auto* window = vtkLumoraRenderWindow::SafeDownCast(this->RenderWidget->GetRenderWindow()))
+  {
+    window->SetFrameComposer(nullptr);
+  }
+}
+
+void vtkLumoraSliceViewer::AddMovingProp(vtkProp* prop)
+{
+  this->Frame->AddMovingProp(prop);
+}
+
+void vtkLumoraSliceViewer::RemoveMovingProp(vtkProp* prop)
+{
+  this->Frame->RemoveMovingProp(prop);
+}
+
+vtkLumoraSliceViewFrame* vtkLumoraSliceViewer::GetFrame()
+{
+  return this->Frame;
 }
 
 vtkLumoraRenderWidget* vtkLumoraSliceViewer::GetRenderWidget()

@@ -9,6 +9,10 @@
 /// The camera is parallel; it is set for the render window's actual size when the viewer is
 /// created and again whenever the view's size changes. The viewer does not know the slice logic;
 /// vtkLumoraSliceGUI connects the two.
+///
+/// Props that move often (a tracked needle) are named to the viewer: while one is shown, its
+/// frames are composed from the view drawn without them, kept, and those props drawn alone
+/// (vtkLumoraSliceViewFrame), so that moving them does not draw the slice again.
 #ifndef vtkLumoraSliceViewer_h
 #define vtkLumoraSliceViewer_h
 
@@ -21,6 +25,8 @@ class vtkCallbackCommand;
 class vtkImageActor;
 class vtkKWScaleWithEntry;
 class vtkLumoraRenderWidget;
+class vtkLumoraSliceViewFrame;
+class vtkProp;
 
 class vtkLumoraSliceViewer : public vtkKWWidget
 {
@@ -46,6 +52,15 @@ public:
   void SetFocus();
   ///@}
 
+  ///@{
+  /// Props of the renderer that move often, drawn over a kept frame of the rest (not
+  /// referenced: the caller removes them before they go).
+  void AddMovingProp(vtkProp* prop);
+  void RemoveMovingProp(vtkProp* prop);
+  ///@}
+  /// The composer of the view's frames (owned).
+  vtkLumoraSliceViewFrame* GetFrame();
+
   /// Puts the camera so that world (x, y) is view pixel (x, y) for a view of this size.
   void ResetCamera(int width, int height);
 
@@ -64,6 +79,7 @@ private:
   vtkSmartPointer<vtkImageActor> ImageActor;
   vtkSmartPointer<vtkKWScaleWithEntry> SliceSlider;
   vtkSmartPointer<vtkCallbackCommand> ResizeCommand;
+  vtkSmartPointer<vtkLumoraSliceViewFrame> Frame;
 };
 
 #endif

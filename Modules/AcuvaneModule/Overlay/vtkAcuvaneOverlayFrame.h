@@ -11,7 +11,7 @@
 /// - The slice image and the renderer are the overlay's (not referenced); the slice must be
 ///   grey (red, green and blue alike), as the overlay's window and level table makes it, with
 ///   its first pixel at the window's bottom-left and the window's size.
-/// - The layer is GL's own drawing of those props over transparent black, alpha multiplied in:
+/// - The layer is GL's own drawing of those props over transparent black (a vtkLumoraPropLayer):
 ///   a pixel of the frame is layer + slice * (1 - layer alpha), what GL's blending gives within
 ///   one grey level.
 /// - CanCompose is false (GL draws the frame whole) while the slice image is hidden or does not
@@ -22,10 +22,10 @@
 
 #include "vtkLumoraFrameComposer.h"
 
-#include <cstdint>
-#include <vector>
+#include <vtkSmartPointer.h> // for the layer
 
 class vtkAcuvaneOverlayImage;
+class vtkLumoraPropLayer;
 class vtkRenderer;
 
 class vtkAcuvaneOverlayFrame : public vtkLumoraFrameComposer
@@ -43,7 +43,7 @@ public:
     int height) override;
 
   /// How many times GL drew the layer (for tests and benchmarks).
-  int GetNumberOfLayerRenders() const { return this->LayerRenders; }
+  int GetNumberOfLayerRenders() const;
   /// The layer's alpha at overlay pixel (x, y), y from the bottom; 0 outside or before a layer.
   int GetLayerAlpha(int x, int y) const;
 
@@ -55,21 +55,10 @@ private:
   vtkAcuvaneOverlayFrame(const vtkAcuvaneOverlayFrame&) = delete;
   void operator=(const vtkAcuvaneOverlayFrame&) = delete;
 
-  /// What the layer was drawn from: every prop but the slice (which, in which order, visible
-  /// or not, its redraw time), the renderer's background, its camera and the size.
-  std::uint64_t LayerStamp(int width, int height);
-  /// GL draws the layer; the lit span of each row is found.
-  bool DrawLayer(vtkLumoraRenderWindow* window, int width, int height);
-
   vtkAcuvaneOverlayImage* Slice = nullptr;
   vtkRenderer* Renderer = nullptr;
-  std::vector<unsigned char> Layer; // BGRA, rows top first, alpha multiplied in
-  /// Of each row (top first), the first lit pixel and one past the last (equal when none).
-  std::vector<std::pair<int, int>> Spans;
-  std::uint64_t DrawnStamp = 0;
-  int LayerWidth = 0;
-  int LayerHeight = 0;
-  int LayerRenders = 0;
+  /// Every prop but the slice.
+  vtkSmartPointer<vtkLumoraPropLayer> Layer;
   bool LayerOpaque = false;
 };
 

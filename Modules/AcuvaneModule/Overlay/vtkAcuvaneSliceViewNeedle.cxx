@@ -124,6 +124,8 @@ void vtkAcuvaneSliceViewNeedle::Show(
     if (!renderer->HasViewProp(actor))
     {
       renderer->AddActor(actor);
+      // Drawn over a kept frame of the view: a pose draws the needle, not the slice.
+      view->GetSliceViewer()->AddMovingProp(actor);
     }
   }
   if (!renderer->HasViewProp(this->GateText))
@@ -155,6 +157,8 @@ void vtkAcuvaneSliceViewNeedle::Remove()
   for (vtkProp* prop : { static_cast<vtkProp*>(this->LineActor),
          static_cast<vtkProp*>(this->TipActor), static_cast<vtkProp*>(this->GateText) })
   {
+    // Also when someone else took the actor out of the renderer.
+    this->View->GetSliceViewer()->RemoveMovingProp(prop);
     if (renderer->HasViewProp(prop))
     {
       renderer->RemoveViewProp(prop);

@@ -8,7 +8,8 @@
 /// frame is its view pixels (vtkLumoraSliceViewer): the marks are placed there, as the view's
 /// fiducials, the plan's path and the validation axis are. The slice view is referenced weakly
 /// (the host owns it); Show takes the view again each time, so a view rebuilt by the host is
-/// followed.
+/// followed. Its actors are the view's moving props (vtkLumoraSliceViewer::AddMovingProp): a
+/// pose draws the needle over a kept frame of the view.
 #ifndef vtkAcuvaneSliceViewNeedle_h
 #define vtkAcuvaneSliceViewNeedle_h
 

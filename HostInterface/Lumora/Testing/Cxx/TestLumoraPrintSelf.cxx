@@ -20,12 +20,14 @@
 #include "vtkLumoraModuleUIPanel.h"
 #include "vtkLumoraNodeSelectorWidget.h"
 #include "vtkLumoraOutputWindow.h"
+#include "vtkLumoraPropLayer.h"
 #include "vtkLumoraRenderWidget.h"
 #include "vtkLumoraScreenshot.h"
 #include "vtkLumoraSliceAnnotation.h"
 #include "vtkLumoraSliceFiducialDisplay.h"
 #include "vtkLumoraSliceGUI.h"
 #include "vtkLumoraSliceLogic.h"
+#include "vtkLumoraSliceViewFrame.h"
 #include "vtkLumoraSliceViewer.h"
 #include "vtkLumoraVolumeLoader.h"
 #include "vtkLumoraWidgetDriver.h"
@@ -59,12 +61,14 @@ const AcuvanePrintable Classes[] = {
   ACUVANE_PRINTABLE(vtkLumoraModuleUIPanel),
   ACUVANE_PRINTABLE(vtkLumoraNodeSelectorWidget),
   ACUVANE_PRINTABLE(vtkLumoraOutputWindow),
+  ACUVANE_PRINTABLE(vtkLumoraPropLayer),
   ACUVANE_PRINTABLE(vtkLumoraRenderWidget),
   ACUVANE_PRINTABLE(vtkLumoraScreenshot),
   ACUVANE_PRINTABLE(vtkLumoraSliceAnnotation),
   ACUVANE_PRINTABLE(vtkLumoraSliceFiducialDisplay),
   ACUVANE_PRINTABLE(vtkLumoraSliceGUI),
   ACUVANE_PRINTABLE(vtkLumoraSliceLogic),
+  ACUVANE_PRINTABLE(vtkLumoraSliceViewFrame),
   ACUVANE_PRINTABLE(vtkLumoraSliceViewer),
   ACUVANE_PRINTABLE(vtkLumoraVolumeLoader),
   ACUVANE_PRINTABLE(vtkLumoraWidgetDriver),

@@ -37,7 +37,9 @@
 #include "vtkKWWizardWorkflow.h"
 #include "vtkLumoraNodeSelectorWidget.h"
 #include "vtkLumoraRenderWidget.h"
+#include "vtkLumoraRenderWindow.h"
 #include "vtkLumoraSliceLogic.h"
+#include "vtkLumoraSliceViewFrame.h"
 #include "vtkLumoraSliceViewer.h"
 #include "vtkSCNXScalarVolumeNode.h"
 #include "vtkSCNXSliceNode.h"
@@ -1088,6 +1090,100 @@ TEST_F(AcuvaneTrackedNeedleTest, TheRedViewsNeedleFollowsZoomAndPanWhileThePoseI
   EXPECT_EQ(this->Tracking->GetTrackerClient()->GetNumberOfPoses(), 1u) << "no pose since";
   done = true;
   ASSERT_TRUE(shown) << this->TrackerStatus();
+}
+
+// A pose draws the needle alone over the Red view's kept frame, not the slice; the composed
+// view is GL's whole frame, as tracked, on another slice and zoomed.
+TEST_F(AcuvaneTrackedNeedleTest, TheRedViewDrawsAMovingNeedleOverItsKeptFrameAsGLWould)
+{
+  // Along the plan and back in two seconds: every pose moves the needle.
+  this->StartSimulator({ "--period", "2", "--rate", "60" });
+  this->Connect(this->Simulator.GetAddress());
+  ASSERT_TRUE(this->WaitForPoses(3)) << this->TrackerStatus();
+  auto* window = vtkLumoraRenderWindow::SafeDownCast(this->RedWindow());
+  ASSERT_NE(window, nullptr);
+  vtkLumoraSliceViewFrame* frame = this->Red()->GetSliceViewer()->GetFrame();
+  this->Settle();
+  const int slices = frame->GetNumberOfBaseRenders();
+  const int needles = frame->GetNumberOfMovingRenders();
+  ASSERT_TRUE(this->WaitForPoses(10)) << this->TrackerStatus();
+  this->Settle();
+  EXPECT_TRUE(window->GetLastFrameComposed());
+  EXPECT_EQ(frame->GetNumberOfBaseRenders(), slices) << "the slice is not drawn again";
+  EXPECT_GE(frame->GetNumberOfMovingRenders(), needles + 3) << "the needle is";
+
+  vtkLumoraSliceLogic* logic = this->Red()->GetLogic();
+  const struct
+  {
+    const char* Name;
+    std::function<void()> Change;
+  } cases[] = {
+    { "as tracked", [] {} },
+    { "another slice", [logic] { logic->SetSliceOffset(logic->GetSliceOffset() + 2.0); } },
+    { "zoomed and panned", [logic] { logic->ZoomBy(1.5); logic->PanBy(6.0, -4.0); } },
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.Name);
+    const int before = frame->GetNumberOfBaseRenders();
+    c.Change();
+    this->Settle();
+    const vtkSmartPointer<vtkImageData> grabbed = AcuvaneGrabRenderWindow(window);
+    const AcuvanePicture composed(grabbed);
+    ASSERT_TRUE(window->GetLastFrameComposed());
+    if (const char* keep = std::getenv("ACUVANE_KEEP_PICTURES"))
+    {
+      std::string name = std::string(keep) + "/red-view-composed-" + c.Name + ".png";
+      std::replace(name.begin() + std::string(keep).size(), name.end(), ' ', '-');
+      AcuvaneWritePNG(grabbed, name);
+    }
+    if (std::string(c.Name) != "as tracked")
+    {
+      EXPECT_GT(frame->GetNumberOfBaseRenders(), before) << "the changed view is drawn again";
+    }
+    window->SetFrameComposer(nullptr);
+    const AcuvanePicture gl(AcuvaneGrabRenderWindow(window));
+    EXPECT_FALSE(window->GetLastFrameComposed());
+    window->SetFrameComposer(frame);
+    // Pixels of the needle's layer whose neighbours are not all alike are its lines' edges.
+    auto nearLineEdge = [frame](int x, int y) {
+      const bool lit = frame->GetMovingAlpha(x, y) > 0;
+      for (int dy = -1; dy <= 1; ++dy)
+      {
+        for (int dx = -1; dx <= 1; ++dx)
+        {
+          const int alpha = frame->GetMovingAlpha(x + dx, y + dy);
+          if ((alpha > 0) != lit || (alpha > 0 && alpha < 255))
+          {
+            return true;
+          }
+        }
+      }
+      return false;
+    };
+    int apart = 0, edges = 0, lit = 0, needle = 0;
+    for (int y = 0; y < gl.GetHeight(); ++y)
+    {
+      for (int x = 0; x < gl.GetWidth(); ++x)
+      {
+        const AcuvaneRGB a = gl.At(x, y), b = composed.At(x, y);
+        const int d =
+          std::max({ std::abs(a.R - b.R), std::abs(a.G - b.G), std::abs(a.B - b.B) });
+        lit += a.IsLit();
+        needle += frame->GetMovingAlpha(x, y) > 0;
+        if (d > 1 && !nearLineEdge(x, y) && ++apart == 1)
+        {
+          ADD_FAILURE() << "first pixel apart at " << x << ", " << y << ": GL " << a
+                        << ", composed " << b;
+        }
+        edges += d > 1 && nearLineEdge(x, y);
+      }
+    }
+    EXPECT_EQ(apart, 0) << edges << " apart at line edges";
+    EXPECT_GT(lit, gl.GetWidth() * gl.GetHeight() / 8) << "too little slice to compare";
+    EXPECT_GT(needle, 20) << "too little needle to compare";
+    EXPECT_GT(composed.Count(IsTipRed), 0) << "the tip is drawn";
+  }
 }
 
 TEST_F(AcuvaneTrackedNeedleTest, DamagedMessagesAreDroppedCountedAndTheNeedleFollowed)
