@@ -44,14 +44,6 @@ std::string TitleOf(DcmDataset* dataset, const std::string& file)
   return fs::path(file).filename().string();
 }
 
-// A host name or IPv4 address: letters, digits, dots and hyphens only.
-bool IsHostName(const std::string& host)
-{
-  return !host.empty() && host.size() <= 253 &&
-    std::all_of(host.begin(), host.end(),
-      [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-'; });
-}
-
 bool IsSuccess(Uint16 status)
 {
   // Success, and the warnings that still store: coercion, elements discarded, mismatch.
@@ -105,6 +97,13 @@ bool vtkDICOMSender::IsAETitle(const std::string& title)
   return !title.empty() && title.size() <= 16 &&
     title.find_first_not_of(' ') != std::string::npos &&
     std::all_of(title.begin(), title.end(), [](char c) { return c >= 0x20 && c < 0x7f && c != '\\'; });
+}
+
+bool vtkDICOMSender::IsHostName(const std::string& host)
+{
+  return !host.empty() && host.size() <= 253 &&
+    std::all_of(host.begin(), host.end(),
+      [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-'; });
 }
 
 void vtkDICOMSender::SendRecord(Record record)

@@ -117,6 +117,8 @@ public:
 
   /// An AE title: 1 to 16 characters of the default repertoire, not all blank, no backslash.
   static bool IsAETitle(const std::string& title);
+  /// A host name or IPv4 address: letters, digits, dots and hyphens only.
+  static bool IsHostName(const std::string& host);
 
 protected:
   vtkDICOMSender();

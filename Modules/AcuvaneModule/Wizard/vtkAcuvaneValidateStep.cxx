@@ -170,6 +170,12 @@ void vtkAcuvaneValidateStep::CreatePage(vtkKWWidget* parent)
   this->PlanningTimeEntry = MakeEntry(times, "Time spent on planning (minutes, seconds):", true);
   this->InsertionTimeEntry =
     MakeEntry(times, "Time spent on insertion (minutes, seconds):", true);
+
+  this->SendFrame = vtkAcuvaneStep::CreateWidgetIn<vtkKWFrame>(parent);
+  this->SendButton = vtkAcuvaneStep::CreateWidgetIn<vtkKWPushButton>(this->SendFrame);
+  this->SendButton->SetText("Send to PACS");
+  this->SendButton->SetBalloonHelpString(
+    "Send the pictures of each step and a summary into the planning scan's study");
 }
 
 void vtkAcuvaneValidateStep::PackPage()
@@ -202,6 +208,8 @@ void vtkAcuvaneValidateStep::PackPage()
   {
     Pack(entry, EntryPacking);
   }
+  Pack(this->SendFrame, FramePacking);
+  Pack(this->SendButton, "pack %s -side top -padx 2 -pady 4");
 }
 
 void vtkAcuvaneValidateStep::InstallCallbacks()
@@ -219,22 +227,38 @@ void vtkAcuvaneValidateStep::InstallCallbacks()
 void vtkAcuvaneValidateStep::AddGUIObservers()
 {
   this->RemoveGUIObservers();
-  if (this->ResetButton)
+  for (vtkKWPushButton* button : { this->ResetButton.GetPointer(), this->SendButton.GetPointer() })
   {
-    this->ResetButton->AddObserver(vtkKWPushButton::InvokedEvent, this->WizardGUICallbackCommand);
+    if (button)
+    {
+      button->AddObserver(vtkKWPushButton::InvokedEvent, this->WizardGUICallbackCommand);
+    }
   }
 }
 
 void vtkAcuvaneValidateStep::RemoveGUIObservers()
 {
-  if (this->ResetButton)
+  for (vtkKWPushButton* button : { this->ResetButton.GetPointer(), this->SendButton.GetPointer() })
   {
-    this->ResetButton->RemoveObserver(this->WizardGUICallbackCommand);
+    if (button)
+    {
+      button->RemoveObserver(this->WizardGUICallbackCommand);
+    }
   }
+}
+
+int vtkAcuvaneValidateStep::SendToPACS()
+{
+  return this->GetGUI() ? this->GetGUI()->SendToPACS() : 0;
 }
 
 void vtkAcuvaneValidateStep::ProcessGUIEvents(vtkObject* caller, unsigned long event, void*)
 {
+  if (caller == this->SendButton && event == vtkKWPushButton::InvokedEvent)
+  {
+    this->SendToPACS();
+    return;
+  }
   vtkSCNXAcuvaneModuleNode* node = this->GetNode();
   if (!node || !node->GetPlanningVolumeNode() || !UsesValidationVolume(node) ||
     this->ProcessingGUIEvent)

@@ -78,23 +78,7 @@ struct Sending
     {
       return false;
     }
-    // Until it listens.
-    for (int i = 0; i < 200; ++i)
-    {
-      const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
-      sockaddr_in address{};
-      address.sin_family = AF_INET;
-      address.sin_port = htons(static_cast<uint16_t>(this->Port));
-      address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-      const bool up = ::connect(probe, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
-      ::close(probe);
-      if (up)
-      {
-        return true;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    }
-    return false;
+    return AcuvaneWaitForLoopbackPort(this->Port, 10);
   }
 };
 
@@ -111,25 +95,6 @@ std::vector<std::string> FilesIn(const std::string& folder)
   return files;
 }
 
-// The value dcmdump prints for `tag` ("0020,000d") of `file`: what stands in its brackets.
-std::string Dumped(const std::string& dcmdump, const std::string& file, const std::string& tag,
-  const std::string& scratch)
-{
-  const std::string output = scratch + "/dump.txt";
-  if (AcuvaneRunDICOMTool(dcmdump, { "-Un", "+P", tag, file }, 30, output) != 0)
-  {
-    return "(dcmdump failed)";
-  }
-  std::ifstream in(output);
-  std::string line;
-  std::getline(in, line);
-  const size_t open = line.find('[');
-  const size_t close = line.find(']', open);
-  return open == std::string::npos || close == std::string::npos
-    ? "(no value: " + line + ")"
-    : line.substr(open + 1, close - open - 1);
-}
-
 void ExpectInPlanningStudy(const std::vector<std::string>& files, const DICOMPlanningFile& planning,
   const std::string& scratch)
 {
@@ -138,12 +103,15 @@ void ExpectInPlanningStudy(const std::vector<std::string>& files, const DICOMPla
   for (const std::string& file : files)
   {
     SCOPED_TRACE(file);
-    EXPECT_EQ(Dumped(dcmdump, file, "0020,000d", scratch), planning.StudyUID);
-    EXPECT_EQ(Dumped(dcmdump, file, "0008,0016", scratch), "1.2.840.10008.5.1.4.1.1.7");
-    EXPECT_EQ(Dumped(dcmdump, file, "0010,0010", scratch), planning.PatientName);
-    EXPECT_EQ(Dumped(dcmdump, file, "0010,0020", scratch), planning.PatientID);
-    EXPECT_EQ(Dumped(dcmdump, file, "0008,0050", scratch), planning.Accession);
-    series.insert(Dumped(dcmdump, file, "0020,000e", scratch));
+    auto value = [&](const char* tag) {
+      return AcuvaneDICOMDumpedValue(dcmdump, file, tag, scratch + "/dump.txt");
+    };
+    EXPECT_EQ(value("0020,000d"), planning.StudyUID);
+    EXPECT_EQ(value("0008,0016"), "1.2.840.10008.5.1.4.1.1.7");
+    EXPECT_EQ(value("0010,0010"), planning.PatientName);
+    EXPECT_EQ(value("0010,0020"), planning.PatientID);
+    EXPECT_EQ(value("0008,0050"), planning.Accession);
+    series.insert(value("0020,000e"));
   }
   // One new series for the record.
   EXPECT_EQ(series.size(), 1u);

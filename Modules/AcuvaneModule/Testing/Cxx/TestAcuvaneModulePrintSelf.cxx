@@ -14,6 +14,7 @@
 #include "vtkAcuvaneStep.h"
 #include "vtkAcuvaneTrackingLogPanel.h"
 #include "vtkAcuvaneTrackingPanel.h"
+#include "vtkAcuvaneProcedureRecord.h"
 #include "vtkAcuvaneValidateStep.h"
 #include "vtkTextActorFlippable.h"
 
@@ -34,6 +35,7 @@ const AcuvanePrintable Classes[] = {
   ACUVANE_PRINTABLE(vtkAcuvaneStep),
   ACUVANE_PRINTABLE(vtkAcuvaneTrackingLogPanel),
   ACUVANE_PRINTABLE(vtkAcuvaneTrackingPanel),
+  ACUVANE_PRINTABLE(vtkAcuvaneProcedureRecord),
   ACUVANE_PRINTABLE(vtkAcuvaneValidateStep),
 };
 }
