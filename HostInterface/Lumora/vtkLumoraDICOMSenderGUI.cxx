@@ -192,21 +192,25 @@ void vtkLumoraDICOMSenderGUI::DrawPage(
   std::fill_n(pixels, size_t(width) * height * 3, 255);
   vtkNew<vtkTextProperty> property;
   property->SetFontFamilyToCourier();
-  property->SetFontSize(16);
+  property->SetFontSize(14);
   property->SetColor(0.0, 0.0, 0.0);
   property->SetJustificationToLeft();
   property->SetVerticalJustificationToTop();
   vtkNew<vtkImageData> lines;
   vtkTextRenderer* renderer = vtkTextRenderer::GetInstance();
+  // The text fills the lower left `size` of an image that may be larger (whole powers of two).
+  int size[2] = { 0, 0 };
   if (!renderer || text.empty() ||
-    !renderer->RenderString(property, vtkStdString(text), lines, nullptr, 100))
+    !renderer->RenderString(property, vtkStdString(text), lines, size, 100))
   {
     return;
   }
   // Both images count rows from the bottom: the text's top row goes under the top margin.
   const int margin = 50;
-  int size[3];
-  lines->GetDimensions(size);
+  int allocated[3];
+  lines->GetDimensions(allocated);
+  size[0] = std::min(size[0], allocated[0]);
+  size[1] = std::min(size[1], allocated[1]);
   const auto* drawn = static_cast<const unsigned char*>(lines->GetScalarPointer());
   const int components = lines->GetNumberOfScalarComponents();
   for (int y = 0; y < size[1]; ++y)
@@ -214,7 +218,7 @@ void vtkLumoraDICOMSenderGUI::DrawPage(
     const int row = height - margin - size[1] + y;
     for (int x = 0; x < size[0] && row >= 0 && row < height && margin + x < width; ++x)
     {
-      const unsigned char* from = drawn + (size_t(y) * size[0] + x) * components;
+      const unsigned char* from = drawn + (size_t(y) * allocated[0] + x) * components;
       const double alpha = components == 4 ? from[3] / 255.0 : 1.0;
       unsigned char* to = pixels + (size_t(row) * width + margin + x) * 3;
       for (int c = 0; c < 3; ++c)

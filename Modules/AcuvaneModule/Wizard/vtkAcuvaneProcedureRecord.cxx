@@ -48,7 +48,7 @@ std::string Series(vtkSCNXScalarVolumeNode* volume)
   const auto series = vtkSCNXAcuvaneModuleNode::ReadSeries(volume);
   const std::string name = volume->GetName() ? volume->GetName() : "";
   return (series.Description.empty() ? name : "'" + series.Description + "'") +
-    (series.InstanceUID.empty() ? "" : " (" + series.InstanceUID + ")");
+    (series.InstanceUID.empty() ? "" : "\n    series " + series.InstanceUID);
 }
 
 bool IsSet(const double p[3])
@@ -113,8 +113,8 @@ std::string vtkAcuvaneProcedureRecord::Summarize(vtkSCNXAcuvaneModuleNode* node)
   std::strftime(date, sizeof(date), "%Y-%m-%d %H:%M", &local);
   std::string text = "Acuvane needle insertion record\n";
   text += std::string("Sent ") + date + "\n\n";
-  text += "Planning scan:   " + Series(node->GetPlanningVolumeNode()) + "\n";
-  text += "Validation scan: " + Series(node->GetValidationVolumeNode()) + "\n\n";
+  text += "Planning scan    " + Series(node->GetPlanningVolumeNode()) + "\n";
+  text += "Validation scan  " + Series(node->GetValidationVolumeNode()) + "\n\n";
   text += "Plan\n";
   const bool planned = IsSet(node->GetPlanEntryPoint()) || IsSet(node->GetPlanTargetPoint());
   if (planned)
@@ -154,10 +154,10 @@ std::string vtkAcuvaneProcedureRecord::Summarize(vtkSCNXAcuvaneModuleNode* node)
     text += "  none (needs a plan and a validation)\n";
   }
   text += "\nTimes (min:s)\n";
-  text += "  Calibrate " + MinutesSeconds(node->GetTimeOnCalibrateStep()) + "   Plan " +
-    MinutesSeconds(node->GetTimeOnPlanStep()) + "   Insert " +
-    MinutesSeconds(node->GetTimeOnInsertStep()) + "   Validate " +
-    MinutesSeconds(node->GetTimeOnValidateStep()) + "\n";
+  text += "  Calibrate " + MinutesSeconds(node->GetTimeOnCalibrateStep()) + "\n";
+  text += "  Plan      " + MinutesSeconds(node->GetTimeOnPlanStep()) + "\n";
+  text += "  Insert    " + MinutesSeconds(node->GetTimeOnInsertStep()) + "\n";
+  text += "  Validate  " + MinutesSeconds(node->GetTimeOnValidateStep()) + "\n";
   return text;
 }
 
