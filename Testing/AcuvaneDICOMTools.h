@@ -43,6 +43,14 @@ inline std::string AcuvaneDICOMTool(const std::string& name)
   return std::string();
 }
 
+// In a GoogleTest case: the tool's path in `variable`, or the case skips saying what is missing.
+#define ACUVANE_NEED_TOOL(variable, name)                                                       \
+  const std::string variable = AcuvaneDICOMTool(name);                                         \
+  if (variable.empty())                                                                        \
+  {                                                                                            \
+    GTEST_SKIP() << name " is missing (Debian package dcmtk)";                                 \
+  }
+
 // A loopback port nothing listens on now.
 inline int AcuvaneFreeLoopbackPort()
 {

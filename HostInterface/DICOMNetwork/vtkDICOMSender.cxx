@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <sstream>
@@ -63,6 +62,9 @@ std::string Hex(Uint16 status)
 vtkDICOMSender::vtkDICOMSender()
   : OutboxFolder(GetDefaultOutboxFolder())
 {
+  // DCMTK's own log would print every failure; the operator gets each as an outcome. Set here,
+  // on the thread that makes the sender, not beside a receiver's threads.
+  OFLog::configure(OFLogger::FATAL_LOG_LEVEL);
 }
 
 vtkDICOMSender::~vtkDICOMSender()
@@ -83,13 +85,7 @@ vtkDICOMSender::~vtkDICOMSender()
 
 std::string vtkDICOMSender::GetDefaultOutboxFolder()
 {
-  const char* data = std::getenv("XDG_DATA_HOME");
-  if (data && *data)
-  {
-    return std::string(data) + "/lumora/outbox";
-  }
-  const char* home = std::getenv("HOME");
-  return std::string(home ? home : "") + "/.local/share/lumora/outbox";
+  return vtkDICOMStore::GetDataFolder("outbox");
 }
 
 bool vtkDICOMSender::IsAETitle(const std::string& title)
@@ -246,8 +242,6 @@ void vtkDICOMSender::Send(const Job& job, const std::vector<std::string>& files)
     failAll("\"" + to.Host + "\" is no host name");
     return;
   }
-  // DCMTK's own log would print every failure; the operator gets each as an outcome.
-  OFLog::configure(OFLogger::FATAL_LOG_LEVEL);
   dcmConnectionTimeout.set(to.Timeout);
   T_ASC_Network* network = nullptr;
   if (ASC_initializeNetwork(NET_REQUESTOR, 0, to.Timeout, &network).bad())

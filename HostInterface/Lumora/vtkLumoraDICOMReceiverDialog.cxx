@@ -9,11 +9,8 @@ vtkObjectFactoryNewMacro(vtkLumoraDICOMReceiverDialog);
 
 namespace
 {
-const struct
-{
-  const char* Field;
-  const char* Label;
-} Entries[] = { { "title", "AE title" }, { "port", "Port" }, { "address", "Listening address" },
+const vtkLumoraDICOMReceiverDialog::Field Entries[] = { { "title", "AE title" },
+  { "port", "Port" }, { "address", "Listening address" },
   { "calling", "Accepted calling AE titles" } },
   DestinationEntries[] = { { "destTitle", "Destination AE title" },
     { "destHost", "Destination host" }, { "destPort", "Destination port" },
@@ -45,6 +42,22 @@ void vtkLumoraDICOMReceiverDialog::SetDestination(
   this->Destination = destination;
 }
 
+template <size_t N>
+int vtkLumoraDICOMReceiverDialog::AddFields(const Field (&fields)[N], int row)
+{
+  const char* top = this->GetWidgetName();
+  for (const Field& field : fields)
+  {
+    this->Script("label %s.l%s -text {%s} -anchor w", top, field.Name, field.Label);
+    this->Script("entry %s.e%s -width 32 -textvariable %s", top, field.Name,
+      this->Variable(field.Name).c_str());
+    this->Script("grid %s.l%s -row %d -column 0 -sticky w -padx 8 -pady 2", top, field.Name, row);
+    this->Script("grid %s.e%s -row %d -column 1 -sticky ew -padx 8 -pady 2", top, field.Name, row);
+    ++row;
+  }
+  return row;
+}
+
 void vtkLumoraDICOMReceiverDialog::CreateWidget()
 {
   if (!this->CreateTkWidget("toplevel"))
@@ -60,16 +73,7 @@ void vtkLumoraDICOMReceiverDialog::CreateWidget()
   this->Script("checkbutton %s.enabled -text {Receive scans} -anchor w -variable %s",
     top, this->Variable("enabled").c_str());
   this->Script("grid %s.enabled -row 0 -column 0 -columnspan 2 -sticky w -padx 8 -pady 4", top);
-  int row = 1;
-  for (const auto& entry : Entries)
-  {
-    this->Script("label %s.l%s -text {%s} -anchor w", top, entry.Field, entry.Label);
-    this->Script("entry %s.e%s -width 32 -textvariable %s", top, entry.Field,
-      this->Variable(entry.Field).c_str());
-    this->Script("grid %s.l%s -row %d -column 0 -sticky w -padx 8 -pady 2", top, entry.Field, row);
-    this->Script("grid %s.e%s -row %d -column 1 -sticky ew -padx 8 -pady 2", top, entry.Field, row);
-    ++row;
-  }
+  int row = this->AddFields(Entries, 1);
   this->Script("label %s.note -anchor w -justify left -text {A scanner sends to this AE title, "
                "port and address; only the calling AE titles listed (parted by commas) are "
                "accepted.\nThe listening address 127.0.0.1 takes this machine only; set the "
@@ -80,15 +84,7 @@ void vtkLumoraDICOMReceiverDialog::CreateWidget()
   row += 2;
   this->Script("label %s.send -text {Send to PACS} -anchor w -font TkHeadingFont", top);
   this->Script("grid %s.send -row %d -column 0 -columnspan 2 -sticky w -padx 8 -pady 6", top, row++);
-  for (const auto& entry : DestinationEntries)
-  {
-    this->Script("label %s.l%s -text {%s} -anchor w", top, entry.Field, entry.Label);
-    this->Script("entry %s.e%s -width 32 -textvariable %s", top, entry.Field,
-      this->Variable(entry.Field).c_str());
-    this->Script("grid %s.l%s -row %d -column 0 -sticky w -padx 8 -pady 2", top, entry.Field, row);
-    this->Script("grid %s.e%s -row %d -column 1 -sticky ew -padx 8 -pady 2", top, entry.Field, row);
-    ++row;
-  }
+  row = this->AddFields(DestinationEntries, row);
   this->Script("label %s.sendNote -anchor w -justify left -text {The procedure's pictures and "
                "summary go to this DICOM node, which must accept this host's AE title above; "
                "what it does not take stays in File > Outbox.}", top);

@@ -49,6 +49,13 @@ public:
   /// Shows the dialog and waits: 1 for OK, 0 for Cancel.
   int Invoke();
 
+  /// An entry of the dialog: its Tcl variable's and widgets' name, and its label.
+  struct Field
+  {
+    const char* Name;
+    const char* Label;
+  };
+
 protected:
   vtkLumoraDICOMReceiverDialog() = default;
   ~vtkLumoraDICOMReceiverDialog() override;
@@ -59,6 +66,9 @@ private:
   vtkLumoraDICOMReceiverDialog(const vtkLumoraDICOMReceiverDialog&) = delete;
   void operator=(const vtkLumoraDICOMReceiverDialog&) = delete;
 
+  /// Labels and entries of `fields` from grid row `row`; returns the row after them.
+  template <size_t N>
+  int AddFields(const Field (&fields)[N], int row);
   /// The Tcl variable of a field.
   std::string Variable(const char* field);
   std::string Read(const char* field);

@@ -21,13 +21,6 @@ namespace
 {
 namespace fs = std::filesystem;
 
-#define ACUVANE_NEED_TOOL(variable, name)                                                       \
-  const std::string variable = AcuvaneDICOMTool(name);                                         \
-  if (variable.empty())                                                                        \
-  {                                                                                            \
-    GTEST_SKIP() << name " is missing (Debian package dcmtk)";                                 \
-  }
-
 // A planning file, an Outbox and a sender bound for PACS on a free loopback port.
 struct Sending
 {

@@ -22,13 +22,6 @@ namespace
 {
 namespace fs = std::filesystem;
 
-#define ACUVANE_NEED_TOOL(variable, name)                                                       \
-  const std::string variable = AcuvaneDICOMTool(name);                                         \
-  if (variable.empty())                                                                        \
-  {                                                                                            \
-    GTEST_SKIP() << name " is missing (Debian package dcmtk)";                                 \
-  }
-
 class AcuvaneSendToPACSInHostTest : public AcuvaneModuleHostTest
 {
 protected:
