@@ -92,7 +92,8 @@ bool vtkDICOMSender::IsAETitle(const std::string& title)
 {
   return !title.empty() && title.size() <= 16 &&
     title.find_first_not_of(' ') != std::string::npos &&
-    std::all_of(title.begin(), title.end(), [](char c) { return c >= 0x20 && c < 0x7f && c != '\\'; });
+    std::all_of(
+      title.begin(), title.end(), [](char c) { return c >= 0x20 && c < 0x7f && c != '\\'; });
 }
 
 bool vtkDICOMSender::IsHostName(const std::string& host)
@@ -224,11 +225,14 @@ void vtkDICOMSender::Send(const Job& job, const std::vector<std::string>& files)
     titles.push_back(TitleOf(image ? image->getDataset() : nullptr, file));
     images.push_back(std::move(image));
   }
+  auto keep = [&](size_t i, const std::string& why) {
+    this->Tell({ files[i], titles[i], false,
+      "'" + titles[i] + "' not sent to " + where + ": " + why + "; kept in the Outbox" });
+  };
   auto failAll = [&](const std::string& why) {
     for (size_t i = 0; i < files.size(); ++i)
     {
-      this->Tell({ files[i], titles[i], false,
-        "'" + titles[i] + "' not sent to " + where + ": " + why + "; kept in the Outbox" });
+      keep(i, why);
     }
   };
   if (!IsAETitle(to.AETitle) || !IsAETitle(to.CallingAETitle))
@@ -291,17 +295,13 @@ void vtkDICOMSender::Send(const Job& job, const std::vector<std::string>& files)
   }
   for (size_t i = 0; going && i < files.size(); ++i)
   {
-    auto notSent = [&](const std::string& why) {
-      this->Tell({ files[i], titles[i], false,
-        "'" + titles[i] + "' not sent to " + where + ": " + why + "; kept in the Outbox" });
-    };
     DcmDataset* dataset = images[i] ? images[i]->getDataset() : nullptr;
     OFString sopClass, sopInstance;
     if (!dataset || dataset->findAndGetOFString(DCM_SOPClassUID, sopClass).bad() ||
       dataset->findAndGetOFString(DCM_SOPInstanceUID, sopInstance).bad() ||
       Trimmed(sopClass) != UID_SecondaryCaptureImageStorage)
     {
-      notSent("the file is no secondary-capture image that can be read");
+      keep(i, "the file is no secondary-capture image that can be read");
       continue;
     }
     T_DIMSE_C_StoreRQ request;
@@ -321,19 +321,18 @@ void vtkDICOMSender::Send(const Job& job, const std::vector<std::string>& files)
     delete detail;
     if (stored.bad())
     {
-      notSent(std::string("the connection failed (") + stored.text() + ")");
+      keep(i, std::string("the connection failed (") + stored.text() + ")");
       going = false;
       // The rest of the job stays too.
       for (size_t j = i + 1; j < files.size(); ++j)
       {
-        this->Tell({ files[j], titles[j], false,
-          "'" + titles[j] + "' not sent to " + where + ": the connection failed; kept in the Outbox" });
+        keep(j, "the connection failed");
       }
       break;
     }
     if (!IsSuccess(response.DimseStatus))
     {
-      notSent("refused with status " + Hex(response.DimseStatus));
+      keep(i, "refused with status " + Hex(response.DimseStatus));
       continue;
     }
     std::error_code removed;

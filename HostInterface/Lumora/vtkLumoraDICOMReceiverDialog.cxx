@@ -83,7 +83,8 @@ void vtkLumoraDICOMReceiverDialog::CreateWidget()
   this->Script("grid %s.status -row %d -column 0 -columnspan 2 -sticky w -padx 8", top, row + 1);
   row += 2;
   this->Script("label %s.send -text {Send to PACS} -anchor w -font TkHeadingFont", top);
-  this->Script("grid %s.send -row %d -column 0 -columnspan 2 -sticky w -padx 8 -pady 6", top, row++);
+  this->Script(
+    "grid %s.send -row %d -column 0 -columnspan 2 -sticky w -padx 8 -pady 6", top, row++);
   row = this->AddFields(DestinationEntries, row);
   this->Script("label %s.sendNote -anchor w -justify left -text {The procedure's pictures and "
                "summary go to this DICOM node, which must accept this host's AE title above; "

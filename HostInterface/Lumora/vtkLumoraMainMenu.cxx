@@ -715,9 +715,10 @@ void vtkLumoraMainMenu::UpdateOutboxMenu()
   this->Actions[this->OutboxMenu].clear();
   vtkLumoraDICOMSenderGUI* sender = this->Host->GetApplicationGUI()->GetDICOMSenderGUI();
   const auto outbox = sender->GetOutbox();
-  const std::string all = outbox.empty()
-    ? std::string("Send again (the Outbox is empty)")
-    : "Send again (" + std::to_string(outbox.size()) + (outbox.size() == 1 ? " image)" : " images)");
+  const std::string count =
+    std::to_string(outbox.size()) + (outbox.size() == 1 ? " image" : " images");
+  const std::string all = outbox.empty() ? std::string("Send again (the Outbox is empty)")
+                                         : "Send again (" + count + ")";
   this->AddEntry(this->OutboxMenu, all.c_str(), [sender] { sender->Retry(); });
   if (!outbox.empty())
   {
@@ -726,7 +727,8 @@ void vtkLumoraMainMenu::UpdateOutboxMenu()
   for (const auto& entry : outbox)
   {
     const std::string file = entry.File;
-    this->AddEntry(this->OutboxMenu, entry.Title.c_str(), [sender, file] { sender->Retry({ file }); });
+    this->AddEntry(
+      this->OutboxMenu, entry.Title.c_str(), [sender, file] { sender->Retry({ file }); });
   }
 }
 

@@ -35,12 +35,13 @@ protected:
   void SetUp() override
   {
     LumoraHostTest::SetUp();
+    this->ProgramData = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
     setenv("XDG_DATA_HOME", (this->TempDir.Path + "/data").c_str(), 1);
   }
   void TearDown() override
   {
     LumoraHostTest::TearDown();
-    unsetenv("XDG_DATA_HOME");
+    setenv("XDG_DATA_HOME", this->ProgramData.c_str(), 1);
   }
   vtkLumoraDICOMReceiverGUI* Receiver() { return this->GUI()->GetDICOMReceiverGUI(); }
   void Choose(const std::vector<std::string>& words)
@@ -67,6 +68,8 @@ protected:
     return done();
   }
   AcuvaneOperatorMessages Messages;
+  /// The program's data folder, given back after the test.
+  std::string ProgramData;
 };
 }
 
@@ -261,17 +264,22 @@ TEST_F(LumoraDICOMReceiverGUITest, TheDestinationIsSetBesideTheReceiver)
     const char* Answer;
     const char* Told;
   } refused[] = {
-    { "DestinationAETitle=", "DICOM destination: the AE title \"\" is not 1 to 16 plain characters" },
-    { "DestinationAETitle=A\\B", "DICOM destination: the AE title \"A\\B\" is not 1 to 16 plain characters" },
-    { "DestinationHost=pacs;rm -rf", "DICOM destination: \"pacs;rm -rf\" is no host name or address" },
-    { "UIDRoot=1.02.3", "DICOM destination: the UID root \"1.02.3\" is no UID of at most 40 characters" },
+    { "DestinationAETitle=",
+      "DICOM destination: the AE title \"\" is not 1 to 16 plain characters" },
+    { "DestinationAETitle=A\\B",
+      "DICOM destination: the AE title \"A\\B\" is not 1 to 16 plain characters" },
+    { "DestinationHost=pacs;rm -rf",
+      "DICOM destination: \"pacs;rm -rf\" is no host name or address" },
+    { "UIDRoot=1.02.3",
+      "DICOM destination: the UID root \"1.02.3\" is no UID of at most 40 characters" },
     { "DestinationPort=70000", "DICOM receiver: no setting \"DestinationPort=70000\"" },
   };
   for (const auto& c : refused)
   {
     this->Choose({ "File", "DICOM receiver...", c.Answer });
     EXPECT_EQ(this->Messages.Last(vtkLumoraApplication::Error), c.Told) << c.Answer;
-    EXPECT_EQ(sender->GetDestinationText(), "ARCHIVE at pacs.example-hospital.org:4242") << c.Answer;
+    EXPECT_EQ(sender->GetDestinationText(), "ARCHIVE at pacs.example-hospital.org:4242")
+      << c.Answer;
     EXPECT_EQ(this->App()->GetRegistryValue("DICOMUIDRoot"), "1.2.826.0.1.3680043.10.999");
   }
 }

@@ -226,6 +226,7 @@ TEST(DICOMSender, ARecordWithoutAStudyIsToldAndLeavesNothing)
   const auto outcomes = sending.Outcomes();
   ASSERT_EQ(outcomes.size(), 1u);
   EXPECT_FALSE(outcomes[0].Sent);
-  EXPECT_EQ(outcomes[0].Message.rfind("'Summary' cannot be written: ", 0), 0u) << outcomes[0].Message;
+  EXPECT_EQ(outcomes[0].Message.rfind("'Summary' cannot be written: ", 0), 0u)
+    << outcomes[0].Message;
   EXPECT_TRUE(sending.Sender->ListOutbox().empty());
 }

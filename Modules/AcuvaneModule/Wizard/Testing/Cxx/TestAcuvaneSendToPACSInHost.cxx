@@ -33,6 +33,7 @@ protected:
       return;
     }
     // The Outbox is the test's own.
+    this->ProgramData = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
     setenv("XDG_DATA_HOME", (this->TempDir.Path + "/data").c_str(), 1);
     // The planning scan from its DICOM files, whose study the record joins.
     vtkSCNXScalarVolumeNode* planning =
@@ -50,7 +51,7 @@ protected:
   void TearDown() override
   {
     AcuvaneModuleHostTest::TearDown();
-    unsetenv("XDG_DATA_HOME");
+    setenv("XDG_DATA_HOME", this->ProgramData.c_str(), 1);
   }
 
   void Choose(const std::vector<std::string>& words)
@@ -127,6 +128,8 @@ protected:
   int Port = AcuvaneFreeLoopbackPort();
   std::string Received = this->TempDir.Path + "/pacs";
   AcuvaneOperatorMessages Messages;
+  /// The program's data folder, given back after the test.
+  std::string ProgramData;
 };
 }
 
