@@ -57,6 +57,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     [](vtkSCNXAcuvaneModuleNode* node, const char* file) {
       return node->LoadCalibrationFile(file);
     },
-    &vtkSCNXAcuvaneModuleNode::SaveClibration };
+    &vtkSCNXAcuvaneModuleNode::SaveClibration, nullptr };
   return FuzzNodeFile(calibration, std::string(reinterpret_cast<const char*>(data), size));
 }

@@ -33,6 +33,10 @@ std::string Save(vtkSCNXAcuvaneModuleNode* node)
   FUZZ_NO_THROW(node->SaveExperiment(out));
   return out.str();
 }
+
+// The error split and the bend, which the node derives from the points.
+const char* const DerivedKeys[] = { "LateralError", "AlongPathError", "AngleError3D",
+  "NeedleBend", nullptr };
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -50,6 +54,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     [](vtkSCNXAcuvaneModuleNode* node, const char* file) {
       return node->LoadExperimentFile(file);
     },
-    &vtkSCNXAcuvaneModuleNode::SaveExperiment };
+    &vtkSCNXAcuvaneModuleNode::SaveExperiment, DerivedKeys };
   return FuzzNodeFile(experiment, std::string(reinterpret_cast<const char*>(data), size));
 }

@@ -5,7 +5,9 @@
 /// answer and members; a text without any key line changes nothing and is incomplete; the file
 /// form takes the same text all or nothing (the node as it was, or what the stream form read,
 /// which then found every key); what the node then saves reads back into a fresh node as the
-/// same file.
+/// same file, but for the lines of the keys the node derives from other members (DerivedKeys,
+/// null-terminated; none when null), which a node that read the rounded members derives anew in
+/// their last digits.
 #ifndef FuzzNodeFile_h
 #define FuzzNodeFile_h
 
@@ -28,6 +30,7 @@ struct FuzzNodeFileForm
   bool (vtkSCNXAcuvaneModuleNode::*Load)(std::istream& in);
   bool (*LoadFile)(vtkSCNXAcuvaneModuleNode* node, const char* fileName);
   void (vtkSCNXAcuvaneModuleNode::*Save)(std::ostream& out);
+  const char* const* DerivedKeys;
 };
 
 inline int FuzzNodeFile(const FuzzNodeFileForm& form, const std::string& text)
@@ -36,6 +39,20 @@ inline int FuzzNodeFile(const FuzzNodeFileForm& form, const std::string& text)
     std::ostringstream out;
     FUZZ_NO_THROW((node->*form.Save)(out));
     return out.str();
+  };
+  auto underived = [&](const std::string& file) {
+    std::istringstream lines(file);
+    std::string kept;
+    for (std::string line; std::getline(lines, line);)
+    {
+      bool derived = false;
+      for (const char* const* key = form.DerivedKeys; key && *key; ++key)
+      {
+        derived |= line.rfind(" " + std::string(*key) + "=", 0) == 0;
+      }
+      kept += derived ? "" : line + "\n";
+    }
+    return kept;
   };
   vtkNew<vtkSCNXAcuvaneModuleNode> node;
   form.SetSentinels(node);
@@ -69,7 +86,7 @@ inline int FuzzNodeFile(const FuzzNodeFileForm& form, const std::string& text)
   bool copyComplete = false;
   FUZZ_NO_THROW(copyComplete = (copy->*form.Load)(savedIn));
   FUZZ_CHECK(copyComplete);
-  FUZZ_CHECK(save(copy) == saved);
+  FUZZ_CHECK(underived(save(copy)) == underived(saved));
   return 0;
 }
 

@@ -2,6 +2,7 @@
 // configuration folder. Every valid key of the file is found; storing "OpenPath" keeps the other
 // keys' values and reads back exactly, whatever the file held; deleting it removes it.
 #include "FuzzCheck.h"
+#include "FuzzTemporaryFolder.h"
 
 #include "vtkKWApplication.h"
 
@@ -11,7 +12,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -21,11 +21,6 @@
 namespace
 {
 std::string ConfigFolder;
-
-void RemoveConfigFolder()
-{
-  vtksys::SystemTools::RemoveADirectory(ConfigFolder);
-}
 
 // Keys the registry accepts, from lines "key=value" of the file.
 std::vector<std::string> ValidKeys(const std::string& text)
@@ -57,16 +52,9 @@ std::vector<std::string> ValidKeys(const std::string& text)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-  char folder[] = "/tmp/acuvane-fuzz-registry-XXXXXX";
-  if (!mkdtemp(folder))
-  {
-    std::perror("mkdtemp");
-    std::abort();
-  }
-  ConfigFolder = folder;
-  setenv("XDG_CONFIG_HOME", folder, 1);
+  ConfigFolder = FuzzTemporaryFolder();
+  setenv("XDG_CONFIG_HOME", ConfigFolder.c_str(), 1);
   vtksys::SystemTools::MakeDirectory(ConfigFolder + "/lumora");
-  std::atexit(RemoveConfigFolder);
   vtkObject::GlobalWarningDisplayOff();
   return 0;
 }

@@ -4,6 +4,7 @@
 // failed read leaves the node's volume as it was; a successful one gives a volume whose voxel
 // count is that of its dimensions.
 #include "FuzzCheck.h"
+#include "FuzzTemporaryFolder.h"
 
 #include "vtkSCNXScalarVolumeNode.h"
 #include "vtkSCNXVolumeArchetypeStorageNode.h"
@@ -13,13 +14,14 @@
 #include <vtkNew.h>
 #include <vtkObject.h>
 #include <vtkPointData.h>
-#include <vtksys/SystemTools.hxx>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+
+#include <sys/stat.h>
 
 namespace
 {
@@ -68,10 +70,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
   // Bad input is reported through VTK's error macro on every run; the checks read the results.
   vtkObject::GlobalWarningDisplayOff();
-  char pattern[] = "/tmp/acuvane-fuzz-volume-XXXXXX";
-  FUZZ_CHECK(mkdtemp(pattern) != nullptr);
-  Folder = pattern;
-  std::atexit([] { vtksys::SystemTools::RemoveADirectory(Folder); });
+  // The reader's clean copies of DICOM files go beside the volume's folder: gone when the
+  // target ends, however it ends.
+  Folder = FuzzTemporaryFolder() + "/volume";
+  FUZZ_CHECK(mkdir(Folder.c_str(), 0700) == 0);
+  setenv("TMPDIR", FuzzTemporaryFolder().c_str(), 1);
   return 0;
 }
 

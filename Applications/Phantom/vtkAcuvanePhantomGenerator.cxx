@@ -119,6 +119,16 @@ void ReadmeLines(std::ostream& os)
     os << "  target " << t + 1 << ": " << Numbers(target, 3) << " diameter "
        << Volumes::GetTargetDiameter(t) << "\n";
   }
+  double firstBead[3];
+  Volumes::GetBeadRAS(0, firstBead);
+  os << "Calibration beads (" << Volumes::GetBeadDiameter() << " mm, " << Volumes::Bead
+     << " HU), all on the slice S = " << firstBead[2] << " mm, centre RAS mm:\n";
+  for (int b = 0; b < Volumes::NumberOfBeads; ++b)
+  {
+    double bead[3];
+    Volumes::GetBeadRAS(b, bead);
+    os << "  bead " << b + 1 << ": " << Numbers(bead, 3) << "\n";
+  }
   os << "Needle (validation volume only), towards target 1:\n"
      << "  skin entry RAS mm: " << Numbers(entry, 3) << "\n"
      << "  tip RAS mm:        " << Numbers(tip, 3) << "\n";

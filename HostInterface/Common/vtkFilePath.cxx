@@ -1,5 +1,6 @@
 #include "vtkFilePath.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include <cctype>
@@ -29,6 +30,27 @@ bool vtkFilePath::IsFolder(const std::string& path)
 {
   struct stat status;
   return !path.empty() && stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+std::vector<std::string> vtkFilePath::RegularFilesIn(const std::string& folder)
+{
+  std::vector<std::string> files;
+  DIR* entries = opendir(folder.c_str());
+  if (!entries)
+  {
+    return files;
+  }
+  while (const dirent* entry = readdir(entries))
+  {
+    const std::string name = folder + "/" + entry->d_name;
+    struct stat status;
+    if (stat(name.c_str(), &status) == 0 && S_ISREG(status.st_mode))
+    {
+      files.push_back(name);
+    }
+  }
+  closedir(entries);
+  return files;
 }
 
 std::string vtkFilePath::WithExtension(const std::string& path, const std::string& extension)

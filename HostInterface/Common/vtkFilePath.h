@@ -5,6 +5,7 @@
 #define vtkFilePath_h
 
 #include <string>
+#include <vector>
 
 class vtkFilePath
 {
@@ -18,6 +19,10 @@ public:
 
   /// Whether `path` names a folder (following links), as the system sees the name.
   static bool IsFolder(const std::string& path);
+
+  /// The regular files of `folder` (links followed), as `folder` + "/" + name, in the order
+  /// the folder lists them; a FIFO, device or folder in it is not among them.
+  static std::vector<std::string> RegularFilesIn(const std::string& folder);
 
   /// `path` with `extension` (".xml") added unless it already ends in it, in any case:
   /// "run1" and "run1.XML" give "run1.xml" and "run1.XML".

@@ -346,15 +346,16 @@ void vtkLumoraApplicationGUI::RemoveModuleGUI(vtkLumoraModuleGUI* gui)
   }
 }
 
-void vtkLumoraApplicationGUI::AddModuleHelpEntry(
-  vtkLumoraModuleGUI* module, const char* label, FolderAction action)
+void vtkLumoraApplicationGUI::AddModuleHelpEntry(vtkLumoraModuleGUI* module, const char* label,
+  FolderAction action, const std::vector<std::string>& choices, const char* choiceMessage)
 {
   if (!module || !label || !*label || !action)
   {
     vtkErrorMacro("AddModuleHelpEntry: a module, a label and an action are needed");
     return;
   }
-  ModuleHelpEntry entry{ label, module, std::move(action) };
+  ModuleHelpEntry entry{ label, module, std::move(action), choices,
+    choiceMessage ? choiceMessage : "" };
   auto same = std::find_if(this->ModuleHelpEntries.begin(), this->ModuleHelpEntries.end(),
     [&entry](const ModuleHelpEntry& other) {
       return other.Module == entry.Module && other.Label == entry.Label;

@@ -127,18 +127,29 @@ public:
 
   ///@{
   /// A module's entry of the Help menu, shown after the host's own. Picking it asks the
-  /// operator for a folder; Action runs on the folder chosen and returns the text the host then
-  /// shows in a window titled by the label (nothing when the text is empty). The entries of a
-  /// module go when its panel is removed (RemoveModuleGUI); a label a module already added
-  /// replaces that entry.
-  using FolderAction = std::function<std::string(const std::string& folder)>;
+  /// operator for a folder and then, when the entry has Choices, for one of them (a list under
+  /// ChoiceMessage; cancelling runs nothing). Action runs on the folder and the choice (empty
+  /// without choices) and returns what the host then shows in a window titled by the label: the
+  /// text (nothing when it is empty), with the picture file, a PNG, above it when one is named.
+  /// The entries of a module go when its panel is removed (RemoveModuleGUI); a label a module
+  /// already added replaces that entry.
+  struct ModuleHelpResult
+  {
+    std::string Text;
+    std::string PictureFile;
+  };
+  using FolderAction =
+    std::function<ModuleHelpResult(const std::string& folder, const std::string& choice)>;
   struct ModuleHelpEntry
   {
     std::string Label;
     vtkWeakPointer<vtkLumoraModuleGUI> Module;
     FolderAction Action;
+    std::vector<std::string> Choices;
+    std::string ChoiceMessage;
   };
-  void AddModuleHelpEntry(vtkLumoraModuleGUI* module, const char* label, FolderAction action);
+  void AddModuleHelpEntry(vtkLumoraModuleGUI* module, const char* label, FolderAction action,
+    const std::vector<std::string>& choices = {}, const char* choiceMessage = nullptr);
   const std::vector<ModuleHelpEntry>& GetModuleHelpEntries() { return this->ModuleHelpEntries; }
   ///@}
 

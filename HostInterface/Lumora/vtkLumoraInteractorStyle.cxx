@@ -238,7 +238,11 @@ void vtkLumoraInteractorStyle::OnKeyPress()
   }
   const char* key = this->Interactor->GetKeySym();
   const std::string symbol = key ? key : "";
-  this->InvokeEvent(vtkCommand::KeyPressEvent, const_cast<char*>(symbol.c_str()));
+  // An observer that takes the key (its command's abort flag set) leaves the view as it is.
+  if (this->InvokeEvent(vtkCommand::KeyPressEvent, const_cast<char*>(symbol.c_str())))
+  {
+    return;
+  }
   if (symbol == "Up" || symbol == "Down")
   {
     this->MoveSlice(symbol == "Up" ? 1 : -1);

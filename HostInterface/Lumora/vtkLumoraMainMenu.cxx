@@ -46,6 +46,23 @@ vtkObjectFactoryNewMacro(vtkLumoraMainMenu);
 namespace
 {
 const char* const RecentFilesKey = "RecentFiles";
+
+// The line of a list dialog a script's answer names: by its whole text, its other name
+// (`names`, when given) or its place in the list; -1 for none.
+int AnswerIndex(const std::string& answer, const std::vector<std::string>& lines,
+  const std::vector<std::string>& names = {})
+{
+  for (int n = 0; n < static_cast<int>(lines.size()); ++n)
+  {
+    if (answer == lines[n] || (n < static_cast<int>(names.size()) && answer == names[n]))
+    {
+      return n;
+    }
+  }
+  char* end = nullptr;
+  const long place = std::strtol(answer.c_str(), &end, 10);
+  return !answer.empty() && *end == '\0' ? static_cast<int>(place) : -1;
+}
 const char* const ViewNames[] = { "Red", "Yellow", "Green" };
 
 const char* const DialogKeysHelp =
@@ -109,6 +126,7 @@ vtkLumoraMainMenu::vtkLumoraMainMenu()
   , SnapshotDialog(vtkSmartPointer<vtkKWLoadSaveDialog>::New())
   , ModuleFolderDialog(vtkSmartPointer<vtkKWLoadSaveDialog>::New())
   , SeriesDialog(vtkSmartPointer<vtkKWListDialog>::New())
+  , ModuleChoiceDialog(vtkSmartPointer<vtkKWListDialog>::New())
   , MessageLog(vtkSmartPointer<vtkLumoraMessageLogWindow>::New())
   , ReceiverDialog(vtkSmartPointer<vtkLumoraDICOMReceiverDialog>::New())
   , HelpWindow(vtkSmartPointer<vtkKWTextWindow>::New())
@@ -144,6 +162,7 @@ vtkLumoraMainMenu::vtkLumoraMainMenu()
     dialog.first->AddObserver(vtkKWLoadSaveDialog::DialogClosedEvent, this->Command);
   }
   this->SeriesDialog->AddObserver(vtkKWListDialog::DialogClosedEvent, this->Command);
+  this->ModuleChoiceDialog->AddObserver(vtkKWListDialog::DialogClosedEvent, this->Command);
 }
 
 vtkLumoraMainMenu::~vtkLumoraMainMenu()
@@ -153,6 +172,7 @@ vtkLumoraMainMenu::~vtkLumoraMainMenu()
     dialog.first->RemoveObserver(this->Command);
   }
   this->SeriesDialog->RemoveObserver(this->Command);
+  this->ModuleChoiceDialog->RemoveObserver(this->Command);
   if (this->ObservedApplicationGUI)
   {
     this->ObservedApplicationGUI->RemoveObserver(this->Command);
@@ -214,6 +234,7 @@ void vtkLumoraMainMenu::Create()
     dialog.first->Create();
   }
   this->SeriesDialog->SetApplication(app);
+  this->ModuleChoiceDialog->SetApplication(app);
   this->MessageLog->SetApplication(app);
   this->HelpWindow->SetApplication(app);
   this->ReceiverDialog->SetApplication(app);
@@ -402,10 +423,53 @@ void vtkLumoraMainMenu::RunModuleHelpEntry(const std::string& folder)
     {
       continue;
     }
-    std::string text;
+    if (entry.Choices.empty())
+    {
+      this->RunModuleHelpAction(folder, std::string());
+      return;
+    }
+    this->PendingModuleFolder = folder;
+    this->ModuleChoiceDialog->SetTitle(this->ModuleFolderDialog->GetTitle());
+    this->ModuleChoiceDialog->SetMessage(entry.ChoiceMessage.c_str());
+    this->ModuleChoiceDialog->SetItems(entry.Choices);
+    this->AskModuleChoice();
+    return;
+  }
+}
+
+void vtkLumoraMainMenu::AskModuleChoice()
+{
+  if (this->Answers.empty())
+  {
+    this->ModuleChoiceDialog->Invoke();
+    return;
+  }
+  // A script names the choice by its line or its place in the list.
+  const std::string answer = this->Answers.front();
+  this->Answers.pop_front();
+  int index = AnswerIndex(answer, this->ModuleChoiceDialog->GetItems());
+  this->ModuleChoiceDialog->SetSelectedIndex(index);
+  if (this->ModuleChoiceDialog->GetSelectedIndex() < 0)
+  {
+    vtkLumoraApplication::GetInstance()->ErrorMessage(
+      (this->PendingModuleEntry + ": no choice " + answer).c_str());
+    return;
+  }
+  this->ModuleChoiceDialog->InvokeEvent(vtkKWListDialog::DialogClosedEvent, &index);
+}
+
+void vtkLumoraMainMenu::RunModuleHelpAction(const std::string& folder, const std::string& choice)
+{
+  for (const auto& entry : this->Host->GetApplicationGUI()->GetModuleHelpEntries())
+  {
+    if (entry.Label != this->PendingModuleEntry || !entry.Module)
+    {
+      continue;
+    }
+    vtkLumoraApplicationGUI::ModuleHelpResult result;
     try
     {
-      text = entry.Action(folder);
+      result = entry.Action(folder, choice);
     }
     catch (const std::exception& e)
     {
@@ -414,17 +478,19 @@ void vtkLumoraMainMenu::RunModuleHelpEntry(const std::string& folder)
         (entry.Label + " failed: " + e.what()).c_str());
       return;
     }
-    if (!text.empty())
+    if (!result.Text.empty())
     {
-      this->ShowHelp(this->ModuleFolderDialog->GetTitle(), text);
+      this->ShowHelp(this->ModuleFolderDialog->GetTitle(), result.Text, result.PictureFile);
     }
     return;
   }
 }
 
-void vtkLumoraMainMenu::ShowHelp(const char* title, const std::string& text)
+void vtkLumoraMainMenu::ShowHelp(
+  const char* title, const std::string& text, const std::string& picture)
 {
   this->HelpWindow->SetTitle(title);
+  this->HelpWindow->SetPictureFile(picture);
   this->HelpWindow->GetTextWidget()->GetWidget()->SetText(text.c_str());
   this->HelpWindow->Display();
 }
@@ -490,21 +556,7 @@ void vtkLumoraMainMenu::AskSeries()
   // A script names the series by its description, its whole line or its place in the list.
   const std::string answer = this->Answers.front();
   this->Answers.pop_front();
-  const std::vector<std::string>& lines = this->SeriesDialog->GetItems();
-  int index = -1;
-  for (int n = 0; n < static_cast<int>(lines.size()) && index < 0; ++n)
-  {
-    if (answer == this->SeriesDescriptions[n] || answer == lines[n])
-    {
-      index = n;
-    }
-  }
-  char* end = nullptr;
-  const long place = std::strtol(answer.c_str(), &end, 10);
-  if (index < 0 && !answer.empty() && *end == '\0')
-  {
-    index = static_cast<int>(place);
-  }
+  int index = AnswerIndex(answer, this->SeriesDialog->GetItems(), this->SeriesDescriptions);
   this->SeriesDialog->SetSelectedIndex(index);
   if (this->SeriesDialog->GetSelectedIndex() < 0)
   {
@@ -588,6 +640,16 @@ int vtkLumoraMainMenu::LoadVolume(const std::string& fileName, const std::string
 
 void vtkLumoraMainMenu::DialogClosed(vtkObject* dialog)
 {
+  if (dialog == this->ModuleChoiceDialog)
+  {
+    const int index = this->ModuleChoiceDialog->GetSelectedIndex();
+    const std::vector<std::string>& choices = this->ModuleChoiceDialog->GetItems();
+    if (index >= 0 && index < static_cast<int>(choices.size()))
+    {
+      this->RunModuleHelpAction(this->PendingModuleFolder, choices[index]);
+    }
+    return;
+  }
   if (dialog == this->SeriesDialog)
   {
     const int index = this->SeriesDialog->GetSelectedIndex();
@@ -841,6 +903,11 @@ vtkKWLoadSaveDialog* vtkLumoraMainMenu::GetSnapshotDialog()
 vtkKWLoadSaveDialog* vtkLumoraMainMenu::GetModuleFolderDialog()
 {
   return this->ModuleFolderDialog;
+}
+
+vtkKWListDialog* vtkLumoraMainMenu::GetModuleChoiceDialog()
+{
+  return this->ModuleChoiceDialog;
 }
 
 vtkKWListDialog* vtkLumoraMainMenu::GetSeriesDialog()

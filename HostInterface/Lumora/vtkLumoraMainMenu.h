@@ -81,6 +81,8 @@ public:
   /// The folder dialog of the modules' Help menu entries.
   vtkKWLoadSaveDialog* GetModuleFolderDialog();
   vtkKWListDialog* GetSeriesDialog();
+  /// The list a module's Help entry with choices asks from, after its folder.
+  vtkKWListDialog* GetModuleChoiceDialog();
   vtkLumoraMessageLogWindow* GetMessageLog();
   vtkLumoraDICOMReceiverDialog* GetReceiverDialog();
   vtkKWTextWindow* GetHelpWindow();
@@ -127,7 +129,12 @@ private:
   void UpdatePresetsMenu();
   /// The host's Help entries, then the modules' (vtkLumoraApplicationGUI::AddModuleHelpEntry).
   void UpdateHelpMenu();
+  /// After the module entry's folder: asks for its choice when it has choices, else runs it.
   void RunModuleHelpEntry(const std::string& folder);
+  /// Runs the pending module entry on the folder and the choice, and shows what it returns.
+  void RunModuleHelpAction(const std::string& folder, const std::string& choice);
+  /// Shows the choice dialog, or gives it the next answer (a choice's line or place).
+  void AskModuleChoice();
   void UpdateRecentMenu();
   void UpdateReceivedMenu();
   void UpdateOutboxMenu();
@@ -142,7 +149,7 @@ private:
   /// Loads through the main window; a loaded file goes to the recent files. Returns 1 then.
   int LoadVolume(const std::string& fileName, const std::string& seriesUID);
   void SaveSnapshot(const char* fileName);
-  void ShowHelp(const char* title, const std::string& text);
+  void ShowHelp(const char* title, const std::string& text, const std::string& picture = "");
 
   static void Callback(vtkObject* caller, unsigned long event, void* clientData, void* callData);
 
@@ -163,6 +170,8 @@ private:
   vtkWeakPointer<vtkObject> ObservedSliceLogic;
   /// The label of the module entry whose folder dialog is open.
   std::string PendingModuleEntry;
+  /// The folder chosen for it while its choice dialog is open.
+  std::string PendingModuleFolder;
   std::vector<vtkSmartPointer<vtkKWMenu>> Menus;
   std::map<vtkKWMenu*, std::vector<Action>> Actions;
   vtkSmartPointer<vtkKWLoadSaveDialog> OpenVolumeDialog;
@@ -172,6 +181,7 @@ private:
   vtkSmartPointer<vtkKWLoadSaveDialog> SnapshotDialog;
   vtkSmartPointer<vtkKWLoadSaveDialog> ModuleFolderDialog;
   vtkSmartPointer<vtkKWListDialog> SeriesDialog;
+  vtkSmartPointer<vtkKWListDialog> ModuleChoiceDialog;
   vtkSmartPointer<vtkLumoraMessageLogWindow> MessageLog;
   vtkSmartPointer<vtkLumoraDICOMReceiverDialog> ReceiverDialog;
   vtkSmartPointer<vtkKWTextWindow> HelpWindow;

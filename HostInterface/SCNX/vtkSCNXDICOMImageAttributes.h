@@ -10,7 +10,7 @@
 ///   walked again as implicit, as GDCM reads it); anything else (a deflated data set, an
 ///   element claiming more bytes than the file holds, sequences nested deeper than 16 levels)
 ///   gives Known false.
-/// - An attribute the file does not give is -1.
+/// - An attribute the file does not give is -1; of one given twice, the first counts.
 #ifndef vtkSCNXDICOMImageAttributes_h
 #define vtkSCNXDICOMImageAttributes_h
 
@@ -43,10 +43,25 @@ struct vtkSCNXDICOMImageAttributes
   uint32_t ClaimingTag = 0;
   uint64_t ClaimedLength = 0;
   uint64_t ClaimHeld = 0;
+  /// Series Instance UID, Instance Number, Image Position and Orientation (Patient) as the
+  /// file gives them (padding kept); empty when it does not.
+  std::string SeriesInstanceUID;
+  std::string InstanceNumber;
+  std::string ImagePosition;
+  std::string ImageOrientation;
   /// The bytes the attributes say one frame's pixels take; 0 when one of them is missing.
   uint64_t FrameBytes() const;
 
   static vtkSCNXDICOMImageAttributes Read(const std::string& file);
+
+  /// Writes to `copy` the data set of `file` as this walk reads it, for GDCM to read instead
+  /// of the file: only elements read whole, public and not retired (no overlays, curves or
+  /// icon either), with the dictionary's VR and a length that fits it, sorted, each tag once, sequences and items of undefined length; a fresh
+  /// preamble and meta header naming the encoding walked; the pixel data as the file holds
+  /// it (`pixels` false: a Pixel Data of no bytes, for scans of the headers). "" when written;
+  /// else why not ("it holds no image attributes", ...), and no copy is left.
+  static std::string WriteCleanCopy(
+    const std::string& file, const std::string& copy, bool pixels = true);
 
   /// The numbers of a multi-valued DICOM text ("1.0\\0.0\\0.0", padded or not): true when it
   /// holds at least `count` finite ones, the first `count` of which go to `values`.

@@ -5,18 +5,19 @@
 #include <itkGDCMSeriesFileNames.h>
 #include <itkImage.h>
 #include <itkImageFileReader.h>
-#include <itkImageIOFactory.h>
 #include <itkImageSeriesReader.h>
 #include <itkMetaDataObject.h>
 #include <itkMetaImageIOFactory.h>
 #include <itkNiftiImageIOFactory.h>
 #include <itkNrrdImageIOFactory.h>
+#include <itkObjectFactoryBase.h>
 
 #include <gdcmScanner.h>
 
 #include "vtkSCNXITKImageReader.h"
 
 #include "vtkFilePath.h"
+#include "vtkSCNXDICOMCleanCopies.h"
 #include "vtkSCNXDICOMImageAttributes.h"
 #include "vtkSCNXDICOMSliceGeometry.h"
 #include "vtkSCNXVolumeFileCheck.h"
@@ -45,6 +46,7 @@
 #include <exception>
 #include <limits>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <sstream>
 
@@ -179,15 +181,23 @@ FolderScan ScanDICOMFolder(const std::string& directory)
       return lastScan;
     }
   }
+  // GDCM scans the clean copies of the folder's DICOM files; the scan names the files.
+  const vtkSCNXDICOMCleanCopies copies(
+    vtkFilePath::RegularFilesIn(directory), vtkSCNXDICOMCleanCopies::Headers);
+  FolderScan scan;
+  if (copies.GetFolder().empty())
+  {
+    return scan;
+  }
   // GDCM tells apart the blocks of a series (another slice thickness or size, ...) only when
   // asked for details; the whole series is offered too when its blocks can be stacked: slices
   // of one size and orientation.
   auto blocks = itk::GDCMSeriesFileNames::New();
   blocks->SetUseSeriesDetails(true);
-  blocks->SetDirectory(directory);
+  blocks->SetDirectory(copies.GetFolder());
   auto wholes = itk::GDCMSeriesFileNames::New();
   wholes->SetUseSeriesDetails(false);
-  wholes->SetDirectory(directory);
+  wholes->SetDirectory(copies.GetFolder());
   std::vector<std::string> folderFiles;
   for (const std::string& uid : blocks->GetSeriesUIDs())
   {
@@ -195,15 +205,17 @@ FolderScan ScanDICOMFolder(const std::string& directory)
     folderFiles.insert(folderFiles.end(), files.begin(), files.end());
   }
   // Slices turned another way are a block of their own (GDCM keeps them in one series).
-  FolderScan scan;
-  scan.Headers = ReadSliceHeaders(folderFiles);
+  for (const auto& header : ReadSliceHeaders(folderFiles))
+  {
+    scan.Headers[copies.FileOf(header.first)] = header.second;
+  }
   SliceHeaders& frames = scan.Headers;
   std::vector<DICOMSeries> parts;
   for (const std::string& uid : blocks->GetSeriesUIDs())
   {
     std::vector<DICOMSeries> turned;
     std::vector<SliceHeader> turns;
-    for (const std::string& file : blocks->GetFileNames(uid))
+    for (const std::string& file : copies.FilesOf(blocks->GetFileNames(uid)))
     {
       size_t t = 0;
       while (t < turns.size() && !turns[t].SameFrameAs(frames[file]))
@@ -226,7 +238,7 @@ FolderScan ScanDICOMFolder(const std::string& directory)
   std::vector<bool> listed(parts.size(), false);
   for (const std::string& uid : wholes->GetSeriesUIDs())
   {
-    const std::vector<std::string> files = wholes->GetFileNames(uid);
+    const std::vector<std::string> files = copies.FilesOf(wholes->GetFileNames(uid));
     std::vector<size_t> within;
     for (size_t p = 0; p < parts.size(); ++p)
     {
@@ -518,18 +530,29 @@ bool PlaceSlices(typename TImage::Pointer& image,
   return true;
 }
 
+// The IO for a file: GDCM's for DICOM (to read clean copies), else the first other registered
+// one that reads it. GDCM is never asked about a file itself: it would parse it to tell.
 itk::ImageIOBase::Pointer CreateIO(const std::string& fileName, bool dicom)
 {
-  itk::ImageIOBase::Pointer io;
   if (dicom)
   {
-    io = itk::GDCMImageIO::New();
+    return itk::GDCMImageIO::New().GetPointer();
   }
-  else
+  for (const auto& object : itk::ObjectFactoryBase::CreateAllInstance("itkImageIOBase"))
   {
-    io = itk::ImageIOFactory::CreateImageIO(fileName.c_str(), itk::IOFileModeEnum::ReadMode);
+    auto* io = dynamic_cast<itk::ImageIOBase*>(object.GetPointer());
+    if (io && !dynamic_cast<itk::GDCMImageIO*>(io) && io->CanReadFile(fileName.c_str()))
+    {
+      return io;
+    }
   }
-  return io;
+  return nullptr;
+}
+
+// A file the element walk reads whole as DICOM: one GDCM reads, through its clean copy.
+bool IsDICOMFile(const std::string& fileName)
+{
+  return vtkSCNXDICOMImageAttributes::Read(fileName).Known;
 }
 
 // Gives `image` its whole voxel buffer with every page already in memory, put there by all
@@ -637,7 +660,7 @@ int vtkSCNXITKImageReader::CanReadFile(const char* fileName)
     {
       return DICOMSeriesIn(fileName, nullptr).empty() ? 0 : 1;
     }
-    if (!vtkSCNXVolumeFileCheck::CheckDICOMImages({ fileName }).empty())
+    if (!vtkSCNXVolumeFileCheck::CheckDICOMImages({ fileName }).empty() || IsDICOMFile(fileName))
     {
       return 1;
     }
@@ -683,8 +706,11 @@ bool vtkSCNXITKImageReader::FindFiles(std::vector<std::string>& files, bool& ser
     files = DICOMSeriesIn(name, nullptr, &inSomeSeries, this->SeriesUID);
     if (files.empty())
     {
-      this->ErrorText = this->SeriesUID.empty() ? "the directory holds no DICOM series"
-                                                : "the directory holds no such DICOM series";
+      // The scan found nothing where it had no folder for its copies.
+      const vtkSCNXDICOMCleanCopies none({});
+      this->ErrorText = !none.GetProblem().empty() ? none.GetProblem()
+        : this->SeriesUID.empty()                 ? "the directory holds no DICOM series"
+                                                  : "the directory holds no such DICOM series";
       return false;
     }
     series = true;
@@ -697,7 +723,7 @@ bool vtkSCNXITKImageReader::FindFiles(std::vector<std::string>& files, bool& ser
     {
       return false;
     }
-    if (!this->SingleFile && itk::GDCMImageIO::New()->CanReadFile(name.c_str()))
+    if (!this->SingleFile && IsDICOMFile(name))
     {
       directory = vtkFilePath::Folder(name);
       // One damaged slice refuses the series, as a slice with its pixels cut does.
@@ -726,8 +752,8 @@ bool vtkSCNXITKImageReader::FindFiles(std::vector<std::string>& files, bool& ser
 }
 
 template <class TPixel>
-bool vtkSCNXITKImageReader::ReadAs(
-  const std::vector<std::string>& files, bool series, Result& result)
+bool vtkSCNXITKImageReader::ReadAs(itk::ImageIOBase* io, const std::vector<std::string>& files,
+  const std::vector<std::string>& names, bool series, Result& result)
 {
   using ImageType = itk::Image<TPixel, 3>;
   auto progress = itk::CStyleCommand::New();
@@ -761,7 +787,7 @@ bool vtkSCNXITKImageReader::ReadAs(
     {
       slices.push_back((*dictionaries)[k]);
     }
-    if (!PlaceSlices<ImageType>(image, slices, files, result.Note, this->ErrorText))
+    if (!PlaceSlices<ImageType>(image, slices, names, result.Note, this->ErrorText))
     {
       return false;
     }
@@ -769,6 +795,7 @@ bool vtkSCNXITKImageReader::ReadAs(
   else
   {
     auto reader = itk::ImageFileReader<ImageType>::New();
+    reader->SetImageIO(io);
     reader->SetFileName(files[0]);
     reader->AddObserver(itk::ProgressEvent(), progress);
     reader->UpdateOutputInformation();
@@ -837,19 +864,40 @@ int vtkSCNXITKImageReader::Read()
   std::vector<std::string> files;
   bool series = false;
   Result result;
+  // GDCM reads clean copies of the DICOM files, never the files themselves.
+  std::unique_ptr<vtkSCNXDICOMCleanCopies> copies;
   try
   {
     if (!this->FindFiles(files, series))
     {
       return 0;
     }
-    itk::ImageIOBase::Pointer io = CreateIO(files[0], series);
+    const bool dicom = series || IsDICOMFile(files[0]);
+    std::vector<std::string> given = files;
+    if (dicom)
+    {
+      copies.reset(new vtkSCNXDICOMCleanCopies(files));
+      given = copies->CopiesOf(files);
+      this->ErrorText = copies->GetProblem();
+      for (size_t k = 0; k < files.size() && this->ErrorText.empty(); ++k)
+      {
+        if (copies->CopyOf(files[k]).empty())
+        {
+          this->ErrorText = "slice '" + files[k] + "' cannot be read: " + copies->ProblemOf(files[k]);
+        }
+      }
+      if (!this->ErrorText.empty())
+      {
+        return 0;
+      }
+    }
+    itk::ImageIOBase::Pointer io = CreateIO(given[0], dicom);
     if (!io)
     {
       this->ErrorText = "no reader for this kind of file";
       return 0;
     }
-    io->SetFileName(files[0]);
+    io->SetFileName(given[0]);
     // Counts and file patterns ITK would loop or overrun on, then a missing data file: ITK's
     // own report of it gives no reason.
     const char* ioClass = io->GetNameOfClass();
@@ -871,6 +919,22 @@ int vtkSCNXITKImageReader::Read()
       return 0;
     }
     io->ReadImageInformation();
+    // ITK converts every slice to the first one's voxel type: a slice whose rescaled values
+    // need another type would be converted out of its range.
+    for (size_t k = 1; series && k < given.size(); ++k)
+    {
+      auto slice = itk::GDCMImageIO::New();
+      slice->SetFileName(given[k]);
+      slice->ReadImageInformation();
+      if (slice->GetComponentType() != io->GetComponentType())
+      {
+        this->ErrorText = "slice '" + files[k] + "' holds voxels of another type (" +
+          itk::ImageIOBase::GetComponentTypeAsString(slice->GetComponentType()) +
+          ", from its rescale slope and intercept) than the series' first slice (" +
+          itk::ImageIOBase::GetComponentTypeAsString(io->GetComponentType()) + ")";
+        return 0;
+      }
+    }
     if (io->GetNumberOfComponents() != 1)
     {
       std::ostringstream s;
@@ -896,18 +960,18 @@ int vtkSCNXITKImageReader::Read()
     using C = itk::IOComponentEnum;
     switch (io->GetComponentType())
     {
-      case C::UCHAR: read = this->ReadAs<unsigned char>(files, series, result); break;
-      case C::CHAR: read = this->ReadAs<signed char>(files, series, result); break;
-      case C::USHORT: read = this->ReadAs<unsigned short>(files, series, result); break;
-      case C::SHORT: read = this->ReadAs<short>(files, series, result); break;
-      case C::UINT: read = this->ReadAs<unsigned int>(files, series, result); break;
-      case C::INT: read = this->ReadAs<int>(files, series, result); break;
-      case C::ULONG: read = this->ReadAs<unsigned long>(files, series, result); break;
-      case C::LONG: read = this->ReadAs<long>(files, series, result); break;
-      case C::ULONGLONG: read = this->ReadAs<unsigned long long>(files, series, result); break;
-      case C::LONGLONG: read = this->ReadAs<long long>(files, series, result); break;
-      case C::FLOAT: read = this->ReadAs<float>(files, series, result); break;
-      case C::DOUBLE: read = this->ReadAs<double>(files, series, result); break;
+      case C::UCHAR: read = this->ReadAs<unsigned char>(io, given, files, series, result); break;
+      case C::CHAR: read = this->ReadAs<signed char>(io, given, files, series, result); break;
+      case C::USHORT: read = this->ReadAs<unsigned short>(io, given, files, series, result); break;
+      case C::SHORT: read = this->ReadAs<short>(io, given, files, series, result); break;
+      case C::UINT: read = this->ReadAs<unsigned int>(io, given, files, series, result); break;
+      case C::INT: read = this->ReadAs<int>(io, given, files, series, result); break;
+      case C::ULONG: read = this->ReadAs<unsigned long>(io, given, files, series, result); break;
+      case C::LONG: read = this->ReadAs<long>(io, given, files, series, result); break;
+      case C::ULONGLONG: read = this->ReadAs<unsigned long long>(io, given, files, series, result); break;
+      case C::LONGLONG: read = this->ReadAs<long long>(io, given, files, series, result); break;
+      case C::FLOAT: read = this->ReadAs<float>(io, given, files, series, result); break;
+      case C::DOUBLE: read = this->ReadAs<double>(io, given, files, series, result); break;
       default:
         this->ErrorText = "unsupported voxel type";
         return 0;
@@ -928,12 +992,12 @@ int vtkSCNXITKImageReader::Read()
   }
   catch (const itk::ExceptionObject& e)
   {
-    this->ErrorText = e.GetDescription();
+    this->ErrorText = copies ? copies->Named(e.GetDescription()) : e.GetDescription();
     return 0;
   }
   catch (const std::exception& e)
   {
-    this->ErrorText = e.what();
+    this->ErrorText = copies ? copies->Named(e.what()) : e.what();
     return 0;
   }
 
@@ -987,8 +1051,9 @@ std::vector<vtkSCNXITKImageReader::SeriesInfo> vtkSCNXITKImageReader::ListDICOMS
       DescribeStack(files, scan.Headers, info);
       try
       {
+        const vtkSCNXDICOMCleanCopies first({ files[0] });
         auto io = itk::GDCMImageIO::New();
-        io->SetFileName(files[0]);
+        io->SetFileName(first.CopyOf(files[0]));
         io->ReadImageInformation();
         const itk::MetaDataDictionary& tags = io->GetMetaDataDictionary();
         info.Description = DICOMTag(tags, "0008|103e");

@@ -37,6 +37,7 @@ class vtkImageData;
 class vtkMatrix4x4;
 namespace itk
 {
+class ImageIOBase;
 class MetaDataDictionary;
 }
 
@@ -149,8 +150,10 @@ private:
   void operator=(const vtkSCNXITKImageReader&) = delete;
 
   struct Result;
+  /// Reads `files` (for DICOM, their clean copies) with `io`; `names` are the operator's files.
   template <class TPixel>
-  bool ReadAs(const std::vector<std::string>& files, bool series, Result& result);
+  bool ReadAs(itk::ImageIOBase* io, const std::vector<std::string>& files,
+    const std::vector<std::string>& names, bool series, Result& result);
   bool FindFiles(std::vector<std::string>& files, bool& series);
   void ReportProgress(double progress);
   /// Marks the read as cancelled; returns Read's failure value.

@@ -1,5 +1,3 @@
-#include <gdcmScanner.h>
-
 #include "vtkSCNXVolumeFileCheck.h"
 
 #include "vtkFilePath.h"
@@ -41,6 +39,8 @@ struct DataLocation
   // A zlib or gzip stream from Offset on; the voxels start Skipped bytes into what it inflates.
   bool Compressed = false;
   uint64_t Skipped = 0;
+  // Why the data cannot be read at all; "" else.
+  std::string Refused;
 };
 
 std::string Trim(const std::string& s)
@@ -85,10 +85,20 @@ std::string::size_type MetaImageSeparator(const std::string& line)
   return line.find_first_of("=:");
 }
 
-// A MetaImage line's key as ITK's reader compares it: a C string, so up to a NUL.
+// A MetaImage key or value as ITK's reader compares it: a C string, so up to a NUL, without
+// the white space around it (a vertical tab or form feed too).
+std::string MetaImageText(const std::string& text)
+{
+  const std::string cut = text.substr(0, text.find('\0'));
+  const char* const space = " \t\r\n\v\f";
+  const auto first = cut.find_first_not_of(space);
+  return first == std::string::npos ? "" : cut.substr(first, cut.find_last_not_of(space) - first + 1);
+}
+
+// A MetaImage line's key as ITK's reader compares it.
 std::string MetaImageKey(const std::string& line, std::string::size_type separator)
 {
-  return Lower(Trim(line.substr(0, std::min(separator, line.find('\0')))));
+  return Lower(MetaImageText(line.substr(0, std::min(separator, line.find('\0')))));
 }
 
 DataLocation LocateNRRD(const std::string& header)
@@ -164,7 +174,7 @@ DataLocation LocateMetaImage(const std::string& header)
       continue;
     }
     const std::string key = MetaImageKey(line, separator);
-    const std::string value = Trim(line.substr(separator + 1));
+    const std::string value = MetaImageText(line.substr(separator + 1));
     if (key == "compresseddata")
     {
       compressed = Lower(value) == "true";
@@ -182,6 +192,13 @@ DataLocation LocateMetaImage(const std::string& header)
       // The last line of the header. Numbered files are left to ITK; a list names one file a
       // line after it; any other name, spaces and all, is one file.
       const bool list = value.compare(0, 4, "LIST") == 0;
+      // ITK's reader gives zeros for a compressed list (it says only "cannot open slice").
+      if (binary && compressed && list)
+      {
+        where.Known = true;
+        where.Refused = "its data files are a LIST of compressed files, which is not read";
+        return where;
+      }
       if (!binary || value.find('%') != std::string::npos || headerSize < -1 ||
         (compressed && (headerSize != 0 || list)))
       {
@@ -342,17 +359,9 @@ std::string Describe(const std::string& file)
 std::vector<std::string> FilesIn(const std::string& directory)
 {
   std::vector<std::string> files;
-  vtksys::Directory folder;
-  folder.Load(directory);
-  for (unsigned long i = 0; i < folder.GetNumberOfFiles(); ++i)
+  for (const std::string& file : vtkFilePath::RegularFilesIn(directory))
   {
-    const std::string file =
-      vtksys::SystemTools::CollapseFullPath(directory + "/" + folder.GetFile(i));
-    struct stat status;
-    if (::stat(file.c_str(), &status) == 0 && S_ISREG(status.st_mode))
-    {
-      files.push_back(file);
-    }
+    files.push_back(vtksys::SystemTools::CollapseFullPath(file));
   }
   return files;
 }
@@ -682,9 +691,9 @@ std::string vtkSCNXVolumeFileCheck::CheckData(
   {
     where = LocateNIfTI(header);
   }
-  if (!where.Known)
+  if (!where.Known || !where.Refused.empty())
   {
-    return "";
+    return where.Refused;
   }
   uint64_t held = 0;
   for (const std::string& file : where.Files)
@@ -903,32 +912,26 @@ std::string vtkSCNXVolumeFileCheck::CheckDICOMFolder(const std::string& director
 
 std::string vtkSCNXVolumeFileCheck::CheckSeriesOrder(const std::vector<std::string>& files)
 {
-  const gdcm::Tag seriesTag(0x0020, 0x000e), instanceTag(0x0020, 0x0013),
-    positionTag(0x0020, 0x0032), orientationTag(0x0020, 0x0037);
-  gdcm::Scanner scanner;
-  for (const gdcm::Tag& tag : { seriesTag, instanceTag, positionTag, orientationTag })
-  {
-    scanner.AddTag(tag);
-  }
-  if (!scanner.Scan(files))
-  {
-    return "";
-  }
-  auto text = [&scanner](const std::string& file, const gdcm::Tag& tag) {
-    const char* value = scanner.GetValue(file.c_str(), tag);
-    return Trim(std::string(value ? value : ""));
-  };
-  auto numbers = [&text](const std::string& file, const gdcm::Tag& tag, double* into, int count) {
-    return vtkSCNXDICOMImageAttributes::ReadNumbers(text(file, tag), into, count);
-  };
+  // Read by the element walk, as GDCM reads the clean copies; a value ends at its first NUL.
+  const auto text = [](const std::string& value) { return Trim(value.substr(0, value.find('\0'))); };
+  std::map<std::string, vtkSCNXDICOMImageAttributes> found;
   std::map<std::string, std::vector<std::string>> series;
   for (const std::string& file : files)
   {
-    if (scanner.IsKey(file.c_str()))
+    const vtkSCNXDICOMImageAttributes attributes = vtkSCNXDICOMImageAttributes::Read(file);
+    if (attributes.Known)
     {
-      series[text(file, seriesTag)].push_back(file);
+      found[file] = attributes;
+      series[text(attributes.SeriesInstanceUID)].push_back(file);
     }
   }
+  using Text = std::string vtkSCNXDICOMImageAttributes::*;
+  const Text instanceTag = &vtkSCNXDICOMImageAttributes::InstanceNumber;
+  const Text positionTag = &vtkSCNXDICOMImageAttributes::ImagePosition;
+  const Text orientationTag = &vtkSCNXDICOMImageAttributes::ImageOrientation;
+  auto numbers = [&found, &text](const std::string& file, Text tag, double* into, int count) {
+    return vtkSCNXDICOMImageAttributes::ReadNumbers(text(found[file].*tag), into, count);
+  };
   // GDCM puts a series in order by position along the slices' normal and, where that fails (a
   // slice without position or orientation, two at one position), by Instance Number, crashing
   // on a slice that has none.

@@ -8,6 +8,7 @@
 #include "vtkAcuvaneProcedureRecord.h"
 #include "vtkAcuvaneSecondaryMonitor.h"
 #include "vtkAcuvaneSliceViewNeedle.h"
+#include "vtkAcuvaneStudyFieldsPanel.h"
 #include "vtkAcuvaneTrackingPanel.h"
 #include "vtkAcuvaneValidateStep.h"
 #include "vtkAtomicFileWriter.h"
@@ -61,8 +62,10 @@
 #include <vtksys/SystemTools.hxx>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <sstream>
 
@@ -70,23 +73,69 @@ vtkObjectFactoryNewMacro(vtkAcuvaneModuleGUI);
 
 namespace
 {
-// The Help menu's "Accuracy report...": the outcome in one operator message, the whole text for
-// the host to show. The first line says why nothing was written; the last, where the files went.
-std::string WriteAccuracyReportForOperator(const std::string& folder)
+// The groupings the Help menu's "Accuracy report..." offers after the folder, as the report
+// command's options give them; 2.7 mm is the allowable error interventional radiologists give.
+const struct
 {
-  std::string text;
-  const bool written = vtkAcuvaneAccuracyReportFiles::WriteReport(folder, text);
-  const std::string trimmed = text.substr(0, text.find_last_not_of('\n') + 1);
+  const char* Choice;
+  const char* GroupBy;
+  double Tolerance;
+  const char* PairBy;
+} ReportGroupings[] = {
+  { "All experiments together", "", NAN, "" },
+  { "By Condition", "Condition", NAN, "" },
+  { "By Condition, hits within 2.7 mm, paired by Target", "Condition", 2.7, "Target" },
+  { "By Operator", "Operator", NAN, "" },
+  { "By Operator and Condition", "Operator,Condition", NAN, "" },
+  { "By Target", "Target", NAN, "" },
+  { "By Outcome", "Outcome", NAN, "" },
+};
+
+std::vector<std::string> ReportChoices()
+{
+  std::vector<std::string> choices;
+  for (const auto& grouping : ReportGroupings)
+  {
+    choices.emplace_back(grouping.Choice);
+  }
+  return choices;
+}
+
+// The Help menu's "Accuracy report...": the outcome in one operator message, the whole text and
+// the figure for the host to show. The first line says why nothing was written; the last, where
+// the files went.
+vtkLumoraApplicationGUI::ModuleHelpResult WriteAccuracyReportForOperator(
+  const std::string& folder, const std::string& choice)
+{
+  vtkAcuvaneAccuracyReportFiles::Grouping grouping;
+  for (const auto& offered : ReportGroupings)
+  {
+    if (choice == offered.Choice)
+    {
+      grouping.GroupBy = offered.GroupBy;
+      grouping.Tolerance = offered.Tolerance;
+      grouping.PairBy = offered.PairBy;
+    }
+  }
+  vtkLumoraApplicationGUI::ModuleHelpResult result;
+  const bool written = vtkAcuvaneAccuracyReportFiles::WriteReport(folder, grouping, result.Text);
+  const std::string trimmed = result.Text.substr(0, result.Text.find_last_not_of('\n') + 1);
   vtkLumoraApplication* messages = vtkLumoraApplication::GetInstance();
   if (written)
   {
     messages->InformationMessage(trimmed.substr(trimmed.rfind('\n') + 1).c_str());
+    const std::string options = vtkAcuvaneAccuracyReportFiles::FormatOptions(grouping);
+    // The same report again from a shell: the command with the grouping chosen.
+    result.Text += "The same from the command line: ./acuvane report FOLDER" +
+      (options.empty() ? std::string() : " " + options) + "\n";
+    result.PictureFile =
+      (std::filesystem::path(folder) / vtkAcuvaneAccuracyReportFiles::FigureFileName).string();
   }
   else
   {
     messages->ErrorMessage(trimmed.substr(0, trimmed.find('\n')).c_str());
   }
-  return text;
+  return result;
 }
 
 const char* const PageName = "AcuvaneModule";
@@ -117,8 +166,9 @@ const char* const ProcedureHelp =
   "\"Save calibration\" and \"Load calibration\" (step 1), \"Save experiment\" and \"Load "
   "experiment\" (under \"Experiment\") write and read .xml files where the dialog says; each "
   "dialog opens in the folder used last. The tracking log (.dat) goes to the \"Log file\" chosen. "
-  "Help > \"Accuracy report...\" writes accuracy-report.csv and accuracy-report.png into the "
-  "folder of experiment files chosen.";
+  "Help > \"Accuracy report...\" asks for a folder of experiment files and a grouping (the "
+  "study fields under \"Experiment\"), writes accuracy-report.csv, accuracy-summary.csv and "
+  "accuracy-report.png into it and shows the figure.";
 const char* const ExperimentFileTypes = "{{XML File} {.xml}} {{All Files} {*.*}}";
 const char* const WorkphaseButtonTexts[] = { "Calibrate", "Plan", "Insert", "Validate" };
 const double ButtonGrey = 0.85;
@@ -175,6 +225,7 @@ vtkAcuvaneModuleGUI::vtkAcuvaneModuleGUI()
   , TimerButton(vtkSmartPointer<vtkKWPushButton>::New())
   , ResetTimerButton(vtkSmartPointer<vtkKWPushButton>::New())
   , WizardWidget(vtkSmartPointer<vtkKWWizardWidget>::New())
+  , StudyFields(vtkSmartPointer<vtkAcuvaneStudyFieldsPanel>::New())
 {
   this->SecondaryMonitor = vtkSmartPointer<vtkAcuvaneSecondaryMonitor>::New();
   this->SecondaryMonitor->SetGUI(this);
@@ -245,6 +296,7 @@ void vtkAcuvaneModuleGUI::SetSCNXNode(vtkSCNXAcuvaneModuleNode* node)
   }
   // One owner of the reference: Enter observes the node through the same manager slot.
   this->GetSCNXObserverManager()->SetObject(&this->SCNXNode, node);
+  this->StudyFields->SetNode(this->SCNXNode);
   this->ExperimentFile.SetNode(node);
   this->ExperimentFile.MarkSaved();
   this->Modified();
@@ -302,8 +354,8 @@ void vtkAcuvaneModuleGUI::BuildGUI()
   this->BuildGUIForWorkphases();
   if (vtkLumoraApplicationGUI* appGUI = this->GetApplicationGUI())
   {
-    appGUI->AddModuleHelpEntry(
-      this, "Accuracy report...", &WriteAccuracyReportForOperator);
+    appGUI->AddModuleHelpEntry(this, "Accuracy report...", &WriteAccuracyReportForOperator,
+      ReportChoices(), "How should the report group the experiments?");
   }
   this->Built = true;
 }
@@ -438,6 +490,9 @@ void vtkAcuvaneModuleGUI::BuildGUIForExperimentFrame()
     scale.Widget->SetLength(150);
     scale.Widget->SetLabelText(scale.Label);
   }
+
+  this->StudyFields->Create(this->ExperimentFrame->GetFrame());
+  this->StudyFields->SetNode(this->SCNXNode);
 
   this->FileFrame->SetParent(this->ExperimentFrame->GetFrame());
   this->FileFrame->Create();
@@ -705,6 +760,7 @@ void vtkAcuvaneModuleGUI::UseParameterNode(vtkSCNXAcuvaneModuleNode* node)
     this->InvokeEvent(vtkCommand::ModifiedEvent);
   }
   this->SecondaryMonitor->SetAVNode(node);
+  this->StudyFields->SetNode(node);
   this->ExperimentFile.SetNode(node);
   this->ExperimentFile.MarkSaved();
 }
@@ -869,8 +925,15 @@ void vtkAcuvaneModuleGUI::ProcessGUIEvents(vtkObject* caller, unsigned long even
   }
   if (name == "LeftButtonPressEvent")
   {
+    this->CalibrateStep->ProcessImageClickEvents(caller, event, callData);
     this->PlanStep->ProcessImageClickEvents(caller, event, callData);
     this->ValidateStep->ProcessImageClickEvents(caller, event, callData);
+  }
+  if (name == "KeyPressEvent" && this->CalibrateStep->TakeKey(caller))
+  {
+    // The point calibration's crosshair moves on the arrows: the view must not move its slice.
+    this->GetGUICallbackCommand()->SetAbortFlag(1);
+    return;
   }
   if (name == "KeyPressEvent")
   {
@@ -1208,6 +1271,16 @@ void vtkAcuvaneModuleGUI::ResetAndStartNewExperiment()
   this->PlanStep->Reset();
   this->InsertStep->Reset();
   this->ValidateStep->Reset();
+  // Who and under which condition carry over to the next experiment; the rest is its own.
+  if (vtkSCNXAcuvaneModuleNode* node = this->SCNXNode)
+  {
+    node->SetTarget(nullptr);
+    node->SetPasses(-1);
+    node->SetControlScans(-1);
+    node->SetOutcome(nullptr);
+    node->SetNote(nullptr);
+  }
+  this->StudyFields->UpdateFromNode();
   this->ProcedureRecord->Clear();
 }
 
@@ -1542,6 +1615,7 @@ void vtkAcuvaneModuleGUI::ShowLoadedExperiment()
   node->Modified();
   this->ExperimentFile.MarkSaved();
   this->UpdateGUI();
+  this->StudyFields->UpdateFromNode();
   this->SecondaryMonitor->LoadCalibration();
   this->ShowWorkphaseVolume();
   // Still loaded: the operator may mean to compare, but the plan's points belong to its series.

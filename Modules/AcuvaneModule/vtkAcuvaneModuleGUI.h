@@ -36,6 +36,7 @@
 #include <functional>
 #include <string>
 
+class vtkAcuvaneStudyFieldsPanel;
 class vtkAcuvaneCalibrateStep;
 class vtkAcuvaneInsertStep;
 class vtkAcuvaneModuleLogic;
@@ -315,6 +316,8 @@ private:
   vtkSmartPointer<vtkKWFrame> SelectorFrame;
   vtkSmartPointer<vtkKWFrameWithLabel> WindowLevelFrame;
   vtkSmartPointer<vtkKWFrame> FileFrame;
+  /// The study's fields, in the Experiment frame above the file buttons.
+  vtkSmartPointer<vtkAcuvaneStudyFieldsPanel> StudyFields;
   vtkSmartPointer<vtkKWFrame> TimerFrame;
 
   /// The planning volume's display node, observed through the scene observer manager.

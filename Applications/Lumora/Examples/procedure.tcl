@@ -1,6 +1,7 @@
 # A whole procedure on the phantom, as an operator does it, checked by what the operator sees:
-# choose the volumes, calibrate with a hardware model and key nudges, save the calibration, plan
-# by two clicks on a target, insert (the tracker set-up loaded, the needle streamed by
+# choose the volumes, calibrate with a hardware model, key nudges, the scale check and point
+# pairs on the phantom's beads, save the calibration, plan by two clicks on a target, insert
+# (the tracker set-up loaded, the needle streamed by
 # acuvane-tracker-sim followed on the overlay and logged, the slice moved through the path),
 # validate by two clicks on the validation phantom, save the experiment and load it into a host
 # started afresh.
@@ -197,6 +198,77 @@ set movedX [expr {abs($x1 - $x0) * $sizeX / double([lindex $overlayPixels 0])}]
 set movedY [expr {abs($y1 - $y0) * $sizeY / double([lindex $overlayPixels 1])}]
 check {[near $movedX 8 1] && [near $movedY 4 1]} \
     "the nudges move the image 8 and 4 mm (moved $movedX and $movedY mm)"
+# The scale check ("s" in the Red view): a 10 mm grid, every fifth line heavier, and 100 mm
+# rulers, drawn like the image, for a ruler held against the mirror.
+lumora interact Red key s
+lumora update
+set grid [overlayFacts [snapshots scale-check]]
+check {[dict get $grid green] > 2000} "the scale check's grid on the overlay ([dict get $grid green])"
+lumora interact Red key s
+lumora update
+check {[dict get [overlayFacts [snapshots scale-check-off]] green] == 0} "the grid hidden again"
+# Point calibration on the phantom's beads (its README: 3 mm, on the slice S = -45 mm). The
+# overlay monitor is mounted 0.5 degrees and (0.4, 0.4) mm off what the nudges made of it; the
+# operator sees each bead through the mirror there and puts the crosshair on it with the arrow
+# keys, a pixel a press, as near as whole pixels go.
+set beads {{-50 36 -45} {46 52 -45} {54 0 -45} {-42 -4 -45}}
+set mounting {0.5 8.4 -3.6}
+# Overlay pixel of a slice-plane point (mm) under rotation (degrees) and translation (mm): the
+# calibration's inverse for this overlay (mirrored left to right, the screen's centre).
+proc overlayPixel {slice calibration} {
+    global overlayPixels sizeX sizeY
+    lassign $calibration angle tx ty
+    set a [expr {-$angle * acos(-1) / 180.0}]
+    set x [expr {[lindex $slice 0] - $tx}]
+    set y [expr {[lindex $slice 1] - $ty}]
+    set ux [expr {cos($a) * $x - sin($a) * $y}]
+    set uy [expr {sin($a) * $x + cos($a) * $y}]
+    lassign $overlayPixels w h
+    list [expr {$w / 2.0 - $ux * $w / double($sizeX)}] [expr {$h / 2.0 + $uy * $h / double($sizeY)}]
+}
+proc labelMatching {pattern} {
+    foreach w [windows] {
+        if {[winfo class $w] eq "Label" && [winfo ismapped $w] && [string match $pattern [$w cget -text]]} {
+            return [$w cget -text]
+        }
+    }
+    return ""
+}
+lumora slice Red offset -45
+lumora update
+check {[labelMatching "Residual: not measured"] ne ""} "no point calibration measured yet"
+lumora widget [widget "Mark pairs:"] check 1
+lumora update
+set pair 0
+foreach bead $beads {
+    incr pair
+    clickAt $bead
+    # The axial view of a head-first supine patient: slice x = -R, y = A.
+    set slice [list [expr {-[lindex $bead 0]}] [lindex $bead 1]]
+    lassign [overlayPixel $slice {0 8 -4}] x0 y0
+    lassign [overlayPixel $slice $mounting] x1 y1
+    set dx [expr {round($x1 - $x0)}]
+    set dy [expr {round($y1 - $y0)}]
+    for {set i 0} {$i < abs($dx)} {incr i} { lumora interact Red key [expr {$dx > 0 ? "Right" : "Left"}] }
+    for {set i 0} {$i < abs($dy)} {incr i} { lumora interact Red key [expr {$dy > 0 ? "Up" : "Down"}] }
+    lumora update
+    check {[viewText position] eq "S -45.0 mm  slice 97/133"} "the arrows leave the slice ([viewText position])"
+    if {$pair == [llength $beads]} {
+        # The last crosshair out, beside the pairs marked before it.
+        snapshots point-pairs
+    }
+    lumora interact Red key Return
+    lumora update
+}
+check {[labelMatching "Pairs marked: 4.*"] ne ""} "four pairs marked"
+press "Fit"
+set residual [labelMatching "RMS residual *"]
+check {[regexp {RMS residual ([0-9.]+) mm} $residual -> rms] && $rms < 0.3} \
+    "the fit's residual is small ($residual)"
+snapshots point-fit
+lumora widget [widget "Mark pairs:"] check 0
+lumora slice Red offset [lindex $target 2]
+lumora update
 set calibration [calibrationShown $model]
 check {[dict get $calibration hardware] eq $model} "the Calibrate page shows $model"
 spend 1100
@@ -208,7 +280,7 @@ set channel [open $saved]
 set lines [read $channel]
 close $channel
 foreach line {{HardwareIndex="1"} {TableAtScanner="200"} {TableAtOverlay="700"}
-              {PatientAtScanner="-90"}} {
+              {PatientAtScanner="-90"} {PointCalibrationLeaveOneOut=}} {
     check {[string first $line $lines] >= 0} "the saved calibration holds $line"
 }
 
@@ -329,6 +401,15 @@ set depthError [value "Error in insertion depth (mm):"]
 check {[near $depthError [expr {[distance $skinEntry $needleTip] - $planned}] 0.5]} \
     "the depth error ($depthError mm): the needle stopped short"
 check {abs([value "Error in-plane angle(degrees):"]) < 2} "the needle went in along the plan"
+# The split: the tip on the planned line, short of the target by the depth error.
+check {[near [value "Lateral error (mm):"] 0 0.5]} "the lateral error: the tip is on the line"
+check {[near [value "Error along the path (mm):"] $depthError 0.5]} \
+    "the error along the path ([value "Error along the path (mm):"] mm): as the depth error"
+check {[value "3D angle error (degrees):"] < 2} "the 3D angle: along the plan"
+# A click on the shaft after the tip: the straight phantom needle has no bend.
+check {[value "Needle bend (mm, shaft clicks):"] eq ""} "no bend before a shaft click"
+clickAt $halfway
+check {[near [value "Needle bend (mm, shaft clicks):"] 0 0.5]} "a straight needle does not bend"
 foreach phase {calibration planning insertion} {
     set spent [value "Time spent on $phase (minutes, seconds):"]
     check {[regexp {^\d\d:\d\d$} $spent] && $spent ne "00:00"} "the time spent on $phase ($spent)"

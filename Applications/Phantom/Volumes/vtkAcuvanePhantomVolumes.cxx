@@ -39,6 +39,15 @@ const double Targets[vtkAcuvanePhantomVolumes::NumberOfTargets][3] = {
 const double TargetDiameters[vtkAcuvanePhantomVolumes::NumberOfTargets] = { 10.0, 8.0, 6.0,
   8.0 };
 
+// Calibration beads, all on one slice clear of ribs and targets, each centred on a voxel so that
+// it is drawn symmetrically about its centre; spread out and off any line, for a point
+// calibration.
+const double BeadS = -45.0;
+const double Beads[vtkAcuvanePhantomVolumes::NumberOfBeads][2] = {
+  { -50.0, 36.0 }, { 46.0, 52.0 }, { 54.0, 0.0 }, { -42.0, -4.0 }, { 6.0, 60.0 }
+};
+const double BeadDiameter = 3.0;
+
 const double NeedleEntryR = 55.0; // the needle enters the anterior skin here, in slice of target 0
 const double NeedleTipShortOfTarget = 2.0;
 const double NeedleRadius = 0.8;
@@ -119,6 +128,14 @@ int HounsfieldAt(const double ras[3], bool withNeedle, const double entry[3], co
   {
     return G::Air;
   }
+  for (const auto& bead : Beads)
+  {
+    if (Square(ras[0] - bead[0]) + Square(ras[1] - bead[1]) + Square(ras[2] - BeadS) <=
+      Square(BeadDiameter / 2.0))
+    {
+      return G::Bead;
+    }
+  }
   for (int t = 0; t < G::NumberOfTargets; ++t)
   {
     const double d2 =
@@ -184,6 +201,19 @@ void vtkAcuvanePhantomVolumes::GetTargetRAS(int index, double ras[3])
 double vtkAcuvanePhantomVolumes::GetTargetDiameter(int index)
 {
   return TargetDiameters[std::min(std::max(index, 0), static_cast<int>(NumberOfTargets) - 1)];
+}
+
+void vtkAcuvanePhantomVolumes::GetBeadRAS(int index, double ras[3])
+{
+  const int b = std::min(std::max(index, 0), static_cast<int>(NumberOfBeads) - 1);
+  ras[0] = Beads[b][0];
+  ras[1] = Beads[b][1];
+  ras[2] = BeadS;
+}
+
+double vtkAcuvanePhantomVolumes::GetBeadDiameter()
+{
+  return BeadDiameter;
 }
 
 void vtkAcuvanePhantomVolumes::GetNeedleEntryRAS(double ras[3])

@@ -1,6 +1,7 @@
 /// vtkAcuvanePhantomVolumes makes and writes the phantom's two volumes: a synthetic CT of a
-/// torso-like phantom with four spherical targets (the planning volume) and the same phantom with
-/// a needle inserted towards the first target (the validation volume). Every run writes the same
+/// torso-like phantom with four spherical targets and five calibration beads (the planning
+/// volume) and the same phantom with a needle inserted towards the first target (the validation
+/// volume). Every run writes the same
 /// bytes. It needs nothing of the module: the host's own tests write their volumes with it.
 ///
 /// Layout under the output directory: planning/dicom/ (one .dcm file per slice), planning.nrrd,
@@ -29,7 +30,8 @@ public:
 
   enum
   {
-    NumberOfTargets = 4
+    NumberOfTargets = 4,
+    NumberOfBeads = 5
   };
 
   /// Hounsfield units of the phantom's materials.
@@ -41,6 +43,7 @@ public:
     Target = 140,
     Rib = 600,
     Vertebra = 700,
+    Bead = 1500,
     Needle = 3000
   };
 
@@ -67,6 +70,14 @@ public:
   /// lies on the plane S = 0.
   static void GetTargetRAS(int index, double ras[3]);
   static double GetTargetDiameter(int index);
+  ///@}
+
+  ///@{
+  /// Centre (RAS, mm) of calibration bead 0 to 4 and their diameter (mm): small bright
+  /// spheres, all on the slice S = -45 mm, each centred on a voxel, for a calibration by
+  /// point pairs.
+  static void GetBeadRAS(int index, double ras[3]);
+  static double GetBeadDiameter();
   ///@}
 
   ///@{

@@ -12,7 +12,7 @@ data="$work/sample data"
 said=$("$report" "$data" 2>"$work/stderr") || fail "the report failed: $(cat "$work/stderr")"
 for line in "Accuracy report of 1 experiment in $data" \
     "  calibration.xml: it has no PlanEntryPoint entry" \
-    "Wrote $data/accuracy-report.csv and $data/accuracy-report.png"; do
+    "Wrote $data/accuracy-report.csv, $data/accuracy-summary.csv and $data/accuracy-report.png"; do
   printf '%s\n' "$said" | grep -qxF -- "$line" || fail "no line \"$line\" in: $said"
 done
 [ "$(wc -l <"$data/accuracy-report.csv")" -eq 2 ] || fail "the CSV is not a header and one row"
@@ -32,4 +32,20 @@ status=0
 [ $status -eq 2 ] && grep -q "^usage: acuvane-report DIR" "$work/stderr" ||
   fail "without a folder: status $status, $(cat "$work/stderr")"
 "$report" --help | grep -q "^usage: acuvane-report DIR" || fail "--help gives no usage"
+
+# Grouped: the sample has no condition, so it groups as "unspecified"; its target error (2 mm)
+# is a hit at 2.5 mm.
+said=$("$report" "$data" --group-by condition --tolerance 2.5 2>"$work/stderr") ||
+  fail "the grouped report failed: $(cat "$work/stderr")"
+printf '%s\n' "$said" | grep -q '^  unspecified: 1 experiment; target error median 2.00 .*; hit 1/1 (100 %)$' ||
+  fail "no grouped line in: $said"
+grep -q '^Condition,measure,n,mean,sd,median,q1,q3,min,max,tolerance_mm,hits,hit_n$' \
+  "$data/accuracy-summary.csv" || fail "the summary's header: $(head -n 1 "$data/accuracy-summary.csv")"
+for bad in "--group-by Colour" "--tolerance -1" "--tolerance 2mm" "--pair-by" "--colour x"; do
+  status=0
+  # shellcheck disable=SC2086
+  "$report" "$data" $bad >"$work/stdout" 2>"$work/stderr" || status=$?
+  [ $status -ne 0 ] && [ -s "$work/stderr" ] && [ ! -s "$work/stdout" ] ||
+    fail "\"$bad\": status $status, $(cat "$work/stderr")"
+done
 echo "acuvane-report: all checks passed"

@@ -42,7 +42,30 @@ const struct
   { "plan_time_s", "Plan time (s)" },
   { "insert_time_s", "Insert time (s)" },
   { "validate_time_s", "Validate time (s)" },
+  { "lateral_error_mm", "Lateral error (mm)" },
+  { "along_path_error_mm", "Error along the path (mm)" },
+  { "angle_error_3d_deg", "3D angle error (deg)" },
+  { "bend_mm", "Needle bend (mm)" },
+  { "passes", "Passes" },
+  { "control_scans", "Control scans" },
 };
+
+const char* const StudyFieldNames[Report::NumberOfStudyFields] = { "Operator", "Condition",
+  "Target", "Passes", "ControlScans", "Outcome", "Note" };
+// The counts have their columns among the measures.
+const char* const StudyColumns[Report::NumberOfStudyFields] = { "operator", "condition",
+  "target", nullptr, nullptr, "outcome", "note" };
+
+// A count as text, empty when not stated.
+std::string CountText(int count)
+{
+  return count >= 0 ? std::to_string(count) : std::string();
+}
+
+double CountValue(int count)
+{
+  return count >= 0 ? count : std::numeric_limits<double>::quiet_NaN();
+}
 
 const double NoValue = std::numeric_limits<double>::quiet_NaN();
 
@@ -60,26 +83,6 @@ bool IsExperimentName(const std::string& name)
 bool SamePoint(const double* a, const double* b)
 {
   return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
-}
-
-// A file name or a file's text as one CSV field: quoted, its quotes doubled, and kept from
-// being a formula.
-std::string FileField(const std::string& name)
-{
-  std::string field = "\"";
-  if (!name.empty() && std::strchr("=+-@\t\r", name[0]))
-  {
-    field += '\'';
-  }
-  for (const char c : name)
-  {
-    field += c;
-    if (c == '"')
-    {
-      field += '"';
-    }
-  }
-  return field + "\"";
 }
 
 // "1.23" with two decimals in the "C" locale, "n/a" for NaN.
@@ -100,6 +103,46 @@ void KeepReason(vtkObject*, unsigned long, void* clientData, void* callData)
   *static_cast<std::string*>(clientData) =
     vtkLibraryMessageText(static_cast<const char*>(callData));
 }
+}
+
+std::string vtkAcuvaneAccuracyReport::CSVField(const std::string& name)
+{
+  std::string field = "\"";
+  if (!name.empty() && std::strchr("=+-@\t\r", name[0]))
+  {
+    field += '\'';
+  }
+  for (const char c : name)
+  {
+    field += c;
+    if (c == '"')
+    {
+      field += '"';
+    }
+  }
+  return field + "\"";
+}
+
+const char* vtkAcuvaneAccuracyReport::GetStudyFieldName(int field)
+{
+  return field >= 0 && field < NumberOfStudyFields ? StudyFieldNames[field] : "";
+}
+
+int vtkAcuvaneAccuracyReport::FindStudyField(const std::string& name)
+{
+  for (int field = 0; field < NumberOfStudyFields; ++field)
+  {
+    const std::string known = StudyFieldNames[field];
+    if (known.size() == name.size() &&
+      std::equal(known.begin(), known.end(), name.begin(), [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) ==
+          std::tolower(static_cast<unsigned char>(b));
+      }))
+    {
+      return field;
+    }
+  }
+  return -1;
 }
 
 const char* vtkAcuvaneAccuracyReport::GetColumnName(int measure)
@@ -138,7 +181,7 @@ bool vtkAcuvaneAccuracyReport::ReadFolder(const std::string& folder)
   std::sort(names.begin(), names.end());
   for (const std::string& name : names)
   {
-    Experiment experiment{ name, {}, {} };
+    Experiment experiment{ name, {}, {}, {} };
     std::string reason;
     if (ReadExperiment((fs::path(folder) / name).string(), experiment, reason))
     {
@@ -189,44 +232,43 @@ bool vtkAcuvaneAccuracyReport::ReadExperiment(
   values[PlanTime] = node->GetTimeOnPlanStep();
   values[InsertTime] = node->GetTimeOnInsertStep();
   values[ValidateTime] = node->GetTimeOnValidateStep();
+  values[LateralError] = planned ? node->GetLateralError() : NoValue;
+  values[AlongPathError] = planned ? node->GetAlongPathError() : NoValue;
+  values[AngleError3D] = node->GetAngleError3D();
+  values[NeedleBend] = node->GetNeedleBend();
+  values[PassCount] = CountValue(node->GetPasses());
+  values[ControlScanCount] = CountValue(node->GetControlScans());
+  std::string* study = experiment.Study;
+  study[OperatorField] = node->GetOperator() ? node->GetOperator() : "";
+  study[ConditionField] = node->GetCondition() ? node->GetCondition() : "";
+  study[TargetField] = node->GetTarget() ? node->GetTarget() : "";
+  study[PassesField] = CountText(node->GetPasses());
+  study[ControlScansField] = CountText(node->GetControlScans());
+  study[OutcomeField] = node->GetOutcome();
+  study[NoteField] = node->GetNote() ? node->GetNote() : "";
   experiment.Version = node->GetFileVersion();
   return true;
 }
 
 vtkAcuvaneAccuracyReport::Summary vtkAcuvaneAccuracyReport::Summarize(int measure) const
 {
-  Summary summary;
-  summary.Mean = summary.StandardDeviation = summary.Maximum = NoValue;
-  double sum = 0.0;
-  for (const Experiment& experiment : this->Experiments)
+  std::vector<size_t> rows(this->Experiments.size());
+  for (size_t row = 0; row < rows.size(); ++row)
   {
-    if (HasValue(experiment, measure))
-    {
-      const double value = experiment.Values[measure];
-      sum += value;
-      summary.Maximum = summary.Count == 0 ? value : std::max(summary.Maximum, value);
-      ++summary.Count;
-    }
+    rows[row] = row;
   }
-  if (summary.Count == 0)
+  return vtkAcuvaneStudyStatistics::Describe(this->GetValues(measure, rows));
+}
+
+std::vector<double> vtkAcuvaneAccuracyReport::GetValues(
+  int measure, const std::vector<size_t>& rows) const
+{
+  std::vector<double> values;
+  for (const size_t row : rows)
   {
-    return summary;
+    values.push_back(this->Experiments.at(row).Values[measure]);
   }
-  summary.Mean = sum / summary.Count;
-  if (summary.Count > 1)
-  {
-    double squares = 0.0;
-    for (const Experiment& experiment : this->Experiments)
-    {
-      if (HasValue(experiment, measure))
-      {
-        const double deviation = experiment.Values[measure] - summary.Mean;
-        squares += deviation * deviation;
-      }
-    }
-    summary.StandardDeviation = std::sqrt(squares / (summary.Count - 1));
-  }
-  return summary;
+  return values;
 }
 
 void vtkAcuvaneAccuracyReport::WriteCSV(std::ostream& out) const
@@ -234,24 +276,46 @@ void vtkAcuvaneAccuracyReport::WriteCSV(std::ostream& out) const
   std::ostringstream text;
   text.imbue(std::locale::classic());
   text.precision(6);
-  text << "file";
-  for (const auto& measure : Measures)
-  {
-    text << "," << measure.Column;
-  }
-  text << ",written_by\n";
-  for (const Experiment& experiment : this->Experiments)
-  {
-    text << FileField(experiment.FileName);
-    for (int measure = 0; measure < NumberOfMeasures; ++measure)
+  const auto writeMeasures = [&text](const Experiment* experiment, int first, int last) {
+    for (int measure = first; measure < last; ++measure)
     {
       text << ",";
-      if (HasValue(experiment, measure))
+      if (!experiment)
       {
-        text << experiment.Values[measure];
+        text << Measures[measure].Column;
+      }
+      else if (HasValue(*experiment, measure))
+      {
+        text << experiment->Values[measure];
       }
     }
-    text << "," << FileField(experiment.Version) << "\n";
+  };
+  text << "file";
+  writeMeasures(nullptr, 0, NumberOfFirstMeasures);
+  text << ",written_by";
+  writeMeasures(nullptr, NumberOfFirstMeasures, NumberOfMeasures);
+  for (const char* column : StudyColumns)
+  {
+    if (column)
+    {
+      text << "," << column;
+    }
+  }
+  text << "\n";
+  for (const Experiment& experiment : this->Experiments)
+  {
+    text << CSVField(experiment.FileName);
+    writeMeasures(&experiment, 0, NumberOfFirstMeasures);
+    text << "," << CSVField(experiment.Version);
+    writeMeasures(&experiment, NumberOfFirstMeasures, NumberOfMeasures);
+    for (int field = 0; field < NumberOfStudyFields; ++field)
+    {
+      if (StudyColumns[field])
+      {
+        text << "," << CSVField(experiment.Study[field]);
+      }
+    }
+    text << "\n";
   }
   out << text.str();
 }

@@ -1,9 +1,11 @@
 /// vtkAcuvaneAccuracyReport gathers the experiment files of one folder for researchers: one row
 /// per experiment that reads (entry and target error, planned and achieved insertion angle and
-/// depth, the four step times), the files that do not read with the reason, and for each
-/// measure its summary (n, mean +- SD, maximum). It writes the rows as CSV and the summary as
-/// text; vtkAcuvaneAccuracyFigure draws them and vtkAcuvaneAccuracyReportFiles writes both
-/// (`acuvane-report DIR` and the Help menu's "Accuracy report...").
+/// depth, the four step times, then the error split, the bend, the passes and control scans and
+/// the study's texts), the files that do not read with the reason, and for each measure its
+/// summary (n, mean +- SD, maximum); vtkAcuvaneStudySummary groups the rows. It writes the
+/// rows as CSV and the summary as text; vtkAcuvaneAccuracyFigure draws them and
+/// vtkAcuvaneAccuracyReportFiles writes the files (`acuvane-report DIR` and the Help menu's
+/// "Accuracy report...").
 ///
 /// Contracts:
 /// - ReadFolder takes every file of the folder itself (not its subfolders) whose name ends in
@@ -15,14 +17,20 @@
 ///   its validation still has both points at the origin. Its angle and depth are then NaN, and
 ///   so are both errors, which need the plan and the actual path. NaN, like any value that is
 ///   not finite, is an empty CSV field and stays out of the summary.
-/// - The summary names the version that made the report; the CSV's last column the version
-///   that wrote each experiment file.
-/// - The CSV quotes every file name and version, doubling its quotes, so no name can break or
-///   add a row;
+/// - The split and the bend are computed from the file's points (vtkAcuvaneNeedlePath), so a
+///   file written before they were recorded has them too; its study texts are empty and its
+///   passes and control scans have no value.
+/// - The summary names the version that made the report; the CSV's column after the ten first
+///   measures the version that wrote each experiment file. Columns added later come after it,
+///   so the first twelve stay as files before them had them.
+/// - The CSV quotes every file name, version and study text, doubling its quotes, so no name
+///   can break or add a row;
 ///   a name a spreadsheet would take for a formula (starting with =, +, -, @, a tab or a
 ///   carriage return) gets a leading apostrophe.
 #ifndef vtkAcuvaneAccuracyReport_h
 #define vtkAcuvaneAccuracyReport_h
+
+#include "vtkAcuvaneStudyStatistics.h" // for Summary
 
 #include <vtkObject.h>
 
@@ -50,14 +58,41 @@ public:
     PlanTime,
     InsertTime,
     ValidateTime,
+    LateralError,
+    AlongPathError,
+    AngleError3D,
+    NeedleBend,
+    PassCount,
+    ControlScanCount,
     NumberOfMeasures
   };
+  /// The measures of the CSV before its written_by column: those files had from the start.
+  static constexpr int NumberOfFirstMeasures = LateralError;
+
+  /// The study's texts of an experiment, in CSV order after the measures; a count not stated is
+  /// an empty text.
+  enum StudyField
+  {
+    OperatorField,
+    ConditionField,
+    TargetField,
+    PassesField,
+    ControlScansField,
+    OutcomeField,
+    NoteField,
+    NumberOfStudyFields
+  };
+  /// "Condition", the experiment file's key of a study field (how --group-by names it).
+  static const char* GetStudyFieldName(int field);
+  /// The field whose name is `name` in any case; -1 for none.
+  static int FindStudyField(const std::string& name);
 
   struct Experiment
   {
     /// The name within the folder.
     std::string FileName;
     double Values[NumberOfMeasures];
+    std::string Study[NumberOfStudyFields];
     /// The version of the software that wrote the file; empty for files before versions were
     /// recorded.
     std::string Version;
@@ -70,14 +105,7 @@ public:
     std::string Reason;
   };
 
-  struct Summary
-  {
-    int Count = 0;
-    /// NaN without values; the standard deviation (of a sample) also with one value.
-    double Mean;
-    double StandardDeviation;
-    double Maximum;
-  };
+  using Summary = vtkAcuvaneStudyStatistics::Summary;
 
   /// Reads the folder as the class comment says, in place of what an earlier read found. False,
   /// with GetErrorText() set, when the folder cannot be listed.
@@ -93,7 +121,13 @@ public:
   /// Whether the experiment has a (finite) value of the measure.
   static bool HasValue(const Experiment& experiment, int measure);
 
+  /// The measure over every experiment.
   Summary Summarize(int measure) const;
+  /// The measure's values over the experiments at `rows` (indices into GetExperiments()).
+  std::vector<double> GetValues(int measure, const std::vector<size_t>& rows) const;
+
+  /// A text as one CSV field: quoted, its quotes doubled, kept from being a formula.
+  static std::string CSVField(const std::string& text);
 
   /// The header line and one line per experiment.
   void WriteCSV(std::ostream& out) const;

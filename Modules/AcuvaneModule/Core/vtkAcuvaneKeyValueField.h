@@ -10,8 +10,10 @@
 #define vtkAcuvaneKeyValueField_h
 
 #include "vtkAcuvaneKeyValueFile.h"
+#include "vtkLineEscape.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <iterator> // for std::data
 #include <ostream>
@@ -116,6 +118,88 @@ public:
       },
       nullptr };
   }
+  /// One number computed by `get`, written bare and empty when it is not finite (no value);
+  /// never read.
+  static vtkAcuvaneKeyValueField Measurement(const char* key, double (Owner::*get)())
+  {
+    return { key, vtkAcuvaneKeyValueKind::Number,
+      [get](std::ostream& out, Owner& owner) {
+        const double value = (owner.*get)();
+        if (std::isfinite(value))
+        {
+          out << value;
+        }
+      },
+      nullptr };
+  }
+  /// A count that may be unstated: empty text for a negative member, which an empty text
+  /// reads back as (-1); otherwise a whole number of at least 0 and nothing after it.
+  static vtkAcuvaneKeyValueField OptionalCount(const char* key, int Owner::*member)
+  {
+    return { key, vtkAcuvaneKeyValueKind::Integer,
+      [member](std::ostream& out, Owner& owner) {
+        if (owner.*member >= 0)
+        {
+          out << owner.*member;
+        }
+      },
+      [member](Owner& owner, const std::string& text) {
+        if (text.empty())
+        {
+          owner.*member = -1;
+          return true;
+        }
+        std::size_t digits = 0;
+        while (digits < text.size() && digits < 9 && text[digits] >= '0' && text[digits] <= '9')
+        {
+          ++digits;
+        }
+        if (digits == 0 || digits != text.size())
+        {
+          return false;
+        }
+        owner.*member = std::stoi(text);
+        return true;
+      } };
+  }
+  /// Any text through a string property's accessors (null writes as empty), escaped onto its
+  /// line.
+  static vtkAcuvaneKeyValueField Text(
+    const char* key, char* (Owner::*get)(), void (Owner::*set)(const char*))
+  {
+    return { key, vtkAcuvaneKeyValueKind::Text,
+      [get](std::ostream& out, Owner& owner) {
+        const char* text = (owner.*get)();
+        out << vtkLineEscape::Escape(text ? text : "");
+      },
+      [set](Owner& owner, const std::string& text) {
+        (owner.*set)(vtkLineEscape::Unescape(text).c_str());
+        return true;
+      } };
+  }
+  /// Up to `maximum` points of three numbers each, flattened into a vector member; reads
+  /// whole when the text holds a whole number of points and no more than `maximum`.
+  static vtkAcuvaneKeyValueField Points(
+    const char* key, std::vector<double> Owner::*member, int maximum)
+  {
+    return { key, vtkAcuvaneKeyValueKind::List,
+      [member](std::ostream& out, Owner& owner) {
+        const std::vector<double>& numbers = owner.*member;
+        vtkAcuvaneKeyValueFile::WriteNumbers(
+          out, numbers.data(), static_cast<int>(numbers.size()));
+      },
+      [member, maximum](Owner& owner, const std::string& text) {
+        const std::size_t most = 3 * static_cast<std::size_t>(maximum);
+        std::vector<double> numbers = vtkAcuvaneKeyValueFile::ReadNumbers(text, most + 1);
+        if (numbers.size() % 3 != 0 || numbers.size() > most)
+        {
+          return false;
+        }
+        owner.*member = std::move(numbers);
+        return true;
+      } };
+  }
+
   /// Every line of the key appends its numbers, so a list may be split over lines; the text
   /// reads whole when the numbers gathered so far are exactly Count. The first Count are written.
   /// Past Count + 1 numbers nothing more is gathered: such a list can never be whole again.

@@ -5,6 +5,7 @@
 
 #include "vtkInputFile.h"
 #include "vtkAcuvaneKeyValueTable.h"
+#include "vtkAcuvaneNeedlePath.h"
 #include "vtkBuildVersion.h"
 #include "vtkLineEscape.h"
 #include "vtkSCNXFiducialListNode.h"
@@ -22,7 +23,9 @@
 #include <vtksys/SystemTools.hxx>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <sstream>
 
@@ -38,6 +41,7 @@ using Field = vtkAcuvaneKeyValueField<Node>;
 // it is (vtkAcuvaneKeyValueFile), and looks the bare key up.
 const char* const FileIndent = " ";
 const char* const ReadIndent = "";
+const double NoValue = std::numeric_limits<double>::quiet_NaN();
 // What a refusal names when the experiment comes from a stream rather than a file.
 const char* const ExperimentStreamName = "the experiment";
 
@@ -117,6 +121,12 @@ const OverlayHardware DefaultHardware[] = {
   { "Acer desktop", 433.0, 270.9, false, false },
   { "Dell desktop", 531.0, 299.0, false, false },
 };
+
+bool IsPositivePair(const double values[2])
+{
+  return std::isfinite(values[0]) && std::isfinite(values[1]) && values[0] > 0.0 &&
+    values[1] > 0.0;
+}
 
 double Distance(const double a[3], const double b[3])
 {
@@ -212,6 +222,10 @@ vtkSCNXAcuvaneModuleNode::~vtkSCNXAcuvaneModuleNode()
   this->SetPlanningVolumeRef(nullptr);
   this->SetValidationVolumeRef(nullptr);
   this->SetVolumeInUse(nullptr);
+  this->SetOperator(nullptr);
+  this->SetCondition(nullptr);
+  this->SetTarget(nullptr);
+  this->SetNote(nullptr);
 }
 
 vtkSCNXNode* vtkSCNXAcuvaneModuleNode::CreateNodeInstance()
@@ -261,8 +275,21 @@ void vtkSCNXAcuvaneModuleNode::UpdateReferenceID(const char*, const char*) {}
 void vtkSCNXAcuvaneModuleNode::PrintSelf(ostream& os, vtkIndent indent)
 {
   this->Superclass::PrintSelf(os, indent);
+  os << indent << "Operator: " << (this->Operator ? this->Operator : "(none)") << "\n";
+  os << indent << "Condition: " << (this->Condition ? this->Condition : "(none)") << "\n";
+  os << indent << "Target: " << (this->Target ? this->Target : "(none)") << "\n";
+  os << indent << "Passes: " << this->Passes << "\n";
+  os << indent << "ControlScans: " << this->ControlScans << "\n";
+  os << indent << "Outcome: " << this->Outcome << "\n";
+  os << indent << "ValidateShaftPoints: " << this->GetNumberOfValidateShaftPoints() << "\n";
   os << indent << "PlanningVolumeRef: "
      << (this->PlanningVolumeRef ? this->PlanningVolumeRef : "(none)") << "\n";
+  os << indent << "MonitorPhysicalSizeMM: (" << this->MonitorPhysicalSizeMM[0] << ", "
+     << this->MonitorPhysicalSizeMM[1] << ")\n";
+  os << indent << "MonitorPixelResolution: (" << this->MonitorPixelResolution[0] << ", "
+     << this->MonitorPixelResolution[1] << ")\n";
+  os << indent << "PointCalibrationPairs: " << this->PointCalibration.LeaveOneOutErrors.size()
+     << "\n";
 }
 
 vtkSmartPointer<vtkSCNXLinearTransformNode>
@@ -590,12 +617,103 @@ double vtkSCNXAcuvaneModuleNode::GetInPlaneAngleError()
   return turn > 90.0 ? turn - 180.0 : (turn <= -90.0 ? turn + 180.0 : turn);
 }
 
+double vtkSCNXAcuvaneModuleNode::GetLateralError()
+{
+  return this->GetValidationDepth() > 0.0
+    ? vtkAcuvaneNeedlePath::LateralError(
+        this->PlanEntryPoint, this->PlanTargetPoint, this->ValidateTargetPoint)
+    : NoValue;
+}
+
+double vtkSCNXAcuvaneModuleNode::GetAlongPathError()
+{
+  return this->GetValidationDepth() > 0.0
+    ? vtkAcuvaneNeedlePath::AlongPathError(
+        this->PlanEntryPoint, this->PlanTargetPoint, this->ValidateTargetPoint)
+    : NoValue;
+}
+
+double vtkSCNXAcuvaneModuleNode::GetAngleError3D()
+{
+  return vtkAcuvaneNeedlePath::AngleBetween(this->PlanEntryPoint, this->PlanTargetPoint,
+    this->ValidateEntryPoint, this->ValidateTargetPoint);
+}
+
+double vtkSCNXAcuvaneModuleNode::GetNeedleBend()
+{
+  std::vector<vtkAcuvaneNeedlePath::Point> shaft;
+  for (int i = 0; i < this->GetNumberOfValidateShaftPoints(); ++i)
+  {
+    const double* point = this->GetValidateShaftPoint(i);
+    shaft.push_back({ point[0], point[1], point[2] });
+  }
+  return vtkAcuvaneNeedlePath::Bend(this->ValidateEntryPoint, this->ValidateTargetPoint, shaft);
+}
+
+const double* vtkSCNXAcuvaneModuleNode::GetValidateShaftPoint(int i)
+{
+  return i >= 0 && i < this->GetNumberOfValidateShaftPoints()
+    ? this->ValidateShaftPoints.data() + 3 * i
+    : nullptr;
+}
+
+bool vtkSCNXAcuvaneModuleNode::AddValidateShaftPoint(const double point[3])
+{
+  if (this->GetNumberOfValidateShaftPoints() >= MaximumShaftPoints)
+  {
+    return false;
+  }
+  this->ValidateShaftPoints.insert(this->ValidateShaftPoints.end(), point, point + 3);
+  this->Modified();
+  return true;
+}
+
+void vtkSCNXAcuvaneModuleNode::RemoveAllValidateShaftPoints()
+{
+  if (!this->ValidateShaftPoints.empty())
+  {
+    this->ValidateShaftPoints.clear();
+    this->Modified();
+  }
+}
+
+void vtkSCNXAcuvaneModuleNode::ClearStudyRecord()
+{
+  this->RemoveAllValidateShaftPoints();
+  this->SetOperator(nullptr);
+  this->SetCondition(nullptr);
+  this->SetTarget(nullptr);
+  this->SetNote(nullptr);
+  this->SetPasses(-1);
+  this->SetControlScans(-1);
+  this->SetOutcome(nullptr);
+}
+
+bool vtkSCNXAcuvaneModuleNode::SetOutcome(const char* outcome)
+{
+  std::string text = outcome ? outcome : "";
+  std::transform(text.begin(), text.end(), text.begin(),
+    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (!text.empty() && text != "hit" && text != "miss")
+  {
+    return false;
+  }
+  if (text != this->Outcome)
+  {
+    this->Outcome = text;
+    this->Modified();
+  }
+  return true;
+}
+
 void vtkSCNXAcuvaneModuleNode::SaveClibration(ostream& of)
 {
   CalibrationEntries().Write(of, *this, FileIndent, "");
-  // Within an experiment the version is its last entry, after the experiment's own.
+  // Within an experiment these and the version come after the experiment's own entries, so
+  // that the experiment's order stays as it was.
   if (!this->SavingExperiment)
   {
+    this->SaveMeasuredCalibration(of);
     VersionEntries().Write(of, *this, FileIndent, "");
   }
   of.flush();
@@ -607,6 +725,9 @@ bool vtkSCNXAcuvaneModuleNode::LoadCalibration(istream& file)
     file, [](const std::string& key) { return IsFileKey(key, false); });
   this->FileVersion.clear();
   VersionEntries().Read(entries, *this, ReadIndent);
+  this->ForgetMeasuredCalibration();
+  MonitorSizeEntries().Read(entries, *this, ReadIndent);
+  PointCalibrationEntries().Read(entries, *this, ReadIndent);
   return CalibrationEntries().Read(entries, *this, ReadIndent);
 }
 
@@ -618,6 +739,8 @@ void vtkSCNXAcuvaneModuleNode::SaveExperiment(ostream& of)
   this->SavingExperiment = false;
   ExperimentEntries().Write(of, *this, FileIndent, "");
   SeriesEntries().Write(of, *this, FileIndent, "");
+  StudyEntries().Write(of, *this, FileIndent, "");
+  this->SaveMeasuredCalibration(of);
   VersionEntries().Write(of, *this, FileIndent, "");
   of.flush();
 }
@@ -632,6 +755,8 @@ bool vtkSCNXAcuvaneModuleNode::LoadExperiment(istream& file)
     file, [](const std::string& key) { return IsFileKey(key, true); });
   this->ExperimentPlanningSeries = this->ExperimentValidationSeries = SeriesRecord();
   SeriesEntries().Read(entries, *this, ReadIndent);
+  this->ClearStudyRecord();
+  StudyEntries().Read(entries, *this, ReadIndent);
   this->FileVersion.clear();
   VersionEntries().Read(entries, *this, ReadIndent);
   return ExperimentEntries().Read(entries, *this, ReadIndent);
@@ -690,7 +815,10 @@ bool vtkSCNXAcuvaneModuleNode::LoadEntries(const vtkAcuvaneKeyValueFile& entries
   {
     parts.push_back({ ExperimentEntries(), true });
     parts.push_back({ SeriesEntries(), false });
+    parts.push_back({ StudyEntries(), false });
   }
+  parts.push_back({ MonitorSizeEntries(), false });
+  parts.push_back({ PointCalibrationEntries(), false });
   parts.push_back({ VersionEntries(), false });
   // Every value is tried on a scratch node first: the node changes only when all of them read.
   vtkNew<vtkSCNXAcuvaneModuleNode> scratch;
@@ -711,8 +839,11 @@ bool vtkSCNXAcuvaneModuleNode::LoadEntries(const vtkAcuvaneKeyValueFile& entries
   {
     // A file without series entries must not inherit those of the one loaded before.
     this->ExperimentPlanningSeries = this->ExperimentValidationSeries = SeriesRecord();
+    // Nor the study record or shaft of the one before.
+    this->ClearStudyRecord();
   }
   this->FileVersion.clear();
+  this->ForgetMeasuredCalibration();
   for (const Part& part : parts)
   {
     part.Format.Read(entries, *this, ReadIndent);
@@ -723,8 +854,11 @@ bool vtkSCNXAcuvaneModuleNode::LoadEntries(const vtkAcuvaneKeyValueFile& entries
 bool vtkSCNXAcuvaneModuleNode::IsFileKey(const std::string& key, bool experiment)
 {
   return CalibrationEntries().Find(key, ReadIndent) || VersionEntries().Find(key, ReadIndent) ||
+    MonitorSizeEntries().Find(key, ReadIndent) ||
+    PointCalibrationEntries().Find(key, ReadIndent) ||
     (experiment &&
-      (ExperimentEntries().Find(key, ReadIndent) || SeriesEntries().Find(key, ReadIndent)));
+      (ExperimentEntries().Find(key, ReadIndent) || SeriesEntries().Find(key, ReadIndent) ||
+        StudyEntries().Find(key, ReadIndent)));
 }
 
 // Rotation, flips and references are read through their setters; lists and points go straight
@@ -803,6 +937,158 @@ const vtkSCNXAcuvaneModuleNode::FileFormat& vtkSCNXAcuvaneModuleNode::SeriesEntr
       &Node::ExperimentValidationSeries, &Record::Description),
     SeriesPart("ValidationVolumeFile", &Node::GetValidationVolumeNode,
       &Node::ExperimentValidationSeries, &Record::File),
+  };
+  return format;
+}
+
+// A size reads only as two positive finite numbers: a zero or negative one would make the
+// overlay's scale singular or mirror it.
+const vtkSCNXAcuvaneModuleNode::FileFormat& vtkSCNXAcuvaneModuleNode::MonitorSizeEntries()
+{
+  const auto positivePair = [](const char* key, double(Node::*member)[2]) {
+    return Field(key, vtkAcuvaneKeyValueKind::List,
+      [member](ostream& out, Node& node) {
+        vtkAcuvaneKeyValueFile::WriteNumbers(out, node.*member, 2);
+      },
+      [member](Node& node, const std::string& text) {
+        const std::vector<double> numbers = vtkAcuvaneKeyValueFile::ReadNumbers(text, 3);
+        if (numbers.size() != 2 || !IsPositivePair(numbers.data()))
+        {
+          return false;
+        }
+        std::copy(numbers.begin(), numbers.end(), node.*member);
+        return true;
+      });
+  };
+  static const FileFormat format = {
+    positivePair("MonitorPhysicalSizeMM", &Node::MonitorPhysicalSizeMM),
+    positivePair("MonitorPixelResolution", &Node::MonitorPixelResolution),
+  };
+  return format;
+}
+
+const vtkSCNXAcuvaneModuleNode::FileFormat& vtkSCNXAcuvaneModuleNode::PointCalibrationEntries()
+{
+  // A number, whole number or flag of the record, written in the stream's formatting.
+  const auto value = [](const char* key, vtkAcuvaneKeyValueKind kind, auto member) {
+    return Field(
+      key, kind, [member](ostream& out, Node& node) { out << node.PointCalibration.*member; },
+      [member](Node& node, const std::string& text) {
+        return vtkAcuvaneKeyValueFile::ReadValue(text, node.PointCalibration.*member);
+      });
+  };
+  using Record = PointCalibrationRecord;
+  using Kind = vtkAcuvaneKeyValueKind;
+  static const FileFormat format = {
+    value("PointCalibrationResidualRMS", Kind::Number, &Record::ResidualRMS),
+    value("PointCalibrationWorstPair", Kind::Integer, &Record::WorstPair),
+    value("PointCalibrationWorstResidual", Kind::Number, &Record::WorstResidual),
+    // As many numbers as pairs were marked.
+    Field(
+      "PointCalibrationLeaveOneOut", Kind::List,
+      [](ostream& out, Node& node) {
+        const std::vector<double>& errors = node.PointCalibration.LeaveOneOutErrors;
+        vtkAcuvaneKeyValueFile::WriteNumbers(out, errors.data(), static_cast<int>(errors.size()));
+      },
+      [](Node& node, const std::string& text) {
+        std::vector<double> errors = vtkAcuvaneKeyValueFile::ReadNumbers(text, 1000);
+        if (errors.empty())
+        {
+          return false;
+        }
+        node.PointCalibration.LeaveOneOutErrors = std::move(errors);
+        return true;
+      }),
+    value("PointCalibrationScale", Kind::Number, &Record::Scale),
+    value("PointCalibrationChangedByHand", Kind::Flag, &Record::ChangedByHand),
+  };
+  return format;
+}
+
+void vtkSCNXAcuvaneModuleNode::SaveMeasuredCalibration(ostream& of)
+{
+  if (this->HasMonitorSize())
+  {
+    MonitorSizeEntries().Write(of, *this, FileIndent, "");
+  }
+  if (this->HasPointCalibration())
+  {
+    PointCalibrationEntries().Write(of, *this, FileIndent, "");
+  }
+}
+
+void vtkSCNXAcuvaneModuleNode::ForgetMeasuredCalibration()
+{
+  std::fill_n(this->MonitorPhysicalSizeMM, 2, 0.0);
+  std::fill_n(this->MonitorPixelResolution, 2, 0.0);
+  this->PointCalibration = PointCalibrationRecord();
+}
+
+bool vtkSCNXAcuvaneModuleNode::SetMonitorSize(const double sizeMM[2], const double pixels[2])
+{
+  if (!sizeMM || !pixels || !IsPositivePair(sizeMM) || !IsPositivePair(pixels))
+  {
+    return false;
+  }
+  if (!std::equal(sizeMM, sizeMM + 2, this->MonitorPhysicalSizeMM) ||
+    !std::equal(pixels, pixels + 2, this->MonitorPixelResolution))
+  {
+    std::copy_n(sizeMM, 2, this->MonitorPhysicalSizeMM);
+    std::copy_n(pixels, 2, this->MonitorPixelResolution);
+    this->Modified();
+  }
+  return true;
+}
+
+void vtkSCNXAcuvaneModuleNode::ClearMonitorSize()
+{
+  if (this->HasMonitorSize())
+  {
+    std::fill_n(this->MonitorPhysicalSizeMM, 2, 0.0);
+    std::fill_n(this->MonitorPixelResolution, 2, 0.0);
+    this->Modified();
+  }
+}
+
+bool vtkSCNXAcuvaneModuleNode::HasMonitorSize()
+{
+  return IsPositivePair(this->MonitorPhysicalSizeMM) && IsPositivePair(this->MonitorPixelResolution);
+}
+
+void vtkSCNXAcuvaneModuleNode::SetPointCalibration(const PointCalibrationRecord& record)
+{
+  this->PointCalibration = record;
+  this->Modified();
+}
+
+void vtkSCNXAcuvaneModuleNode::MarkCalibrationChangedByHand()
+{
+  if (this->HasPointCalibration() && !this->PointCalibration.ChangedByHand)
+  {
+    this->PointCalibration.ChangedByHand = true;
+    this->Modified();
+  }
+}
+
+// The split and the bend are written for whoever reads the file alone; a load computes them
+// again from the points.
+const vtkSCNXAcuvaneModuleNode::FileFormat& vtkSCNXAcuvaneModuleNode::StudyEntries()
+{
+  static const FileFormat format = {
+    Field::Points("ValidateShaftPoints", &Node::ValidateShaftPoints, MaximumShaftPoints),
+    Field::Measurement("LateralError", &Node::GetLateralError),
+    Field::Measurement("AlongPathError", &Node::GetAlongPathError),
+    Field::Measurement("AngleError3D", &Node::GetAngleError3D),
+    Field::Measurement("NeedleBend", &Node::GetNeedleBend),
+    Field::Text("Operator", &Node::GetOperator, &Node::SetOperator),
+    Field::Text("Condition", &Node::GetCondition, &Node::SetCondition),
+    Field::Text("Target", &Node::GetTarget, &Node::SetTarget),
+    Field::OptionalCount("Passes", &Node::Passes),
+    Field::OptionalCount("ControlScans", &Node::ControlScans),
+    { "Outcome", vtkAcuvaneKeyValueKind::Text,
+      [](ostream& out, Node& node) { out << node.Outcome; },
+      [](Node& node, const std::string& text) { return node.SetOutcome(text.c_str()); } },
+    Field::Text("Note", &Node::GetNote, &Node::SetNote),
   };
   return format;
 }

@@ -141,6 +141,44 @@ public:
   vtkSetMacro(HardwareIndex, int);
   ///@}
 
+  ///@{
+  /// The monitor's size as the operator applied it (the calibrate page's "Update"): physical
+  /// size in mm and the pixels it spans. Without one (the default, and after a hardware row is
+  /// chosen) the overlay's scale is the hardware row's size over the screen's pixels.
+  /// SetMonitorSize refuses a size or resolution that is not a positive finite number
+  /// (false, nothing changed); a change raises Modified. The calibration file keeps an applied
+  /// size (MonitorPhysicalSizeMM, MonitorPixelResolution); a file without them has none.
+  bool SetMonitorSize(const double sizeMM[2], const double pixels[2]);
+  void ClearMonitorSize();
+  bool HasMonitorSize();
+  const double* GetMonitorPhysicalSizeMM() { return this->MonitorPhysicalSizeMM; }
+  const double* GetMonitorPixelResolution() { return this->MonitorPixelResolution; }
+  ///@}
+
+  /// What the last point calibration measured (vtkAcuvanePointCalibration): the RMS residual,
+  /// the pair with the largest one (from 1) and that residual (mm), each pair's leave-one-out
+  /// error (mm), the
+  /// scale the pairs imply, and whether the calibration was changed by hand since (a nudge, a
+  /// flip, a size). No pairs: not measured (the default, and after a file without these).
+  struct PointCalibrationRecord
+  {
+    double ResidualRMS = 0.0;
+    int WorstPair = 0;
+    double WorstResidual = 0.0;
+    std::vector<double> LeaveOneOutErrors;
+    double Scale = 1.0;
+    bool ChangedByHand = false;
+  };
+  ///@{
+  /// The record as the calibration file keeps it (PointCalibration... keys); Set and Mark raise
+  /// Modified.
+  const PointCalibrationRecord& GetPointCalibration() const { return this->PointCalibration; }
+  void SetPointCalibration(const PointCalibrationRecord& record);
+  bool HasPointCalibration() const { return !this->PointCalibration.LeaveOneOutErrors.empty(); }
+  /// Marks a measured calibration "changed by hand since"; nothing when not measured.
+  void MarkCalibrationChangedByHand();
+  ///@}
+
   vtkGetVector3Macro(PlanEntryPoint, double);
   vtkSetVector3Macro(PlanEntryPoint, double);
   vtkGetVector3Macro(PlanTargetPoint, double);
@@ -297,6 +335,62 @@ public:
   /// The turn from the planned in-plane line to the validated one, in (-90, 90] degrees.
   double GetInPlaneAngleError();
 
+  ///@{
+  /// The error split of the validated tip against the plan, as studies report it
+  /// (vtkAcuvaneNeedlePath): lateral distance from the planned line (mm), the signed error
+  /// along the planned direction (mm, negative: short) and the 3D angle between the planned and
+  /// the validated path (degrees). NaN, an empty field, without a plan or a validation (both
+  /// points of the path equal).
+  double GetLateralError();
+  double GetAlongPathError();
+  double GetAngleError3D();
+  ///@}
+  /// The largest distance (mm) of the shaft points from the validated entry-to-tip line; NaN
+  /// without a shaft point or a validation.
+  double GetNeedleBend();
+
+  ///@{
+  /// Points clicked along the needle's shaft at validation, after its entry and tip (RAS mm);
+  /// at most MaximumShaftPoints, further ones are not taken (Add returns false). None by
+  /// default.
+  static constexpr int MaximumShaftPoints = 32;
+  int GetNumberOfValidateShaftPoints()
+  {
+    return static_cast<int>(this->ValidateShaftPoints.size() / 3);
+  }
+  /// The i-th point, or null outside 0 .. count - 1.
+  const double* GetValidateShaftPoint(int i);
+  bool AddValidateShaftPoint(const double point[3]);
+  void RemoveAllValidateShaftPoints();
+  ///@}
+
+  ///@{
+  /// A study's record of the experiment, all free text, null (empty) by default: who did it,
+  /// under which condition (for example "overlay" or "freehand"), at which target, and a note.
+  vtkGetStringMacro(Operator);
+  vtkSetStringMacro(Operator);
+  vtkGetStringMacro(Condition);
+  vtkSetStringMacro(Condition);
+  vtkGetStringMacro(Target);
+  vtkSetStringMacro(Target);
+  vtkGetStringMacro(Note);
+  vtkSetStringMacro(Note);
+  ///@}
+  ///@{
+  /// The needle's redirections and the control scans taken; -1 (not stated) by default, any
+  /// negative value stands for it.
+  vtkGetMacro(Passes, int);
+  vtkSetMacro(Passes, int);
+  vtkGetMacro(ControlScans, int);
+  vtkSetMacro(ControlScans, int);
+  ///@}
+  /// The stated outcome: "hit", "miss" or empty (not stated, the default). Other texts are
+  /// refused (false, the outcome unchanged); the case does not matter.
+  const char* GetOutcome() { return this->Outcome.c_str(); }
+  bool SetOutcome(const char* outcome);
+  /// Empties the shaft points and the study's record, as a new experiment has them.
+  void ClearStudyRecord();
+
 protected:
   vtkSCNXAcuvaneModuleNode();
   ~vtkSCNXAcuvaneModuleNode() override;
@@ -316,6 +410,17 @@ private:
   /// The series of the planning and validation volumes, after the experiment's entries; files
   /// written before they were recorded lack them, so they are never required.
   static const FileFormat& SeriesEntries();
+  /// The applied monitor size and the point calibration's measures, after the calibration's
+  /// entries (after the series in an experiment); written only when there are some.
+  static const FileFormat& MonitorSizeEntries();
+  static const FileFormat& PointCalibrationEntries();
+  /// Writes those of the two that hold something.
+  void SaveMeasuredCalibration(ostream& of);
+  /// Forgets the applied size and the point calibration's measures before a file is read.
+  void ForgetMeasuredCalibration();
+  /// The error split, the shaft, and the study's record, after the series entries; never
+  /// required, so older files load with them empty.
+  static const FileFormat& StudyEntries();
   /// The version that writes a file, last in both files; never required.
   static const FileFormat& VersionEntries();
   ///@}
@@ -367,6 +472,14 @@ private:
   int CurrentStep;
   int PreviousStep;
   std::vector<VolumeInformation> VolumeInformationList;
+  std::vector<double> ValidateShaftPoints; // three numbers a point
+  char* Operator = nullptr;
+  char* Condition = nullptr;
+  char* Target = nullptr;
+  char* Note = nullptr;
+  int Passes = -1;
+  int ControlScans = -1;
+  std::string Outcome;
   // What the experiment file loaded last says of the volumes; cleared by each load.
   SeriesRecord ExperimentPlanningSeries;
   SeriesRecord ExperimentValidationSeries;
@@ -374,6 +487,9 @@ private:
   // While SaveExperiment has the calibration written, which then leaves the version line to it.
   bool SavingExperiment = false;
   std::vector<OverlayHardware> HardwareList;
+  double MonitorPhysicalSizeMM[2] = { 0.0, 0.0 }; // 0: none applied
+  double MonitorPixelResolution[2] = { 0.0, 0.0 };
+  PointCalibrationRecord PointCalibration;
 };
 
 #endif

@@ -89,6 +89,20 @@ const std::vector<vtkTclMethodEntry> vtkSCNXAcuvaneModuleNodeMethods = vtkTclMet
   vtkTclMethod<Node>("GetActualPlanInsertionAngle", &Node::GetActualPlanInsertionAngle),
   vtkTclMethod<Node>("GetActualPlanInsertionDepth", &Node::GetActualPlanInsertionDepth),
   vtkTclMethod<Node>("GetValidationDepth", &Node::GetValidationDepth),
+  vtkTclMethod<Node>("GetLateralError", &Node::GetLateralError),
+  vtkTclMethod<Node>("GetAlongPathError", &Node::GetAlongPathError),
+  vtkTclMethod<Node>("GetAngleError3D", &Node::GetAngleError3D),
+  vtkTclMethod<Node>("GetNeedleBend", &Node::GetNeedleBend),
+  vtkTclMethod<Node>("GetNumberOfValidateShaftPoints", &Node::GetNumberOfValidateShaftPoints),
+  vtkTclMethod<Node>("RemoveAllValidateShaftPoints", &Node::RemoveAllValidateShaftPoints),
+  vtkTclProperty<Node>("Operator", &Node::GetOperator, &Node::SetOperator),
+  vtkTclProperty<Node>("Condition", &Node::GetCondition, &Node::SetCondition),
+  vtkTclProperty<Node>("Target", &Node::GetTarget, &Node::SetTarget),
+  vtkTclProperty<Node>("Note", &Node::GetNote, &Node::SetNote),
+  vtkTclProperty<Node>("Passes", &Node::GetPasses, &Node::SetPasses),
+  vtkTclProperty<Node>("ControlScans", &Node::GetControlScans, &Node::SetControlScans),
+  vtkTclMethod<Node>("GetOutcome", &Node::GetOutcome),
+  vtkTclMethod<Node>("SetOutcome", &Node::SetOutcome, "bool SetOutcome (const char *outcome);"),
 });
 }
 

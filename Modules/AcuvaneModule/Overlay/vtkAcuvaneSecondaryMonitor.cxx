@@ -3,6 +3,7 @@
 #include "vtkAcuvaneModuleGUI.h"
 #include "vtkAcuvaneModuleLogic.h"
 #include "vtkAcuvaneOverlayAnnotations.h"
+#include "vtkAcuvaneOverlayCalibration.h"
 #include "vtkAcuvaneOverlayFrame.h"
 #include "vtkAcuvaneOverlayGeometry.h"
 #include "vtkAcuvaneOverlayGuidance.h"
@@ -83,6 +84,7 @@ vtkAcuvaneSecondaryMonitor::vtkAcuvaneSecondaryMonitor()
   this->Guidance->SetRealTimeNeedleActors(
     this->RealTimeNeedleLineActor, this->RealTimeNeedleTipActor, this->RealTimeNeedleTipText);
   this->Annotations = vtkSmartPointer<vtkAcuvaneOverlayAnnotations>::New();
+  this->CalibrationMarks = vtkSmartPointer<vtkAcuvaneOverlayCalibration>::New();
   this->UpdateCornerPositions();
 
   // One pass from the volume to the frame's own pixels (grey RGBA): each pixel is interpolated
@@ -181,6 +183,22 @@ vtkAcuvaneOverlayGuidance* vtkAcuvaneSecondaryMonitor::GetGuidance()
 vtkAcuvaneOverlayAnnotations* vtkAcuvaneSecondaryMonitor::GetAnnotations()
 {
   return this->Annotations;
+}
+
+vtkAcuvaneOverlayCalibration* vtkAcuvaneSecondaryMonitor::GetCalibrationMarks()
+{
+  return this->CalibrationMarks;
+}
+
+void vtkAcuvaneSecondaryMonitor::ShowScaleCheck(bool show)
+{
+  this->CalibrationMarks->SetScaleCheckVisibility(show);
+  this->UpdateImageDisplay();
+}
+
+bool vtkAcuvaneSecondaryMonitor::GetScaleCheckShown()
+{
+  return this->CalibrationMarks->GetScaleCheckVisibility();
 }
 
 vtkActor* vtkAcuvaneSecondaryMonitor::GetRealTimeNeedleLineActor()
@@ -351,6 +369,20 @@ vtkTransform* vtkAcuvaneSecondaryMonitor::BuildOverlayToRASTransform()
   return transform;
 }
 
+vtkTransform* vtkAcuvaneSecondaryMonitor::BuildOverlayToSlicePlaneTransform()
+{
+  vtkTransform* transform = vtkTransform::New();
+  transform->Identity();
+  this->ComposeOverlayToSlicePlane(transform);
+  return transform;
+}
+
+void vtkAcuvaneSecondaryMonitor::GetPixelSize(double pixelSize[2])
+{
+  vtkAcuvaneOverlayGeometry::GetPixelSize(
+    this->AVNode, this->ScreenDimensions, this->MonitorPhysicalSizeMM, pixelSize);
+}
+
 void vtkAcuvaneSecondaryMonitor::ComputeRASToOverlay(vtkMatrix4x4* rasToOverlay)
 {
   vtkSmartPointer<vtkTransform> overlayToRAS =
@@ -405,6 +437,7 @@ void vtkAcuvaneSecondaryMonitor::SetupImageData()
   const bool hFlip = this->AVNode->GetSecondMonitorHorizontalFlip();
   const bool vFlip = this->AVNode->GetSecondMonitorVerticalFlip();
   this->Annotations->AddToRenderer(this->Renderer, this->ScreenDimensions, hFlip, vFlip);
+  this->CalibrationMarks->AddToRenderer(this->Renderer);
 
   this->ImageDataSet = true;
   this->Renderer->AddActor2D(this->Guidance->GetDepthMeasureText());
@@ -528,6 +561,11 @@ void vtkAcuvaneSecondaryMonitor::UpdateImageDisplay()
   // Keeps the node's stored patient position current; the table position reads it.
   node->GetPatientPosition();
   this->Annotations->UpdateOrientationLabels(rasToOverlay, hFlip, vFlip);
+  vtkSmartPointer<vtkTransform> toSlice =
+    vtkSmartPointer<vtkTransform>::Take(this->BuildOverlayToSlicePlaneTransform());
+  vtkNew<vtkMatrix4x4> sliceToOverlay;
+  vtkMatrix4x4::Invert(toSlice->GetMatrix(), sliceToOverlay);
+  this->CalibrationMarks->Update(sliceToOverlay, this->ScreenDimensions, hFlip, vFlip);
 
   if (!this->VolumeNode || !this->ImageData)
   {

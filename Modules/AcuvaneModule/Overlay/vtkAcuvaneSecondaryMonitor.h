@@ -33,6 +33,7 @@
 
 class vtkAcuvaneModuleGUI;
 class vtkAcuvaneOverlayAnnotations;
+class vtkAcuvaneOverlayCalibration;
 class vtkAcuvaneOverlayFrame;
 class vtkAcuvaneOverlayGuidance;
 class vtkAcuvaneOverlayImage;
@@ -147,6 +148,19 @@ public:
   vtkTransform* BuildOverlayToIJKTransform();
   /// Overlay pixel to RAS. New transform, owned by the caller.
   vtkTransform* BuildOverlayToRASTransform();
+  /// Overlay pixel to the Red slice plane (mm), the calibration alone. New transform, owned by
+  /// the caller.
+  vtkTransform* BuildOverlayToSlicePlaneTransform();
+  /// Millimetres per overlay pixel along x and y, as the calibration uses them
+  /// (vtkAcuvaneOverlayGeometry::GetPixelSize).
+  void GetPixelSize(double pixelSize[2]);
+
+  ///@{
+  /// The scale check on the overlay (vtkAcuvaneOverlayCalibration): shows or hides it and
+  /// redraws. Default hidden.
+  void ShowScaleCheck(bool show);
+  bool GetScaleCheckShown();
+  ///@}
 
   ///@{
   /// Guidance graphics.
@@ -188,6 +202,8 @@ public:
   double GetLevel() { return this->Level; }
   vtkAcuvaneOverlayGuidance* GetGuidance();
   vtkAcuvaneOverlayAnnotations* GetAnnotations();
+  /// The scale check, the crosshair and the point calibration's marks.
+  vtkAcuvaneOverlayCalibration* GetCalibrationMarks();
   vtkActor* GetRealTimeNeedleLineActor();
   vtkActor* GetRealTimeNeedleTipActor();
   vtkTextActorFlippable* GetRealTimeNeedleTipText();
@@ -234,6 +250,7 @@ private:
   vtkSmartPointer<vtkActor> RealTimeNeedleTipActor;
   vtkSmartPointer<vtkTextActorFlippable> RealTimeNeedleTipText;
   vtkSmartPointer<vtkAcuvaneOverlayAnnotations> Annotations;
+  vtkSmartPointer<vtkAcuvaneOverlayCalibration> CalibrationMarks;
   vtkSmartPointer<vtkLookupTable> WindowLevelTable;
   double Window = 0.0; // of WindowLevelTable; 0 before the first ApplyWindowLevel
   double Level = 0.0;

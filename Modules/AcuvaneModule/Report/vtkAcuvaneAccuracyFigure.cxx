@@ -1,6 +1,7 @@
 #include "vtkAcuvaneAccuracyFigure.h"
 
 #include "vtkAcuvaneAccuracyReport.h"
+#include "vtkAcuvaneStudySummary.h"
 
 #include <vtkAxis.h>
 #include <vtkChartLegend.h>
@@ -16,6 +17,7 @@
 #include <vtkPen.h>
 #include <vtkPlotBar.h>
 #include <vtkPlotLine.h>
+#include <vtkPlotPoints.h>
 #include <vtkRenderWindow.h>
 #include <vtkRenderer.h>
 #include <vtkStringArray.h>
@@ -31,6 +33,7 @@
 
 vtkObjectFactoryNewMacro(vtkAcuvaneAccuracyFigure);
 vtkCxxSetSmartPointerMacro(vtkAcuvaneAccuracyFigure, Report, vtkAcuvaneAccuracyReport);
+vtkCxxSetSmartPointerMacro(vtkAcuvaneAccuracyFigure, Summary, vtkAcuvaneStudySummary);
 
 namespace
 {
@@ -46,6 +49,9 @@ const char* const ErrorNames[] = { "Entry", "Target" };
 const double Headroom = 1.4;
 // The most ticks the experiment axis gets before it labels every few rows.
 const int MaximumRowTicks = 20;
+// Half the width of a group's box, in groups.
+const double BoxHalfWidth = 0.25;
+const unsigned char ToleranceColor[3] = { 200, 0, 0 };
 
 vtkSmartPointer<vtkDoubleArray> Column(vtkTable* table, const std::string& name)
 {
@@ -101,6 +107,8 @@ const unsigned char* vtkAcuvaneAccuracyFigure::GetColor(int measure)
     { 148, 103, 189 }, // plan: purple
     { 214, 39, 40 },   // insert: red
     { 140, 86, 75 },   // validate: brown
+    { 23, 190, 207 },  // lateral error: cyan
+    { 0, 0, 0 }, { 0, 0, 0 }, { 0, 0, 0 }, { 0, 0, 0 }, { 0, 0, 0 },
   };
   static const unsigned char black[3] = { 0, 0, 0 };
   return measure >= 0 && measure < Report::NumberOfMeasures ? colors[measure] : black;
@@ -109,6 +117,11 @@ const unsigned char* vtkAcuvaneAccuracyFigure::GetColor(int measure)
 vtkAcuvaneAccuracyReport* vtkAcuvaneAccuracyFigure::GetReport()
 {
   return this->Report;
+}
+
+vtkAcuvaneStudySummary* vtkAcuvaneAccuracyFigure::GetSummary()
+{
+  return this->Summary;
 }
 
 bool vtkAcuvaneAccuracyFigure::Draw(vtkImageData* image, std::string& error)
@@ -127,9 +140,20 @@ bool vtkAcuvaneAccuracyFigure::Draw(vtkImageData* image, std::string& error)
 
   vtkNew<vtkChartMatrix> charts;
   view->GetScene()->AddItem(charts);
-  charts->SetSize(vtkVector2i(2, 1));
-  charts->SetGutter(vtkVector2f(80.0f, 0.0f));
+  charts->SetSize(vtkVector2i(2, 2));
+  charts->SetGutter(vtkVector2f(80.0f, 90.0f));
   charts->SetBorders(70, 60, 30, 40);
+  vtkSmartPointer<vtkAcuvaneStudySummary> summary = this->Summary;
+  if (!summary || summary->GetReport() != this->Report)
+  {
+    summary = vtkSmartPointer<vtkAcuvaneStudySummary>::New();
+    summary->SetReport(this->Report);
+  }
+  // The matrix counts rows from the bottom.
+  this->DrawGroups(vtkChartXY::SafeDownCast(charts->GetChart(vtkVector2i(0, 1))), summary,
+    Report::TargetError);
+  this->DrawGroups(vtkChartXY::SafeDownCast(charts->GetChart(vtkVector2i(1, 1))), summary,
+    Report::LateralError);
   this->DrawErrors(vtkChartXY::SafeDownCast(charts->GetChart(vtkVector2i(0, 0))));
   this->DrawTimes(vtkChartXY::SafeDownCast(charts->GetChart(vtkVector2i(1, 0))));
   window->Render();
@@ -140,6 +164,123 @@ bool vtkAcuvaneAccuracyFigure::Draw(vtkImageData* image, std::string& error)
   grab->Update();
   image->DeepCopy(grab->GetOutput());
   return true;
+}
+
+// A box plot is drawn as line segments in one plot per group: the box, the median across it
+// and the whiskers, each segment two consecutive points of the plot's table.
+void vtkAcuvaneAccuracyFigure::DrawGroups(
+  vtkChartXY* chart, vtkAcuvaneStudySummary* summary, int measure)
+{
+  const std::vector<vtkAcuvaneStudySummary::Group> groups = summary->GetGroups();
+  const unsigned char* color = GetColor(measure);
+  const std::string name = measure == Report::TargetError ? "Target error" : "Lateral error";
+  const int count = static_cast<int>(groups.size());
+  double top = 0.0;
+  bool anyValue = false;
+  vtkNew<vtkTable> dots;
+  vtkSmartPointer<vtkDoubleArray> dotX = Column(dots, "group");
+  vtkSmartPointer<vtkDoubleArray> dotY = Column(dots, "value");
+  for (int g = 0; g < count; ++g)
+  {
+    const vtkAcuvaneStudyStatistics::Summary s = summary->Summarize(groups[g], measure);
+    if (s.Count == 0)
+    {
+      continue;
+    }
+    anyValue = true;
+    top = std::max(top, s.Maximum);
+    const double x = g + 1;
+    const double left = x - BoxHalfWidth;
+    const double right = x + BoxHalfWidth;
+    const double segments[][4] = {
+      { left, s.FirstQuartile, right, s.FirstQuartile },
+      { right, s.FirstQuartile, right, s.ThirdQuartile },
+      { right, s.ThirdQuartile, left, s.ThirdQuartile },
+      { left, s.ThirdQuartile, left, s.FirstQuartile },
+      { left, s.Median, right, s.Median },
+      { x, s.ThirdQuartile, x, s.Maximum },
+      { x, s.FirstQuartile, x, s.Minimum },
+      { x - BoxHalfWidth / 2, s.Maximum, x + BoxHalfWidth / 2, s.Maximum },
+      { x - BoxHalfWidth / 2, s.Minimum, x + BoxHalfWidth / 2, s.Minimum },
+    };
+    vtkNew<vtkTable> box;
+    vtkSmartPointer<vtkDoubleArray> boxX = Column(box, "x");
+    vtkSmartPointer<vtkDoubleArray> boxY = Column(box, "y");
+    for (const auto& segment : segments)
+    {
+      boxX->InsertNextValue(segment[0]);
+      boxY->InsertNextValue(segment[1]);
+      boxX->InsertNextValue(segment[2]);
+      boxY->InsertNextValue(segment[3]);
+    }
+    auto* lines = vtkPlotLine::SafeDownCast(chart->AddPlot(vtkChart::LINE));
+    lines->SetInputData(box, "x", "y");
+    lines->PolyLineOff();
+    lines->SetColor(color[0], color[1], color[2], 255);
+    lines->SetWidth(3.0f);
+    lines->SetLegendVisibility(false);
+    for (const double value :
+      summary->GetReport()->GetValues(measure, groups[g].Rows))
+    {
+      if (std::isfinite(value))
+      {
+        dotX->InsertNextValue(x);
+        dotY->InsertNextValue(value);
+      }
+    }
+  }
+  StyleChart(chart,
+    (anyValue ? name + " per group" : name + " per group: no experiment with a value").c_str(),
+    (name + " (mm)").c_str());
+  std::string fields;
+  for (const int field : summary->GetGroupBy())
+  {
+    fields += (fields.empty() ? "" : " / ") + std::string(Report::GetStudyFieldName(field));
+  }
+  chart->GetAxis(vtkAxis::BOTTOM)->SetTitle(
+    fields.empty() ? "All experiments" : fields + " (n experiments with a value)");
+  if (dotX->GetNumberOfTuples() > 0)
+  {
+    auto* points = vtkPlotPoints::SafeDownCast(chart->AddPlot(vtkChart::POINTS));
+    points->SetInputData(dots, "group", "value");
+    points->SetColor(40, 40, 40, 255);
+    points->SetMarkerStyle(vtkPlotPoints::CIRCLE);
+    points->SetMarkerSize(7.0f);
+    points->SetLabel("Experiments; box: quartiles and median, whiskers: range");
+  }
+  const double tolerance = summary->GetTolerance();
+  if (std::isfinite(tolerance))
+  {
+    vtkNew<vtkTable> line;
+    vtkSmartPointer<vtkDoubleArray> x = Column(line, "x");
+    vtkSmartPointer<vtkDoubleArray> y = Column(line, "tolerance");
+    for (const double end : { 0.5, count + 0.5 })
+    {
+      x->InsertNextValue(end);
+      y->InsertNextValue(tolerance);
+    }
+    vtkPlot* plot = chart->AddPlot(vtkChart::LINE);
+    plot->SetInputData(line, "x", "tolerance");
+    plot->SetColor(ToleranceColor[0], ToleranceColor[1], ToleranceColor[2], 255);
+    plot->SetWidth(2.5f);
+    plot->GetPen()->SetLineType(vtkPen::DASH_LINE);
+    plot->SetLabel("Tolerance " + Millimetres(tolerance));
+    top = std::max(top, tolerance);
+  }
+  SetValueRange(chart, top);
+  vtkAxis* axis = chart->GetAxis(vtkAxis::BOTTOM);
+  axis->SetBehavior(vtkAxis::FIXED);
+  axis->SetRange(0.5, std::max(1, count) + 0.5);
+  vtkNew<vtkDoubleArray> positions;
+  vtkNew<vtkStringArray> names;
+  for (int g = 0; g < count; ++g)
+  {
+    positions->InsertNextValue(g + 1);
+    names->InsertNextValue(groups[g].Name + " (n " +
+      std::to_string(summary->Summarize(groups[g], measure).Count) + ")");
+  }
+  axis->SetCustomTickPositions(positions, names);
+  axis->SetGridVisible(false);
 }
 
 void vtkAcuvaneAccuracyFigure::DrawErrors(vtkChartXY* chart)

@@ -1,6 +1,7 @@
 #include "vtkAcuvaneCalibrateStep.h"
 
 #include "vtkAcuvaneModuleGUI.h"
+#include "vtkAcuvanePointCalibrationPanel.h"
 #include "vtkAcuvaneSecondaryMonitor.h"
 #include "vtkAtomicFileWriter.h"
 #include "vtkFilePath.h"
@@ -21,18 +22,22 @@
 #include "vtkKWWizardWorkflow.h"
 #include "vtkLumoraApplication.h"
 #include "vtkLumoraApplicationGUI.h"
+#include "vtkLumoraInteractorStyle.h"
 #include "vtkLumoraSliceGUI.h"
 #include "vtkLumoraSliceViewer.h"
 #include "vtkOperatorNumber.h"
 #include "vtkSCNXAcuvaneModuleNode.h"
+#include "vtkSCNXSliceNode.h"
 
 #include <vtkCallbackCommand.h>
 #include <vtkInteractorStyle.h>
+#include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
 #include <vtkRenderWindowInteractor.h>
 #include <vtkTimerLog.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -57,6 +62,8 @@ const char* const TableAtOverlayCaption = "Calibration at overlay laser (mm):";
 const char* const PatientAtScannerCaption = "Patient at scanner laser (mm):";
 const char* const PhysicalSizeCaption = "Monitor physical size (mm):";
 const char* const PixelResolutionCaption = "Monitor pixel resolution:   ";
+// Shows or hides the scale check, in the Red view.
+const char* const ScaleCheckKey = "s";
 
 // One nudging key: which value it moves (translation x, y or the rotation), by how much, and
 // what the operator sees it do.
@@ -97,6 +104,15 @@ void CopyCalibration(vtkSCNXAcuvaneModuleNode* from, vtkSCNXAcuvaneModuleNode* t
   to->SetPatientAtScanner(from->GetPatientAtScanner());
   to->SetCurrentSliceOffset(from->GetCurrentSliceOffset());
   to->SetHardwareIndex(from->GetHardwareIndex());
+  if (from->HasMonitorSize())
+  {
+    to->SetMonitorSize(from->GetMonitorPhysicalSizeMM(), from->GetMonitorPixelResolution());
+  }
+  else
+  {
+    to->ClearMonitorSize();
+  }
+  to->SetPointCalibration(from->GetPointCalibration());
 }
 
 bool IsHardwareRow(vtkSCNXAcuvaneModuleNode* node, int index)
@@ -206,6 +222,7 @@ vtkAcuvaneCalibrateStep::vtkAcuvaneCalibrateStep()
   , FlipFrame(vtkSmartPointer<vtkKWFrame>::New())
   , VerticalFlipCheckButton(vtkSmartPointer<vtkKWCheckButtonWithLabel>::New())
   , HorizontalFlipCheckButton(vtkSmartPointer<vtkKWCheckButtonWithLabel>::New())
+  , ScaleCheckButton(vtkSmartPointer<vtkKWCheckButtonWithLabel>::New())
   , PhysicalSizeFrame(vtkSmartPointer<vtkKWFrame>::New())
   , PhysicalSizeLabel(vtkSmartPointer<vtkKWLabel>::New())
   , PhysicalSizeEntrySet(vtkSmartPointer<vtkKWEntrySet>::New())
@@ -215,6 +232,7 @@ vtkAcuvaneCalibrateStep::vtkAcuvaneCalibrateStep()
   , HardwareUpdateButton(vtkSmartPointer<vtkKWPushButton>::New())
   , NudgeRow(vtkSmartPointer<vtkKWFrame>::New())
   , NudgeLabel(vtkSmartPointer<vtkKWLabel>::New())
+  , PointCalibrationPanel(vtkSmartPointer<vtkAcuvanePointCalibrationPanel>::New())
 {
   this->SetName("1/4. Calibrate");
   this->SetDescription("Do image overlay system calibration");
@@ -224,6 +242,12 @@ vtkAcuvaneCalibrateStep::vtkAcuvaneCalibrateStep()
     "table's reading with the calibration object under the scanner laser and under the overlay "
     "laser, press \"Update\"; then the patient's reading at the scanner laser and its "
     "\"Update\": the overlay shows the table position of the slice.\n"
+    "\"Point calibration\": check \"Mark pairs:\", click a feature of a calibration phantom "
+    "in the Red view, move the crosshair on the overlay onto it as seen through the mirror "
+    "(mouse or arrow keys) and click there or press Enter; with three pairs or more, \"Fit\" "
+    "sets the rotation and shift and shows how well they fit. \"Scale check:\" (or s in the "
+    "Red view) draws a 10 mm grid with 100 mm rulers on the overlay for a ruler held to the "
+    "mirror.\n"
     "In the Red view, nudge the overlay until it lies on the patient (below). \"Save "
     "calibration\" writes it to a file (.xml) for the next session, \"Load calibration\" reads "
     "one back, \"Reset calibration\" zeroes the readings and the nudges.\n\n") +
@@ -268,16 +292,26 @@ void vtkAcuvaneCalibrateStep::Validate()
   this->Superclass::Validate();
 }
 
+void vtkAcuvaneCalibrateStep::HideUserInterface()
+{
+  // Pairs are marked on this page only: its crosshair and marks leave the overlay with it.
+  this->PointCalibrationPanel->SetMarking(false);
+  this->Superclass::HideUserInterface();
+}
+
 void vtkAcuvaneCalibrateStep::ShowHardwareCalibration()
 {
   this->BuildTableCalibration();
   this->BuildPatientCalibration();
   this->BuildOverlayHardware();
   this->BuildHardwareCalibration();
+  this->PointCalibrationPanel->Create(this->GetGUI()->GetWizardWidget()->GetClientArea());
+  this->PointCalibrationPanel->SetGUI(this->GetGUI());
   for (vtkKWWidget* frame : { static_cast<vtkKWWidget*>(this->TableCalibrationFrame),
          static_cast<vtkKWWidget*>(this->PatientCalibrationFrame),
          static_cast<vtkKWWidget*>(this->OverlayHardwareFrame),
-         static_cast<vtkKWWidget*>(this->HardwareCalibrationFrame) })
+         static_cast<vtkKWWidget*>(this->HardwareCalibrationFrame),
+         static_cast<vtkKWWidget*>(this->PointCalibrationPanel->GetFrame()) })
   {
     frame->Script(FramePlacement, frame->GetWidgetName());
   }
@@ -370,6 +404,7 @@ void vtkAcuvaneCalibrateStep::BuildHardwareCalibration()
   const std::pair<vtkKWCheckButtonWithLabel*, const char*> flips[] = {
     { this->VerticalFlipCheckButton, "Vertical Flip:" },
     { this->HorizontalFlipCheckButton, "Horizontal Flip:" },
+    { this->ScaleCheckButton, "Scale check:" },
   };
   for (const auto& flip : flips)
   {
@@ -475,11 +510,19 @@ void vtkAcuvaneCalibrateStep::PopulateControls()
   {
     menuButton->SetValue("");
   }
+  // An applied size is the one in use: the entries show it until a row is chosen again.
+  if (node->HasMonitorSize())
+  {
+    SetPair(this->PhysicalSizeEntrySet, node->GetMonitorPhysicalSizeMM());
+  }
   this->HorizontalFlipCheckButton->GetWidget()->SetSelectedState(
     node->GetSecondMonitorHorizontalFlip());
   this->VerticalFlipCheckButton->GetWidget()->SetSelectedState(
     node->GetSecondMonitorVerticalFlip());
-  SetPair(this->PixelResolutionEntrySet, overlay->GetMonitorPixelResolution());
+  this->ScaleCheckButton->GetWidget()->SetSelectedState(overlay->GetScaleCheckShown());
+  SetPair(this->PixelResolutionEntrySet,
+    node->HasMonitorSize() ? node->GetMonitorPixelResolution()
+                           : overlay->GetMonitorPixelResolution());
   if (this->NudgeLabel->IsCreated())
   {
     double shift[2];
@@ -489,6 +532,7 @@ void vtkAcuvaneCalibrateStep::PopulateControls()
       shift[0], shift[1], node->GetSecondMonitorRotation());
     this->NudgeLabel->SetText(text);
   }
+  this->PointCalibrationPanel->UpdateResults();
 
   // The message line is the wizard's: another step's message stays while that step is shown.
   vtkKWWizardWidget* wizard = gui->GetWizardWidget();
@@ -528,7 +572,8 @@ void vtkAcuvaneCalibrateStep::ShowMessage(const char* text)
   wizard->Update();
 }
 
-void vtkAcuvaneCalibrateStep::ReportNotANumber(const char* caption, vtkKWEntry* entry)
+void vtkAcuvaneCalibrateStep::ReportNotANumber(
+  const char* caption, vtkKWEntry* entry, const char* what)
 {
   std::string name = caption;
   while (!name.empty() && (name.back() == ' ' || name.back() == ':'))
@@ -537,7 +582,7 @@ void vtkAcuvaneCalibrateStep::ReportNotANumber(const char* caption, vtkKWEntry* 
   }
   const char* text = entry->GetValue();
   const std::string message =
-    name + ": \"" + (text ? text : "") + "\" is not a number; the value was not changed.";
+    name + ": \"" + (text ? text : "") + "\" is not " + what + "; the value was not changed.";
   this->ShowMessage(message.c_str());
 }
 
@@ -549,6 +594,11 @@ void vtkAcuvaneCalibrateStep::ProcessGUIEvents(vtkObject* caller, unsigned long 
   }
   this->ProcessingGUIEvent = true;
   vtkSCNXAcuvaneModuleNode* node = this->GetNode();
+  if (node && this->PointCalibrationPanel->ProcessGUIEvents(caller, event))
+  {
+    this->ProcessingGUIEvent = false;
+    return;
+  }
   if (node)
   {
     if (caller == this->TableAtScannerEntry || caller == this->TableAtOverlayEntry)
@@ -620,6 +670,11 @@ void vtkAcuvaneCalibrateStep::ProcessGUIEvents(vtkObject* caller, unsigned long 
       { this->HorizontalFlipCheckButton->GetWidget(),
         &vtkAcuvaneCalibrateStep::HorizontalFlipCallback },
     };
+    if (caller == this->ScaleCheckButton->GetWidget() &&
+      event == vtkKWCheckButton::SelectedStateChangedEvent)
+    {
+      this->ScaleCheckCallback(this->ScaleCheckButton->GetWidget()->GetSelectedState() != 0);
+    }
     const char* inUse = node->GetVolumeInUse();
     const bool planning =
       node->GetPlanningVolumeNode() && inUse && std::strcmp(inUse, "Planning") == 0;
@@ -652,13 +707,13 @@ void vtkAcuvaneCalibrateStep::UpdateTableReadings()
   double atScanner = 0.0;
   if (!vtkOperatorNumber(this->TableAtOverlayEntry->GetValue(), atOverlay))
   {
-    this->ReportNotANumber(TableAtOverlayCaption, this->TableAtOverlayEntry);
+    this->ReportNotANumber(TableAtOverlayCaption, this->TableAtOverlayEntry, "a number");
     SetColor(this->TableUpdateButton, LightRed);
     return;
   }
   if (!vtkOperatorNumber(this->TableAtScannerEntry->GetValue(), atScanner))
   {
-    this->ReportNotANumber(TableAtScannerCaption, this->TableAtScannerEntry);
+    this->ReportNotANumber(TableAtScannerCaption, this->TableAtScannerEntry, "a number");
     SetColor(this->TableUpdateButton, LightRed);
     return;
   }
@@ -673,7 +728,7 @@ void vtkAcuvaneCalibrateStep::UpdatePatientReading()
   double atScanner = 0.0;
   if (!vtkOperatorNumber(this->PatientAtScannerEntry->GetValue(), atScanner))
   {
-    this->ReportNotANumber(PatientAtScannerCaption, this->PatientAtScannerEntry);
+    this->ReportNotANumber(PatientAtScannerCaption, this->PatientAtScannerEntry, "a number");
     SetColor(this->PatientUpdateButton, LightRed);
     return;
   }
@@ -692,6 +747,8 @@ std::string vtkAcuvaneCalibrateStep::GetKeysHelp()
     help << key.Symbol << ": " << key.Effect << " by " << std::fabs(key.Step)
          << (key.Value == 2 ? " degrees" : " mm") << "\n";
   }
+  help << ScaleCheckKey
+       << ": show or hide the scale check on the overlay (a 10 mm grid, 100 mm rulers)\n";
   return help.str();
 }
 
@@ -715,6 +772,10 @@ void vtkAcuvaneCalibrateStep::ProcessKeyboardEvents(
   auto* style = vtkInteractorStyle::SafeDownCast(caller);
   vtkRenderWindowInteractor* interactor = style ? style->GetInteractor() : nullptr;
   const char* symbol = interactor ? interactor->GetKeySym() : nullptr;
+  if (event == vtkCommand::KeyPressEvent && symbol && std::strcmp(symbol, ScaleCheckKey) == 0)
+  {
+    this->ScaleCheckCallback(!this->GetGUI()->GetSecondaryMonitor()->GetScaleCheckShown());
+  }
   if (event == vtkCommand::KeyPressEvent && symbol)
   {
     for (const NudgeKey& key : NudgeKeys)
@@ -726,9 +787,71 @@ void vtkAcuvaneCalibrateStep::ProcessKeyboardEvents(
       }
     }
   }
+  const double* before = node->GetSecondMonitorTranslation();
+  if (values[0] != before[0] || values[1] != before[1] ||
+    values[2] != node->GetSecondMonitorRotation())
+  {
+    node->MarkCalibrationChangedByHand();
+  }
   node->SetSecondMonitorTranslation(values[0], values[1]);
   node->SetSecondMonitorRotation(values[2]);
+  this->PointCalibrationPanel->UpdateResults();
   this->ProcessingGUIEvent = false;
+}
+
+bool vtkAcuvaneCalibrateStep::TakesViewEvents()
+{
+  vtkSCNXAcuvaneModuleNode* node = this->GetNode();
+  if (!node || !node->GetPlanningVolumeNode() || !node->GetVolumeInUse() ||
+    std::strcmp(node->GetVolumeInUse(), "Planning") != 0)
+  {
+    return false;
+  }
+  vtkKWWizardWidget* wizard = this->GetGUI()->GetWizardWidget();
+  return wizard && wizard->GetWizardWorkflow()->GetCurrentStep() == this;
+}
+
+void vtkAcuvaneCalibrateStep::SetGUI(vtkAcuvaneModuleGUI* gui)
+{
+  this->PointCalibrationPanel->SetGUI(gui);
+  this->Superclass::SetGUI(gui);
+}
+
+void vtkAcuvaneCalibrateStep::ProcessImageClickEvents(
+  vtkObject* caller, unsigned long event, void*)
+{
+  if (event != vtkCommand::LeftButtonPressEvent || !this->TakesViewEvents())
+  {
+    return;
+  }
+  vtkLumoraApplicationGUI* app = this->GetGUI()->GetApplicationGUI();
+  vtkLumoraSliceGUI* red = app ? app->GetMainSliceGUI("Red") : nullptr;
+  if (!red || !red->GetSliceNode() ||
+    vtkLumoraInteractorStyle::SafeDownCast(caller) != red->GetInteractorStyle())
+  {
+    return;
+  }
+  double ras[4];
+  EventRAS(red, ras);
+  // The point in the Red slice plane, where the calibration maps overlay pixels.
+  vtkNew<vtkMatrix4x4> rasToSlice;
+  vtkMatrix4x4::Invert(red->GetSliceNode()->GetSliceToRAS(), rasToSlice);
+  double slice[4];
+  rasToSlice->MultiplyPoint(ras, slice);
+  this->PointCalibrationPanel->MarkRedViewPoint(slice);
+}
+
+bool vtkAcuvaneCalibrateStep::TakeKey(vtkObject* caller)
+{
+  auto* style = vtkInteractorStyle::SafeDownCast(caller);
+  vtkRenderWindowInteractor* interactor = style ? style->GetInteractor() : nullptr;
+  return interactor && this->TakesViewEvents() &&
+    this->PointCalibrationPanel->ProcessKey(interactor->GetKeySym());
+}
+
+vtkAcuvanePointCalibrationPanel* vtkAcuvaneCalibrateStep::GetPointCalibrationPanel()
+{
+  return this->PointCalibrationPanel;
 }
 
 void vtkAcuvaneCalibrateStep::HardwareSelected(int index)
@@ -743,6 +866,9 @@ void vtkAcuvaneCalibrateStep::HardwareSelected(int index)
   node->SetHardwareIndex(index);
   node->SetSecondMonitorHorizontalFlip(row.FlipHorizontal);
   node->SetSecondMonitorVerticalFlip(row.FlipVertical);
+  // The row's size is the scale again; the entries show it.
+  node->ClearMonitorSize();
+  node->MarkCalibrationChangedByHand();
   node->EndModify(previous);
   vtkAcuvaneSecondaryMonitor* overlay = this->GetGUI()->GetSecondaryMonitor();
   overlay->SetMonitorPhysicalSizeMM(row.SizeX, row.SizeY);
@@ -755,6 +881,10 @@ void vtkAcuvaneCalibrateStep::VerticalFlipCallback(bool value)
   vtkSCNXAcuvaneModuleNode* node = this->GetNode();
   if (node)
   {
+    if (value != node->GetSecondMonitorVerticalFlip())
+    {
+      node->MarkCalibrationChangedByHand();
+    }
     node->SetSecondMonitorVerticalFlip(value);
     this->GetGUI()->GetSecondaryMonitor()->UpdateImageDisplay();
   }
@@ -765,8 +895,25 @@ void vtkAcuvaneCalibrateStep::HorizontalFlipCallback(bool value)
   vtkSCNXAcuvaneModuleNode* node = this->GetNode();
   if (node)
   {
+    if (value != node->GetSecondMonitorHorizontalFlip())
+    {
+      node->MarkCalibrationChangedByHand();
+    }
     node->SetSecondMonitorHorizontalFlip(value);
     this->GetGUI()->GetSecondaryMonitor()->UpdateImageDisplay();
+  }
+}
+
+void vtkAcuvaneCalibrateStep::ScaleCheckCallback(bool show)
+{
+  if (!this->GetNode())
+  {
+    return;
+  }
+  this->GetGUI()->GetSecondaryMonitor()->ShowScaleCheck(show);
+  if (this->ScaleCheckButton->IsCreated())
+  {
+    this->ScaleCheckButton->GetWidget()->SetSelectedState(show);
   }
 }
 
@@ -790,16 +937,27 @@ void vtkAcuvaneCalibrateStep::UpdateAutoScaleCallback()
       vtkKWEntry* entry = sets[s].first->GetNthWidget(i);
       if (!vtkOperatorNumber(entry->GetValue(), values[s][i]) || values[s][i] <= 0.0)
       {
-        this->ReportNotANumber(sets[s].second, entry);
+        this->ReportNotANumber(sets[s].second, entry, "a positive number");
         return;
       }
     }
   }
+  // The typed size is the overlay's scale from now on, until a hardware row is chosen again.
+  const int previous = node->StartModify();
+  if (!node->HasMonitorSize() || !std::equal(values[0], values[0] + 2,
+                                   node->GetMonitorPhysicalSizeMM()) ||
+    !std::equal(values[1], values[1] + 2, node->GetMonitorPixelResolution()))
+  {
+    node->MarkCalibrationChangedByHand();
+  }
+  node->SetMonitorSize(values[0], values[1]);
+  node->EndModify(previous);
   vtkAcuvaneSecondaryMonitor* overlay = this->GetGUI()->GetSecondaryMonitor();
   overlay->SetMonitorPhysicalSizeMM(values[0]);
-  overlay->UpdateImageDisplay();
   overlay->SetMonitorPixelResolution(values[1]);
   overlay->UpdateCornerPositions();
+  overlay->UpdateImageDisplay();
+  this->ShowMessage("");
 }
 
 void vtkAcuvaneCalibrateStep::Reset()
@@ -815,6 +973,7 @@ void vtkAcuvaneCalibrateStep::Reset()
   node->SetPatientAtScanner(0.0);
   node->SetSecondMonitorTranslation(0.0, 0.0);
   node->SetSecondMonitorRotation(0.0);
+  node->MarkCalibrationChangedByHand();
   node->EndModify(previous);
   this->PopulateControls();
   if (node->GetPlanningVolumeNode())
@@ -918,6 +1077,7 @@ std::vector<std::pair<vtkObject*, unsigned long>> vtkAcuvaneCalibrateStep::Obser
     { this->ResetCalibrationButton, vtkKWPushButton::InvokedEvent },
     { this->VerticalFlipCheckButton->GetWidget(), vtkKWCheckButton::SelectedStateChangedEvent },
     { this->HorizontalFlipCheckButton->GetWidget(), vtkKWCheckButton::SelectedStateChangedEvent },
+    { this->ScaleCheckButton->GetWidget(), vtkKWCheckButton::SelectedStateChangedEvent },
     { this->HardwareUpdateButton, vtkKWPushButton::InvokedEvent },
     { this->SaveCalibrationButton->GetLoadSaveDialog(), vtkKWLoadSaveDialog::DialogClosedEvent },
   };
@@ -930,6 +1090,7 @@ void vtkAcuvaneCalibrateStep::AddGUIObservers()
   {
     widget.first->AddObserver(widget.second, this->WizardGUICallbackCommand);
   }
+  this->PointCalibrationPanel->AddGUIObservers(this->WizardGUICallbackCommand);
 }
 
 void vtkAcuvaneCalibrateStep::RemoveGUIObservers()
@@ -938,6 +1099,7 @@ void vtkAcuvaneCalibrateStep::RemoveGUIObservers()
   {
     widget.first->RemoveObservers(widget.second, this->WizardGUICallbackCommand);
   }
+  this->PointCalibrationPanel->RemoveGUIObservers(this->WizardGUICallbackCommand);
 }
 
 void vtkAcuvaneCalibrateStep::CollectRevisions(ostream& os)

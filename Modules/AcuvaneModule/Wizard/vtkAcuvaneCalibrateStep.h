@@ -1,12 +1,14 @@
 /// vtkAcuvaneCalibrateStep is the first step: the operator matches the overlay to the patient by
-/// choosing the monitor model, setting the mirror flips, nudging the overlay image with the
-/// keyboard and recording the table and patient laser readings; calibrations are saved to and
+/// choosing the monitor model (or typing its size), setting the mirror flips, fitting the
+/// overlay to point pairs marked on a calibration phantom (vtkAcuvanePointCalibrationPanel),
+/// nudging the overlay image with the keyboard and recording the table and patient laser
+/// readings; a scale check shows a ruler grid on the overlay. Calibrations are saved to and
 /// loaded from files.
 ///
 /// Contracts:
 /// - Every value shown is read from the panel's parameter node by PopulateControls; every change
-///   goes back into the node. Only the monitor's physical size and pixel resolution live in the
-///   overlay display instead.
+///   goes back into the node. The size entries show the size the node applies (the hardware
+///   row's, or the one "Update" applied) and the overlay's measured pixel resolution.
 /// - Translation nudges are millimetres of the slice plane (0.8 mm per key), rotation nudges
 ///   degrees (4/15 per key); the panel redraws the overlay after each forwarded key.
 /// - A calibration file is applied whole or not at all: it is read into a scratch node first,
@@ -25,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+class vtkAcuvanePointCalibrationPanel;
 class vtkKWCheckButtonWithLabel;
 class vtkKWEntry;
 class vtkKWEntrySet;
@@ -49,6 +52,8 @@ public:
   void ShowUserInterface() override;
   /// The base step's Validate: the wizard always moves on.
   void Validate() override;
+  /// Stops marking point pairs, then clears the page.
+  void HideUserInterface() override;
 
   /// Events of the page's widgets (caller, event id, call data).
   void ProcessGUIEvents(vtkObject* caller, unsigned long event, void* callData) override;
@@ -63,14 +68,33 @@ public:
 
   /// Key presses of the "Red" view's interactor style (the caller), forwarded by the panel in
   /// every workphase: "a"/"z" change the translation's y by -/+0.8 mm, "q"/"w" its x by
-  /// -/+0.8 mm, "g"/"h" the rotation by +/-4/15 degree; other keys (upper case too) do nothing.
+  /// -/+0.8 mm, "g"/"h" the rotation by +/-4/15 degree, "s" shows or hides the scale check;
+  /// other keys (upper case too) do nothing. A nudge marks a point calibration "changed by
+  /// hand since".
   /// Acts only while this step is current and the planning volume is in use.
   virtual void ProcessKeyboardEvents(vtkObject* caller, unsigned long event, void* callData);
 
-  /// Applies the physical-size and pixel-resolution entries to the overlay; needs the node
-  /// with a planning volume. Entries that are not positive numbers change nothing and are
-  /// named on the wizard's message line.
+  /// Applies the physical-size and pixel-resolution entries to the overlay's scale at once
+  /// (the node's SetMonitorSize, kept by the calibration file); needs the node with a planning
+  /// volume. Entries that are not positive finite numbers change nothing and are named on the
+  /// wizard's message line. Choosing a hardware row takes its size again.
   virtual void UpdateAutoScaleCallback();
+
+  /// The panel, also for its point calibration (stopped without one).
+  void SetGUI(vtkAcuvaneModuleGUI* gui) override;
+
+  /// A click in the "Red" view (the caller, its interactor style): a feature of a point
+  /// calibration pair while marking, the step current and the planning volume in use.
+  void ProcessImageClickEvents(vtkObject* caller, unsigned long event, void* callData);
+  /// Whether the point calibration takes the key press of the "Red" view's style (the caller):
+  /// the arrows and Enter while its crosshair is out. The view must not act on a key taken.
+  bool TakeKey(vtkObject* caller);
+  /// "Point calibration" on the page: pairs, fit and its measures. Owned.
+  vtkAcuvanePointCalibrationPanel* GetPointCalibrationPanel();
+
+  /// Shows or hides the scale check on the overlay (its check button and the "s" key in the
+  /// "Red" view).
+  void ScaleCheckCallback(bool show);
 
   ///@{
   /// Set one flip of the node and redraw the overlay.
@@ -140,8 +164,12 @@ private:
   /// Puts text on the wizard's message line; an empty text takes back only this step's own
   /// message (a refusal the panel wrote stays).
   void ShowMessage(const char* text);
-  /// The text that is not a number, on the message line, named by its entry's caption.
-  void ReportNotANumber(const char* caption, vtkKWEntry* entry);
+  /// The text that is not `what` ("a number"), on the message line, named by its entry's
+  /// caption.
+  void ReportNotANumber(const char* caption, vtkKWEntry* entry, const char* what);
+  /// Whether keys and clicks of the "Red" view are this step's now: a node with the planning
+  /// volume in use, and this step current.
+  bool TakesViewEvents();
   /// Every widget the step observes, with its event.
   std::vector<std::pair<vtkObject*, unsigned long>> ObservedWidgets();
 
@@ -169,6 +197,7 @@ private:
   vtkSmartPointer<vtkKWFrame> FlipFrame;
   vtkSmartPointer<vtkKWCheckButtonWithLabel> VerticalFlipCheckButton;
   vtkSmartPointer<vtkKWCheckButtonWithLabel> HorizontalFlipCheckButton;
+  vtkSmartPointer<vtkKWCheckButtonWithLabel> ScaleCheckButton;
   vtkSmartPointer<vtkKWFrame> PhysicalSizeFrame;
   vtkSmartPointer<vtkKWLabel> PhysicalSizeLabel;
   vtkSmartPointer<vtkKWEntrySet> PhysicalSizeEntrySet;
@@ -180,6 +209,7 @@ private:
   /// beside the Update button.
   vtkSmartPointer<vtkKWFrame> NudgeRow;
   vtkSmartPointer<vtkKWLabel> NudgeLabel;
+  vtkSmartPointer<vtkAcuvanePointCalibrationPanel> PointCalibrationPanel;
 
   /// Keeps the two event handlers from re-entering themselves or each other.
   bool ProcessingGUIEvent = false;

@@ -352,13 +352,8 @@ void vtkAcuvanePlanStep::ProcessImageClickEvents(vtkObject* caller, unsigned lon
     return;
   }
 
-  // View pixel (x, y) on the shown slice: XYToRAS already carries the slice offset.
-  const int* position =
-    red->GetSliceViewer()->GetRenderWidget()->GetRenderWindowInteractor()->GetEventPosition();
-  const double xy[4] = { static_cast<double>(position[0]), static_cast<double>(position[1]), 0.0,
-    1.0 };
   double ras[4];
-  red->GetSliceNode()->GetXYToRAS()->MultiplyPoint(xy, ras);
+  EventRAS(red, ras);
   ++this->NumberOfClicks;
 
   const bool targetFirst = this->OrderCheckButton->GetWidget()->GetSelectedState() != 0;

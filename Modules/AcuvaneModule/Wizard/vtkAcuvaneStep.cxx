@@ -8,9 +8,15 @@
 #include "vtkKWPushButton.h"
 #include "vtkKWWizardWidget.h"
 #include "vtkKWWizardWorkflow.h"
+#include "vtkLumoraRenderWidget.h"
+#include "vtkLumoraSliceGUI.h"
+#include "vtkLumoraSliceViewer.h"
+#include "vtkSCNXSliceNode.h"
 
 #include <vtkCallbackCommand.h>
+#include <vtkMatrix4x4.h>
 #include <vtkObjectFactory.h>
+#include <vtkRenderWindowInteractor.h>
 #include <vtkTimerLog.h>
 
 vtkObjectFactoryNewMacro(vtkAcuvaneStep);
@@ -115,6 +121,16 @@ void vtkAcuvaneStep::ShowCoordinates(vtkKWEntrySet* entries, const double ras[3]
   {
     entries->GetWidget(axis)->SetValueAsDouble(ras[axis]);
   }
+}
+
+void vtkAcuvaneStep::EventRAS(vtkLumoraSliceGUI* view, double ras[4])
+{
+  // View pixel (x, y) on the shown slice: XYToRAS already carries the slice offset.
+  const int* position =
+    view->GetSliceViewer()->GetRenderWidget()->GetRenderWindowInteractor()->GetEventPosition();
+  const double xy[4] = { static_cast<double>(position[0]), static_cast<double>(position[1]), 0.0,
+    1.0 };
+  view->GetSliceNode()->GetXYToRAS()->MultiplyPoint(xy, ras);
 }
 
 vtkSmartPointer<vtkKWLoadSaveButton> vtkAcuvaneStep::CreateFileButton(vtkKWWidget* parent,

@@ -25,6 +25,7 @@ class vtkCallbackCommand;
 class vtkKWEntrySet;
 class vtkKWLoadSaveButton;
 class vtkKWWidget;
+class vtkLumoraSliceGUI;
 class vtkTimerLog;
 
 class vtkAcuvaneStep : public vtkKWWizardStep
@@ -78,6 +79,8 @@ public:
   }
   static vtkSmartPointer<vtkKWEntrySet> CreateCoordinateEntries(vtkKWWidget* parent);
   static void ShowCoordinates(vtkKWEntrySet* entries, const double ras[3]);
+  /// The RAS point (mm) under the view's last event position, on its shown slice.
+  static void EventRAS(vtkLumoraSliceGUI* view, double ras[4]);
   static vtkSmartPointer<vtkKWLoadSaveButton> CreateFileButton(vtkKWWidget* parent,
     const char* text, const char* balloonHelp, bool save, const char* fileTypes);
   ///@}

@@ -33,6 +33,7 @@
 #include <vtkRenderWindowInteractor.h>
 #include <vtkRenderer.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -67,6 +68,19 @@ void ShowDouble(vtkKWEntryWithLabel* entry, double value)
   entry->GetWidget()->SetValueAsDouble(value);
 }
 
+// Empty where the value has no meaning (NaN), never 0.
+void ShowMeasure(vtkKWEntryWithLabel* entry, double value)
+{
+  if (std::isfinite(value))
+  {
+    ShowDouble(entry, value);
+  }
+  else
+  {
+    entry->GetWidget()->SetValue("");
+  }
+}
+
 // Whole minutes and the seconds left, of the time truncated to whole seconds.
 std::string MinutesSeconds(double seconds)
 {
@@ -91,7 +105,10 @@ vtkAcuvaneValidateStep::vtkAcuvaneValidateStep()
     "Choose the \"Validation volume:\" under \"Experiment\" and press \"Validate\" to show it. "
     "In the Red view, click where the needle entered, then where its tip is: \"Evaluation\" "
     "gives the errors of the entry and target points, of the depth and of the in-plane angle, "
-    "\"Time performance\" the time on each step. \"Reset validation\" clears the clicks. "
+    "the tip's lateral distance from the planned line, its error along the planned path "
+    "(negative: short) and the 3D angle between the paths; further clicks along the needle's "
+    "shaft give its bend. \"Time performance\" the time on each step. \"Reset validation\" "
+    "clears the clicks. "
     "\"Save experiment\" writes the whole experiment to a file (.xml); \"Start over\" (after a "
     "confirmation) goes back to Calibrate for the next experiment.");
   this->WizardGUICallbackCommand->SetCallback(&vtkAcuvaneStep::WizardGUICallback);
@@ -133,7 +150,8 @@ void vtkAcuvaneValidateStep::ShowUserInterface()
   this->PackPage();
   this->InstallCallbacks();
   this->PopulateControls();
-  wizard->SetMessageText("Please note that the order of the clicks on image is important.");
+  wizard->SetMessageText("Please note that the order of the clicks on image is important: the "
+                         "entry, the tip, then any points along the shaft.");
 }
 
 void vtkAcuvaneValidateStep::CreatePage(vtkKWWidget* parent)
@@ -161,6 +179,10 @@ void vtkAcuvaneValidateStep::CreatePage(vtkKWWidget* parent)
   this->TargetErrorEntry = MakeEntry(evaluation, "Error in target point (mm):", true);
   this->DepthErrorEntry = MakeEntry(evaluation, "Error in insertion depth (mm):", true);
   this->AngleErrorEntry = MakeEntry(evaluation, "Error in-plane angle(degrees):", true);
+  this->LateralErrorEntry = MakeEntry(evaluation, "Lateral error (mm):", true);
+  this->AlongPathErrorEntry = MakeEntry(evaluation, "Error along the path (mm):", true);
+  this->AngleError3DEntry = MakeEntry(evaluation, "3D angle error (degrees):", true);
+  this->BendEntry = MakeEntry(evaluation, "Needle bend (mm, shaft clicks):", true);
 
   this->TimeFrame = vtkAcuvaneStep::CreateWidgetIn<vtkKWFrameWithLabel>(parent);
   this->TimeFrame->SetLabelText("Time performance");
@@ -198,7 +220,9 @@ void vtkAcuvaneValidateStep::PackPage()
   Pack(this->EvaluationFrame, FramePacking);
   for (vtkKWEntryWithLabel* entry : { this->EntryErrorEntry.GetPointer(),
          this->TargetErrorEntry.GetPointer(), this->DepthErrorEntry.GetPointer(),
-         this->AngleErrorEntry.GetPointer() })
+         this->AngleErrorEntry.GetPointer(), this->LateralErrorEntry.GetPointer(),
+         this->AlongPathErrorEntry.GetPointer(), this->AngleError3DEntry.GetPointer(),
+         this->BendEntry.GetPointer() })
   {
     Pack(entry, EntryPacking);
   }
@@ -299,6 +323,8 @@ void vtkAcuvaneValidateStep::ResetControls()
     }
   }
   this->DepthEntry->GetWidget()->SetValue("");
+  // Its shaft points are gone with the reset.
+  this->BendEntry->GetWidget()->SetValue("");
 }
 
 void vtkAcuvaneValidateStep::PresentValidationErrors()
@@ -321,6 +347,10 @@ void vtkAcuvaneValidateStep::PresentValidationErrors()
     this->DepthErrorEntry->GetWidget()->SetValue("");
     this->AngleErrorEntry->GetWidget()->SetValue("");
   }
+  ShowMeasure(this->LateralErrorEntry, node->GetLateralError());
+  ShowMeasure(this->AlongPathErrorEntry, node->GetAlongPathError());
+  ShowMeasure(this->AngleError3DEntry, node->GetAngleError3D());
+  ShowMeasure(this->BendEntry, node->GetNeedleBend());
   this->CalibrationTimeEntry->GetWidget()->SetValue(
     MinutesSeconds(node->GetTimeOnCalibrateStep()).c_str());
   this->PlanningTimeEntry->GetWidget()->SetValue(
@@ -342,8 +372,7 @@ void vtkAcuvaneValidateStep::ProcessImageClickEvents(vtkObject* caller, unsigned
     return;
   }
   vtkSCNXAcuvaneModuleNode* node = gui->GetSCNXNode();
-  if (!node || !node->GetValidationVolumeNode() || !UsesValidationVolume(node) ||
-    this->ValidationComplete)
+  if (!node || !node->GetValidationVolumeNode() || !UsesValidationVolume(node))
   {
     return;
   }
@@ -355,13 +384,23 @@ void vtkAcuvaneValidateStep::ProcessImageClickEvents(vtkObject* caller, unsigned
     return;
   }
 
-  ++this->NumberOfClicks;
   const int* position = style->GetInteractor()->GetEventPosition();
   const double xy[4] = { static_cast<double>(position[0]), static_cast<double>(position[1]),
     0.0, 1.0 };
   double ras[4];
   red->GetSliceNode()->GetXYToRAS()->MultiplyPoint(xy, ras);
+  if (this->ValidationComplete)
+  {
+    if (!node->AddValidateShaftPoint(ras))
+    {
+      wizard->SetMessageText("No more shaft points: \"Reset validation\" starts again.");
+      return;
+    }
+    this->PresentValidationErrors();
+    return;
+  }
 
+  ++this->NumberOfClicks;
   if (this->NumberOfClicks == 1)
   {
     node->SetValidateEntryPoint(ras);
@@ -451,6 +490,7 @@ void vtkAcuvaneValidateStep::Reset()
   }
   node->SetValidateEntryPoint(0.0, 0.0, 0.0);
   node->SetValidateTargetPoint(0.0, 0.0, 0.0);
+  node->RemoveAllValidateShaftPoints();
   this->RemoveValidationNeedleAxis();
   this->ValidationComplete = false;
   this->NumberOfClicks = 0;

@@ -1,14 +1,18 @@
 /// vtkAcuvaneValidateStep is the last step: on the validation volume, shown in the "Red" view,
 /// the operator clicks where the needle actually entered and then where its tip ended. The step
 /// stores both points in the parameter node, draws the actual axis in magenta, and shows the
-/// actual depth, the entry and target errors against the plan and the times of the first three
-/// steps; the wizard's OK button becomes "Start over" (a new experiment).
+/// actual depth, the entry and target errors against the plan, the error split (lateral, along
+/// the path, 3D angle) and the times of the first three steps; further clicks along the
+/// needle's shaft give its bend. The wizard's OK button becomes "Start over" (a new experiment).
 ///
 /// Contracts:
 /// - Clicks count only while this is the wizard's current step, the node has a validation
 ///   volume and uses it, and the click is a left press on the "Red" view's interactor style. The
-///   first click is always the entry, the second the tip; after the second, clicks are ignored
-///   until Reset ("Reset validation").
+///   first click is always the entry, the second the tip; each click after them is a point of
+///   the shaft (vtkSCNXAcuvaneModuleNode::AddValidateShaftPoint, up to its maximum), until Reset
+///   ("Reset validation") clears them all.
+/// - A value that has no meaning (no plan, no validation, no shaft point) shows as an empty
+///   field, never 0.
 /// - A click becomes RAS through the "Red" slice node's XY-to-RAS matrix (view pixel (x, y, 0)).
 ///   The axis is drawn where the slice node's RASToXY puts the two points, and again whenever
 ///   the view's zoom, pan or offset changes (RedViewChanged).
@@ -59,8 +63,9 @@ public:
   /// where the view now shows the two points.
   void RedViewChanged();
 
-  /// Forgets the validation: both points (0, 0, 0), no axis, a new pair of clicks; the page's
-  /// coordinates and depth are emptied, the errors and times stay shown.
+  /// Forgets the validation: both points (0, 0, 0), no shaft points, no axis, a new pair of
+  /// clicks; the page's coordinates, depth and bend are emptied, the errors and times stay
+  /// shown.
   virtual void Reset();
 
   /// "Send to PACS" (the button, and the script command): the record of every step and the
@@ -86,7 +91,7 @@ public:
   /// Loads a whole record or nothing (the refusal is an error of the node) and shows the points.
   bool LoadValidation(const char* fileName);
 
-  /// True from the second click to Reset.
+  /// True from the second click to Reset, while clicks mark the shaft.
   vtkGetMacro(ValidationComplete, bool);
 
 protected:
@@ -100,7 +105,7 @@ protected:
   /// Observes the reset button.
   void AddGUIObservers();
   void ResetControls();
-  /// Entry and target errors and the first three steps' times.
+  /// Entry and target errors, the split, the bend and the first three steps' times.
   void PresentValidationErrors();
   void OverlayValidationNeedleAxis();
   void RemoveValidationNeedleAxis();
@@ -130,6 +135,10 @@ private:
   vtkSmartPointer<vtkKWEntryWithLabel> TargetErrorEntry;
   vtkSmartPointer<vtkKWEntryWithLabel> DepthErrorEntry;
   vtkSmartPointer<vtkKWEntryWithLabel> AngleErrorEntry;
+  vtkSmartPointer<vtkKWEntryWithLabel> LateralErrorEntry;
+  vtkSmartPointer<vtkKWEntryWithLabel> AlongPathErrorEntry;
+  vtkSmartPointer<vtkKWEntryWithLabel> AngleError3DEntry;
+  vtkSmartPointer<vtkKWEntryWithLabel> BendEntry;
   vtkSmartPointer<vtkKWFrameWithLabel> TimeFrame;
   vtkSmartPointer<vtkKWEntryWithLabel> CalibrationTimeEntry;
   vtkSmartPointer<vtkKWEntryWithLabel> PlanningTimeEntry;

@@ -16,6 +16,7 @@
 #include "vtkLumoraMessageLogWindow.h"
 #include "vtkLumoraModuleGUI.h"
 #include "vtkLumoraSliceLogic.h"
+#include "vtkSCNXPictureFile.h"
 #include "vtkSCNXScalarVolumeDisplayNode.h"
 #include "vtkSCNXScalarVolumeNode.h"
 #include "vtkSCNXScene.h"
@@ -24,7 +25,10 @@
 #include <vtkImageData.h>
 #include <vtksys/SystemTools.hxx>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -340,10 +344,13 @@ TEST_F(LumoraMainMenuTest, ModulesAddHelpEntriesThatAskForAFolder)
   vtkNew<vtkLumoraModuleGUI> module;
   this->GUI()->AddModuleGUI(module);
   std::vector<std::string> folders;
-  const auto entry = [&folders](const char* answer) {
-    return [&folders, answer](const std::string& folder) {
+  std::vector<std::string> choices;
+  const auto entry = [&folders, &choices](const char* answer, std::string picture = "") {
+    return [&folders, &choices, answer, picture](
+             const std::string& folder, const std::string& choice) {
       folders.push_back(folder);
-      return std::string(answer);
+      choices.push_back(choice);
+      return vtkLumoraApplicationGUI::ModuleHelpResult{ answer, picture };
     };
   };
   this->GUI()->AddModuleHelpEntry(module, "Report...", entry("first text"));
@@ -372,6 +379,41 @@ TEST_F(LumoraMainMenuTest, ModulesAddHelpEntriesThatAskForAFolder)
   EXPECT_EQ(window->IsDisplayed(), 0);
   this->Choose({ "Help", "Quiet...", "" });
   EXPECT_EQ(folders.size(), 2u);
+  EXPECT_EQ(choices, (std::vector<std::string>{ "", "" })) << "no choices, none asked";
+
+  // An entry with choices asks for one after the folder; cancelling runs nothing. Its picture
+  // shows above the text, scaled to the window; a picture that does not read shows none.
+  vtkNew<vtkImageData> image;
+  image->SetDimensions(2400, 300, 1);
+  image->AllocateScalars(VTK_UNSIGNED_CHAR, 3);
+  std::memset(image->GetScalarPointer(), 200, 2400 * 300 * 3);
+  const std::string png = folder + "/figure [1].png";
+  ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+  std::string error;
+  ASSERT_TRUE(vtkSCNXPictureFile::WritePNG(image, png.c_str(), error)) << error;
+  this->GUI()->AddModuleHelpEntry(module, "Grouped...", entry("grouped", png),
+    { "All together", "By colour" }, "How?");
+  this->Choose({ "Help", "Grouped...", folder, "By colour" });
+  EXPECT_EQ(choices.back(), "By colour");
+  EXPECT_EQ(this->Menu()->GetModuleChoiceDialog()->GetMessage(), std::string("How?"));
+  EXPECT_EQ(window->IsDisplayed(), 1);
+  EXPECT_EQ(window->GetPictureFile(), png);
+  int size[2];
+  window->GetShownPictureSize(size);
+  EXPECT_EQ(size[0], 800) << "subsampled by 3 to fit " << vtkKWTextWindow::MaximumPictureWidth;
+  EXPECT_EQ(size[1], 100);
+  this->Choose({ "Help", "Grouped...", folder, "1" });
+  EXPECT_EQ(choices.back(), "By colour") << "by its place in the list";
+  this->GUI()->AddModuleHelpEntry(module, "Grouped...", entry("grouped", folder + "/none.png"),
+    { "All together" }, "How?");
+  this->Choose({ "Help", "Grouped...", folder, "All together" });
+  window->GetShownPictureSize(size);
+  EXPECT_EQ(size[0], 0);
+  const size_t ran = folders.size();
+  this->Menu()->GetModuleChoiceDialog()->SetSelectedIndex(-1);
+  this->Choose({ "Help", "Grouped...", folder, "Sideways" });
+  EXPECT_EQ(folders.size(), ran) << "no such choice: nothing runs";
+  EXPECT_EQ(this->Messages.Last(vtkLumoraApplication::Error), "Grouped...: no choice Sideways");
 
   // The entries go with the module's panel.
   this->GUI()->RemoveModuleGUI(module);

@@ -109,6 +109,26 @@ TEST(AcuvanePhantomGenerator, VolumeHoldsTargetsAndOnlyTheValidationHoldsTheNeed
     EXPECT_NEAR(VoxelAtRAS(planning, ras), vtkAcuvanePhantomVolumes::SoftTissue, 8);
   }
 
+  // The calibration beads: bright at their centres, tissue a voxel beyond their radius, all on
+  // one slice and centred on voxels (the slice and the voxel's own position).
+  vtkNew<vtkMatrix4x4> toIJK;
+  vtkAcuvanePhantomVolumes::GetIJKToRASMatrix(toIJK);
+  toIJK->Invert();
+  for (int b = 0; b < vtkAcuvanePhantomVolumes::NumberOfBeads; ++b)
+  {
+    double ras[4] = { 0, 0, 0, 1 }, ijk[4];
+    vtkAcuvanePhantomVolumes::GetBeadRAS(b, ras);
+    EXPECT_EQ(ras[2], -45.0);
+    toIJK->MultiplyPoint(ras, ijk);
+    for (int c = 0; c < 3; ++c)
+    {
+      EXPECT_NEAR(ijk[c], std::round(ijk[c]), 1e-9) << "bead " << b << " axis " << c;
+    }
+    EXPECT_NEAR(VoxelAtRAS(planning, ras), vtkAcuvanePhantomVolumes::Bead, 8) << "bead " << b;
+    ras[1] += vtkAcuvanePhantomVolumes::GetBeadDiameter() / 2.0 + 0.8;
+    EXPECT_NEAR(VoxelAtRAS(planning, ras), vtkAcuvanePhantomVolumes::SoftTissue, 8);
+  }
+
   // The views go first to the landmark plane S = 0: it lies inside the volume, with more than
   // a target's radius of slices above it, and holds a target.
   vtkNew<vtkMatrix4x4> ijkToRAS;
@@ -163,8 +183,9 @@ TEST(AcuvanePhantomGenerator, SampleFilesUseTheKeyQuotedValueLines)
     // Calibration and experiment lines: one space, key, =, quoted value; the last one the
     // version that wrote the file.
     { "calibration.xml", "^ [A-Za-z]+=\"([-0-9.e ]*|[0-9.]+( \\(commit [0-9a-f]+\\))?)\"$", 11 },
-    // The sample's six series lines are empty: it was planned on no volume.
-    { "experiment.xml", "^ [A-Za-z]+=\"([-0-9.e ]*|[0-9.]+( \\(commit [0-9a-f]+\\))?)\"$", 26 },
+    // The sample's six series lines are empty: it was planned on no volume; its study fields
+    // are empty, its split numbers.
+    { "experiment.xml", "^ [A-Za-z0-9]+=\"([-0-9.e ]*|[0-9.]+( \\(commit [0-9a-f]+\\))?)\"$", 38 },
     // Tracker lines: the key starts the line.
     { "tracker.cfg", "^[A-Za-z]+=\"[-0-9.e ]*\"$", 5 },
   };
@@ -197,6 +218,8 @@ TEST(AcuvanePhantomGenerator, SampleFilesUseTheKeyQuotedValueLines)
   const std::string readme = AcuvaneReadFile(dir.Path + "/README.txt");
   EXPECT_NE(readme.find("target 1: 30 40 -90"), std::string::npos) << readme;
   EXPECT_NE(readme.find("skin entry RAS mm"), std::string::npos);
+  EXPECT_NE(readme.find("all on the slice S = -45 mm"), std::string::npos) << readme;
+  EXPECT_NE(readme.find("bead 1: -50 36 -45"), std::string::npos) << readme;
 }
 
 TEST(AcuvanePhantomGenerator, UnwritableFolderIsAnErrorNotASilentSuccess)

@@ -35,6 +35,8 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -533,6 +535,17 @@ TEST(SCNXVolumeArchetypeStorageNode, BadFilesGiveAClearErrorAndLeaveTheVolumeUnt
   const std::string nameClaimsSlice = WriteSeries(nameClaims, 1, [](std::string bytes) {
     return bytes.replace(bytes.find(std::string("\x10\0\x10\0", 4)) + 4, 4, "\xf0\xff\xff\x7f");
   });
+  // A meta header and elements of no tag the dictionary knows: GDCM, given what is left, read
+  // past a meta header ending its file and asserted.
+  const std::string nothingLeft = dir.Path + "/nothing left";
+  const std::string nothingLeftSlice = WriteSeries(nothingLeft, 1, [](const std::string& bytes) {
+    return CutTo(386)(bytes) + std::string(16, '\0');
+  });
+  // A slice whose rescale slope needs another voxel type than the first slice's: ITK converted
+  // its values into the first one's type, out of range.
+  const std::string rescaled = dir.Path + "/rescaled";
+  const std::string rescaledSlice =
+    WriteSeries(rescaled, 1, SetValue(std::string("\x28\0\x53\x10", 4), "10"));
   // Slices placed from their tags: a position that is no number, two slices at one position.
   const std::string nanPosition = dir.Path + "/nan position";
   WriteSeries(nanPosition, 1, SetValue(std::string("\x20\0\x32\0", 4), "nan\\0\\0"));
@@ -561,6 +574,15 @@ TEST(SCNXVolumeArchetypeStorageNode, BadFilesGiveAClearErrorAndLeaveTheVolumeUnt
   const std::string listed = AcuvaneWriteFile(dir.Path + "/listed.mhd",
     "ObjectType = Image\nNDims = 3\nDimSize = 2 2 2\nElementType = MET_UCHAR\n"
     "ElementDataFile = LIST\nlist0.raw\nlist1.raw\n");
+  // A key after a vertical tab and a value cut by a NUL, as ITK's reader takes them: the data
+  // file "gone" (ITK's reader leaked its stream failing to open it).
+  const std::string tabbedKey = AcuvaneWriteFile(dir.Path + "/tabbed-key.mhd",
+    "ObjectType = Image\nNDims = 3\nDimSize = 2 2 2\nElementType = MET_UCHAR\n"
+    "\vElementDataFile = gone" + std::string(1, '\0') + "T.raw\n");
+  // Compressed, the same list loaded as zeros.
+  const std::string zippedList = AcuvaneWriteFile(dir.Path + "/zipped-list.mhd",
+    "ObjectType = Image\nNDims = 3\nDimSize = 2 2 2\nElementType = MET_UCHAR\n"
+    "CompressedData = True\nElementDataFile = LIST\nlist0.raw\nlist1.raw\n");
   // NIfTI with 50 bytes of its voxels, plain and compressed; a compressed MetaImage cut; gzip
   // NRRD data of 120 bytes whose header claims 2 GiB and 12 GiB.
   const std::string nifti = dir.Path + "/short.nii";
@@ -632,6 +654,9 @@ TEST(SCNXVolumeArchetypeStorageNode, BadFilesGiveAClearErrorAndLeaveTheVolumeUnt
     { oddRows, 1, "slice '" + oddRowsSlice + "' is a damaged DICOM file" },
     { misread, 1, "slice '" + misreadSlice + "' is a damaged DICOM file" },
     { nameClaims, 1, "slice '" + nameClaimsSlice + "': element (0010,0010) claims 2147483632" },
+    { nothingLeft, 1, "slice '" + nothingLeftSlice + "' cannot be read as DICOM" },
+    { nothingLeftSlice, 1, "slice '" + nothingLeftSlice + "' cannot be read: it holds no image attributes" },
+    { rescaled, 1, "slice '" + rescaledSlice + "' holds voxels of another type (int, from its rescale slope and intercept) than the series' first slice (short)" },
     { nanPosition, 1, "slice IM0002.dcm has no valid Image Position" },
     { duplicate, 1, "IM0002.dcm" },
     { colonForm, 1, "its data file pattern 's%d.raw 1 3 0' does not number" },
@@ -639,6 +664,8 @@ TEST(SCNXVolumeArchetypeStorageNode, BadFilesGiveAClearErrorAndLeaveTheVolumeUnt
     { overflowing, 1, "its data file pattern 's%d.raw -5 99999999999999999999 1' does not number" },
     { nulEncoding, 1, "bytes of voxels where the header gives 2000000000" },
     { listed, 1, "its data file '" + dir.Path + "/list1.raw' is missing" },
+    { zippedList, 1, "its data files are a LIST of compressed files, which is not read" },
+    { tabbedKey, 1, "its data file '" + dir.Path + "/gone' is missing" },
     { nifti, 1, "its data file '" + nifti + "' holds 50 bytes of voxels where the header gives 120" },
     { niftiGz, 1, "its data file '" + niftiGz + "' inflates to" },
     { zippedMeta, 1, "its data file '" + zippedMeta + "' inflates to" },
@@ -889,6 +916,116 @@ vtkSmartPointer<vtkDataArray> ReadScalars(const std::string& name)
   }
   return volume->GetImageData()->GetPointData()->GetScalars();
 }
+}
+
+// GDCM reads clean copies of the DICOM files in a private temporary folder, never the files: a
+// private element GDCM misreads (a UL of 6 bytes, of which it reads 4, taking the rest for the
+// next element) is left out of what it reads, and the copies are gone after every read,
+// listing, failed read or refused folder; copies a crashed process left are removed.
+TEST(vtkSCNXVolumeArchetypeStorageNode, GDCMReadsCleanCopiesRemovedAfterTheRead)
+{
+  AcuvaneTempDir temporary("acuvane-tmpdir");
+  const char* before = std::getenv("TMPDIR");
+  const std::string restore = before ? before : "";
+  setenv("TMPDIR", temporary.Path.c_str(), 1);
+  // Copies a process left when it ended (GDCM aborted it), and a look-alike of another kind.
+  const pid_t ended = fork();
+  if (ended == 0)
+  {
+    _exit(0);
+  }
+  waitpid(ended, nullptr, 0);
+  const std::string leftBehind =
+    temporary.Path + "/lumora-dicom-" + std::to_string(ended) + "-a1b2c3";
+  vtksys::SystemTools::MakeDirectory(leftBehind);
+  AcuvaneWriteFile(leftBehind + "/IM0001.dcm", "a patient's slice");
+  AcuvaneWriteFile(temporary.Path + "/lumora-dicom-notes", "kept");
+  AcuvaneTempDir dir("acuvane-volume");
+  const std::string good = dir.Path + "/good";
+  WriteSeries(good, 0, [](const std::string& bytes) { return bytes; });
+  const std::string cut = dir.Path + "/cut";
+  WriteSeries(cut, 2, CutTo(700));
+  const std::string untouched = AcuvaneSharedData("real-ct-tilted-head") + "/01.dcm";
+  const std::string misread = dir.Path + "/misread.dcm";
+  std::string bytes = AcuvaneReadFile(untouched);
+  const size_t name = bytes.find(std::string("\x10\0\x10\0PN", 6));
+  if (name != std::string::npos)
+  {
+    AcuvaneWriteFile(misread, bytes.insert(name, std::string("\x09\0\x10\0UL\x06\0\0\0\0\0\x09\0"
+      "\x09\0\x11\0OB\0\0\x04\0\0\0abcd", 30)));
+  }
+  struct Case
+  {
+    std::string Name;
+    int SingleFile;
+    int Read;
+  };
+  std::vector<Case> cases = { { good, 0, 1 }, { good + "/IM0002.dcm", 1, 1 }, { cut, 0, 0 },
+    { good + "/missing.dcm", 0, 0 } };
+  if (name != std::string::npos)
+  {
+    cases.push_back({ misread, 1, 1 });
+  }
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.Name);
+    vtkNew<vtkSCNXVolumeArchetypeStorageNode> storage;
+    storage->SetFileName(c.Name.c_str());
+    storage->SetSingleFile(c.SingleFile);
+    storage->CanReadFile();
+    vtkSCNXITKImageReader::ListDICOMSeries(vtksys::SystemTools::GetFilenamePath(c.Name).c_str());
+    vtkNew<vtkSCNXScalarVolumeNode> volume;
+    EXPECT_EQ(storage->ReadData(volume), c.Read);
+    vtksys::Directory left;
+    left.Load(temporary.Path); // ".", ".." and the look-alike
+    EXPECT_EQ(left.GetNumberOfFiles(), 3u) << "a copy was left in " << temporary.Path;
+  }
+  // No temporary folder to copy into: said so, for a folder and for a file.
+  setenv("TMPDIR", (temporary.Path + "/missing").c_str(), 1);
+  for (const std::string& file : { good, good + "/IM0002.dcm" })
+  {
+    SCOPED_TRACE(file);
+    vtkNew<vtkSCNXVolumeArchetypeStorageNode> storage;
+    storage->SetFileName(file.c_str());
+    AcuvaneErrorRecorder errors(storage);
+    vtkNew<vtkSCNXScalarVolumeNode> volume;
+    EXPECT_EQ(storage->ReadData(volume), 0);
+    EXPECT_NE(errors.Last().find("cannot make a temporary folder for the DICOM files"),
+      std::string::npos) << errors.All();
+  }
+  if (restore.empty())
+  {
+    unsetenv("TMPDIR");
+  }
+  else
+  {
+    setenv("TMPDIR", restore.c_str(), 1);
+  }
+  if (name == std::string::npos)
+  {
+    GTEST_SKIP() << "the real CT is not in ../shared/data: the misread element was not checked";
+  }
+  const auto readAlone = [](const std::string& file) -> vtkSmartPointer<vtkDataArray> {
+    vtkNew<vtkSCNXVolumeArchetypeStorageNode> storage;
+    storage->SetFileName(file.c_str());
+    storage->SetSingleFile(1);
+    vtkNew<vtkSCNXScalarVolumeNode> volume;
+    if (storage->ReadData(volume) != 1)
+    {
+      return nullptr;
+    }
+    return volume->GetImageData()->GetPointData()->GetScalars();
+  };
+  const vtkSmartPointer<vtkDataArray> expected = readAlone(untouched);
+  const vtkSmartPointer<vtkDataArray> found = readAlone(misread);
+  ASSERT_TRUE(expected && found);
+  ASSERT_EQ(found->GetNumberOfValues(), expected->GetNumberOfValues());
+  vtkIdType differ = 0;
+  for (vtkIdType v = 0; v < expected->GetNumberOfValues(); ++v)
+  {
+    differ += found->GetVariantValue(v) != expected->GetVariantValue(v) ? 1 : 0;
+  }
+  EXPECT_EQ(differ, 0);
 }
 
 // The automatic window of a large volume comes from a sample of its voxels: an operator sees no

@@ -10,7 +10,15 @@
 #include "vtkLumoraModuleLoader.h"
 #include "vtkLumoraNodeSelectorWidget.h"
 #include "vtkSCNXAcuvaneModuleNode.h"
+#include "vtkLumoraSliceGUI.h"
 #include "vtkSCNXScalarVolumeNode.h"
+#include "vtkSCNXSliceNode.h"
+
+#include <vtkMatrix4x4.h>
+#include <vtkNew.h>
+
+#include <algorithm>
+#include <cmath>
 
 class AcuvaneModuleHostTest : public LumoraHostTest
 {
@@ -39,6 +47,20 @@ protected:
       vtkLumoraNodeSelectorWidget::FindSelectorByLabel("Planning Volume")->PickNode(planning);
     }
     return planning;
+  }
+
+  /// The whole pixel of the Red view nearest to where a RAS point is shown, and the RAS point
+  /// that pixel is.
+  void PixelOf(const double ras[3], int pixel[2], double clicked[3])
+  {
+    double xy[2];
+    this->RedPixelOf(ras, xy);
+    pixel[0] = static_cast<int>(std::lround(xy[0]));
+    pixel[1] = static_cast<int>(std::lround(xy[1]));
+    const double at[4] = { double(pixel[0]), double(pixel[1]), 0.0, 1.0 };
+    double out[4];
+    this->Red()->GetSliceNode()->GetXYToRAS()->MultiplyPoint(at, out);
+    std::copy(out, out + 3, clicked);
   }
 
   /// Presses the workphase button with this caption; the step the wizard then stands on, as a T

@@ -295,7 +295,7 @@ TEST_F(DamagedFiles, EachIsRefusedWithItsMessageAndChangesNothing)
     { "truncated",
       contents([](const std::string& valid) { return valid.substr(0, valid.size() / 2); }),
       { "it has no SecondMonitorVerticalFlip entry",
-        "it has no ValidateEntryPoint entry",
+        "it has no TimeOnInsertStep entry",
         "it has no ValidateTargetPoint line of three numbers", noMatrices } },
     { "NaN", contents([](const std::string& valid) { return Replace(valid, "12.5", "nan"); }),
       { "its TableAtScanner entry does not read: \"nan\"",

@@ -17,6 +17,8 @@
 #include "vtkAcuvanePlanStep.h"
 #include "vtkAcuvaneSecondaryMonitor.h"
 #include "vtkAcuvaneValidateStep.h"
+#include "vtkKWMenu.h"
+#include "vtkKWMenuButton.h"
 #include "vtkKWPushButton.h"
 #include "vtkKWWizardWidget.h"
 #include "vtkKWWizardWorkflow.h"
@@ -263,8 +265,9 @@ TEST_F(AcuvaneModuleGUITest, ThePageShowsItsFramesInOrderAndHidesTheRest)
 {
   const std::vector<std::vector<std::string>> expected = {
     { "- Help" },
-    { "Experiment", "Planning Volume:", "None", "Validation volume:", "None", "Load experiment",
-      "Save experiment" },
+    { "Experiment", "Planning Volume:", "None", "Validation volume:", "None", "Study",
+      "Operator:", "Condition:", "Target:", "Passes:", "Control scans:", "Note:", "Outcome:",
+      "not stated", "Load experiment", "Save experiment" },
     { "00:00", "00:00", "00:00", "00:00", "Timer", "Reset Timer" },
     { "Calibrate", "Plan", "Insert", "Validate" },
   };
@@ -975,4 +978,62 @@ TEST_F(AcuvaneModuleGUITest, ASavedSceneBringsTheParameterNodeBack)
   reader->SetScene(unknowing);
   reader->ReadFromFile(file.c_str());
   EXPECT_EQ(unknowing->GetNumberOfNodesByClass("vtkSCNXAcuvaneModuleNode"), 0);
+}
+
+// The Study frame as the operator fills it: each field into the node, a count that is no whole
+// number refused, the outcome from its menu; a loaded experiment shows its own fields, and a new
+// experiment keeps only the operator and the condition.
+TEST_F(AcuvaneModuleGUITest, TheStudyFieldsGoIntoTheNodeAndComeBackWithTheExperiment)
+{
+  AcuvaneOperatorMessages messages;
+  const auto type = [this](const char* caption, const char* text) {
+    this->Lumora({ "widget", this->Found(caption), "type", text });
+  };
+  type("Operator:", "Dr. \"A\" [senior]");
+  type("Condition:", "overlay");
+  type("Target:", "T2");
+  type("Passes:", "3");
+  type("Note:", "$tip {bent}");
+  std::string outcome;
+  for (vtkKWWidget* widget : vtkKWWidget::GetCreatedWidgets())
+  {
+    auto* menu = vtkKWMenuButton::SafeDownCast(widget);
+    if (menu && menu->GetMenu()->GetIndexOfItem("miss") >= 0)
+    {
+      outcome = menu->GetWidgetName();
+    }
+  }
+  this->Lumora({ "widget", outcome, "pick", "hit" });
+  EXPECT_STREQ(this->Node->GetOperator(), "Dr. \"A\" [senior]");
+  EXPECT_STREQ(this->Node->GetCondition(), "overlay");
+  EXPECT_STREQ(this->Node->GetTarget(), "T2");
+  EXPECT_EQ(this->Node->GetPasses(), 3);
+  EXPECT_STREQ(this->Node->GetNote(), "$tip {bent}");
+  EXPECT_STREQ(this->Node->GetOutcome(), "hit");
+
+  type("Control scans:", "two");
+  EXPECT_EQ(this->Node->GetControlScans(), -1);
+  EXPECT_EQ(messages.Last(vtkLumoraApplication::Error),
+    "Control scans: \"two\" is no whole number: leave it empty when it is not stated");
+  EXPECT_EQ(this->Lumora({ "widget", this->Found("Control scans:"), "value" }), "");
+  type("Passes:", "");
+  EXPECT_EQ(this->Node->GetPasses(), -1) << "empty: not stated";
+
+  const std::string experiment = this->TempDir.Path + "/study.xml";
+  type("Passes:", "2");
+  this->Panel->SaveExperimentButtonCallback(experiment.c_str());
+  this->Node->SetCondition("freehand");
+  this->Node->SetPasses(5);
+  this->Panel->LoadExperimentButtonCallback(experiment.c_str());
+  EXPECT_EQ(this->Lumora({ "widget", this->Found("Condition:"), "value" }), "overlay");
+  EXPECT_EQ(this->Lumora({ "widget", this->Found("Passes:"), "value" }), "2");
+
+  this->Panel->ResetAndStartNewExperiment();
+  EXPECT_STREQ(this->Node->GetOperator(), "Dr. \"A\" [senior]");
+  EXPECT_STREQ(this->Node->GetCondition(), "overlay");
+  EXPECT_EQ(this->Node->GetTarget(), nullptr);
+  EXPECT_EQ(this->Node->GetPasses(), -1);
+  EXPECT_STREQ(this->Node->GetOutcome(), "");
+  EXPECT_EQ(this->Lumora({ "widget", this->Found("Target:"), "value" }), "");
+  EXPECT_EQ(this->Lumora({ "widget", this->Found("Condition:"), "value" }), "overlay");
 }

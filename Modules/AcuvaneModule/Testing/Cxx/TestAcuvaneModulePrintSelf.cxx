@@ -12,6 +12,7 @@
 #include "vtkAcuvaneSecondaryMonitor.h"
 #include "vtkAcuvaneSliceViewNeedle.h"
 #include "vtkAcuvaneStep.h"
+#include "vtkAcuvaneStudyFieldsPanel.h"
 #include "vtkAcuvaneTrackingLogPanel.h"
 #include "vtkAcuvaneTrackingPanel.h"
 #include "vtkAcuvaneProcedureRecord.h"
@@ -28,6 +29,7 @@ const AcuvanePrintable Classes[] = {
   ACUVANE_PRINTABLE(vtkAcuvaneOverlayReslice),
   ACUVANE_PRINTABLE(vtkAcuvaneSecondaryMonitor),
   ACUVANE_PRINTABLE(vtkAcuvaneSliceViewNeedle),
+  ACUVANE_PRINTABLE(vtkAcuvaneStudyFieldsPanel),
   ACUVANE_PRINTABLE(vtkTextActorFlippable),
   ACUVANE_PRINTABLE(vtkAcuvaneCalibrateStep),
   ACUVANE_PRINTABLE(vtkAcuvaneInsertStep),

@@ -38,8 +38,8 @@ set classes [list \
     [list "  GetAcuvaneModuleNode" "  AdjustSliceView"] \
   vtkAcuvaneModuleGUI {vtkObjectBase vtkObject vtkKWObject vtkLumoraModuleGUI} \
     vtkLumoraModuleGUI 20 [list "  GetLogic" "  TimerHandler"] \
-  vtkSCNXAcuvaneModuleNode {vtkObjectBase vtkObject vtkSCNXNode} vtkSCNXNode 82 \
-    [list "  CreateNodeInstance" "  GetValidationDepth"] \
+  vtkSCNXAcuvaneModuleNode {vtkObjectBase vtkObject vtkSCNXNode} vtkSCNXNode 102 \
+    [list "  CreateNodeInstance" "  SetOutcome\t with 1 arg"] \
   vtkAcuvaneSecondaryMonitor {vtkObjectBase vtkObject} vtkObject 22 \
     [list "  GetGUI" "  ShowDepthPerceptionLines\t with 1 arg"] \
   vtkTextActorFlippable {vtkObjectBase vtkObject vtkProp vtkActor2D vtkTexturedActor2D \

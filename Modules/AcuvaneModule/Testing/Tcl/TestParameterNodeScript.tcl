@@ -26,8 +26,8 @@ if {[string first "Methods from vtkSCNXNode:" $methods] < 0} {
   error "the superclass block is missing from ListMethods"
 }
 set lines [split [string trimright $ownBlock "\n"] "\n"]
-# The heading, the six standard subcommands and the 82 entries of the class's own table.
-check "ListMethods lines" [llength $lines] [expr {1 + 6 + 82}]
+# The heading, the six standard subcommands and the 102 entries of the class's own table.
+check "ListMethods lines" [llength $lines] [expr {1 + 6 + 102}]
 check "ListMethods entry" [lindex $lines 7] "  CreateNodeInstance"
 if {[lsearch -exact $lines "  SetPlanEntryPoint\t with 3 args"] < 0} {
   error "SetPlanEntryPoint is not listed with 3 args"
@@ -38,6 +38,19 @@ check "described name" [lindex $description 0] SwitchStep
 check "argument types" [lindex $description 1] int
 check "declaration" [lindex $description 3] "int SwitchStep (int newStep);"
 check "described class" [lindex $description 4] vtkSCNXAcuvaneModuleNode
+
+# The study's record, as a script sets it for a batch of experiments.
+node SetCondition {freehand [not run]}
+check "condition" [node GetCondition] {freehand [not run]}
+node SetPasses 2
+check "passes" [node GetPasses] 2
+check "outcome refused" [node SetOutcome perhaps] 0
+check "outcome" [list [node SetOutcome MISS] [node GetOutcome]] {1 miss}
+node SetPlanEntryPoint 0 0 0
+node SetPlanTargetPoint 0 0 100
+node SetValidateTargetPoint 0 3 104
+check "lateral error" [node GetLateralError] 3.0
+check "no bend without a shaft" [node GetNeedleBend] NaN
 
 node Delete
 if {[llength [info commands node]] != 0} {

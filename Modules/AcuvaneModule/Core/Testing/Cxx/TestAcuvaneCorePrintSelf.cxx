@@ -2,12 +2,14 @@
 #include "AcuvanePrintSelf.h"
 
 #include "vtkAcuvaneAccuracyReport.h"
+#include "vtkAcuvaneStudySummary.h"
 #include "vtkSCNXAcuvaneModuleNode.h"
 
 namespace
 {
 const AcuvanePrintable Classes[] = {
   ACUVANE_PRINTABLE(vtkAcuvaneAccuracyReport),
+  ACUVANE_PRINTABLE(vtkAcuvaneStudySummary),
   ACUVANE_PRINTABLE(vtkSCNXAcuvaneModuleNode),
 };
 }

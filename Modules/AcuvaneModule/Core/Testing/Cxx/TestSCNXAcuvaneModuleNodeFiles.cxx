@@ -15,11 +15,14 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <cstring>
 #include <functional>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
+#include <cmath>
 
 namespace
 {
@@ -34,6 +37,20 @@ const char* const NewNodeCalibration =
   " PatientAtScanner=\"0\"\n"
   " CurrentSliceOffset=\"0\"\n"
   " HardwareIndex=\"0\"\n";
+
+const char* const EmptyStudyLines =
+  " ValidateShaftPoints=\"\"\n"
+  " LateralError=\"\"\n"
+  " AlongPathError=\"\"\n"
+  " AngleError3D=\"\"\n"
+  " NeedleBend=\"\"\n"
+  " Operator=\"\"\n"
+  " Condition=\"\"\n"
+  " Target=\"\"\n"
+  " Passes=\"\"\n"
+  " ControlScans=\"\"\n"
+  " Outcome=\"\"\n"
+  " Note=\"\"\n";
 
 // The last line of both files: the version of the build that wrote them.
 std::string VersionLine()
@@ -352,7 +369,7 @@ TEST(SCNXAcuvaneModuleNodeFiles, ExperimentLinesEndWithTheSeriesOfBothVolumes)
     " ValidationSeriesInstanceUID=\"\"\n"            // a NRRD file has neither attribute
     " ValidationSeriesDescription=\"\"\n"
     " ValidationVolumeFile=\"/data/needle.nrrd\"\n" +
-    VersionLine();
+    std::string(EmptyStudyLines) + VersionLine();
   EXPECT_EQ(out.str(), expected);
 
   std::istringstream file(out.str());
@@ -520,5 +537,218 @@ TEST(SCNXAcuvaneModuleNodeFiles, FilesRecordTheirVersionAndLoadWithoutIt)
     SCOPED_TRACE(c.Name);
     EXPECT_TRUE(c.Loads(node));
     EXPECT_EQ(node->GetFileVersion(), c.Version);
+  }
+}
+
+namespace
+{
+void SetMeasuredCalibration(vtkSCNXAcuvaneModuleNode* node)
+{
+  const double size[2] = { 866, 541.8 };
+  const double pixels[2] = { 1920, 1080 };
+  ASSERT_TRUE(node->SetMonitorSize(size, pixels));
+  vtkSCNXAcuvaneModuleNode::PointCalibrationRecord record;
+  record.ResidualRMS = 0.42;
+  record.WorstPair = 3;
+  record.WorstResidual = 0.75;
+  record.LeaveOneOutErrors = { 0.5, 0.25, 1.5, 0.75 };
+  record.Scale = 1.024;
+  record.ChangedByHand = true;
+  node->SetPointCalibration(record);
+}
+
+const char* const MeasuredCalibration =
+  " MonitorPhysicalSizeMM=\"866 541.8 \"\n"         // applied size, mm
+  " MonitorPixelResolution=\"1920 1080 \"\n"        // the pixels it spans
+  " PointCalibrationResidualRMS=\"0.42\"\n"         // mm
+  " PointCalibrationWorstPair=\"3\"\n"              // counted from 1
+  " PointCalibrationWorstResidual=\"0.75\"\n"        // that pair's residual, mm
+  " PointCalibrationLeaveOneOut=\"0.5 0.25 1.5 0.75 \"\n" // mm, one per pair
+  " PointCalibrationScale=\"1.024\"\n"              // the pairs' scale over the size in use
+  " PointCalibrationChangedByHand=\"1\"\n";         // nudged since the fit
+}
+
+TEST(SCNXAcuvaneModuleNodeFiles, AppliedSizeAndPointCalibrationFollowTheExistingEntries)
+{
+  vtkNew<vtkSCNXAcuvaneModuleNode> writer;
+  SetMeasuredCalibration(writer);
+  std::ostringstream calibration, experiment;
+  writer->SaveClibration(calibration);
+  EXPECT_EQ(calibration.str(), NewNodeCalibration + std::string(MeasuredCalibration) + VersionLine());
+  // In an experiment they follow its own entries and the series: its order stays as it was.
+  writer->SaveExperiment(experiment);
+  const std::string text = experiment.str();
+  EXPECT_EQ(text.find(NewNodeCalibration), 0u);
+  const std::size_t measured = text.find(MeasuredCalibration);
+  ASSERT_NE(measured, std::string::npos) << text;
+  EXPECT_GT(measured, text.find(" ValidationVolumeFile="));
+  EXPECT_EQ(text.substr(measured + std::strlen(MeasuredCalibration)), VersionLine());
+
+  AcuvaneTempDir dir;
+  const std::string file = AcuvaneWriteFile(dir.Path + "/calibration.xml", calibration.str());
+  vtkNew<vtkSCNXAcuvaneModuleNode> node;
+  ASSERT_TRUE(node->LoadCalibrationFile(file.c_str()));
+  ASSERT_TRUE(node->HasMonitorSize());
+  EXPECT_DOUBLE_EQ(node->GetMonitorPhysicalSizeMM()[1], 541.8);
+  EXPECT_DOUBLE_EQ(node->GetMonitorPixelResolution()[0], 1920);
+  ASSERT_TRUE(node->HasPointCalibration());
+  EXPECT_EQ(node->GetPointCalibration().LeaveOneOutErrors,
+    std::vector<double>({ 0.5, 0.25, 1.5, 0.75 }));
+  EXPECT_EQ(node->GetPointCalibration().WorstPair, 3);
+  EXPECT_DOUBLE_EQ(node->GetPointCalibration().WorstResidual, 0.75);
+  EXPECT_DOUBLE_EQ(node->GetPointCalibration().Scale, 1.024);
+  EXPECT_TRUE(node->GetPointCalibration().ChangedByHand);
+
+  // A file without them: the row's size and "not measured", in both forms of the load.
+  const std::string old = AcuvaneWriteFile(dir.Path + "/old.xml", NewNodeCalibration);
+  ASSERT_TRUE(node->LoadCalibrationFile(old.c_str()));
+  EXPECT_FALSE(node->HasMonitorSize());
+  EXPECT_FALSE(node->HasPointCalibration());
+  SetMeasuredCalibration(node);
+  std::istringstream oldStream(NewNodeCalibration);
+  EXPECT_TRUE(node->LoadCalibration(oldStream));
+  EXPECT_FALSE(node->HasMonitorSize());
+  EXPECT_FALSE(node->HasPointCalibration());
+}
+
+TEST(SCNXAcuvaneModuleNodeFiles, AnAppliedSizeThatIsNoPositiveNumberRefusesTheFile)
+{
+  const char* const wrong[] = {
+    " MonitorPhysicalSizeMM=\"0 541.8 \"\n",
+    " MonitorPhysicalSizeMM=\"-866 541.8 \"\n",
+    " MonitorPixelResolution=\"1920 \"\n",
+    " MonitorPixelResolution=\"1920 1080 7 \"\n",
+    " PointCalibrationLeaveOneOut=\"many\"\n",
+  };
+  AcuvaneTempDir dir;
+  for (const char* line : wrong)
+  {
+    SCOPED_TRACE(line);
+    const std::string file = AcuvaneWriteFile(dir.Path + "/calibration.xml",
+      std::string(line) + NewNodeCalibration + MeasuredCalibration);
+    vtkNew<vtkSCNXAcuvaneModuleNode> node;
+    node->SetHardwareIndex(3);
+    EXPECT_FALSE(node->LoadCalibrationFile(file.c_str()));
+    EXPECT_EQ(node->GetHardwareIndex(), 3) << "nothing taken";
+    EXPECT_FALSE(node->HasMonitorSize());
+  }
+  // Refused by the setter as well, changing nothing.
+  vtkNew<vtkSCNXAcuvaneModuleNode> node;
+  const double size[2] = { 400, 300 };
+  const double pixels[2] = { 800, 600 };
+  ASSERT_TRUE(node->SetMonitorSize(size, pixels));
+  for (double bad : { 0.0, -1.0, std::numeric_limits<double>::infinity(),
+         std::numeric_limits<double>::quiet_NaN() })
+  {
+    const double badSize[2] = { bad, 300 };
+    EXPECT_FALSE(node->SetMonitorSize(badSize, pixels)) << bad;
+    EXPECT_FALSE(node->SetMonitorSize(size, badSize)) << bad;
+    EXPECT_DOUBLE_EQ(node->GetMonitorPhysicalSizeMM()[0], 400);
+    EXPECT_DOUBLE_EQ(node->GetMonitorPixelResolution()[0], 800);
+  }
+}
+
+TEST(SCNXAcuvaneModuleNodeFiles, StudyEntriesFollowTheSeriesAndComeBack)
+{
+  vtkNew<vtkSCNXAcuvaneModuleNode> node;
+  node->SetPlanEntryPoint(0, 0, 0);
+  node->SetPlanTargetPoint(0, 0, 100);
+  node->SetValidateEntryPoint(0, 0, 0);
+  node->SetValidateTargetPoint(0, 3, 104);
+  const double shaft[2][3] = { { 0, 2, 50 }, { 0, 0.5, 20 } };
+  node->AddValidateShaftPoint(shaft[0]);
+  node->AddValidateShaftPoint(shaft[1]);
+  node->SetOperator("Dr. \"A\", senior");
+  node->SetCondition("overlay");
+  node->SetTarget("T1");
+  node->SetPasses(2);
+  node->SetControlScans(0);
+  EXPECT_TRUE(node->SetOutcome("Hit"));
+  EXPECT_FALSE(node->SetOutcome("almost"));
+  node->SetNote("first line\nsecond");
+  std::ostringstream out;
+  node->SaveExperiment(out);
+  const std::string text = out.str();
+  const std::string expected =
+    "\n ValidationVolumeFile=\"\"\n"
+    " ValidateShaftPoints=\"0 2 50 0 0.5 20 \"\n" // RAS mm, three numbers a point
+    " LateralError=\"3\"\n"                       // mm from the planned line
+    " AlongPathError=\"4\"\n"                     // mm past the target (negative: short)
+    " AngleError3D=\"1.6523\"\n"                  // degrees: atan(3 / 104)
+    " NeedleBend=\"0.55746\"\n" // mm: (0 2 50) from the line to (0 3 104), 58 / |(3, 104)|
+    " Operator=\"Dr. \"A\", senior\"\n"
+    " Condition=\"overlay\"\n"
+    " Target=\"T1\"\n"
+    " Passes=\"2\"\n"                             // redirections
+    " ControlScans=\"0\"\n"
+    " Outcome=\"hit\"\n"                          // hit, miss or empty
+    " Note=\"first line\\nsecond\"\n" +
+    VersionLine();
+  ASSERT_GE(text.size(), expected.size());
+  EXPECT_EQ(text.substr(text.size() - expected.size()), expected);
+
+  std::istringstream in(text);
+  vtkNew<vtkSCNXAcuvaneModuleNode> loaded;
+  loaded->SetNote("from before");
+  EXPECT_TRUE(loaded->LoadExperiment(in));
+  EXPECT_STREQ(loaded->GetOperator(), "Dr. \"A\", senior");
+  EXPECT_STREQ(loaded->GetNote(), "first line\nsecond");
+  EXPECT_STREQ(loaded->GetOutcome(), "hit");
+  EXPECT_EQ(loaded->GetPasses(), 2);
+  EXPECT_EQ(loaded->GetControlScans(), 0);
+  ASSERT_EQ(loaded->GetNumberOfValidateShaftPoints(), 2);
+  EXPECT_DOUBLE_EQ(loaded->GetValidateShaftPoint(1)[1], 0.5);
+  EXPECT_NEAR(loaded->GetNeedleBend(), 58 / std::hypot(3.0, 104.0), 1e-12);
+}
+
+// Files written before the study entries load with them empty, also over a node that had them;
+// a study entry that is there must read whole, like every other.
+TEST(SCNXAcuvaneModuleNodeFiles, StudyEntriesAreOptionalButReadWhole)
+{
+  vtkNew<vtkSCNXAcuvaneModuleNode> source;
+  std::ostringstream out;
+  source->SaveExperiment(out);
+  std::string old = out.str();
+  for (const char* key : { "ValidateShaftPoints", "LateralError", "AlongPathError",
+         "AngleError3D", "NeedleBend", "Operator", "Condition", "Target", "Passes",
+         "ControlScans", "Outcome", "Note" })
+  {
+    old = RemoveLine(old, key);
+  }
+  AcuvaneTempDir dir;
+  const std::string path = dir.Path + "/old.xml";
+  std::ofstream(path) << old;
+  vtkNew<vtkSCNXAcuvaneModuleNode> node;
+  node->SetCondition("freehand");
+  node->SetPasses(3);
+  const double point[3] = { 1, 2, 3 };
+  node->AddValidateShaftPoint(point);
+  ASSERT_TRUE(node->LoadExperimentFile(path.c_str()));
+  EXPECT_EQ(node->GetCondition(), nullptr);
+  EXPECT_EQ(node->GetPasses(), -1);
+  EXPECT_EQ(node->GetNumberOfValidateShaftPoints(), 0);
+  EXPECT_STREQ(node->GetOutcome(), "");
+
+  const struct
+  {
+    const char* Line;
+    bool Reads;
+  } rules[] = {
+    { " Passes=\"3\"\n", true },
+    { " Passes=\"-1\"\n", false },
+    { " Passes=\"2.5\"\n", false },
+    { " Passes=\"many\"\n", false },
+    { " Outcome=\"MISS\"\n", true },
+    { " Outcome=\"perhaps\"\n", false },
+    { " ValidateShaftPoints=\"1 2 3 4 5 6 \"\n", true },
+    { " ValidateShaftPoints=\"1 2 3 4 \"\n", false },
+  };
+  for (const auto& rule : rules)
+  {
+    std::ofstream(path) << old << rule.Line;
+    vtkNew<vtkSCNXAcuvaneModuleNode> reader;
+    AcuvaneErrorRecorder errors(reader);
+    EXPECT_EQ(reader->LoadExperimentFile(path.c_str()), rule.Reads) << rule.Line;
+    EXPECT_EQ(errors.Count() > 0, !rule.Reads) << rule.Line;
   }
 }

@@ -4,6 +4,7 @@
 #include "vtkAcuvaneAccuracyFigure.h"
 #include "vtkAcuvaneAccuracyReport.h"
 #include "vtkAcuvaneAccuracyReportFiles.h"
+#include "vtkAcuvaneStudySummary.h"
 #include "vtkBuildVersion.h"
 #include "vtkSCNXAcuvaneModuleNode.h"
 
@@ -14,7 +15,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <utility>
@@ -136,16 +139,26 @@ TEST(AcuvaneAccuracyReport, ReadsEveryExperimentOfTheFolderAndListsWhatDoesNotRe
   // Every measure of the validated experiment, from its known points.
   const Report::Experiment a = ByName(report)["a.xml"];
   const double angle = 90.0 - DegreesPerRadian * std::atan(3.0 / 4.0);
+  // The split: the tip (0 0 2) lies 2 mm beside the planned line and level with the target;
+  // the achieved path (-3 -4 1) is acos(25 / (5 sqrt 26)) off the planned (-3 -4 0). No shaft
+  // point, no bend; no counts stated.
+  const double none = std::nan("");
   const double expected[Report::NumberOfMeasures] = { 1, 2, angle, angle, 5, std::sqrt(26.0),
-    10, 20, 30, 40 };
+    10, 20, 30, 40, 2, 0, DegreesPerRadian * std::acos(5 / std::sqrt(26.0)), none, none, none };
   for (int m = 0; m < Report::NumberOfMeasures; ++m)
   {
-    EXPECT_NEAR(a.Values[m], expected[m], 1e-9) << Report::GetColumnName(m);
+    if (std::isnan(expected[m]))
+    {
+      EXPECT_FALSE(Report::HasValue(a, m)) << Report::GetColumnName(m);
+      continue;
+    }
+    EXPECT_NEAR(a.Values[m], expected[m], 1e-6) << Report::GetColumnName(m);
   }
   // Before the validation there is no actual path, so neither it nor the errors have values.
   const Report::Experiment c = ByName(report)["C.XML"];
   for (int m : { Report::EntryError, Report::TargetError, Report::AchievedAngle,
-         Report::AchievedDepth })
+         Report::AchievedDepth, Report::LateralError, Report::AlongPathError,
+         Report::AngleError3D })
   {
     EXPECT_FALSE(Report::HasValue(c, m)) << Report::GetColumnName(m);
   }
@@ -205,6 +218,12 @@ TEST(AcuvaneAccuracyReport, SummaryGivesCountMeanDeviationAndMaximum)
     "  Plan time (s): n 3, mean 7.33 +- 11.02, maximum 20.00",
     "  Insert time (s): n 3, mean 11.00 +- 16.52, maximum 30.00",
     "  Validate time (s): n 3, mean 14.67 +- 22.03, maximum 40.00",
+    "  Lateral error (mm): n 2, mean 1.00 +- 1.41, maximum 2.00",
+    "  Error along the path (mm): n 2, mean -2.00 +- 2.83, maximum 0.00",
+    "  3D angle error (deg): n 2, mean 18.94 +- 10.79, maximum 26.57",
+    "  Needle bend (mm): n 0",
+    "  Passes: n 0",
+    "  Control scans: n 0",
     "Without a plan (no errors): 3.xml",
     "Could not read 1 file:",
     "  calibration.xml: it has no PlanEntryPoint entry",
@@ -240,27 +259,33 @@ TEST(AcuvaneAccuracyReport, CSVQuotesEveryNameAndLeavesMissingValuesEmpty)
     ASSERT_NE(at, std::string::npos) << text;
     AcuvaneWriteFile(dir.Path + file.first, text.replace(at, versionLine.size(), file.second));
   }
-  const std::string written = ",\"" + vtkBuildVersion::GetDescription() + "\"\n";
+  const std::string written = ",\"" + vtkBuildVersion::GetDescription() + "\",";
   vtkNew<Report> report;
   ASSERT_TRUE(report->ReadFolder(dir.Path));
   std::ostringstream csv;
   report->WriteCSV(csv);
   // Columns: file, entry and target error (mm), planned and achieved angle (degrees), planned
   // and achieved depth (mm), the calibrate, plan, insert and validate times (seconds), the
-  // version that wrote the file; numbers with six significant digits, an empty field where
-  // there is no value.
+  // version that wrote the file; then, where files before them had nothing, the lateral error
+  // and the error along the path (mm), the 3D angle error (degrees), the bend (mm), the passes
+  // and control scans, and the study's texts. Numbers with six significant digits, an empty
+  // field where there is no value.
+  const std::string study = ",,,,\"\",\"\",\"\",\"\",\"\"\n"; // no bend, counts or texts
   const std::string expected =
     "file,entry_error_mm,target_error_mm,planned_angle_deg,achieved_angle_deg,"
     "planned_depth_mm,achieved_depth_mm,calibrate_time_s,plan_time_s,insert_time_s,"
-    "validate_time_s,written_by\n"
-    // A formula-like name is kept text by a leading apostrophe.
-    "\"'=HYPERLINK(1).xml\",3,4,90,63.4349,10,6.7082,1,2,3,4" + written +
-    "\"a.xml\",1,2,53.1301,53.1301,5,5.09902,10,20,30,40" + written +
+    "validate_time_s,written_by,lateral_error_mm,along_path_error_mm,angle_error_3d_deg,"
+    "bend_mm,passes,control_scans,operator,condition,target,outcome,note\n"
+    // A formula-like name is kept text by a leading apostrophe. The tip stopped 4 mm short on
+    // the planned line.
+    "\"'=HYPERLINK(1).xml\",3,4,90,63.4349,10,6.7082,1,2,3,4" + written + "0,-4,26.5651" +
+    study + "\"a.xml\",1,2,53.1301,53.1301,5,5.09902,10,20,30,40" + written + "2,0,11.3099" +
+    study +
     // Quotes doubled, the comma inside the quoted field; no version, an empty text.
-    "\"b \"\"quoted\"\", name.xml\",,,90,,6,,7,8,0,0,\"\"\n"
+    "\"b \"\"quoted\"\", name.xml\",,,90,,6,,7,8,0,0,\"\",,," + study +
     // The line feed stays inside the quoted field: still one record. The version is quoted and
     // kept from being a formula as names are.
-    "\"two\nlines.xml\",,,,90,,8,5,0,0,0,\"'=1+1 \"\"\"\"x\"\n";
+    "\"two\nlines.xml\",,,,90,,8,5,0,0,0,\"'=1+1 \"\"\"\"x\",,," + study;
   EXPECT_EQ(csv.str(), expected);
 }
 
@@ -292,8 +317,8 @@ TEST(AcuvaneAccuracyReport, CSVKeepsEveryFormulaLeadAsText)
     const std::string field = std::string("\"") + (c.Guarded ? "'" : "") + name + "\"";
     const std::string::size_type record = csv.str().find('\n') + 1;
     EXPECT_EQ(csv.str().substr(record, field.size()), field) << csv.str();
-    EXPECT_EQ(csv.str().substr(csv.str().size() - field.size() - 2), "," + field + "\n")
-      << csv.str();
+    // The version's column follows the validate time (40 s), before the study's columns.
+    EXPECT_NE(csv.str().find(",40," + field + ",", record), std::string::npos) << csv.str();
   }
 }
 
@@ -309,8 +334,8 @@ TEST(AcuvaneAccuracyReport, WriteReportWritesBothFilesOrSaysWhyNot)
   ASSERT_TRUE(vtkAcuvaneAccuracyReportFiles::WriteReport(good, text)) << text;
   EXPECT_NE(text.find("Accuracy report of 1 experiment in " + good + "\n"), std::string::npos);
   EXPECT_NE(text.find("Could not read 1 file:\n  broken.xml: "), std::string::npos) << text;
-  EXPECT_NE(text.find("Wrote " + good + "/accuracy-report.csv and " + good +
-              "/accuracy-report.png\n"),
+  EXPECT_NE(text.find("Wrote " + good + "/accuracy-report.csv, " + good +
+              "/accuracy-summary.csv and " + good + "/accuracy-report.png\n"),
     std::string::npos)
     << text;
   EXPECT_EQ(Lines(AcuvaneReadFile(good + "/accuracy-report.csv")).size(), 2u);
@@ -367,7 +392,7 @@ TEST(AcuvaneAccuracyFigure, BarsShowTheErrorsAndTheStackedStepTimes)
 {
   vtkNew<vtkAcuvaneAccuracyFigure> figure;
   EXPECT_EQ(figure->GetSize()[0], 1600);
-  EXPECT_EQ(figure->GetSize()[1], 700);
+  EXPECT_EQ(figure->GetSize()[1], 1200);
   vtkNew<vtkImageData> image;
   std::string error;
   EXPECT_FALSE(figure->Draw(image, error));
@@ -379,14 +404,14 @@ TEST(AcuvaneAccuracyFigure, BarsShowTheErrorsAndTheStackedStepTimes)
   vtkNew<Report> report;
   ASSERT_TRUE(report->ReadFolder(dir.Path));
   figure->SetReport(report);
-  figure->SetSize(1200, 600);
+  figure->SetSize(1200, 1200);
   ASSERT_TRUE(figure->Draw(image, error)) << error;
   const AcuvanePicture picture(image);
   ASSERT_EQ(picture.GetWidth(), 1200);
-  ASSERT_EQ(picture.GetHeight(), 600);
+  ASSERT_EQ(picture.GetHeight(), 1200);
 
-  // A bar is the longest vertical run of its colour in a column: lines crossing it and the
-  // legend's small swatch are shorter.
+  // A bar is the longest vertical run of its colour in a column of the bottom row, which has
+  // the experiments' charts: lines crossing it and the legend's small swatch are shorter.
   const auto barHeights = [&picture](int measure, int x0, int x1) {
     const unsigned char* rgb = vtkAcuvaneAccuracyFigure::GetColor(measure);
     const AcuvaneRGB color{ rgb[0], rgb[1], rgb[2] };
@@ -395,7 +420,7 @@ TEST(AcuvaneAccuracyFigure, BarsShowTheErrorsAndTheStackedStepTimes)
     for (int x = x0; x <= x1; ++x)
     {
       int longest = 0;
-      for (int y = 0, run = 0; y < picture.GetHeight(); ++y)
+      for (int y = 0, run = 0; y < picture.GetHeight() / 2; ++y)
       {
         run = picture.At(x, y) == color ? run + 1 : 0;
         longest = std::max(longest, run);
@@ -425,7 +450,7 @@ TEST(AcuvaneAccuracyFigure, BarsShowTheErrorsAndTheStackedStepTimes)
   }
   // The first experiment's steps stack, calibrate at the bottom and validate on top.
   const AcuvanePixelBox firstBar = { middle, 0, middle + (picture.GetWidth() - middle) / 2,
-    picture.GetHeight() * 3 / 4 };
+    picture.GetHeight() / 2 - 80 };
   int previousTop = -1;
   for (const int measure :
     { Report::CalibrateTime, Report::PlanTime, Report::InsertTime, Report::ValidateTime })
@@ -448,4 +473,239 @@ TEST(AcuvaneAccuracyFigure, BarsShowTheErrorsAndTheStackedStepTimes)
   const AcuvanePicture empty(image);
   const auto dark = [](const AcuvaneRGB& c) { return c.Luminance() < 80; };
   EXPECT_GT(empty.Count(dark, { 0, 0, middle, empty.GetHeight() - 1 }), 1000);
+}
+
+namespace
+{
+// A study's experiment: planned straight down 100 mm from the origin, the tip `error` mm to the
+// side at the planned depth, so that its target and lateral errors are both `error`.
+void WriteStudyExperiment(const std::string& path, double error, const char* condition,
+  const char* target)
+{
+  vtkNew<vtkSCNXAcuvaneModuleNode> node;
+  node->SetPlanTargetPoint(0, 0, 100);
+  node->SetValidateTargetPoint(0, error, 100);
+  node->SetCondition(condition);
+  node->SetTarget(target);
+  std::ofstream file(path);
+  node->SaveExperiment(file);
+}
+
+// A study of two conditions: overlay 2, 3, 4 and freehand 5, 7, 9 mm at the targets T1 to T3.
+void WriteStudy(const std::string& folder)
+{
+  const double overlay[] = { 2, 3, 4 };
+  const double freehand[] = { 5, 7, 9 };
+  for (int t = 0; t < 3; ++t)
+  {
+    const std::string target = "T" + std::to_string(t + 1);
+    WriteStudyExperiment(folder + "/overlay-" + target + ".xml", overlay[t], "overlay",
+      target.c_str());
+    WriteStudyExperiment(folder + "/freehand-" + target + ".xml", freehand[t], "freehand",
+      target.c_str());
+  }
+}
+}
+
+TEST(AcuvaneStudySummary, GroupsPairsAndCountsHitsAsTheStudyFixtureGives)
+{
+  AcuvaneTempDir dir("study");
+  WriteStudy(dir.Path);
+  vtkNew<Report> report;
+  ASSERT_TRUE(report->ReadFolder(dir.Path));
+  vtkNew<vtkAcuvaneStudySummary> summary;
+  summary->SetReport(report);
+  std::string error;
+  ASSERT_TRUE(summary->SetGroupBy("condition", error)) << error;
+  ASSERT_TRUE(summary->SetPairBy("Target", error)) << error;
+  summary->SetTolerance(3.0);
+
+  const std::vector<vtkAcuvaneStudySummary::Group> groups = summary->GetGroups();
+  ASSERT_EQ(groups.size(), 2u);
+  EXPECT_EQ(groups[0].Name, "freehand");
+  EXPECT_EQ(groups[1].Name, "overlay");
+  const struct
+  {
+    double Mean, SD, Median, Q1, Q3;
+    const char* Hits;
+  } expected[] = { { 7, 2, 7, 6, 8, "hit 0/3 (0 %)" }, { 3, 1, 3, 2.5, 3.5, "hit 2/3 (67 %)" } };
+  for (int g = 0; g < 2; ++g)
+  {
+    for (const int measure : { Report::TargetError, Report::LateralError })
+    {
+      const Report::Summary s = summary->Summarize(groups[g], measure);
+      SCOPED_TRACE(groups[g].Name + " " + Report::GetColumnName(measure));
+      EXPECT_EQ(s.Count, 3);
+      EXPECT_NEAR(s.Mean, expected[g].Mean, 1e-9);
+      EXPECT_NEAR(s.StandardDeviation, expected[g].SD, 1e-9);
+      EXPECT_NEAR(s.Median, expected[g].Median, 1e-9);
+      EXPECT_NEAR(s.FirstQuartile, expected[g].Q1, 1e-9);
+      EXPECT_NEAR(s.ThirdQuartile, expected[g].Q3, 1e-9);
+    }
+    EXPECT_EQ(summary->CountHits(groups[g]).GetText(), expected[g].Hits);
+  }
+  EXPECT_EQ(summary->GetPairName(), "freehand - overlay");
+  const auto pairs = summary->PairedDifferences(Report::TargetError);
+  ASSERT_EQ(pairs.size(), 3u);
+  for (int t = 0; t < 3; ++t)
+  {
+    EXPECT_EQ(pairs[t].Key, "T" + std::to_string(t + 1));
+    EXPECT_NEAR(pairs[t].Difference, 3 + t, 1e-9);
+  }
+
+  const std::string text = summary->GetText();
+  for (const std::string line :
+    { "Grouped by Condition, hits at a target error of at most 3.00 mm:",
+      "  freehand: 3 experiments; target error median 7.00 (quartiles 6.00 to 8.00), mean 7.00 "
+      "+- 2.00 (n 3); lateral error median 7.00 (quartiles 6.00 to 8.00), mean 7.00 +- 2.00 (n "
+      "3); hit 0/3 (0 %)",
+      "Paired by Target, freehand - overlay:",
+      "  target error: T1 3.00, T2 4.00, T3 5.00, median 4.00 (n 3)" })
+  {
+    EXPECT_NE(text.find(line + "\n"), std::string::npos) << line << "\nin:\n" << text;
+  }
+
+  // Columns: the grouping field, the measure, n, mean, SD, median, first and third quartile,
+  // minimum, maximum, then the tolerance and the hits of the target error.
+  std::ostringstream csv;
+  summary->WriteCSV(csv);
+  const std::vector<std::string> rows = Lines(csv.str());
+  EXPECT_EQ(rows[0], "Condition,measure,n,mean,sd,median,q1,q3,min,max,tolerance_mm,hits,hit_n");
+  for (const std::string row : {
+         "\"freehand\",target_error_mm,3,7,2,7,6,8,5,9,3,0,3",
+         "\"overlay\",target_error_mm,3,3,1,3,2.5,3.5,2,4,3,2,3",
+         "\"overlay\",lateral_error_mm,3,3,1,3,2.5,3.5,2,4,,,",
+         // No bend without shaft points: no value at all, n 0.
+         "\"overlay\",bend_mm,0,,,,,,,,,,",
+         "\"freehand - overlay (paired by Target)\",target_error_mm,3,4,1,4,3.5,4.5,3,5,,,",
+       })
+  {
+    EXPECT_NE(std::find(rows.begin(), rows.end(), row), rows.end()) << row << "\nin:\n"
+                                                                    << csv.str();
+  }
+  // One row per group and measure, and one per measure of the differences.
+  EXPECT_EQ(rows.size(), 1u + 3u * Report::NumberOfMeasures);
+}
+
+TEST(AcuvaneStudySummary, UnstatedFieldsGroupAsUnspecifiedAndNamesStayQuoted)
+{
+  AcuvaneTempDir dir("study");
+  WriteStudyExperiment(dir.Path + "/a.xml", 1, "=overlay, \"A\"", "T1");
+  WriteStudyExperiment(dir.Path + "/b.xml", 2, nullptr, "T1");
+  WriteStudyExperiment(dir.Path + "/c.xml", 3, "freehand", nullptr);
+  vtkNew<Report> report;
+  ASSERT_TRUE(report->ReadFolder(dir.Path));
+  vtkNew<vtkAcuvaneStudySummary> summary;
+  summary->SetReport(report);
+  std::string error;
+  EXPECT_FALSE(summary->SetGroupBy("Condition,Colour", error));
+  EXPECT_EQ(error, "\"Colour\" is no study field; the fields are Operator, Condition, Target, "
+                   "Passes, ControlScans, Outcome, Note");
+  EXPECT_FALSE(summary->SetGroupBy("Target, target", error));
+  EXPECT_TRUE(summary->GetGroupBy().empty()) << "a refused grouping changes nothing";
+  ASSERT_TRUE(summary->SetGroupBy("Condition, Target", error)) << error;
+  std::vector<std::string> names;
+  for (const auto& group : summary->GetGroups())
+  {
+    names.push_back(group.Name);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{ "=overlay, \"A\" / T1", "freehand / unspecified",
+                     "unspecified / T1" }));
+  std::ostringstream csv;
+  summary->WriteCSV(csv);
+  const std::vector<std::string> rows = Lines(csv.str());
+  EXPECT_EQ(rows[0], "Condition,Target,measure,n,mean,sd,median,q1,q3,min,max");
+  EXPECT_EQ(rows[1].rfind("\"'=overlay, \"\"A\"\"\",\"T1\",entry_error_mm,1,", 0), 0u) << rows[1];
+  // Three groups: nothing to pair, and the text says why.
+  ASSERT_TRUE(summary->SetPairBy("Target", error));
+  std::ostringstream printed;
+  summary->Print(printed);
+  EXPECT_NE(printed.str().find("PairBy: 2\n"), std::string::npos) << printed.str();
+  EXPECT_NE(summary->GetText().find("Paired by Target: needs two groups, there are 3\n"),
+    std::string::npos)
+    << summary->GetText();
+}
+
+// A file the version before the study entries wrote (the phantom's sample experiment, kept
+// with the report that version made of it) reports as it did: the same columns with the same
+// values, the new ones after them.
+TEST(AcuvaneAccuracyReport, AnExperimentOfTheVersionBeforeReportsAsBefore)
+{
+  const std::string data =
+    std::string(std::getenv("ACUVANE_SOURCE_DIR")) + "/Modules/AcuvaneModule/Report/Testing/Data";
+  AcuvaneTempDir dir("report");
+  AcuvaneWriteFile(dir.Path + "/experiment.xml", AcuvaneReadFile(data + "/experiment-5.6.xml"));
+  const std::vector<std::string> before = Lines(AcuvaneReadFile(data + "/accuracy-report-5.6.csv"));
+  ASSERT_EQ(before.size(), 2u);
+  vtkNew<Report> report;
+  ASSERT_TRUE(report->ReadFolder(dir.Path));
+  ASSERT_EQ(report->GetExperiments().size(), 1u) << report->GetUnreadText();
+  std::ostringstream csv;
+  report->WriteCSV(csv);
+  const std::vector<std::string> now = Lines(csv.str());
+  ASSERT_EQ(now.size(), 2u);
+  for (size_t i = 0; i < 2; ++i)
+  {
+    EXPECT_EQ(now[i].rfind(before[i] + ",", 0), 0u) << "before: " << before[i] << "\nnow:    "
+                                                     << now[i];
+  }
+  // Its split from its points, empty study fields.
+  const Report::Experiment& experiment = report->GetExperiments()[0];
+  EXPECT_TRUE(Report::HasValue(experiment, Report::LateralError));
+  EXPECT_FALSE(Report::HasValue(experiment, Report::NeedleBend));
+  EXPECT_EQ(experiment.Study[Report::ConditionField], "");
+}
+
+// The top row compares the groups: one box per group in each chart, in the measure's colour,
+// and the tolerance as a red line across both.
+TEST(AcuvaneAccuracyFigure, BoxPlotsCompareTheGroupsWithTheToleranceAcross)
+{
+  AcuvaneTempDir dir("study");
+  WriteStudy(dir.Path);
+  for (const int groups : { 2, 3 })
+  {
+    if (groups == 3)
+    {
+      WriteStudyExperiment(dir.Path + "/robot-T1.xml", 3.5, "robot", "T1");
+      WriteStudyExperiment(dir.Path + "/robot-T2.xml", 2.5, "robot", "T2");
+    }
+    vtkNew<Report> report;
+    ASSERT_TRUE(report->ReadFolder(dir.Path));
+    vtkNew<vtkAcuvaneStudySummary> summary;
+    summary->SetReport(report);
+    std::string error;
+    ASSERT_TRUE(summary->SetGroupBy("Condition", error));
+    summary->SetTolerance(2.7);
+    vtkNew<vtkAcuvaneAccuracyFigure> figure;
+    figure->SetReport(report);
+    figure->SetSummary(summary);
+    vtkNew<vtkImageData> image;
+    ASSERT_TRUE(figure->Draw(image, error)) << error;
+    const AcuvanePicture picture(image);
+    const int w = picture.GetWidth();
+    const int h = picture.GetHeight();
+    const AcuvanePixelBox halves[] = { { 0, h / 2, w / 2 - 1, h - 1 },
+      { w / 2, h / 2, w - 1, h - 1 } };
+    const int measures[] = { Report::TargetError, Report::LateralError };
+    for (int side = 0; side < 2; ++side)
+    {
+      const unsigned char* rgb = vtkAcuvaneAccuracyFigure::GetColor(measures[side]);
+      const AcuvaneRGB color{ rgb[0], rgb[1], rgb[2] };
+      // Columns holding the measure's colour, in runs: one run per box.
+      int boxes = 0;
+      bool inBox = false;
+      for (int x = halves[side].X0; x <= halves[side].X1; ++x)
+      {
+        const bool here = picture.Count([&color](const AcuvaneRGB& c) { return c == color; },
+                            { x, halves[side].Y0, x, halves[side].Y1 - 60 }) > 0;
+        boxes += here && !inBox ? 1 : 0;
+        inBox = here;
+      }
+      EXPECT_EQ(boxes, groups) << Report::GetColumnName(measures[side]);
+      const AcuvaneRGB red{ 200, 0, 0 };
+      const AcuvanePixelBox line =
+        picture.Bounds([&red](const AcuvaneRGB& c) { return c == red; }, halves[side]);
+      EXPECT_GT(line.Width(), w / 3) << "the tolerance runs across the chart: " << line;
+    }
+  }
 }

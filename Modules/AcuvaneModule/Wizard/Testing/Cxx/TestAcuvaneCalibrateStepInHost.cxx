@@ -7,7 +7,11 @@
 #include "AcuvaneModuleHostFixture.h"
 #include "vtkAcuvaneCalibrateStep.h"
 #include "vtkAcuvaneModuleGUI.h"
+#include "vtkAcuvaneOverlayCalibration.h"
 #include "vtkAcuvanePhantomGenerator.h"
+#include "vtkAcuvanePhantomVolumes.h"
+#include "vtkAcuvanePointCalibration.h"
+#include "vtkAcuvanePointCalibrationPanel.h"
 #include "vtkAcuvaneSecondaryMonitor.h"
 #include "vtkKWLabel.h"
 #include "vtkKWText.h"
@@ -20,10 +24,15 @@
 #include "vtkKWWizardWorkflow.h"
 #include "vtkLumoraModuleLoader.h"
 #include "vtkLumoraNodeSelectorWidget.h"
+#include "vtkLumoraSliceGUI.h"
+#include "vtkLumoraSliceLogic.h"
+#include "vtkSCNXSliceNode.h"
 #include "vtkSCNXAcuvaneModuleNode.h"
 #include "vtkSCNXScalarVolumeNode.h"
 
 #include <vtkMath.h>
+#include <vtkMatrix4x4.h>
+#include <vtkNew.h>
 #include <vtkTransform.h>
 
 #include <cmath>
@@ -31,6 +40,9 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <X11/Xlib.h> // last: it defines names VTK uses
+#include <X11/extensions/XTest.h>
 
 namespace
 {
@@ -627,29 +639,60 @@ TEST_F(AcuvaneCalibrateStepInHostTest, HardwareUpdateAppliesSizeAndResolutionTha
   ASSERT_EQ(size.size(), 2u);
   ASSERT_EQ(pixels.size(), 2u);
   const std::string update = this->Captioned("Update", 2);
-  const char* const typed[] = { "400", "300", "800", "600" };
+  // Millimetres between the slice-plane points of two neighbouring overlay pixels.
+  const auto pixelSize = [this](int axis) {
+    vtkSmartPointer<vtkTransform> toRAS =
+      vtkSmartPointer<vtkTransform>::Take(this->Overlay->BuildOverlayToRASTransform());
+    const double a[3] = { 100, 100, 0 };
+    const double b[3] = { axis == 0 ? 101.0 : 100.0, axis == 1 ? 101.0 : 100.0, 0 };
+    double ra[3], rb[3];
+    toRAS->TransformPoint(a, ra);
+    toRAS->TransformPoint(b, rb);
+    return std::sqrt(vtkMath::Distance2BetweenPoints(ra, rb));
+  };
+  const char* const typed[] = { "866", "541.8", "1600", "900" };
   for (int i = 0; i < 4; ++i)
   {
     this->Widget(i < 2 ? size[i] : pixels[i - 2], "type", typed[i]);
   }
   this->Widget(update, "press");
-  EXPECT_DOUBLE_EQ(this->Overlay->GetMonitorPhysicalSizeMM()[0], 400.0);
-  EXPECT_DOUBLE_EQ(this->Overlay->GetMonitorPhysicalSizeMM()[1], 300.0);
-  EXPECT_DOUBLE_EQ(this->Overlay->GetMonitorPixelResolution()[0], 800.0);
-  EXPECT_DOUBLE_EQ(this->Overlay->GetMonitorPixelResolution()[1], 600.0);
+  EXPECT_DOUBLE_EQ(this->Overlay->GetMonitorPhysicalSizeMM()[0], 866.0);
+  EXPECT_DOUBLE_EQ(this->Overlay->GetMonitorPixelResolution()[1], 900.0);
+  // The typed size is the overlay's scale at once, and the calibration keeps it.
+  EXPECT_NEAR(pixelSize(0), 866.0 / 1600.0, 1e-9);
+  EXPECT_NEAR(pixelSize(1), 541.8 / 900.0, 1e-9);
+  ASSERT_TRUE(this->Node->HasMonitorSize());
+  const std::string saved = CalibrationText(this->Node);
+  EXPECT_NE(saved.find(" MonitorPhysicalSizeMM=\"866 541.8 \"\n"
+                       " MonitorPixelResolution=\"1600 900 \"\n AcuvaneVersion="),
+    std::string::npos)
+    << saved;
 
-  // A zero or a word would make the overlay's scale singular: nothing is applied.
-  for (const char* wrong : { "0", "wide" })
+  // A zero, a negative, an infinite size or a word would make the scale singular or mirror
+  // it: nothing is applied, and the message names the entry.
+  for (const char* wrong : { "0", "-5", "inf", "wide" })
   {
     SCOPED_TRACE(wrong);
     this->Widget(pixels[1], "type", wrong);
     this->Widget(size[0], "type", "500");
     this->Widget(update, "press");
-    EXPECT_DOUBLE_EQ(this->Overlay->GetMonitorPhysicalSizeMM()[0], 400.0);
-    EXPECT_DOUBLE_EQ(this->Overlay->GetMonitorPixelResolution()[1], 600.0);
-    EXPECT_NE(std::string(this->Panel->GetWizardWidget()->GetMessageText()).find(wrong),
-      std::string::npos);
+    EXPECT_DOUBLE_EQ(this->Overlay->GetMonitorPhysicalSizeMM()[0], 866.0);
+    EXPECT_DOUBLE_EQ(this->Node->GetMonitorPhysicalSizeMM()[0], 866.0);
+    EXPECT_DOUBLE_EQ(this->Node->GetMonitorPixelResolution()[1], 900.0);
+    EXPECT_NEAR(pixelSize(0), 866.0 / 1600.0, 1e-9);
+    const std::string message = this->Panel->GetWizardWidget()->GetMessageText();
+    EXPECT_NE(message.find(std::string("\"") + wrong + "\" is not a positive number"),
+      std::string::npos)
+      << message;
   }
+
+  // Choosing a row takes its size again and shows it in the entries.
+  this->Widget(this->HardwareMenu(), "pick", "Dell desktop");
+  EXPECT_FALSE(this->Node->HasMonitorSize());
+  EXPECT_EQ(this->Widget(size[0], "value"), "531");
+  EXPECT_EQ(this->Widget(size[1], "value"), "299");
+  EXPECT_NEAR(pixelSize(0), 531.0 / this->Overlay->GetScreenDimensions()[0], 1e-9);
+  EXPECT_EQ(CalibrationText(this->Node).find("MonitorPhysicalSizeMM"), std::string::npos);
 }
 
 TEST_F(AcuvaneCalibrateStepInHostTest, ShowingThePageAgainObservesItsWidgetsOnce)
@@ -673,4 +716,154 @@ TEST_F(AcuvaneCalibrateStepInHostTest, RefreshingInAnotherStepLeavesThatStepsMes
   this->Node->SetTableAtScanner(3.0);
   EXPECT_EQ(this->Widget(this->Entry("Calibration at scanner laser (mm):"), "value"), "3");
   EXPECT_STREQ(wizard->GetMessageText(), "the plan step's message");
+}
+
+TEST_F(AcuvaneCalibrateStepInHostTest, PointPairsFitTheCalibrationAndTellHowWell)
+{
+  // The bead's view pixel on the shown slice and the Red slice-plane point that pixel is.
+  const auto beadPixel = [this](int bead, int pixel[2], double slice[2]) {
+    double ras[3], clicked[3];
+    vtkAcuvanePhantomVolumes::GetBeadRAS(bead, ras);
+    this->PixelOf(ras, pixel, clicked);
+    vtkNew<vtkMatrix4x4> rasToSlice;
+    vtkMatrix4x4::Invert(this->Red()->GetSliceNode()->GetSliceToRAS(), rasToSlice);
+    const double in[4] = { clicked[0], clicked[1], clicked[2], 1.0 };
+    double onPlane[4];
+    rasToSlice->MultiplyPoint(in, onPlane);
+    slice[0] = onPlane[0];
+    slice[1] = onPlane[1];
+  };
+  this->ChoosePlanningVolume();
+  this->Tcl({ "lumora", "slice", "Red", "offset", "-45" });
+  this->Settle();
+  vtkAcuvanePointCalibrationPanel* points = this->Step->GetPointCalibrationPanel();
+  EXPECT_EQ(points->GetResultText(), "Residual: not measured");
+  this->Widget(this->Captioned("Mark pairs:"), "check", "1");
+  ASSERT_TRUE(points->GetMarking());
+
+  // Where the mirror shows each bead: the overlay's pixel for a calibration of 1.5 degrees and
+  // (2, -1) mm, which the fit must find.
+  const auto seenAt = [this](const double slice[2], double pixel[2]) {
+    this->Node->SetSecondMonitorRotation(1.5);
+    this->Node->SetSecondMonitorTranslation(2.0, -1.0);
+    vtkSmartPointer<vtkTransform> toSlice =
+      vtkSmartPointer<vtkTransform>::Take(this->Overlay->BuildOverlayToSlicePlaneTransform());
+    toSlice->Inverse();
+    const double in[3] = { slice[0], slice[1], 0.0 };
+    double out[3];
+    toSlice->TransformPoint(in, out);
+    pixel[0] = out[0];
+    pixel[1] = out[1];
+    this->Node->SetSecondMonitorRotation(0.0);
+    this->Node->SetSecondMonitorTranslation(0.0, 0.0);
+  };
+  const double offset = this->Red()->GetLogic()->GetSliceOffset();
+  for (int bead = 0; bead < 4; ++bead)
+  {
+    SCOPED_TRACE("bead " + std::to_string(bead));
+    int viewPixel[2];
+    double slice[2], seen[2];
+    beadPixel(bead, viewPixel, slice);
+    this->Tcl({ "lumora", "interact", "Red", "click", std::to_string(viewPixel[0]),
+      std::to_string(viewPixel[1]) });
+    this->Settle();
+    ASSERT_TRUE(points->HasPendingPoint());
+    EXPECT_NE(points->GetStatusText().find("move the crosshair"), std::string::npos);
+    // The arrows move the crosshair a pixel each, and not the Red view's slice.
+    const double start[2] = { this->Overlay->GetCalibrationMarks()->GetCrosshair()[0],
+      this->Overlay->GetCalibrationMarks()->GetCrosshair()[1] };
+    this->Key("Up");
+    this->Key("Up");
+    this->Key("Left");
+    EXPECT_DOUBLE_EQ(this->Overlay->GetCalibrationMarks()->GetCrosshair()[0], start[0] - 1);
+    EXPECT_DOUBLE_EQ(this->Overlay->GetCalibrationMarks()->GetCrosshair()[1], start[1] + 2);
+    EXPECT_DOUBLE_EQ(this->Red()->GetLogic()->GetSliceOffset(), offset);
+    seenAt(slice, seen);
+    points->MoveCrosshair(seen);
+    this->Key("Return");
+    EXPECT_FALSE(points->HasPendingPoint());
+    EXPECT_EQ(points->GetCalibration()->GetNumberOfPairs(), bead + 1);
+  }
+  this->Widget(this->Captioned("Fit"), "press");
+  EXPECT_NEAR(this->Node->GetSecondMonitorRotation(), 1.5, 1e-6);
+  EXPECT_NEAR(this->Node->GetSecondMonitorTranslation()[0], 2.0, 1e-6);
+  EXPECT_NEAR(this->Node->GetSecondMonitorTranslation()[1], -1.0, 1e-6);
+  const std::string result = points->GetResultText();
+  EXPECT_NE(result.find("RMS residual 0.00 mm, worst pair "), std::string::npos) << result;
+  EXPECT_NE(result.find(" (0.00 mm)"), std::string::npos) << result;
+  EXPECT_NE(result.find("Leave-one-out error (mm): 1: 0.00 2: 0.00 3: 0.00 4: 0.00"),
+    std::string::npos)
+    << result;
+  const std::string saved = CalibrationText(this->Node);
+  EXPECT_NE(saved.find(" PointCalibrationLeaveOneOut=\""), std::string::npos) << saved;
+
+  // A nudge keeps the measures shown, marked as no longer the fit's.
+  this->Key("w");
+  EXPECT_NE(points->GetResultText().find("(changed by hand since)"), std::string::npos);
+  EXPECT_NE(CalibrationText(this->Node).find(" PointCalibrationChangedByHand=\"1\""),
+    std::string::npos);
+
+  // Two pairs are refused, saying why, the calibration as it was.
+  this->Widget(this->Captioned("Clear pairs"), "press");
+  const double rotation = this->Node->GetSecondMonitorRotation();
+  for (int bead = 0; bead < 2; ++bead)
+  {
+    int viewPixel[2];
+    double slice[2];
+    beadPixel(bead, viewPixel, slice);
+    this->Tcl({ "lumora", "interact", "Red", "click", std::to_string(viewPixel[0]),
+      std::to_string(viewPixel[1]) });
+    this->Key("Return");
+  }
+  this->Widget(this->Captioned("Fit"), "press");
+  EXPECT_DOUBLE_EQ(this->Node->GetSecondMonitorRotation(), rotation);
+  const std::string message = this->Panel->GetWizardWidget()->GetMessageText();
+  EXPECT_NE(message.find("at least 3 distinct pairs; 2 marked"), std::string::npos) << message;
+  this->Widget(this->Captioned("Mark pairs:"), "check", "0");
+  EXPECT_FALSE(this->Overlay->GetCalibrationMarks()->GetCrosshairShown());
+}
+
+// The mouse over the overlay window moves the crosshair, and its left button places it: the
+// pointer is moved and pressed through X as a person's would be.
+TEST_F(AcuvaneCalibrateStepInHostTest, TheCrosshairFollowsThePointerAndAClickPlacesIt)
+{
+  this->ChoosePlanningVolume();
+  this->Tcl({ "lumora", "slice", "Red", "offset", "-45" });
+  this->Settle();
+  vtkAcuvanePointCalibrationPanel* points = this->Step->GetPointCalibrationPanel();
+  this->Widget(this->Captioned("Mark pairs:"), "check", "1");
+  double ras[3], clicked[3];
+  int viewPixel[2];
+  vtkAcuvanePhantomVolumes::GetBeadRAS(2, ras);
+  this->PixelOf(ras, viewPixel, clicked);
+  this->Tcl({ "lumora", "interact", "Red", "click", std::to_string(viewPixel[0]),
+    std::to_string(viewPixel[1]) });
+  this->Settle();
+  ASSERT_TRUE(points->HasPendingPoint());
+
+  vtkRenderWindow* window = this->Overlay->GetRenderWindow();
+  auto* display = static_cast<Display*>(window->GetGenericDisplayId());
+  const auto id = reinterpret_cast<Window>(window->GetGenericWindowId());
+  ASSERT_NE(display, nullptr);
+  const int height = window->GetSize()[1];
+  const auto pointerTo = [&](int x, int y) {
+    // X counts rows from the top, the overlay from the bottom.
+    XWarpPointer(display, None, id, 0, 0, 0, 0, x, height - 1 - y);
+    XSync(display, False);
+    points->PointerTick();
+  };
+  pointerTo(300, 200); // the first look only notes where the pointer rests
+  pointerTo(310, 205);
+  EXPECT_DOUBLE_EQ(this->Overlay->GetCalibrationMarks()->GetCrosshair()[0], 310);
+  EXPECT_DOUBLE_EQ(this->Overlay->GetCalibrationMarks()->GetCrosshair()[1], 205);
+  pointerTo(321, 198);
+  XTestFakeButtonEvent(display, 1, True, CurrentTime);
+  XSync(display, False);
+  points->PointerTick();
+  XTestFakeButtonEvent(display, 1, False, CurrentTime);
+  XSync(display, False);
+  EXPECT_FALSE(points->HasPendingPoint());
+  ASSERT_EQ(points->GetCalibration()->GetNumberOfPairs(), 1);
+  EXPECT_DOUBLE_EQ(points->GetCalibration()->GetPairs()[0].OverlayPixel[0], 321);
+  EXPECT_DOUBLE_EQ(points->GetCalibration()->GetPairs()[0].OverlayPixel[1], 198);
 }

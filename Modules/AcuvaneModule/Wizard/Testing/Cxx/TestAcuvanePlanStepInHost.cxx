@@ -148,26 +148,6 @@ protected:
   }
 
 
-  // The whole view pixel nearest to where a RAS point is shown, and the RAS point that pixel is.
-  void PixelOf(const double ras[3], int pixel[2], double clicked[3])
-  {
-    vtkMatrix4x4* xyToRAS = this->Red()->GetSliceNode()->GetXYToRAS();
-    vtkNew<vtkMatrix4x4> rasToXY;
-    vtkMatrix4x4::Invert(xyToRAS, rasToXY);
-    const double in[4] = { ras[0], ras[1], ras[2], 1.0 };
-    double xy[4];
-    rasToXY->MultiplyPoint(in, xy);
-    pixel[0] = static_cast<int>(std::lround(xy[0]));
-    pixel[1] = static_cast<int>(std::lround(xy[1]));
-    const double at[4] = { double(pixel[0]), double(pixel[1]), 0.0, 1.0 };
-    double out[4];
-    xyToRAS->MultiplyPoint(at, out);
-    for (int i = 0; i < 3; ++i)
-    {
-      clicked[i] = out[i];
-    }
-  }
-
   void Click(const int pixel[2])
   {
     this->Lumora({ "interact", "Red", "click", std::to_string(pixel[0]), std::to_string(pixel[1]) });

@@ -175,7 +175,8 @@ TEST_F(AcuvaneValidateStepInHostTest, TwoClicksGiveTheDepthTheErrorsAndTheTimes)
   this->Node->SetTimeOnPlanStep(3600.0);
   this->Node->SetTimeOnInsertStep(0.0);
   EXPECT_EQ(this->Panel->GetWizardWidget()->GetMessageText(),
-    std::string("Please note that the order of the clicks on image is important."));
+    std::string("Please note that the order of the clicks on image is important: the entry, "
+                "the tip, then any points along the shaft."));
   ASSERT_EQ(this->MagentaPixels(), 0);
 
   double entry[3], tip[3];
@@ -184,6 +185,11 @@ TEST_F(AcuvaneValidateStepInHostTest, TwoClicksGiveTheDepthTheErrorsAndTheTimes)
     (std::vector<std::string>{ Shown(entry[0]), Shown(entry[1]), Shown(entry[2]) }));
   EXPECT_EQ(this->Shows("Insertion depth (in mm)"), "");
   EXPECT_EQ(this->MagentaPixels(), 0) << "no axis after the first click";
+  for (const char* caption : { "Lateral error (mm)", "Error along the path (mm)",
+         "3D angle error (degrees)", "Needle bend (mm, shaft clicks)" })
+  {
+    EXPECT_EQ(this->Shows(caption), "") << caption << ": no value before the validation";
+  }
 
   this->Click(this->Tip, tip);
   const double* stored[2] = { this->Node->GetValidateEntryPoint(),
@@ -222,9 +228,36 @@ TEST_F(AcuvaneValidateStepInHostTest, TwoClicksGiveTheDepthTheErrorsAndTheTimes)
   EXPECT_LT(std::fabs(turn), 2.0) << "the needle went in along the plan";
   EXPECT_GT(this->MagentaPixels(), 20) << "the actual axis is drawn";
 
-  // A third click changes nothing until the validation is reset.
-  double other[3] = { this->Entry[0] + 10, this->Entry[1], this->Entry[2] }, ignored[3];
-  this->Click(other, ignored);
+  // The split, against the plan: the phantom's needle runs along the planned line and stops
+  // 2 mm short of the target.
+  EXPECT_EQ(this->Shows("Lateral error (mm)"), Shown(this->Node->GetLateralError()));
+  EXPECT_LE(this->Node->GetLateralError(), 2 * pixel);
+  EXPECT_EQ(this->Shows("Error along the path (mm)"), Shown(this->Node->GetAlongPathError()));
+  EXPECT_NEAR(this->Node->GetAlongPathError(), -2.0, 2 * pixel);
+  EXPECT_EQ(this->Shows("3D angle error (degrees)"), Shown(this->Node->GetAngleError3D()));
+  EXPECT_LT(this->Node->GetAngleError3D(), 2.0);
+  EXPECT_EQ(this->Shows("Needle bend (mm, shaft clicks)"), "") << "no shaft point yet";
+
+  // Clicks after the tip mark the shaft: they leave the entry and tip, and the farthest from
+  // the entry-to-tip line is the bend.
+  double along[3], side[3];
+  for (int i = 0; i < 3; ++i)
+  {
+    along[i] = (this->Entry[i] + this->Tip[i]) / 2;
+  }
+  double onShaft[3], offShaft[3];
+  this->Click(along, onShaft);
+  EXPECT_LE(this->Node->GetNeedleBend(), 2 * pixel);
+  // 6 mm across the needle, in the axial plane.
+  const double direction[2] = { this->Tip[0] - this->Entry[0], this->Tip[1] - this->Entry[1] };
+  const double length = std::hypot(direction[0], direction[1]);
+  side[0] = along[0] - 6 * direction[1] / length;
+  side[1] = along[1] + 6 * direction[0] / length;
+  side[2] = along[2];
+  this->Click(side, offShaft);
+  EXPECT_EQ(this->Node->GetNumberOfValidateShaftPoints(), 2);
+  EXPECT_NEAR(this->Node->GetNeedleBend(), 6.0, 3 * pixel);
+  EXPECT_EQ(this->Shows("Needle bend (mm, shaft clicks)"), Shown(this->Node->GetNeedleBend()));
   EXPECT_NEAR(this->Node->GetValidateEntryPoint()[0], entry[0], 1e-9);
   EXPECT_NEAR(this->Node->GetValidateTargetPoint()[0], tip[0], 1e-9);
 }
@@ -312,9 +345,12 @@ TEST_F(AcuvaneValidateStepInHostTest, ClicksElsewhereOrInAnotherStepAreIgnored)
 
 TEST_F(AcuvaneValidateStepInHostTest, ResetValidationForgetsThePairButKeepsTheEvaluation)
 {
-  double entry[3], tip[3];
+  double entry[3], tip[3], shaft[3];
   this->Click(this->Entry, entry);
   this->Click(this->Tip, tip);
+  this->Click(this->Target, shaft);
+  ASSERT_EQ(this->Node->GetNumberOfValidateShaftPoints(), 1);
+  ASSERT_NE(this->Shows("Needle bend (mm, shaft clicks)"), "");
   const std::string targetError = this->Shows("Error in target point (mm)");
   ASSERT_GT(this->MagentaPixels(), 0);
 
@@ -329,6 +365,8 @@ TEST_F(AcuvaneValidateStepInHostTest, ResetValidationForgetsThePairButKeepsTheEv
   EXPECT_EQ(this->Shows("Time spent on calibration (minutes, seconds)"), "00:00") << "kept";
   EXPECT_EQ(this->MagentaPixels(), 0) << "the axis is gone";
   EXPECT_EQ(this->Node->GetValidateTargetPoint()[0], 0.0);
+  EXPECT_EQ(this->Node->GetNumberOfValidateShaftPoints(), 0) << "the shaft clicks are gone";
+  EXPECT_EQ(this->Shows("Needle bend (mm, shaft clicks)"), "");
 
   // A new pair is taken.
   this->Click(this->Tip, tip);
