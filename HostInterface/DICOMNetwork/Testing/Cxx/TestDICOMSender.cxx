@@ -75,6 +75,20 @@ struct Sending
   }
 };
 
+// Three outcomes, each sent or not as `sent`, each saying `says`; one not sent says it is kept.
+void ExpectOutcomes(
+  const std::vector<vtkDICOMSender::Outcome>& outcomes, bool sent, const std::string& says)
+{
+  ASSERT_EQ(outcomes.size(), 3u);
+  for (const auto& outcome : outcomes)
+  {
+    EXPECT_EQ(outcome.Sent, sent) << outcome.Message;
+    EXPECT_NE(outcome.Message.find(says), std::string::npos) << outcome.Message;
+    EXPECT_EQ(outcome.Message.find("kept in the Outbox") != std::string::npos, !sent)
+      << outcome.Message;
+  }
+}
+
 std::vector<std::string> FilesIn(const std::string& folder)
 {
   std::vector<std::string> files;
@@ -140,15 +154,7 @@ TEST(DICOMSender, KeepsWhatADestinationDownDidNotTakeAndSendsItOnRetry)
   ACUVANE_NEED_TOOL(storescp, "storescp");
   Sending sending;
   sending.SendRecord();
-  auto outcomes = sending.Outcomes();
-  ASSERT_EQ(outcomes.size(), 3u);
-  for (const auto& outcome : outcomes)
-  {
-    EXPECT_FALSE(outcome.Sent);
-    EXPECT_NE(outcome.Message.find("not sent to PACS at 127.0.0.1:"), std::string::npos)
-      << outcome.Message;
-    EXPECT_NE(outcome.Message.find("kept in the Outbox"), std::string::npos) << outcome.Message;
-  }
+  ExpectOutcomes(sending.Outcomes(), false, "not sent to PACS at 127.0.0.1:");
   const auto kept = sending.Sender->ListOutbox();
   ASSERT_EQ(kept.size(), 3u);
   EXPECT_EQ(kept[0].Title, "Validate: main window");
@@ -157,12 +163,7 @@ TEST(DICOMSender, KeepsWhatADestinationDownDidNotTakeAndSendsItOnRetry)
   const std::string received = sending.Folder.Path + "/pacs";
   ASSERT_TRUE(sending.StartPACS(pacs, storescp, received));
   sending.Sender->Retry();
-  outcomes = sending.Outcomes();
-  ASSERT_EQ(outcomes.size(), 3u);
-  for (const auto& outcome : outcomes)
-  {
-    EXPECT_TRUE(outcome.Sent) << outcome.Message;
-  }
+  ExpectOutcomes(sending.Outcomes(), true, "Sent '");
   EXPECT_TRUE(sending.Sender->ListOutbox().empty());
   const auto files = FilesIn(received);
   ASSERT_EQ(files.size(), 3u);
@@ -187,26 +188,14 @@ TEST(DICOMSender, AnUnknownDestinationAETitleIsRefused)
   ASSERT_TRUE(archive->Start(error)) << error;
 
   sending.SendRecord();
-  auto outcomes = sending.Outcomes();
-  ASSERT_EQ(outcomes.size(), 3u);
-  for (const auto& outcome : outcomes)
-  {
-    EXPECT_FALSE(outcome.Sent);
-    EXPECT_NE(outcome.Message.find("refused the association"), std::string::npos)
-      << outcome.Message;
-  }
+  ExpectOutcomes(sending.Outcomes(), false, "refused the association");
   EXPECT_EQ(sending.Sender->ListOutbox().size(), 3u);
   EXPECT_EQ(archive->GetCounts().RejectedAssociations, 1u);
 
   // Set right, the same images go; the archive files them under the planning study.
   sending.Sender->SetAETitle("ARCHIVE");
   sending.Sender->Retry();
-  outcomes = sending.Outcomes();
-  ASSERT_EQ(outcomes.size(), 3u);
-  for (const auto& outcome : outcomes)
-  {
-    EXPECT_TRUE(outcome.Sent) << outcome.Message;
-  }
+  ExpectOutcomes(sending.Outcomes(), true, "Sent '");
   EXPECT_TRUE(sending.Sender->ListOutbox().empty());
   EXPECT_EQ(archive->GetCounts().StoredImages, 3u);
   EXPECT_TRUE(fs::is_directory(store.Path + "/" + sending.Planning.StudyUID));
