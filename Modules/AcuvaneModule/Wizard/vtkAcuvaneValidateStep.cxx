@@ -193,8 +193,8 @@ void vtkAcuvaneValidateStep::CreatePage(vtkKWWidget* parent)
   this->InsertionTimeEntry =
     MakeEntry(times, "Time spent on insertion (minutes, seconds):", true);
 
-  this->SendFrame = vtkAcuvaneStep::CreateWidgetIn<vtkKWFrame>(parent);
-  this->SendButton = vtkAcuvaneStep::CreateWidgetIn<vtkKWPushButton>(this->SendFrame);
+  // Beside the reset, where the page begins: the page scrolls, and the record is its last act.
+  this->SendButton = vtkAcuvaneStep::CreateWidgetIn<vtkKWPushButton>(this->ResetFrame);
   this->SendButton->SetText("Send to PACS");
   this->SendButton->SetBalloonHelpString(
     "Send the pictures of each step and a summary into the planning scan's study");
@@ -203,7 +203,8 @@ void vtkAcuvaneValidateStep::CreatePage(vtkKWWidget* parent)
 void vtkAcuvaneValidateStep::PackPage()
 {
   Pack(this->ResetFrame, FramePacking);
-  Pack(this->ResetButton, "pack %s -side top -padx 2 -pady 4");
+  Pack(this->ResetButton, "pack %s -side left -expand 1 -padx 2 -pady 4");
+  Pack(this->SendButton, "pack %s -side left -expand 1 -padx 2 -pady 4");
   this->SetDescription("Mark actual entry point and target hit");
   for (vtkKWFrame* row : { this->EntryFrame.GetPointer(), this->TargetFrame.GetPointer() })
   {
@@ -232,8 +233,6 @@ void vtkAcuvaneValidateStep::PackPage()
   {
     Pack(entry, EntryPacking);
   }
-  Pack(this->SendFrame, FramePacking);
-  Pack(this->SendButton, "pack %s -side top -padx 2 -pady 4");
 }
 
 void vtkAcuvaneValidateStep::InstallCallbacks()

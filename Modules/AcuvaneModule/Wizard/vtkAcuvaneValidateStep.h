@@ -120,7 +120,6 @@ private:
   void PackPage();
 
   vtkSmartPointer<vtkKWFrame> ResetFrame;
-  vtkSmartPointer<vtkKWFrame> SendFrame;
   vtkSmartPointer<vtkKWPushButton> SendButton;
   vtkSmartPointer<vtkKWPushButton> ResetButton;
   vtkSmartPointer<vtkKWFrame> EntryFrame;
