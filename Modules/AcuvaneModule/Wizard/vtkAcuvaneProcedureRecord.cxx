@@ -11,6 +11,8 @@
 #include <vtkObjectFactory.h>
 
 #include <cstdio>
+#include <cstring>
+#include <utility>
 #include <ctime>
 
 vtkObjectFactoryNewMacro(vtkAcuvaneProcedureRecord);
@@ -49,6 +51,17 @@ std::string Series(vtkSCNXScalarVolumeNode* volume)
   const std::string name = volume->GetName() ? volume->GetName() : "";
   return (series.Description.empty() ? name : "'" + series.Description + "'") +
     (series.InstanceUID.empty() ? "" : "\n    series " + series.InstanceUID);
+}
+
+// A free text of the study's record on one line of the page.
+std::string OneLine(const char* text)
+{
+  std::string line = text ? text : "";
+  for (char& c : line)
+  {
+    c = (c == '\n' || c == '\r' || c == '\t') ? ' ' : c;
+  }
+  return line.size() > 60 ? line.substr(0, 57) + "..." : line;
 }
 
 bool IsSet(const double p[3])
@@ -115,6 +128,26 @@ std::string vtkAcuvaneProcedureRecord::Summarize(vtkSCNXAcuvaneModuleNode* node)
   text += std::string("Sent ") + date + "\n\n";
   text += "Planning scan    " + Series(node->GetPlanningVolumeNode()) + "\n";
   text += "Validation scan  " + Series(node->GetValidationVolumeNode()) + "\n\n";
+  auto count = [](int n) { return n < 0 ? std::string() : std::to_string(n); };
+  const std::pair<const char*, std::string> study[] = {
+    { "Operator", OneLine(node->GetOperator()) }, { "Condition", OneLine(node->GetCondition()) },
+    { "Target", OneLine(node->GetTarget()) }, { "Outcome", OneLine(node->GetOutcome()) },
+    { "Passes", count(node->GetPasses()) }, { "Control scans", count(node->GetControlScans()) },
+    { "Note", OneLine(node->GetNote()) }
+  };
+  std::string stated;
+  for (const auto& field : study)
+  {
+    if (!field.second.empty())
+    {
+      stated += "  " + std::string(field.first) + std::string(15 - std::strlen(field.first), ' ') +
+        field.second + "\n";
+    }
+  }
+  if (!stated.empty())
+  {
+    text += "Study\n" + stated + "\n";
+  }
   text += "Plan\n";
   const bool planned = IsSet(node->GetPlanEntryPoint()) || IsSet(node->GetPlanTargetPoint());
   if (planned)
