@@ -40,7 +40,8 @@ TEST(AcuvaneProcedureRecord, TheSummarySaysThePlanTheValidationTheErrorsAndTheTi
   node->SetPasses(2);
   text = vtkAcuvaneProcedureRecord::Summarize(node);
   const char* lines[] = { "  Entry   R 10.0  A 0.0  S -90.0 mm",
-    "  Target  R 10.0  A 30.0  S -90.0 mm", "  Depth   30.00 mm", "  Tip     R 10.0  A 28.0  S -90.0 mm", "  Depth   28.00 mm",
+    "  Target  R 10.0  A 30.0  S -90.0 mm", "  Depth   30.00 mm",
+    "  Tip     R 10.0  A 28.0  S -90.0 mm", "  Depth   28.00 mm",
     "  Entry   0.00 mm", "  Target  2.00 mm", "  Depth   -2.00 mm", "  Plan      01:35",
     "  Calibrate 00:00", "  Operator       Dr. A second line", "  Passes         2" };
   for (const char* line : lines)
