@@ -15,11 +15,15 @@ set(ACUVANE_OWN_DISPLAY ${PROJECT_SOURCE_DIR}/CMake/acuvane-own-display)
 # window has the keyboard focus, so such programs never run at the same time as each other.
 # OWN_DISPLAY: the cases read windows back through X (screenshots); they get a display of their own.
 # LABELS: ctest labels of every case (`host`: the case runs the module inside the host).
+# SERIAL: the cases measure the time from a tracker's message to the screen and run alone.
 function(acuvane_add_gtest target)
-  cmake_parse_arguments(ARG "KEYBOARD;OWN_DISPLAY" "" "SOURCES;LIBRARIES;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "KEYBOARD;OWN_DISPLAY;SERIAL" "" "SOURCES;LIBRARIES;LABELS" ${ARGN})
   set(lock)
   if(ARG_KEYBOARD)
     set(lock RESOURCE_LOCK x-keyboard-focus)
+  endif()
+  if(ARG_SERIAL)
+    list(APPEND lock RUN_SERIAL TRUE)
   endif()
   set(labels)
   if(ARG_LABELS)

@@ -1,6 +1,7 @@
 // acuvane-tracker-sim run as a child process for tests and benchmarks: started on a free
 // loopback port (--port 0, the port read from its "listening on" line), killed at will (the
-// tracker that dies mid-stream) and always reaped.
+// tracker that dies mid-stream) and always reaped. What it prints after that line is kept
+// (ReadOutput); RunToEnd runs it to its exit instead, for its refusals.
 #ifndef AcuvaneTrackerSimProcess_h
 #define AcuvaneTrackerSimProcess_h
 
@@ -30,46 +31,24 @@ public:
   bool Start(const std::vector<std::string>& arguments, std::string& error)
   {
     this->Kill();
-    const char* binary = std::getenv("ACUVANE_BINARY_DIR");
-    const std::string program = std::string(binary ? binary : ".") + "/bin/acuvane-tracker-sim";
-    std::vector<std::string> words = { program, "--port", "0" };
+    std::vector<std::string> words = { "--port", "0" };
     words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& word : words)
+    int out = -1;
+    this->Pid = Spawn(words, false, out);
+    if (this->Pid < 0)
     {
-      argv.push_back(&word[0]);
-    }
-    argv.push_back(nullptr);
-    int out[2];
-    if (::pipe(out) != 0)
-    {
-      error = "no pipe";
-      return false;
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    const int spawned =
-      posix_spawn(&this->Pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    if (spawned != 0)
-    {
-      ::close(out[0]);
-      this->Pid = -1;
-      error = "cannot start " + program;
+      error = "cannot start the simulator";
       return false;
     }
     std::string line;
     char c = 0;
-    pollfd waiting{ out[0], POLLIN, 0 };
+    pollfd waiting{ out, POLLIN, 0 };
     while (line.find('\n') == std::string::npos && ::poll(&waiting, 1, 5000) > 0 &&
-      ::read(out[0], &c, 1) == 1)
+      ::read(out, &c, 1) == 1)
     {
       line += c;
     }
-    ::close(out[0]);
+    this->Output = out;
     const std::string::size_type colon = line.rfind(':');
     this->Port = colon == std::string::npos ? 0 : std::atoi(line.c_str() + colon + 1);
     if (line.rfind("listening on 127.0.0.1:", 0) != 0 || this->Port <= 0)
@@ -79,6 +58,31 @@ public:
       return false;
     }
     return true;
+  }
+
+  // Runs it with `arguments` until it exits (killed after `seconds`); its exit status, what it
+  // printed on both outputs in `output`.
+  static int RunToEnd(const std::vector<std::string>& arguments, std::string& output,
+    double seconds = 10.0)
+  {
+    int out = -1;
+    const pid_t pid = Spawn(arguments, true, out);
+    if (pid < 0)
+    {
+      return -1;
+    }
+    output = Drain(out, seconds);
+    ::close(out);
+    ::kill(pid, SIGKILL); // nothing if it ended
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  // What it printed since the last call, waiting up to `seconds` for more.
+  std::string ReadOutput(double seconds = 0.0)
+  {
+    return this->Output < 0 ? std::string() : Drain(this->Output, seconds);
   }
 
   int GetPort() const { return this->Port; }
@@ -93,9 +97,73 @@ public:
       ::waitpid(this->Pid, nullptr, 0);
     }
     this->Pid = -1;
+    if (this->Output >= 0)
+    {
+      ::close(this->Output);
+    }
+    this->Output = -1;
   }
 
 private:
+  // The program with `arguments`, its standard output (and error, with `bothOutputs`) into the
+  // pipe returned in `out`; its pid, or -1.
+  static pid_t Spawn(std::vector<std::string> words, bool bothOutputs, int& out)
+  {
+    const char* binary = std::getenv("ACUVANE_BINARY_DIR");
+    const std::string program = std::string(binary ? binary : ".") + "/bin/acuvane-tracker-sim";
+    words.insert(words.begin(), program);
+    std::vector<char*> argv;
+    for (std::string& word : words)
+    {
+      argv.push_back(&word[0]);
+    }
+    argv.push_back(nullptr);
+    int pipe[2];
+    if (::pipe(pipe) != 0)
+    {
+      return -1;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipe[1], STDOUT_FILENO);
+    if (bothOutputs)
+    {
+      posix_spawn_file_actions_adddup2(&actions, pipe[1], STDERR_FILENO);
+    }
+    posix_spawn_file_actions_addclose(&actions, pipe[0]);
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipe[1]);
+    if (spawned != 0)
+    {
+      ::close(pipe[0]);
+      return -1;
+    }
+    out = pipe[0];
+    return pid;
+  }
+
+  // Reads `fd` until its end or until nothing more comes within `seconds`.
+  static std::string Drain(int fd, double seconds)
+  {
+    std::string text;
+    char buffer[4096];
+    pollfd waiting{ fd, POLLIN, 0 };
+    const int wait = static_cast<int>(seconds * 1000);
+    while (::poll(&waiting, 1, wait) > 0)
+    {
+      const ssize_t got = ::read(fd, buffer, sizeof(buffer));
+      if (got <= 0)
+      {
+        break;
+      }
+      text.append(buffer, static_cast<std::size_t>(got));
+    }
+    return text;
+  }
+
+  int Output = -1;
   pid_t Pid = -1;
   int Port = 0;
 };

@@ -8,18 +8,24 @@
 #include <vtkNew.h>
 #include <vtkObject.h>
 
+#include <cerrno>
 #include <cmath>
+#include <csignal>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace
 {
 const char* const Usage =
   "usage: acuvane-tracker-sim [OPTIONS]\n"
   "Streams a tracked needle moving from the plan's entry to its target and back, and a\n"
-  "reference body, as OpenIGTLink TRANSFORM messages to every client, each on its own, on\n"
+  "reference body (or replays a tracking log), as OpenIGTLink TRANSFORM messages to every\n"
+  "client, each on its own, on\n"
   "127.0.0.1; a client that stops reading is dropped once a send has waited a second.\n"
   "Prints \"listening on 127.0.0.1:PORT\" once it accepts connections.\n"
   "\n"
@@ -38,6 +44,14 @@ const char* const Usage =
   "  --no-reference         send no reference body\n"
   "  --needle-name NAME     device name of the needle (default NeedleToTracker)\n"
   "  --reference-name NAME  device name of the reference (default ReferenceToTracker)\n"
+  "  --delay MS             send each pose MS milliseconds after its time stamp (default 0)\n"
+  "  --drop FRACTION        leave out that fraction (0..1) of the frames at random (seeded);\n"
+  "                         prints \"dropped frame N, time stamp T\" for each, and\n"
+  "                         \"dropped K of M frames\" when a client's stream ends\n"
+  "  --replay LOG           stream the poses of a tracking log (.dat, version 2) with the\n"
+  "                         intervals of their time stamps instead of a plan\n"
+  "  --speed S              replay S times as fast (default 1)\n"
+  "  --loop                 replay from the start again at the end (default: end the stream)\n"
   "  --help                 this text\n";
 
 int Refuse(const std::string& message)
@@ -58,6 +72,37 @@ bool ReadPlanFromExperiment(
   }
   node->GetPlanEntryPoint(settings.Entry);
   node->GetPlanTargetPoint(settings.Target);
+  return true;
+}
+
+// A log the host wrote, every session of it; refused whole at its first fault.
+bool ReadReplay(const std::string& file, vtkAcuvaneTrackerSimulator::Settings& settings,
+  std::string& error)
+{
+  struct stat status;
+  std::ifstream in;
+  if (::stat(file.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+  {
+    error = "cannot replay " + file + ": not a regular file";
+    return false;
+  }
+  in.open(file);
+  if (!in)
+  {
+    error = "cannot replay " + file + ": " + std::strerror(errno);
+    return false;
+  }
+  std::string why;
+  if (!vtkAcuvaneTrackingLog::Read(in, settings.Replay, why))
+  {
+    error = "cannot replay " + file + ": " + why;
+    return false;
+  }
+  if (settings.Replay.empty())
+  {
+    error = "cannot replay " + file + ": it holds no poses";
+    return false;
+  }
   return true;
 }
 
@@ -83,8 +128,10 @@ bool ReadConfiguration(const std::string& file, vtkAcuvaneNeedleTipGeometry& geo
 int main(int argc, char* argv[])
 {
   vtkObject::GlobalWarningDisplayOff();
+  // Whoever started it may stop reading what it prints; the streams go on.
+  std::signal(SIGPIPE, SIG_IGN);
   vtkAcuvaneTrackerSimulator::Settings settings;
-  std::string experiment, config;
+  std::string experiment, config, replay;
   bool entryGiven = false, targetGiven = false;
   for (int i = 1; i < argc; ++i)
   {
@@ -173,6 +220,27 @@ int main(int argc, char* argv[])
     {
       ok = word(settings.ReferenceName);
     }
+    else if (option == "--delay")
+    {
+      ok = numbers(1, &settings.Delay) && settings.Delay >= 0 && settings.Delay <= 60000;
+      settings.Delay /= 1000.0;
+    }
+    else if (option == "--drop")
+    {
+      ok = numbers(1, &settings.Drop) && settings.Drop >= 0 && settings.Drop < 1;
+    }
+    else if (option == "--replay")
+    {
+      ok = word(replay);
+    }
+    else if (option == "--speed")
+    {
+      ok = numbers(1, &settings.Speed) && settings.Speed > 0 && settings.Speed <= 1000;
+    }
+    else if (option == "--loop")
+    {
+      settings.Loop = true;
+    }
     else
     {
       return Refuse("unknown option " + option);
@@ -183,13 +251,22 @@ int main(int argc, char* argv[])
     }
   }
   std::string error;
-  if (!experiment.empty() && !ReadPlanFromExperiment(experiment, settings, error))
+  if (!replay.empty())
+  {
+    if (!ReadReplay(replay, settings, error))
+    {
+      std::cerr << "acuvane-tracker-sim: " << error << "\n";
+      return 1;
+    }
+  }
+  else if (!experiment.empty() && !ReadPlanFromExperiment(experiment, settings, error))
   {
     return Refuse(error);
   }
-  if (experiment.empty() && !(entryGiven && targetGiven))
+  else if (experiment.empty() && !(entryGiven && targetGiven))
   {
-    return Refuse("give the plan: --experiment FILE, or --entry R A S and --target R A S");
+    return Refuse(
+      "give the plan: --experiment FILE, or --entry R A S and --target R A S, or --replay LOG");
   }
 
   vtkAcuvaneTrackerSimulator simulator(settings);

@@ -10,10 +10,13 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <iostream>
+#include <mutex>
 #include <random>
 #include <thread>
 
@@ -24,6 +27,8 @@ constexpr double ReferenceSwayPeriod = 3.0;
 constexpr double ReferenceDepth = -100.0;
 // A needle and a reference TRANSFORM message.
 constexpr double BytesPerFrame = 2 * (IGTL_HEADER_SIZE + IGTL_TRANSFORM_SIZE);
+// The clients' threads print their drops line by line.
+std::mutex OutputMutex;
 
 igtl::TransformMessage::Pointer Message(
   const std::string& name, const double m[16], double seconds)
@@ -70,6 +75,32 @@ bool SendAll(int socket, const void* data, int size)
 vtkAcuvaneTrackerSimulator::vtkAcuvaneTrackerSimulator(const Settings& settings)
   : Options(settings)
 {
+  // The replay keeps the intervals of the tracker's time stamps (of the host's clock where it
+  // sent none); the first pose of a later session follows the last of the one before after the
+  // interval before it, not after the pause between the sessions, as does the first pose again
+  // after the last in a loop.
+  const std::vector<vtkAcuvaneTrackingRecord>& records = this->Options.Replay;
+  double interval = 1.0 / this->Options.Rate;
+  for (std::size_t i = 0; i < records.size(); ++i)
+  {
+    if (i > 0)
+    {
+      const vtkAcuvaneTrackingRecord& before = records[i - 1];
+      const bool stamped = records[i].TimeStamp > 0.0 && before.TimeStamp > 0.0;
+      if (records[i].Session == before.Session)
+      {
+        interval = stamped ? records[i].TimeStamp - before.TimeStamp
+                           : records[i].Seconds - before.Seconds;
+      }
+    }
+    this->ReplayTimes.push_back(i == 0 ? 0.0 : this->ReplayTimes.back() + interval);
+  }
+  if (!records.empty())
+  {
+    this->ReplayPeriod = this->ReplayTimes.back() + interval;
+    const double seconds = std::max(this->ReplayPeriod, 1e-3);
+    this->Options.Rate = std::max(1.0, static_cast<double>(records.size()) / seconds);
+  }
 }
 
 vtkAcuvaneTrackerSimulator::~vtkAcuvaneTrackerSimulator()
@@ -193,51 +224,98 @@ void vtkAcuvaneTrackerSimulator::ReferenceAt(double seconds, double m[16]) const
   m[4] = std::sin(angle);
 }
 
-void vtkAcuvaneTrackerSimulator::Stream(int client)
+bool vtkAcuvaneTrackerSimulator::PlannedFrame(long index, std::mt19937& random, Frame& frame) const
 {
-  std::mt19937 random(this->Options.Seed);
   std::normal_distribution<double> noise(0.0, 1.0);
+  frame.Due = static_cast<double>(index) / this->Options.Rate;
+  double tip[3];
+  this->TipAt(frame.Due, tip);
+  for (double& coordinate : tip)
+  {
+    coordinate += this->Options.Noise > 0.0 ? this->Options.Noise * noise(random) : 0.0;
+  }
+  this->ReferenceAt(frame.Due, frame.Reference);
+  frame.Referenced = this->Options.SendReference;
+  // A plan without a direction still gives the needle one.
   const double direction[3] = { this->Options.Target[0] - this->Options.Entry[0],
     this->Options.Target[1] - this->Options.Entry[1],
     this->Options.Target[2] - this->Options.Entry[2] };
-  const auto start = std::chrono::steady_clock::now();
-  const auto interval = std::chrono::duration<double>(1.0 / this->Options.Rate);
-  for (long frame = 0;; ++frame)
+  const double down[3] = { 0.0, 0.0, -1.0 };
+  const bool planned = direction[0] != 0.0 || direction[1] != 0.0 || direction[2] != 0.0;
+  return this->Geometry.ComputeNeedleToTracker(tip, planned ? direction : down,
+    frame.Referenced ? frame.Reference : nullptr, frame.Needle);
+}
+
+bool vtkAcuvaneTrackerSimulator::ReplayedFrame(long index, Frame& frame) const
+{
+  const std::vector<vtkAcuvaneTrackingRecord>& records = this->Options.Replay;
+  const long count = static_cast<long>(records.size());
+  const long round = index / count;
+  if (round > 0 && !this->Options.Loop)
   {
-    const auto due = start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                               interval * static_cast<double>(frame));
-    std::this_thread::sleep_until(due);
-    const double seconds = std::chrono::duration<double>(due - start).count();
-    double tip[3];
-    this->TipAt(seconds, tip);
-    for (double& coordinate : tip)
+    return false;
+  }
+  const vtkAcuvaneTrackingRecord& record = records[index % count];
+  frame.Due = (static_cast<double>(round) * this->ReplayPeriod + this->ReplayTimes[index % count]) /
+    this->Options.Speed;
+  std::copy(record.Needle, record.Needle + 16, frame.Needle);
+  frame.Referenced = record.Referenced && this->Options.SendReference;
+  std::copy(record.Reference, record.Reference + 16, frame.Reference);
+  return true;
+}
+
+void vtkAcuvaneTrackerSimulator::Stream(int client)
+{
+  std::mt19937 random(this->Options.Seed);
+  // Drawn apart from the noise, so that the poses sent are those sent without drops.
+  std::mt19937 dropping(this->Options.Seed ^ 0x5eedd409u);
+  std::uniform_real_distribution<double> chance(0.0, 1.0);
+  long dropped = 0, frames = 0;
+  const auto start = std::chrono::steady_clock::now();
+  const double startStamp =
+    std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+  auto tell = [](const std::string& line) {
+    std::lock_guard<std::mutex> lock(OutputMutex);
+    std::cout << line << std::endl;
+  };
+  for (long index = 0;; ++index)
+  {
+    Frame frame;
+    const bool made = this->Options.Replay.empty() ? this->PlannedFrame(index, random, frame)
+                                                   : this->ReplayedFrame(index, frame);
+    if (!made)
     {
-      coordinate += this->Options.Noise > 0.0 ? this->Options.Noise * noise(random) : 0.0;
+      break;
     }
-    double reference[16], needle[16];
-    this->ReferenceAt(seconds, reference);
-    // A plan without a direction still gives the needle one.
-    const double down[3] = { 0.0, 0.0, -1.0 };
-    const bool planned = direction[0] != 0.0 || direction[1] != 0.0 || direction[2] != 0.0;
-    if (!this->Geometry.ComputeNeedleToTracker(
-          tip, planned ? direction : down, this->Options.SendReference ? reference : nullptr, needle))
+    ++frames;
+    const double stamp = startStamp + frame.Due;
+    std::this_thread::sleep_until(start +
+      std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(frame.Due + this->Options.Delay)));
+    if (this->Options.Drop > 0.0 && chance(dropping) < this->Options.Drop)
     {
-      return;
+      ++dropped;
+      char line[96];
+      std::snprintf(line, sizeof(line), "dropped frame %ld, time stamp %.6f", index, stamp);
+      tell(line);
+      continue;
     }
-    const auto stamp = std::chrono::system_clock::now().time_since_epoch();
-    const double now = std::chrono::duration<double>(stamp).count();
-    auto message = Message(this->Options.NeedleName, needle, now);
+    auto message = Message(this->Options.NeedleName, frame.Needle, stamp);
     if (!SendAll(client, message->GetPackPointer(), message->GetPackSize()))
     {
-      return;
+      break;
     }
-    if (this->Options.SendReference)
+    if (frame.Referenced)
     {
-      message = Message(this->Options.ReferenceName, reference, now);
+      message = Message(this->Options.ReferenceName, frame.Reference, stamp);
       if (!SendAll(client, message->GetPackPointer(), message->GetPackSize()))
       {
-        return;
+        break;
       }
     }
+  }
+  if (this->Options.Drop > 0.0)
+  {
+    tell("dropped " + std::to_string(dropped) + " of " + std::to_string(frames) + " frames");
   }
 }

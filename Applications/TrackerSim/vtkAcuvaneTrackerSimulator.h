@@ -10,14 +10,26 @@
 /// so that a client running the chain forwards finds the tip on the plan. With ReferenceMotion
 /// the reference body and the needle move together in the tracker's frame (the patient moving
 /// on the table): the tip relative to the reference stays on the plan.
+///
+/// Or it replays a tracking log (Settings.Replay): the logged needle and reference poses with
+/// the intervals of their time stamps, divided by Speed, once or over and over (Loop).
+///
+/// Contracts:
+/// - A message's time stamp is the moment its pose was taken (the frame's due time on the system
+///   clock); it is sent Delay seconds later. With Drop, each frame is left out with that
+///   probability (its own seeded generator, so the noise stays as without it); every frame left
+///   out is printed on the standard output, "dropped frame N, time stamp T", and when a
+///   client's stream ends, "dropped K of M frames".
 #ifndef vtkAcuvaneTrackerSimulator_h
 #define vtkAcuvaneTrackerSimulator_h
 
 #include "vtkAcuvaneNeedleTipGeometry.h"
+#include "vtkAcuvaneTrackingLog.h" // for the replayed records
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,6 +51,11 @@ public:
     bool SendReference = true;
     std::string NeedleName = "NeedleToTracker";
     std::string ReferenceName = "ReferenceToTracker";
+    double Delay = 0.0; // seconds from a pose's time stamp to its sending
+    double Drop = 0.0;  // in [0, 1): the fraction of frames left out
+    std::vector<vtkAcuvaneTrackingRecord> Replay; // when not empty, streamed instead of the plan
+    double Speed = 1.0; // of the replay
+    bool Loop = false;  // replay from the start again at the end
   };
 
   explicit vtkAcuvaneTrackerSimulator(const Settings& settings);
@@ -63,7 +80,21 @@ public:
   /// The reference body's pose in the tracker `seconds` after the start, row by row.
   void ReferenceAt(double seconds, double referenceToTracker[16]) const;
 
+  /// One frame to send: its due time in seconds since the stream started and its poses.
+  struct Frame
+  {
+    double Due = 0.0;
+    double Needle[16];
+    bool Referenced = false;
+    double Reference[16];
+  };
+
 private:
+  /// The frame `index` of the plan's motion, noise drawn from `noise`; false when the needle
+  /// pose cannot be made.
+  bool PlannedFrame(long index, std::mt19937& random, Frame& frame) const;
+  /// The frame `index` of the replay; false after its end (without Loop).
+  bool ReplayedFrame(long index, Frame& frame) const;
   /// Streams to one client until it goes or stops reading.
   void Stream(int client);
   /// Joins the threads of clients that went and closes their sockets.
@@ -78,6 +109,10 @@ private:
   std::vector<std::unique_ptr<Client>> Clients;
 
   Settings Options;
+  /// The replay's due times at speed 1, from 0; then the time from its last pose to its first
+  /// again.
+  std::vector<double> ReplayTimes;
+  double ReplayPeriod = 0.0;
   vtkAcuvaneNeedleTipGeometry Geometry;
   int Listener = -1;
   int BoundPort = 0;

@@ -9,6 +9,8 @@
 #include <vtkUnsignedCharArray.h>
 #include <vtk_glew.h>
 
+#include <chrono>
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
@@ -92,7 +94,18 @@ void vtkLumoraRenderWindow::Frame()
   if (this->LastPresentation == ThroughGL)
   {
     this->Superclass::Frame();
+    if (this->SwapBuffers && !this->AbortRender)
+    {
+      this->NoteFrameShown();
+    }
   }
+}
+
+void vtkLumoraRenderWindow::NoteFrameShown()
+{
+  ++this->FramesShown;
+  this->LastFrameShownTime =
+    std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
 bool vtkLumoraRenderWindow::PrepareFrameImage()
@@ -140,6 +153,7 @@ void vtkLumoraRenderWindow::PutFrameImage()
   }
   // The next frame writes into the same memory: the server must have copied this one.
   XSync(this->DisplayId, False);
+  this->NoteFrameShown();
 }
 
 namespace

@@ -17,6 +17,7 @@
 
 #include <vtkXOpenGLRenderWindow.h>
 
+#include <cstdint>
 #include <memory>
 
 class vtkLumoraFrameComposer;
@@ -66,6 +67,16 @@ public:
   /// The way the last frame went to the screen.
   Presentation GetLastPresentation() { return this->LastPresentation; }
 
+  ///@{
+  /// Frames put on the window since it was made, and when the last one was, in seconds since
+  /// the epoch on the system clock (the clock of a tracker's time stamps). The moment is taken
+  /// once the frame is on the window: after PutFrameImage's XSync for a composed frame or one
+  /// read into the frame image, after the swap for a frame through GL; a layer RenderLayer
+  /// draws is no frame. The module's tracking QA measures the display delay to it.
+  std::uint64_t GetNumberOfFramesShown() const { return this->FramesShown; }
+  double GetLastFrameShownTime() const { return this->LastFrameShownTime; }
+  ///@}
+
 protected:
   vtkLumoraRenderWindow();
   ~vtkLumoraRenderWindow() override;
@@ -85,6 +96,8 @@ private:
   bool PrepareFrameImage();
   /// The image put on the window, in one request.
   void PutFrameImage();
+  /// Counts a frame on the window and keeps its moment (GetLastFrameShownTime).
+  void NoteFrameShown();
   /// The image the frame is read into, for `way`; false when it cannot be made.
   bool CreateFrameImage(int width, int height, Presentation way);
   /// Copies the composed frame's pixels of the rectangle, RGB or RGBA, rows bottom first.
@@ -105,6 +118,8 @@ private:
   bool LastFrameComposed = false;
   /// Set while RenderLayer draws: the frame stays in GL.
   unsigned char* Layer = nullptr;
+  std::uint64_t FramesShown = 0;
+  double LastFrameShownTime = 0.0;
 };
 
 #endif

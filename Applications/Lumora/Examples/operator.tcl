@@ -113,6 +113,15 @@ proc trackerStatus {} {
     }
     return ""
 }
+# The tracking QA's line on the Insert page: its progress, then its result.
+proc qaText {} {
+    foreach w [winfo children [winfo parent [widget "Tracking QA"]]] {
+        if {[winfo class $w] eq "Label" && [string match "Tracking QA*" [$w cget -text]]} {
+            return [$w cget -text]
+        }
+    }
+    return ""
+}
 # Lets the host run until the condition holds, for at most `milliseconds`.
 proc waitFor {condition milliseconds} {
     for {set waited 0} {$waited < $milliseconds} {incr waited 20} {

@@ -1,8 +1,8 @@
 # A whole procedure on the phantom, as an operator does it, checked by what the operator sees:
 # choose the volumes, calibrate with a hardware model, key nudges, the scale check and point
 # pairs on the phantom's beads, save the calibration, plan by two clicks on a target, insert
-# (the tracker set-up loaded, the needle streamed by
-# acuvane-tracker-sim followed on the overlay and logged, the slice moved through the path),
+# (the tracker set-up loaded, the needle streamed by acuvane-tracker-sim checked by the
+# tracking QA, followed on the overlay and logged, the slice moved through the path),
 # validate by two clicks on the validation phantom, save the experiment and load it into a host
 # started afresh.
 # The main window and the overlay are kept as pictures at each step.
@@ -321,6 +321,24 @@ try {
     set log [file join $out tracking.dat]
     file delete $log
     lumora widget [widget "Log file"] file $log
+    # Tracking QA of the needle held still: 30 Hz, nothing missing, the noise it was given, no
+    # drift, a short delay to the overlay; its record beside the log.
+    foreach old [glob -nocomplain -directory $out tracking-qa-*.txt] { file delete $old }
+    press "Tracking QA"
+    check {[waitFor {[regexp {^Tracking QA (Pass|Attention):} [qaText]]} 15000]} \
+        "the tracking QA finishes ([qaText])"
+    set qa [qaText]
+    set figures {: ([0-9.]+) Hz, ([0-9]+) missing, SD ([0-9.]+)/([0-9.]+)/([0-9.]+) mm, }
+    append figures {RMS [0-9.]+ mm, drift ([0-9.]+) mm/min, delay ([0-9]+) ms}
+    check {[regexp $figures $qa -> rate missing sdR sdA sdS drift delay]} "the QA's figures ($qa)"
+    check {[near $rate 30 0.5] && $missing == 0} "30 Hz and no frame missing ($qa)"
+    check {[near $sdR 0.2 0.05] && [near $sdA 0.2 0.05] && [near $sdS 0.2 0.05]} \
+        "the jitter is the simulator's noise ($qa)"
+    check {$drift < 1.0 && $delay < 100} "no drift, a short delay ($qa)"
+    set records [glob -nocomplain -directory $out tracking-qa-*.txt]
+    check {[llength $records] == 1} "the QA record beside the log ($records)"
+    # The breath-hold gate where the reference body is now: the patient is in it.
+    press "Set gate"
     lumora widget [widget "Start logging"] check 1
     spend 1500
     # The tip, 70 % of the way in, as the three entries show it.
@@ -337,14 +355,18 @@ try {
     exec kill [pid $sim]
     catch {close $sim}
 }
-# The log: a header naming the columns, then seconds and the tip's R, A, S for each pose taken.
+# The log: a version line and a header naming the columns, then for each pose taken the seconds,
+# the tip's R, A, S, the time stamp, the needle's and the reference's poses (12 numbers each)
+# and the breath-hold gate's displacement and state.
 set fd [open $log]
 set lines [split [string trim [read $fd]] \n]
 close $fd
 check {[llength $lines] > 20} "the tracking log holds a line per pose ([llength $lines] lines)"
 set last [lindex $lines end]
-check {[llength $last] == 4 && [distance [lrange $last 1 3] $tipExpected] < 1.5} \
+check {[llength $last] == 31 && [distance [lrange $last 1 3] $tipExpected] < 1.5} \
     "the log's last pose is the tip ($last)"
+check {[lindex $last 29] < 0.01 && [lindex $last 30] == 1} \
+    "the reference body still where the gate was set: in the gate ($last)"
 check {[dict get $insert green] > 150} "depth marks with their labels"
 check {[dict get $insert yellowTop] > 100} "the table position along the top"
 check {[dict get $insert yellow] - [dict get $insert yellowTop] > 50} "the path's length text"

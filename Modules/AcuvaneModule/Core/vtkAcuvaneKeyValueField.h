@@ -223,6 +223,15 @@ public:
       } };
   }
 
+  /// `field`, which a file may leave out (a newer entry older files lack): reading such a file
+  /// leaves the member as it was.
+  static vtkAcuvaneKeyValueField Optional(vtkAcuvaneKeyValueField field)
+  {
+    field.Optional_ = true;
+    return field;
+  }
+  bool IsOptional() const { return this->Optional_; }
+
   const std::string& GetKey() const { return this->Key; }
   vtkAcuvaneKeyValueKind GetKind() const { return this->ValueKind; }
   /// False for a field that is only written.
@@ -304,6 +313,7 @@ private:
   vtkAcuvaneKeyValueKind ValueKind;
   ValueWriter Writer;
   ValueReader Reader;
+  bool Optional_ = false;
 };
 
 #endif

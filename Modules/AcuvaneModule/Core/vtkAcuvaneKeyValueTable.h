@@ -35,7 +35,8 @@ public:
   }
 
   /// Reads each field that is read from the file's entry for indent + its key. True when the
-  /// file has an entry for every one of them, whether its value read or not.
+  /// file has an entry for every one of them but the optional ones, whether its value read or
+  /// not.
   bool Read(const vtkAcuvaneKeyValueFile& file, Owner& owner, const std::string& indent) const
   {
     bool complete = true;
@@ -50,7 +51,7 @@ public:
       {
         field.Read(owner, *value);
       }
-      complete &= value != nullptr;
+      complete &= value != nullptr || field.IsOptional();
     }
     return complete;
   }
@@ -65,7 +66,7 @@ public:
     for (const Field& field : this->Fields)
     {
       const std::string* value = field.IsRead() ? file.Find(indent + field.GetKey()) : nullptr;
-      if (!value && field.IsRead() && required)
+      if (!value && field.IsRead() && required && !field.IsOptional())
       {
         return "it has no " + field.GetKey() + " entry";
       }

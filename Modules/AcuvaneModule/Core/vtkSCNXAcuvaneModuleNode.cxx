@@ -192,6 +192,7 @@ vtkSCNXAcuvaneModuleNode::vtkSCNXAcuvaneModuleNode()
   this->TimeOnCalibrateStep = 0.0;
   this->TimeOnPlanStep = 0.0;
   this->TimeOnInsertStep = 0.0;
+  this->BreathHoldInGateFraction = -1.0;
   this->TimeOnValidateStep = 0.0;
 
   this->PlanSCNXFiducialListNode = vtkSmartPointer<vtkSCNXFiducialListNode>::New();
@@ -917,6 +918,7 @@ const vtkSCNXAcuvaneModuleNode::FileFormat& vtkSCNXAcuvaneModuleNode::Experiment
     Field::Number("TimeOnPlanStep", &Node::TimeOnPlanStep),
     Field::Number("TimeOnInsertStep", &Node::TimeOnInsertStep),
     Field::Number("TimeOnValidateStep", &Node::TimeOnValidateStep),
+    Field::Optional(Field::Number("BreathHoldInGateFraction", &Node::BreathHoldInGateFraction)),
   };
   return format;
 }

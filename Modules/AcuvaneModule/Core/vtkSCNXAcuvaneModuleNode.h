@@ -210,6 +210,13 @@ public:
   vtkGetMacro(TimeOnPlanStep, double);
   vtkSetMacro(TimeOnInsertStep, double);
   vtkGetMacro(TimeOnInsertStep, double);
+  ///@{
+  /// The fraction (0..1) of the insertion's tracked time the reference body spent in the
+  /// breath-hold gate; -1 (the default) when no gate was measured. In the experiment file as
+  /// BreathHoldInGateFraction, which older files lack.
+  vtkSetMacro(BreathHoldInGateFraction, double);
+  vtkGetMacro(BreathHoldInGateFraction, double);
+  ///@}
   vtkSetMacro(TimeOnValidateStep, double);
   vtkGetMacro(TimeOnValidateStep, double);
 
@@ -466,6 +473,7 @@ private:
   double TimeOnCalibrateStep;
   double TimeOnPlanStep;
   double TimeOnInsertStep;
+  double BreathHoldInGateFraction;
   double TimeOnValidateStep;
   vtkSmartPointer<vtkSCNXFiducialListNode> PlanSCNXFiducialListNode;
   vtkSmartPointer<vtkStringArray> StepList;

@@ -71,6 +71,8 @@ const std::vector<vtkTclMethodEntry> vtkSCNXAcuvaneModuleNodeMethods = vtkTclMet
     "TimeOnInsertStep", &Node::SetTimeOnInsertStep, &Node::GetTimeOnInsertStep),
   vtkTclProperty<Node>(
     "TimeOnValidateStep", &Node::SetTimeOnValidateStep, &Node::GetTimeOnValidateStep),
+  vtkTclProperty<Node>("BreathHoldInGateFraction", &Node::SetBreathHoldInGateFraction,
+    &Node::GetBreathHoldInGateFraction),
   vtkTclMethod<Node>("GetPlanSCNXFiducialListNode", &Node::GetPlanSCNXFiducialListNode),
   vtkTclMethod<Node>("GetActiveVolumeNode", &Node::GetActiveVolumeNode),
   vtkTclMethod<Node>("UpdateReferenceID", &Node::UpdateReferenceID,

@@ -67,6 +67,12 @@ vtkAcuvaneOverlayAnnotations::vtkAcuvaneOverlayAnnotations()
   this->CalibrationControlsText = vtkSmartPointer<vtkTextActorFlippable>::New();
   this->TablePositionText = vtkSmartPointer<vtkTextActorFlippable>::New();
   Style(this->TablePositionText, 1, 1, 0, 28);
+  this->BreathHoldGateText = vtkSmartPointer<vtkTextActorFlippable>::New();
+  Style(this->BreathHoldGateText, 0, 1, 0, 28);
+  this->BreathHoldGateText->SetVisibility(false);
+  this->TipToSliceText = vtkSmartPointer<vtkTextActorFlippable>::New();
+  Style(this->TipToSliceText, 0, 1, 0, 28);
+  this->TipToSliceText->SetVisibility(false);
   this->LeftLabelText = vtkSmartPointer<vtkTextActorFlippable>::New();
   this->LeftLabelText->SetInput("L");
   Style(this->LeftLabelText, 1, 0.5, 0, 30);
@@ -92,6 +98,16 @@ vtkTextActorFlippable* vtkAcuvaneOverlayAnnotations::GetRightLabelText()
 vtkTextActorFlippable* vtkAcuvaneOverlayAnnotations::GetCalibrationControlsText()
 {
   return this->CalibrationControlsText;
+}
+
+vtkTextActorFlippable* vtkAcuvaneOverlayAnnotations::GetBreathHoldGateText()
+{
+  return this->BreathHoldGateText;
+}
+
+vtkTextActorFlippable* vtkAcuvaneOverlayAnnotations::GetTipToSliceText()
+{
+  return this->TipToSliceText;
 }
 
 vtkTextActorFlippable* vtkAcuvaneOverlayAnnotations::GetTablePositionText()
@@ -137,6 +153,8 @@ void vtkAcuvaneOverlayAnnotations::AddToRenderer(
   }
   renderer->AddActor2D(this->CalibrationControlsText);
   renderer->AddActor2D(this->TablePositionText);
+  renderer->AddActor2D(this->BreathHoldGateText);
+  renderer->AddActor2D(this->TipToSliceText);
 }
 
 // The keys share the top row with the corner labels. Where they would reach a label (a
@@ -233,6 +251,70 @@ void vtkAcuvaneOverlayAnnotations::PlaceLabel(vtkTextActorFlippable* label, Labe
 {
   const double* at = this->LabelCornerPositions[place];
   label->SetDisplayPosition(static_cast<int>(at[0]), static_cast<int>(at[1]));
+}
+
+void vtkAcuvaneOverlayAnnotations::SetBreathHoldGate(const char* text, bool in)
+{
+  const bool shown = text && *text;
+  this->BreathHoldGateText->SetInput(shown ? text : "");
+  this->BreathHoldGateText->SetVisibility(shown);
+  this->BreathHoldGateText->GetTextProperty()->SetColor(in ? 0.0 : 1.0, in ? 1.0 : 0.5, 0.0);
+}
+
+void vtkAcuvaneOverlayAnnotations::SetTipToSlice(const char* text, int look)
+{
+  const bool shown = text && *text;
+  this->TipToSliceText->SetInput(shown ? text : "");
+  this->TipToSliceText->SetVisibility(shown);
+  // In, near, far (vtkAcuvaneTipToSlice::Look).
+  static const double colours[3][3] = { { 0, 1, 0 }, { 1, 1, 0 }, { 1, 0.3, 0 } };
+  const double* colour = colours[look >= 0 && look < 3 ? look : 2];
+  this->TipToSliceText->GetTextProperty()->SetColor(colour[0], colour[1], colour[2]);
+}
+
+void vtkAcuvaneOverlayAnnotations::PlaceBottomTexts(const double entryPixel[2],
+  const double targetPixel[2], bool horizontalFlip, bool verticalFlip, const int screen[2])
+{
+  vtkTextActorFlippable* texts[2] = { this->BreathHoldGateText, this->TipToSliceText };
+  int width = 0;
+  for (vtkTextActorFlippable* text : texts)
+  {
+    if (text->GetVisibility())
+    {
+      width = std::max(width, TextWidth(text->GetTextProperty(), text->GetInput(), 72) + 10);
+    }
+  }
+  if (width == 0)
+  {
+    return;
+  }
+  // The two rows' box in either bottom corner, and the one whose nearest point lies farther
+  // from the path.
+  const int margin = 20, row = 45;
+  const double left[4] = { static_cast<double>(margin), static_cast<double>(margin),
+    static_cast<double>(margin + width), static_cast<double>(margin + 2 * row) };
+  const double right[4] = { static_cast<double>(screen[0] - margin - width), left[1],
+    static_cast<double>(screen[0] - margin), left[3] };
+  auto clearance = [entryPixel, targetPixel](const double box[4]) {
+    // The distance of the path's segment from the box, sampled along it.
+    double nearest = 1e300;
+    for (int i = 0; i <= 64; ++i)
+    {
+      const double t = i / 64.0;
+      const double x = entryPixel[0] + t * (targetPixel[0] - entryPixel[0]);
+      const double y = entryPixel[1] + t * (targetPixel[1] - entryPixel[1]);
+      const double dx = std::max({ box[0] - x, 0.0, x - box[2] });
+      const double dy = std::max({ box[1] - y, 0.0, y - box[3] });
+      nearest = std::min(nearest, std::sqrt(dx * dx + dy * dy));
+    }
+    return nearest;
+  };
+  const double* box = clearance(left) >= clearance(right) ? left : right;
+  for (int i = 0; i < 2; ++i)
+  {
+    texts[i]->SetDisplayPosition(static_cast<int>(box[0]), static_cast<int>(box[1]) + i * row);
+    SetFlips(texts[i], verticalFlip, horizontalFlip);
+  }
 }
 
 void vtkAcuvaneOverlayAnnotations::ShowCalibrationControls(bool show)

@@ -1,6 +1,8 @@
 /// vtkAcuvaneOverlayAnnotations holds the texts of the overlay display that do not belong to the
 /// plan: the patient's "L" and "R", placed beside the patient's sides as the image shows them,
-/// the list of calibration keys, and the table position shown while inserting. vtkAcuvaneSecondaryMonitor
+/// the list of calibration keys, the table position shown while inserting, and, in a bottom
+/// corner, the breath-hold gate's state ("Gate IN 0.8 mm", "Gate OUT 6.3 mm") and where the
+/// tracked tip is against the slice ("Tip 3.0 mm S of slice"). vtkAcuvaneSecondaryMonitor
 /// owns one and calls it on set-up and on every refresh.
 ///
 /// Positions are display pixels of the overlay window (origin bottom-left), W x H = the screen
@@ -54,10 +56,25 @@ public:
 
   void ShowCalibrationControls(bool show);
 
+  ///@{
+  /// The bottom corner's texts; an empty text hides one. The gate's is green while `in`, orange
+  /// out; the tip's green when the slice shows the tip, yellow near it, orange-red farther.
+  void SetBreathHoldGate(const char* text, bool in);
+  void SetTipToSlice(const char* text, int look);
+  ///@}
+  /// Places the bottom corner's texts, the gate's along the bottom and the tip's above it, in
+  /// the bottom corner farther from the planned path from `entryPixel` to `targetPixel`
+  /// (overlay pixels): the depth labels lie along the path, the orientation labels in the top
+  /// corners and the middle of the edges. Mirrored with the flips.
+  void PlaceBottomTexts(const double entryPixel[2], const double targetPixel[2],
+    bool horizontalFlip, bool verticalFlip, const int screen[2]);
+
   vtkTextActorFlippable* GetLeftLabelText();
   vtkTextActorFlippable* GetRightLabelText();
   vtkTextActorFlippable* GetCalibrationControlsText();
   vtkTextActorFlippable* GetTablePositionText();
+  vtkTextActorFlippable* GetBreathHoldGateText();
+  vtkTextActorFlippable* GetTipToSliceText();
 
 protected:
   vtkAcuvaneOverlayAnnotations();
@@ -73,6 +90,8 @@ private:
 
   vtkSmartPointer<vtkTextActorFlippable> CalibrationControlsText;
   vtkSmartPointer<vtkTextActorFlippable> TablePositionText;
+  vtkSmartPointer<vtkTextActorFlippable> BreathHoldGateText;
+  vtkSmartPointer<vtkTextActorFlippable> TipToSliceText;
   vtkSmartPointer<vtkTextActorFlippable> LeftLabelText;
   vtkSmartPointer<vtkTextActorFlippable> RightLabelText;
   double LabelCornerPositions[NumberOfLabelPlaces][2] = {};

@@ -37,6 +37,7 @@
 #include <vtkTransform.h>
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 vtkObjectFactoryNewMacro(vtkAcuvaneSecondaryMonitor);
@@ -685,6 +686,47 @@ void vtkAcuvaneSecondaryMonitor::RemoveDepthPerceptionLines()
 void vtkAcuvaneSecondaryMonitor::RemoveTextActors()
 {
   this->Guidance->RemoveTextActors();
+}
+
+void vtkAcuvaneSecondaryMonitor::ShowBreathHoldGate(const char* text, bool in)
+{
+  const bool wasShown = this->Annotations->GetBreathHoldGateText()->GetVisibility() != 0;
+  this->Annotations->SetBreathHoldGate(text, in);
+  this->PlaceBottomTexts(wasShown && !(text && *text));
+}
+
+void vtkAcuvaneSecondaryMonitor::ShowTipToSlice(const char* text, int look)
+{
+  const bool wasShown = this->Annotations->GetTipToSliceText()->GetVisibility() != 0;
+  this->Annotations->SetTipToSlice(text, look);
+  this->PlaceBottomTexts(wasShown && !(text && *text));
+}
+
+void vtkAcuvaneSecondaryMonitor::PlaceBottomTexts(bool hidden)
+{
+  const bool hFlip = this->AVNode && this->AVNode->GetSecondMonitorHorizontalFlip();
+  const bool vFlip = this->AVNode && this->AVNode->GetSecondMonitorVerticalFlip();
+  double entry[2] = { 0.0, 0.0 }, target[2] = { 0.0, 0.0 };
+  vtkSCNXAcuvaneModuleNode* node = this->GetPanelNode();
+  if (node && this->ImageDataSet)
+  {
+    vtkNew<vtkMatrix4x4> rasToOverlay;
+    this->ComputeRASToOverlay(rasToOverlay);
+    for (auto point : { std::make_pair(node->GetPlanEntryPoint(), entry),
+           std::make_pair(node->GetPlanTargetPoint(), target) })
+    {
+      const double ras[4] = { point.first[0], point.first[1], point.first[2], 1.0 };
+      double pixel[4];
+      rasToOverlay->MultiplyPoint(ras, pixel);
+      point.second[0] = pixel[0];
+      point.second[1] = pixel[1];
+    }
+  }
+  this->Annotations->PlaceBottomTexts(entry, target, hFlip, vFlip, this->ScreenDimensions);
+  if (hidden && this->DeviceActive)
+  {
+    this->DrawWindow();
+  }
 }
 
 void vtkAcuvaneSecondaryMonitor::RemoveOverlayRealTimeNeedleTip()

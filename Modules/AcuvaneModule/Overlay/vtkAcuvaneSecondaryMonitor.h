@@ -177,6 +177,13 @@ public:
   /// and the tip keep the visibility SetRealTimeNeedleLineActorVisibility gave them. Does
   /// nothing before SetupImageData.
   void ShowRealTimeNeedle(const double toolRAS[3], const double tipRAS[3], const char* text);
+  /// The breath-hold gate's state (vtkAcuvaneOverlayAnnotations::UpdateBreathHoldGate), clear of
+  /// the plan's path; drawn by the next render (ShowRealTimeNeedle's), so that a pose costs one
+  /// frame. An empty text hides it, and renders when it was shown.
+  void ShowBreathHoldGate(const char* text, bool in);
+  /// Where the tracked tip is against the slice (vtkAcuvaneTipToSlice's text and look), above
+  /// the gate's text; drawn and hidden as ShowBreathHoldGate's.
+  void ShowTipToSlice(const char* text, int look);
   void ShowCalibrationControls(bool show);
   void ShowNeedleGuide(bool show);
   void ShowDepthPerceptionLines(bool show);
@@ -230,6 +237,9 @@ protected:
   void DrawWindow();
 
 private:
+  /// Places the bottom corner's texts clear of the plan's path; renders when `hidden` took one
+  /// that was shown off the overlay.
+  void PlaceBottomTexts(bool hidden);
   vtkAcuvaneSecondaryMonitor(const vtkAcuvaneSecondaryMonitor&) = delete;
   void operator=(const vtkAcuvaneSecondaryMonitor&) = delete;
 

@@ -6,6 +6,7 @@
 #include "vtkSCNXSliceNode.h"
 
 #include <vtkActor.h>
+#include <vtkCoordinate.h>
 #include <vtkGlyphSource2D.h>
 #include <vtkLineSource.h>
 #include <vtkMath.h>
@@ -14,6 +15,8 @@
 #include <vtkPolyDataMapper.h>
 #include <vtkProperty.h>
 #include <vtkRenderer.h>
+#include <vtkTextActor.h>
+#include <vtkTextProperty.h>
 
 #include <algorithm>
 #include <cmath>
@@ -53,6 +56,14 @@ vtkAcuvaneSliceViewNeedle::vtkAcuvaneSliceViewNeedle()
   this->TipActor->SetMapper(tipMapper);
   this->TipActor->GetProperty()->SetColor(1.0, 0.0, 0.0);
   this->TipActor->GetProperty()->SetLineWidth(2.0f);
+  // Bottom right: the view's own texts hold the other corners.
+  this->GateText = vtkSmartPointer<vtkTextActor>::New();
+  this->GateText->GetPositionCoordinate()->SetCoordinateSystemToNormalizedViewport();
+  this->GateText->GetPositionCoordinate()->SetValue(0.98, 0.02);
+  this->GateText->GetTextProperty()->SetJustificationToRight();
+  this->GateText->GetTextProperty()->SetFontSize(16);
+  this->GateText->GetTextProperty()->SetBold(1);
+  this->GateText->SetVisibility(false);
 }
 
 vtkAcuvaneSliceViewNeedle::~vtkAcuvaneSliceViewNeedle()
@@ -115,6 +126,10 @@ void vtkAcuvaneSliceViewNeedle::Show(
       renderer->AddActor(actor);
     }
   }
+  if (!renderer->HasViewProp(this->GateText))
+  {
+    renderer->AddActor2D(this->GateText);
+  }
   view->RequestRender();
 }
 
@@ -137,11 +152,12 @@ void vtkAcuvaneSliceViewNeedle::Remove()
     return;
   }
   bool removed = false;
-  for (vtkActor* actor : { this->LineActor.GetPointer(), this->TipActor.GetPointer() })
+  for (vtkProp* prop : { static_cast<vtkProp*>(this->LineActor),
+         static_cast<vtkProp*>(this->TipActor), static_cast<vtkProp*>(this->GateText) })
   {
-    if (renderer->HasViewProp(actor))
+    if (renderer->HasViewProp(prop))
     {
-      renderer->RemoveActor(actor);
+      renderer->RemoveViewProp(prop);
       removed = true;
     }
   }
@@ -149,6 +165,19 @@ void vtkAcuvaneSliceViewNeedle::Remove()
   {
     this->View->RequestRender();
   }
+}
+
+void vtkAcuvaneSliceViewNeedle::SetGateText(const char* text, bool in)
+{
+  const bool shown = text && *text;
+  this->GateText->SetInput(shown ? text : "");
+  this->GateText->SetVisibility(shown);
+  this->GateText->GetTextProperty()->SetColor(in ? 0.0 : 1.0, in ? 1.0 : 0.5, 0.0);
+}
+
+vtkTextActor* vtkAcuvaneSliceViewNeedle::GetGateTextActor()
+{
+  return this->GateText;
 }
 
 void vtkAcuvaneSliceViewNeedle::SetVisibility(bool visible)

@@ -1,6 +1,7 @@
 /// vtkAcuvaneSliceViewNeedle draws the tracked needle in a slice view (the insert step uses the
 /// "Red" view): the needle line from the tool origin to the tip and a red circle on the tip,
-/// projected onto the view's plane, the way the view draws fiducials.
+/// projected onto the view's plane, the way the view draws fiducials; and the breath-hold gate's
+/// state in the view's bottom-right corner (SetGateText), shown with the needle.
 ///
 /// Frames: points are RAS (mm); a point's view pixel is the slice node's RASToXY, the inverse of
 /// its XYToRAS (which carries the slice offset, zoom and pan), and the view renderer's world
@@ -19,6 +20,7 @@ class vtkActor;
 class vtkGlyphSource2D;
 class vtkLineSource;
 class vtkLumoraSliceGUI;
+class vtkTextActor;
 
 class vtkAcuvaneSliceViewNeedle : public vtkObject
 {
@@ -37,11 +39,15 @@ public:
   void FollowView();
   /// Takes the needle out of its view.
   void Remove();
+  /// The gate's text for the next Show, green while `in`, orange out; empty (the default) shows
+  /// none.
+  void SetGateText(const char* text, bool in);
   /// Line and tip shown or hidden ("Display needle line:"); default shown.
   void SetVisibility(bool visible);
 
   vtkActor* GetLineActor();
   vtkActor* GetTipActor();
+  vtkTextActor* GetGateTextActor();
   /// The tip's view pixel of the last Show.
   const double* GetTipPixel() const { return this->TipPixel; }
 
@@ -58,6 +64,7 @@ private:
   vtkSmartPointer<vtkGlyphSource2D> TipSource;
   vtkSmartPointer<vtkActor> LineActor;
   vtkSmartPointer<vtkActor> TipActor;
+  vtkSmartPointer<vtkTextActor> GateText;
   double TipPixel[2] = { 0.0, 0.0 };
   double ToolRAS[3] = { 0.0, 0.0, 0.0 };
   double TipRAS[3] = { 0.0, 0.0, 0.0 };

@@ -143,36 +143,58 @@ bool vtkAcuvaneTrackerClient::GetLatestPose(const std::string& name, ToolPose& p
   return true;
 }
 
-bool vtkAcuvaneTrackerClient::GetLatestPair(const std::string& tool,
-  const std::string& reference, ToolPose& toolPose, ToolPose& referencePose, bool& referenced)
+void vtkAcuvaneTrackerClient::GetPairsSince(const std::string& tool,
+  const std::string& reference, std::uint64_t sequence, std::vector<PosePair>& pairs)
 {
+  pairs.clear();
   std::lock_guard<std::mutex> lock(this->Mutex);
   const auto tools = this->Latest.find(tool);
-  const auto references = this->Latest.find(reference);
-  referenced = references != this->Latest.end();
+  const auto references = reference.empty() ? this->Latest.end() : this->Latest.find(reference);
   if (tools == this->Latest.end())
   {
-    return false;
+    return;
   }
-  toolPose = tools->second.back();
-  if (!referenced)
+  // Only a tracker that stamps the tools of a frame alike is waited for.
+  bool stampedAlike = false;
+  for (const ToolPose& pose : tools->second)
   {
-    return true;
-  }
-  referencePose = references->second.back();
-  for (auto t = tools->second.rbegin(); t != tools->second.rend(); ++t)
-  {
-    for (auto r = references->second.rbegin(); r != references->second.rend(); ++r)
+    for (const ToolPose& other :
+      references != this->Latest.end() ? references->second : std::deque<ToolPose>())
     {
-      if (t->Pose.TimeStamp != 0.0 && t->Pose.TimeStamp == r->Pose.TimeStamp)
-      {
-        toolPose = *t;
-        referencePose = *r;
-        return true;
-      }
+      stampedAlike = stampedAlike ||
+        (pose.Pose.TimeStamp != 0.0 && pose.Pose.TimeStamp == other.Pose.TimeStamp);
     }
   }
-  return true;
+  for (const ToolPose& pose : tools->second)
+  {
+    if (pose.Sequence <= sequence)
+    {
+      continue;
+    }
+    PosePair pair;
+    pair.Tool = pose;
+    if (references != this->Latest.end())
+    {
+      pair.Referenced = true;
+      pair.Reference = references->second.back();
+      bool same = false;
+      for (const ToolPose& candidate : references->second)
+      {
+        if (pose.Pose.TimeStamp != 0.0 && candidate.Pose.TimeStamp == pose.Pose.TimeStamp)
+        {
+          pair.Reference = candidate;
+          same = true;
+        }
+      }
+      // The reference of this frame may still be on its way: this pose and those after it
+      // wait for the next call.
+      if (!same && stampedAlike && pose.Pose.TimeStamp > pair.Reference.Pose.TimeStamp)
+      {
+        return;
+      }
+    }
+    pairs.push_back(pair);
+  }
 }
 
 void vtkAcuvaneTrackerClient::SetTrackedTools(const std::vector<std::string>& names)

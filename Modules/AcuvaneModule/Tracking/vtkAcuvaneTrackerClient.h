@@ -8,7 +8,7 @@
 /// - The network thread touches nothing but this object's socket and the state it hands over
 ///   under a mutex: no Tk, no rendering, no VTK error reporting. Every getter is for the GUI
 ///   thread and returns copies.
-/// - Poses are kept by device name, the latest few of each (PosesKept) with the time each
+/// - Poses are kept by device name, the latest PosesKept of each with the time each
 ///   arrived (steady clock) and a sequence number that grows with every pose of that name. The
 ///   tracked tools (SetTrackedTools) always have room; of other names the first MaximumTools
 ///   are kept, the poses of the rest are counted (GetNumberOfUntrackedPoses) and dropped.
@@ -80,15 +80,23 @@ public:
   };
   /// The latest pose of the named tool; false when none came since Connect.
   bool GetLatestPose(const std::string& name, ToolPose& pose);
-  /// The latest pose of `tool` that has a pose of `reference` with the same (non-zero) time
-  /// stamp, with that one: a tracking server stamps the tools of one frame alike, and a tool
-  /// must not be taken relative to its reference's pose of another frame. Without such a pair
-  /// the latest of each. False when `tool` has no pose; `referenced` tells whether `reference`
-  /// has one.
-  bool GetLatestPair(const std::string& tool, const std::string& reference, ToolPose& toolPose,
-    ToolPose& referencePose, bool& referenced);
-  /// Poses kept per tool for pairing: a few frames of a tracker sending its tools one by one.
-  static constexpr std::size_t PosesKept = 8;
+  /// Every kept pose of `tool` newer than `sequence`, oldest first, each with the pose of
+  /// `reference` of the same time stamp (Referenced false without a pose of `reference`). A pose
+  /// stamped later than every reference pose ends the list: its reference may be on its way.
+  /// Where the reference of its frame never came, the latest is taken. What came beyond
+  /// PosesKept since the last call is lost.
+  struct PosePair
+  {
+    ToolPose Tool;
+    ToolPose Reference;
+    bool Referenced = false;
+  };
+  void GetPairsSince(const std::string& tool, const std::string& reference,
+    std::uint64_t sequence, std::vector<PosePair>& pairs);
+  /// Poses kept per tool: a few frames of a tracker sending its tools one by one for pairing,
+  /// and every pose of a second or more (at up to 128 Hz) for a GUI thread held up that long,
+  /// which takes them all (GetPairsSince).
+  static constexpr std::size_t PosesKept = 128;
   /// Names kept besides the tracked tools: more than any tracker streams.
   static constexpr std::size_t MaximumTools = 64;
   /// The names whose poses are always kept (the needle and the reference); empty names are

@@ -5,6 +5,9 @@
 #include "vtkAcuvaneSecondaryMonitor.h"
 #include "vtkAcuvaneTrackingLogPanel.h"
 #include "vtkAcuvaneTrackingPanel.h"
+#include "vtkAcuvaneTrackingQAPanel.h"
+#include "vtkAcuvaneTrackerClient.h"
+#include "vtkKWPushButton.h"
 #include "vtkKWCheckButton.h"
 #include "vtkKWCheckButtonWithLabel.h"
 #include "vtkKWEntry.h"
@@ -26,6 +29,9 @@
 #include <vtkObjectFactory.h>
 #include <vtkTimerLog.h>
 
+#include <tcl.h>
+
+#include <cstdio>
 #include <cstring>
 
 vtkObjectFactoryNewMacro(vtkAcuvaneInsertStep);
@@ -54,7 +60,8 @@ void KeepRefusal(vtkObject*, unsigned long, void* clientData, void* callData)
 }
 
 vtkAcuvaneInsertStep::vtkAcuvaneInsertStep()
-  : TrackingLogPanel(vtkSmartPointer<vtkAcuvaneTrackingLogPanel>::New())
+  : TrackingQAPanel(vtkSmartPointer<vtkAcuvaneTrackingQAPanel>::New())
+  , TrackingLogPanel(vtkSmartPointer<vtkAcuvaneTrackingLogPanel>::New())
   , TrackingPanel(vtkSmartPointer<vtkAcuvaneTrackingPanel>::New())
 {
   this->SetName("3/5. Insert");
@@ -67,9 +74,18 @@ vtkAcuvaneInsertStep::vtkAcuvaneInsertStep()
     "tracker:\". The tip shows in \"Needle tip position:\", on the overlay and in the Red view; "
     "\"Display needle line:\" shows or hides the needle, \"Tool tip offset:\" sets "
     "the tip's place on the tool (mm). \"Log file\" chooses a file (.dat) and \"Start logging\" "
-    "records the tip in it.");
+    "records the tip in it. \"Set gate\" takes the reference body's pose at the breath-hold of "
+    "the planning scan; while inserting the overlay and the Red view tell whether the patient is "
+    "IN or OUT of it; the overlay tells how far the tip is from the slice shown, and \"Follow the "
+    "tip\" shows the slice through the tip. \"Tracking QA\" records the needle held still for "
+    "10 s and reports "
+    "the update rate, missing frames, jitter, drift and the delay to the overlay, Pass or "
+    "Attention, written beside the log file.");
   this->WizardGUICallbackCommand->SetCallback(&vtkAcuvaneStep::WizardGUICallback);
   this->TrackingPanel->SetLogPanel(this->TrackingLogPanel);
+  this->TrackingPanel->SetQAPanel(this->TrackingQAPanel);
+  this->TrackingQAPanel->SetReporter(
+    [this](const std::string& message) { this->TellOperator(message); });
   this->TrackingPanel->SetTimerTarget(this, "TrackerTimerEvent");
   this->TrackingLogPanel->SetReporter(
     [this](const std::string& message) { this->TellOperator(message); });
@@ -78,6 +94,7 @@ vtkAcuvaneInsertStep::vtkAcuvaneInsertStep()
 vtkAcuvaneInsertStep::~vtkAcuvaneInsertStep()
 {
   this->TrackingLogPanel->SetReporter(nullptr);
+  this->TrackingQAPanel->SetReporter(nullptr);
   this->RemoveGUIObservers();
   for (vtkKWEntrySet* entries : { this->TrackingPanel->GetTipPositionEntries(),
          this->OffsetEntries.GetPointer() })
@@ -133,6 +150,8 @@ void vtkAcuvaneInsertStep::BuildPage(vtkKWFrame* clientArea)
   this->NeedleLineCheckButton->SetLabelText("Display needle line:");
   this->NeedleLineCheckButton->GetWidget()->SetSelectedState(1);
   this->TrackingPanel->CreateConnectionEntries(this->TrackerFrame->GetFrame());
+  this->TrackingQAPanel->Create(this->TrackerFrame->GetFrame());
+  this->TrackingPanel->CreateInsertionButtons(this->TrackerFrame->GetFrame());
 
   this->NeedleFrame = frame("Needle tool info");
   this->TipRow = CreateWidgetIn<vtkKWFrame>(this->NeedleFrame->GetFrame());
@@ -169,6 +188,10 @@ void vtkAcuvaneInsertStep::PlacePage()
     { tracking->GetNeedleToolEntry(), "-side top -anchor nw -padx 2 -pady 2" },
     { tracking->GetReferenceToolEntry(), "-side top -anchor nw -padx 2 -pady 2" },
     { tracking->GetTrackerStatusLabel(), FramePlacement },
+    { this->TrackingQAPanel->GetQAButton(), "-side top -anchor nw -padx 2 -pady 2" },
+    { this->TrackingQAPanel->GetQAResultLabel(), FramePlacement },
+    { tracking->GetSetGateButton(), "-side top -anchor nw -padx 2 -pady 2" },
+    { tracking->GetFollowTipButton(), "-side top -anchor nw -padx 2 -pady 2" },
     { this->NeedleFrame, FramePlacement },
     { this->TipRow, FramePlacement },
     { this->TipCaption, "-side left -anchor nw -padx 2 -pady 2" },
@@ -195,6 +218,11 @@ vtkAcuvaneTrackingPanel* vtkAcuvaneInsertStep::GetTrackingPanel()
 vtkAcuvaneTrackingLogPanel* vtkAcuvaneInsertStep::GetTrackingLogPanel()
 {
   return this->TrackingLogPanel;
+}
+
+vtkAcuvaneTrackingQAPanel* vtkAcuvaneInsertStep::GetTrackingQAPanel()
+{
+  return this->TrackingQAPanel;
 }
 
 vtkKWLabel* vtkAcuvaneInsertStep::GetConfigStatusLabel()
@@ -244,6 +272,7 @@ void vtkAcuvaneInsertStep::AddGUIObservers()
   {
     this->OffsetEntry(axis)->AddObserver(vtkKWEntry::EntryValueChangedEvent, command);
   }
+  this->TrackingQAPanel->GetQAButton()->AddObserver(vtkKWPushButton::InvokedEvent, command);
   this->TrackingPanel->AddGUIObservers(command);
 }
 
@@ -266,6 +295,7 @@ void vtkAcuvaneInsertStep::RemoveGUIObservers()
   {
     this->OffsetEntry(axis)->RemoveObserver(command);
   }
+  this->TrackingQAPanel->GetQAButton()->RemoveObserver(command);
   this->TrackingPanel->RemoveGUIObservers(command);
 }
 
@@ -313,6 +343,11 @@ void vtkAcuvaneInsertStep::ProcessGUIEvents(vtkObject* caller, unsigned long eve
   else if (caller == startLogging && event == vtkKWCheckButton::SelectedStateChangedEvent)
   {
     this->LogFileCheckButtonCallback(startLogging->GetSelectedState() != 0);
+  }
+  else if (caller == this->TrackingQAPanel->GetQAButton() &&
+    event == vtkKWPushButton::InvokedEvent)
+  {
+    this->RunTrackingQA(vtkAcuvaneTrackingQAPanel::DefaultSeconds);
   }
   else
   {
@@ -410,7 +445,15 @@ void vtkAcuvaneInsertStep::Validate()
   overlay->RemoveOverlayRealTimeNeedleTip();
 }
 
-void vtkAcuvaneInsertStep::Reset() {}
+void vtkAcuvaneInsertStep::Reset()
+{
+  // The gate was the last patient's breath-hold.
+  this->TrackingPanel->GetBreathHoldGate().Clear();
+  if (vtkSCNXAcuvaneModuleNode* node = this->GetGUI() ? this->GetGUI()->GetSCNXNode() : nullptr)
+  {
+    node->SetBreathHoldInGateFraction(-1.0);
+  }
+}
 
 void vtkAcuvaneInsertStep::SetGUI(vtkAcuvaneModuleGUI* gui)
 {
@@ -450,6 +493,59 @@ void vtkAcuvaneInsertStep::LogFileCheckButtonCallback(bool state)
     this->TrackingLogPanel->StartLogging(this->TrackingPanel->IsConnected(),
       this->ConfigFileName, node->GetPlanEntryPoint(), node->GetPlanTargetPoint());
   }
+}
+
+int vtkAcuvaneInsertStep::RunTrackingQA(double seconds)
+{
+  if (!this->ConfigFrame || !this->GetGUI())
+  {
+    return 0;
+  }
+  vtkAcuvaneTrackingPanel* tracking = this->TrackingPanel;
+  vtkAcuvaneTrackerClient* client = tracking->GetTrackerClient();
+  const std::string where = "tracker: " + client->GetHost() + ":" +
+    std::to_string(client->GetPort()) + "\nneedle tool: " +
+    tracking->GetNeedleToolEntry()->GetWidget()->GetValue() + "\nreference body: " +
+    tracking->GetReferenceToolEntry()->GetWidget()->GetValue() + "\n";
+  return this->TrackingQAPanel->Start(
+           seconds, tracking->IsConnected(), where, this->TrackingLogPanel->GetLogFileName())
+    ? 1
+    : 0;
+}
+
+int vtkAcuvaneInsertStep::SetBreathHoldGate()
+{
+  return this->ConfigFrame && this->GetGUI() && this->TrackingPanel->SetGate() ? 1 : 0;
+}
+
+int vtkAcuvaneInsertStep::IsTrackingQARunning()
+{
+  return this->TrackingQAPanel->IsRunning() ? 1 : 0;
+}
+
+const char* vtkAcuvaneInsertStep::GetTrackingQAResult()
+{
+  vtkAcuvaneTrackingQA::Result result;
+  this->TrackingQAResult.clear();
+  if (!this->TrackingQAPanel->GetResult(result))
+  {
+    return this->TrackingQAResult.c_str();
+  }
+  char text[1024];
+  std::snprintf(text, sizeof(text),
+    "result %s rate %.4f missing %zu sdR %.4f sdA %.4f sdS %.4f rms %.4f drift %.4f delays %zu "
+    "delayMedian %.2f delay95 %.2f first %.6f last %.6f record ",
+    result.Pass ? "Pass" : "Attention", result.Rate, result.Missing, result.SD[0], result.SD[1],
+    result.SD[2], result.RMS, result.Drift, result.Delays,
+    result.Delays ? result.DelayMedian : -1.0, result.Delays ? result.Delay95 : -1.0,
+    result.FirstStamp, result.LastStamp);
+  // The file name as one list element, whatever it holds.
+  Tcl_Obj* name = Tcl_NewStringObj(this->TrackingQAPanel->GetRecordFile().c_str(), -1);
+  Tcl_Obj* list = Tcl_NewListObj(1, &name);
+  Tcl_IncrRefCount(list);
+  this->TrackingQAResult = std::string(text) + Tcl_GetString(list);
+  Tcl_DecrRefCount(list);
+  return this->TrackingQAResult.c_str();
 }
 
 void vtkAcuvaneInsertStep::CollectRevisions(ostream& os)

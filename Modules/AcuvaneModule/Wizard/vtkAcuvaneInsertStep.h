@@ -3,10 +3,11 @@
 /// the parameter node, edits the tool-tip offset and shows or hides the real-time needle line;
 /// Next clears the depth lines and the real-time needle tip from the overlay.
 ///
-/// The page also holds two panels the step owns, builds into its frames in page order and
+/// The page also holds three panels the step owns, builds into its frames in page order and
 /// drives: vtkAcuvaneTrackingPanel follows a tracked needle and shows its tip (the step's
 /// script command TrackerTimerEvent is its timer tick), vtkAcuvaneTrackingLogPanel logs the tip
-/// (through the step's LogFileSaveButtonCallback and LogFileCheckButtonCallback). Every widget
+/// (through the step's LogFileSaveButtonCallback and LogFileCheckButtonCallback),
+/// vtkAcuvaneTrackingQAPanel checks the tracking ("Tracking QA", or RunTrackingQA). Every widget
 /// of the page is observed with the step's callback command; the step applies the page's
 /// conditions and routes the events.
 ///
@@ -27,6 +28,7 @@
 #include <string>
 
 class vtkAcuvaneTrackingLogPanel;
+class vtkAcuvaneTrackingQAPanel;
 class vtkAcuvaneTrackingPanel;
 class vtkKWCheckButtonWithLabel;
 class vtkKWEntry;
@@ -55,8 +57,8 @@ public:
   /// Without a panel nothing may keep tracking: clearing it stops as disconnecting does.
   void SetGUI(vtkAcuvaneModuleGUI* gui) override;
 
-  /// Nothing of the insertion is kept between experiments: a new experiment leaves the page,
-  /// its loaded configuration and its offsets as they are.
+  /// A new experiment leaves the page, its loaded configuration and its offsets as they are;
+  /// the breath-hold gate and the node's in-gate fraction, the last patient's, are cleared.
   virtual void Reset();
 
   /// Reads ConfigFileName into the parameter node, all or nothing. The status reads "Config file
@@ -71,6 +73,19 @@ public:
   /// Starts (true) or stops logging; the log's header names ConfigFileName and the plan.
   void LogFileCheckButtonCallback(bool state);
 
+  /// Starts a tracking quality check of `seconds` ("Tracking QA" starts one of
+  /// vtkAcuvaneTrackingQAPanel::DefaultSeconds). 0, with the refusal on the message line,
+  /// without a connected tracker or while one runs.
+  int RunTrackingQA(double seconds);
+  int IsTrackingQARunning();
+  /// "Set gate": the reference body's latest pose becomes the breath-hold gate; 0 without one.
+  int SetBreathHoldGate();
+  /// The last check's figures as a script dictionary: result (Pass or Attention), rate (Hz),
+  /// missing, sdR, sdA, sdS, rms (mm), drift (mm/min), delays, delayMedian, delay95 (ms; -1
+  /// when not measured), first and last (time stamps), record (the file, or empty); empty
+  /// before any check finished.
+  const char* GetTrackingQAResult();
+
   ///@{
   /// The configuration file read by LoadConfigButtonCallback; empty by default.
   vtkSetStdStringFromCharMacro(ConfigFileName);
@@ -81,6 +96,7 @@ public:
   /// The panels of the page; owned, exist from construction.
   vtkAcuvaneTrackingPanel* GetTrackingPanel();
   vtkAcuvaneTrackingLogPanel* GetTrackingLogPanel();
+  vtkAcuvaneTrackingQAPanel* GetTrackingQAPanel();
   ///@}
   ///@{
   /// The step's own controls, for tests; null until the page is first shown.
@@ -134,10 +150,12 @@ private:
   vtkSmartPointer<vtkKWFrameWithLabel> LoggingFrame;
 
   // Destroyed in reverse: tracking stops before the log is closed.
+  vtkSmartPointer<vtkAcuvaneTrackingQAPanel> TrackingQAPanel;
   vtkSmartPointer<vtkAcuvaneTrackingLogPanel> TrackingLogPanel;
   vtkSmartPointer<vtkAcuvaneTrackingPanel> TrackingPanel;
 
   std::string ConfigFileName;
+  std::string TrackingQAResult;
   /// The last text this step put on the wizard's message line.
   std::string Message;
   bool ProcessingGUIEvent = false;

@@ -20,6 +20,17 @@ const std::vector<vtkTclMethodEntry> vtkAcuvaneInsertStepMethods = {
     "void LogFileSaveButtonCallback ();"),
   vtkTclMethod<Step>("LogFileCheckButtonCallback", &Step::LogFileCheckButtonCallback,
     "void LogFileCheckButtonCallback (bool state);"),
+  vtkTclMethod<Step>("RunTrackingQA", &Step::RunTrackingQA, "int RunTrackingQA (double seconds);",
+    " Starts a tracking quality check of the needle held still; 0 when refused\n"),
+  vtkTclMethod<Step>("IsTrackingQARunning", &Step::IsTrackingQARunning,
+    "int IsTrackingQARunning ();"),
+  vtkTclMethod<Step>("SetBreathHoldGate", &Step::SetBreathHoldGate,
+    "int SetBreathHoldGate ();",
+    " Takes the reference body's latest pose as the breath-hold gate; 0 without one\n"),
+  vtkTclMethod<Step>("GetTrackingQAResult", &Step::GetTrackingQAResult,
+    "const char *GetTrackingQAResult ();",
+    " The last check's figures as a dictionary: result, rate, missing, sdR, sdA, sdS, rms,\n"
+    " drift, delays, delayMedian, delay95, first, last, record\n"),
 };
 }
 

@@ -145,13 +145,16 @@ void vtkAcuvaneTrackingLogPanel::StartLogging(bool connected,
   this->LoggingStatusLabel->SetText(("Logging to " + this->LogFileName).c_str());
 }
 
-void vtkAcuvaneTrackingLogPanel::WriteTrackingRecord(const double tipRAS[3])
+void vtkAcuvaneTrackingLogPanel::WriteTrackingRecord(
+  const vtkAcuvaneTrackingRecord& record, std::chrono::steady_clock::time_point received)
 {
   if (!this->Log.IsLogging())
   {
     return;
   }
-  if (!this->Log.Write(this->Log.GetSecondsSinceStart(), tipRAS))
+  vtkAcuvaneTrackingRecord timed = record;
+  timed.Seconds = this->Log.GetSecondsSinceStart(received);
+  if (!this->Log.Write(timed))
   {
     this->Report(this->Log.GetError());
     this->StopLogging();

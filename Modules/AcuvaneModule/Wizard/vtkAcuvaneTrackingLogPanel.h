@@ -62,8 +62,11 @@ public:
   void StopLogging();
   /// "Start logging" usable, or not and logging stopped.
   void UpdateLoggingButton(bool connected);
-  /// One log line for a tip (RAS mm), timed since logging started; nothing when not logging.
-  void WriteTrackingRecord(const double tipRAS[3]);
+  /// One log line for a pose (the tip, the message's time stamp and poses) that arrived at
+  /// `received`, timed from there since logging started (the record's Seconds are not used);
+  /// nothing when not logging.
+  void WriteTrackingRecord(
+    const vtkAcuvaneTrackingRecord& record, std::chrono::steady_clock::time_point received);
   /// Writes out the buffered lines when they are due (every tick).
   void FlushIfDue();
   bool IsLogging() const { return this->Log.IsLogging(); }

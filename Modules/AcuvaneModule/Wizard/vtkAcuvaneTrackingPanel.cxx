@@ -7,6 +7,11 @@
 #include "vtkAcuvaneStep.h"
 #include "vtkAcuvaneTrackerClient.h"
 #include "vtkAcuvaneTrackingLogPanel.h"
+#include "vtkAcuvaneTrackingQAPanel.h"
+#include "vtkAcuvaneTipToSlice.h"
+#include "vtkLumoraSliceGUI.h"
+#include "vtkSCNXScalarVolumeNode.h"
+#include "vtkSCNXSliceNode.h"
 #include "vtkKWApplication.h"
 #include "vtkKWCheckButton.h"
 #include "vtkKWCheckButtonWithLabel.h"
@@ -14,26 +19,33 @@
 #include "vtkKWEntrySet.h"
 #include "vtkKWEntryWithLabel.h"
 #include "vtkKWLabel.h"
+#include "vtkKWPushButton.h"
 #include "vtkKWTkUtilities.h"
 #include "vtkLumoraApplication.h"
 #include "vtkLumoraApplicationGUI.h"
 #include "vtkSCNXAcuvaneModuleNode.h"
 
 #include <vtkCommand.h>
+#include <vtkMath.h>
 #include <vtkMatrix4x4.h>
+#include <vtkNew.h>
 #include <vtkObjectFactory.h>
+#include <vtkRenderWindow.h>
 
 #include <tcl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 vtkObjectFactoryNewMacro(vtkAcuvaneTrackingPanel);
 
 namespace
 {
 const char* const NotConnectedText = "Not connected";
+const char* const GateThresholdKey = "BreathHoldGateThreshold";
 
 // Registry keys of the tracker entries, and what they hold before the operator changes them.
 const struct
@@ -139,6 +151,143 @@ void vtkAcuvaneTrackingPanel::CreateConnectionEntries(vtkKWWidget* parent)
   this->TrackerStatusLabel->SetText(NotConnectedText);
 }
 
+void vtkAcuvaneTrackingPanel::CreateInsertionButtons(vtkKWWidget* parent)
+{
+  if (!this->SetGateButton)
+  {
+    this->SetGateButton = vtkAcuvaneStep::CreateWidgetIn<vtkKWPushButton>(parent);
+    this->SetGateButton->SetText("Set gate");
+    this->FollowTipButton = vtkAcuvaneStep::CreateWidgetIn<vtkKWCheckButton>(parent);
+    this->FollowTipButton->SetText("Follow the tip");
+    this->FollowTipButton->SetSelectedState(0);
+  }
+}
+
+vtkKWCheckButton* vtkAcuvaneTrackingPanel::GetFollowTipButton()
+{
+  return this->FollowTipButton;
+}
+
+namespace
+{
+// The planning volume's voxel spacing along `normal`: the length of its IJK axis nearest the
+// normal; 1 mm without a volume.
+double SpacingAlong(vtkSCNXAcuvaneModuleNode* node, const double normal[3])
+{
+  vtkSCNXScalarVolumeNode* volume = node->GetPlanningVolumeNode();
+  if (!volume)
+  {
+    return 1.0;
+  }
+  vtkNew<vtkMatrix4x4> ijkToRAS;
+  volume->GetIJKToRASMatrix(ijkToRAS);
+  const double length = std::sqrt(vtkMath::Dot(normal, normal));
+  double best = -1.0, spacing = 1.0;
+  for (int axis = 0; axis < 3; ++axis)
+  {
+    const double column[3] = { ijkToRAS->GetElement(0, axis), ijkToRAS->GetElement(1, axis),
+      ijkToRAS->GetElement(2, axis) };
+    const double size = std::sqrt(vtkMath::Dot(column, column));
+    const double along = size > 0.0 && length > 0.0
+      ? std::abs(vtkMath::Dot(column, normal)) / (size * length)
+      : 0.0;
+    if (along > best)
+    {
+      best = along;
+      spacing = size;
+    }
+  }
+  return spacing > 0.0 ? spacing : 1.0;
+}
+}
+
+void vtkAcuvaneTrackingPanel::ShowTipToSlice(vtkSCNXAcuvaneModuleNode* node, const double tip[3])
+{
+  vtkLumoraApplicationGUI* app = this->GUI->GetApplicationGUI();
+  vtkLumoraSliceGUI* red = app ? app->GetMainSliceGUI("Red") : nullptr;
+  vtkSCNXSliceNode* slice = red ? red->GetSliceNode() : nullptr;
+  vtkAcuvaneTipToSlice::Result result;
+  auto measure = [&] {
+    vtkMatrix4x4* m = slice->GetSliceToRAS();
+    const double normal[3] = { m->GetElement(0, 2), m->GetElement(1, 2), m->GetElement(2, 2) };
+    const double point[3] = { m->GetElement(0, 3), m->GetElement(1, 3), m->GetElement(2, 3) };
+    return vtkAcuvaneTipToSlice::Measure(tip, point, normal, SpacingAlong(node, normal), result);
+  };
+  if (!slice || !measure())
+  {
+    this->GUI->GetSecondaryMonitor()->ShowTipToSlice("", vtkAcuvaneTipToSlice::Far);
+    return;
+  }
+  if (this->FollowTipButton && this->FollowTipButton->GetSelectedState() &&
+    result.Distance != 0.0)
+  {
+    // The view and the overlay follow the slice node; the guidance keeps to its own slices.
+    slice->SetSliceOffset(slice->GetSliceOffset() + result.Distance);
+    measure();
+  }
+  this->GUI->GetSecondaryMonitor()->ShowTipToSlice(result.Text.c_str(), result.Shown);
+}
+
+vtkKWPushButton* vtkAcuvaneTrackingPanel::GetSetGateButton()
+{
+  return this->SetGateButton;
+}
+
+bool vtkAcuvaneTrackingPanel::SetGate()
+{
+  vtkAcuvaneTrackerClient::ToolPose reference;
+  const std::string name = Trimmed(this->ReferenceToolEntry->GetWidget()->GetValue());
+  if (name.empty() || !this->IsConnected() || !this->TrackerClient->GetLatestPose(name, reference))
+  {
+    vtkLumoraApplication::GetInstance()->ErrorMessage(
+      "Set gate: no pose of the reference body to take");
+    return false;
+  }
+  vtkKWApplication* app = this->GetApplication();
+  double threshold = vtkAcuvaneBreathHoldGate::DefaultThreshold;
+  if (app && app->HasRegistryValue(GateThresholdKey))
+  {
+    const std::string text = app->GetRegistryValue(GateThresholdKey);
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() && *end == '\0' && std::isfinite(value) && value > 0)
+    {
+      threshold = value;
+    }
+  }
+  this->Gate.SetThreshold(threshold);
+  this->Gate.Set(reference.Pose.Matrix);
+  this->Gate.Reset();
+  this->GateStamp = 0.0;
+  vtkLumoraApplication::GetInstance()->InformationMessage("Breath-hold gate set");
+  return true;
+}
+
+void vtkAcuvaneTrackingPanel::MeasureGate(const vtkAcuvaneTrackerClient::PosePair& pair,
+  bool inserting, vtkAcuvaneTrackingRecord& record)
+{
+  double displacement = 0.0;
+  if (!pair.Referenced || !this->Gate.Measure(pair.Reference.Pose.Matrix, displacement))
+  {
+    return;
+  }
+  record.Gated = true;
+  record.GateDisplacement = displacement;
+  record.InGate = this->Gate.IsIn(displacement);
+  const double stamp = pair.Tool.Pose.TimeStamp;
+  // Time counts between poses close together while inserting; a pause in the stream, or time
+  // in another workphase, does not.
+  const double interval = stamp - this->GateStamp;
+  if (inserting && this->GateStamp > 0.0 && interval > 0.0 && interval < NeedleSeenSeconds)
+  {
+    vtkSCNXAcuvaneModuleNode* node = this->GUI->GetSCNXNode();
+    this->Gate.Accumulate(interval, this->GateDisplacement, displacement);
+    node->SetBreathHoldInGateFraction(this->Gate.GetInGateFraction());
+  }
+  this->GateStamp = inserting ? stamp : 0.0;
+  this->GateDisplacement = displacement;
+}
+
 void vtkAcuvaneTrackingPanel::CreateTipEntries(vtkKWWidget* parent)
 {
   if (!this->TipPositionEntries)
@@ -211,6 +360,10 @@ void vtkAcuvaneTrackingPanel::AddGUIObservers(vtkCommand* command)
   }
   this->ConnectCheckButton->GetWidget()->AddObserver(
     vtkKWCheckButton::SelectedStateChangedEvent, command);
+  if (this->SetGateButton)
+  {
+    this->SetGateButton->AddObserver(vtkKWPushButton::InvokedEvent, command);
+  }
   for (vtkKWEntryWithLabel* entry : { this->TrackerAddressEntry.GetPointer(),
          this->NeedleToolEntry.GetPointer(), this->ReferenceToolEntry.GetPointer() })
   {
@@ -225,6 +378,10 @@ void vtkAcuvaneTrackingPanel::RemoveGUIObservers(vtkCommand* command)
     return;
   }
   this->ConnectCheckButton->GetWidget()->RemoveObserver(command);
+  if (this->SetGateButton)
+  {
+    this->SetGateButton->RemoveObserver(command);
+  }
   for (vtkKWEntryWithLabel* entry : { this->TrackerAddressEntry.GetPointer(),
          this->NeedleToolEntry.GetPointer(), this->ReferenceToolEntry.GetPointer() })
   {
@@ -242,6 +399,10 @@ bool vtkAcuvaneTrackingPanel::ProcessGUIEvents(vtkObject* caller, unsigned long 
   if (caller == connect && event == vtkKWCheckButton::SelectedStateChangedEvent)
   {
     this->Connect(connect->GetSelectedState() != 0);
+  }
+  else if (caller == this->SetGateButton && event == vtkKWPushButton::InvokedEvent)
+  {
+    this->SetGate();
   }
   else if (caller == this->TrackerAddressEntry->GetWidget())
   {
@@ -347,6 +508,10 @@ void vtkAcuvaneTrackingPanel::Stop()
   {
     this->LogPanel->StopLogging();
   }
+  if (this->QAPanel)
+  {
+    this->QAPanel->Tick(false, nullptr);
+  }
   this->CancelTick();
   this->TrackerClient->Disconnect();
 }
@@ -370,8 +535,11 @@ void vtkAcuvaneTrackingPanel::RemoveTip()
   }
   if (this->GUI)
   {
+    this->GUI->GetSecondaryMonitor()->ShowBreathHoldGate("", false);
+    this->GUI->GetSecondaryMonitor()->ShowTipToSlice("", vtkAcuvaneTipToSlice::Far);
     this->GUI->GetSecondaryMonitor()->RemoveOverlayRealTimeNeedleTip();
   }
+  this->RedViewNeedle->SetGateText("", false);
   this->RedViewNeedle->Remove();
 }
 
@@ -384,6 +552,10 @@ void vtkAcuvaneTrackingPanel::Connect(bool connect)
   if (this->LogPanel)
   {
     this->LogPanel->StopLogging();
+  }
+  if (this->QAPanel)
+  {
+    this->QAPanel->Tick(false, nullptr);
   }
   this->CancelTick();
   this->ReportDrops();
@@ -508,64 +680,111 @@ void vtkAcuvaneTrackingPanel::Tick()
     this->LogPanel->UpdateLoggingButton(this->IsConnected());
     this->LogPanel->FlushIfDue();
   }
+  if (this->QAPanel)
+  {
+    this->QAPanel->Tick(this->IsConnected(), this->GUI->GetSecondaryMonitor()->GetRenderWindow());
+  }
   this->ScheduleTick();
 }
 
 double vtkAcuvaneTrackingPanel::TakeLatestPose()
 {
   const auto now = std::chrono::steady_clock::now();
-  vtkAcuvaneTrackerClient::ToolPose needle, reference;
-  bool referenced = false;
-  const std::string referenceName = Trimmed(this->ReferenceToolEntry->GetWidget()->GetValue());
-  if (!this->TrackerClient->GetLatestPair(Trimmed(this->NeedleToolEntry->GetWidget()->GetValue()),
-        referenceName, needle, reference, referenced))
+  const std::string needleName = Trimmed(this->NeedleToolEntry->GetWidget()->GetValue());
+  vtkAcuvaneTrackerClient::ToolPose latest;
+  if (!this->TrackerClient->GetLatestPose(needleName, latest))
   {
     return std::chrono::duration<double>(now - this->ConnectedAt).count();
   }
-  referenced = referenced && !referenceName.empty();
-  const double age = std::chrono::duration<double>(now - needle.Received).count();
+  const double age = std::chrono::duration<double>(now - latest.Received).count();
   vtkSCNXAcuvaneModuleNode* node = this->GUI->GetSCNXNode();
-  // The pair may be a frame behind the latest needle pose; the tip moves only forward.
-  if (needle.Sequence <= this->LastNeedleSequence || !node ||
-    !node->GetTrackerToPhantomMatrix() || !node->GetPhantomToImageRASMatrix())
+  if (!node || !node->GetTrackerToPhantomMatrix() || !node->GetPhantomToImageRASMatrix())
   {
     return age;
   }
-  this->LastNeedleSequence = needle.Sequence;
-
+  // Every pose since the last tick is logged; the newest is shown.
+  std::vector<vtkAcuvaneTrackerClient::PosePair> pairs;
+  this->TrackerClient->GetPairsSince(needleName,
+    Trimmed(this->ReferenceToolEntry->GetWidget()->GetValue()), this->LastNeedleSequence, pairs);
   vtkAcuvaneNeedleTipGeometry geometry;
   geometry.SetToolTipOffset(node->GetToolTipOffset());
   geometry.SetRegistration(&node->GetTrackerToPhantomMatrix()->Element[0][0],
     &node->GetPhantomToImageRASMatrix()->Element[0][0]);
   double tip[3], tool[3];
-  if (!geometry.ComputeTip(
-        needle.Pose.Matrix, referenced ? reference.Pose.Matrix : nullptr, tip, tool))
+  bool taken = false;
+  double stamp = 0.0;
+  const bool inserting =
+    node->GetCurrentStep() == vtkSCNXAcuvaneModuleNode::WORKPHASE_INSERTION;
+  vtkAcuvaneTrackingRecord record;
+  for (const vtkAcuvaneTrackerClient::PosePair& pair : pairs)
+  {
+    this->LastNeedleSequence = pair.Tool.Sequence;
+    if (!geometry.ComputeTip(pair.Tool.Pose.Matrix,
+          pair.Referenced ? pair.Reference.Pose.Matrix : nullptr, tip, tool))
+    {
+      continue;
+    }
+    taken = true;
+    stamp = pair.Tool.Pose.TimeStamp;
+    ++this->PosesTaken;
+    if (this->QAPanel)
+    {
+      this->QAPanel->TakePose(pair.Tool.Pose.TimeStamp, tip);
+    }
+    record = vtkAcuvaneTrackingRecord();
+    this->MeasureGate(pair, inserting, record);
+    if (this->LogPanel)
+    {
+      std::copy(tip, tip + 3, record.Tip);
+      record.TimeStamp = pair.Tool.Pose.TimeStamp;
+      std::copy(pair.Tool.Pose.Matrix, pair.Tool.Pose.Matrix + 16, record.Needle);
+      record.Referenced = pair.Referenced;
+      std::copy(pair.Reference.Pose.Matrix, pair.Reference.Pose.Matrix + 16, record.Reference);
+      this->LogPanel->WriteTrackingRecord(record, pair.Tool.Received);
+    }
+  }
+  if (!taken)
   {
     return age;
   }
-  ++this->PosesTaken;
   vtkAcuvaneStep::ShowCoordinates(this->TipPositionEntries, tip);
   // The needle belongs over the planning image while inserting: on the validation scan, or
   // while calibrating or planning, it would be a second needle where none is.
-  if (node->GetCurrentStep() == vtkSCNXAcuvaneModuleNode::WORKPHASE_INSERTION)
+  if (inserting)
   {
-    this->ShowNeedle(node, tool, tip);
+    vtkRenderWindow* overlay = this->GUI->GetSecondaryMonitor()->GetRenderWindow();
+    if (this->QAPanel)
+    {
+      this->QAPanel->PoseShown(stamp, overlay);
+    }
+    char gate[64] = "";
+    if (record.Gated)
+    {
+      std::snprintf(gate, sizeof(gate), "Gate %s %.1f mm", record.InGate ? "IN" : "OUT",
+        record.GateDisplacement);
+    }
+    this->ShowNeedle(node, tool, tip, gate, record.InGate);
+    if (this->QAPanel)
+    {
+      this->QAPanel->CheckFrames(overlay);
+    }
   }
   else
   {
+    this->GUI->GetSecondaryMonitor()->ShowBreathHoldGate("", false);
+    this->GUI->GetSecondaryMonitor()->ShowTipToSlice("", vtkAcuvaneTipToSlice::Far);
     this->GUI->GetSecondaryMonitor()->RemoveOverlayRealTimeNeedleTip();
     this->RedViewNeedle->Remove();
-  }
-  if (this->LogPanel)
-  {
-    this->LogPanel->WriteTrackingRecord(tip);
   }
   return age;
 }
 
-void vtkAcuvaneTrackingPanel::ShowNeedle(
-  vtkSCNXAcuvaneModuleNode* node, const double tool[3], const double tip[3])
+void vtkAcuvaneTrackingPanel::ShowNeedle(vtkSCNXAcuvaneModuleNode* node, const double tool[3],
+  const double tip[3], const std::string& gateText, bool inGate)
 {
+  this->ShowTipToSlice(node, tip);
+  this->GUI->GetSecondaryMonitor()->ShowBreathHoldGate(gateText.c_str(), inGate);
+  this->RedViewNeedle->SetGateText(gateText.c_str(), inGate);
   // Without a plan (none made yet, or reset) there is nothing to measure against.
   std::string text;
   if (node->GetActualPlanInsertionDepth() > 0.0)

@@ -5,14 +5,27 @@
 /// thread (a new pose or state; at most once every MinimumTickInterval ms, the display's rate)
 /// and otherwise on a Tk timer every TrackerTimerInterval ms for the status line and the log
 /// (its id in TrackerTimerId, running the step's script command TrackerTimerEvent): it takes
-/// the latest pose of the "Needle tool:" (default "NeedleToTracker") and, when the
-/// "Reference body:" (default "ReferenceToTracker"; empty for none) is streamed, the
-/// reference's pose of the same frame (vtkAcuvaneTrackerClient::GetLatestPair). The tip, by the
+/// the poses of the "Needle tool:" (default "NeedleToTracker") that came since the last tick
+/// and, when the "Reference body:" (default "ReferenceToTracker"; empty for none) is streamed,
+/// the reference's pose of the same frame (vtkAcuvaneTrackerClient::GetPairsSince). Each is
+/// logged; the newest is shown. The tip, by the
 /// chain of vtkAcuvaneNeedleTipGeometry with the node's tool-tip offset and registration
 /// matrices, goes into the "Needle tip position" entries (RAS mm) and into the log panel's log;
 /// during the insertion workphase also onto the overlay (line, tip, and, once there is a plan,
 /// the distance to the target and the depth along it) and into the "Red" view
 /// (vtkAcuvaneSliceViewNeedle). In other workphases the needle is drawn on neither.
+///
+/// "Set gate" stores the reference body's latest pose as the breath-hold gate
+/// (vtkAcuvaneBreathHoldGate, threshold in the registry as "BreathHoldGateThreshold", default
+/// 2 mm); from then on every pose with a reference is measured against it and logged with its
+/// displacement and state, and while inserting the overlay and the "Red" view show "Gate IN
+/// 0.8 mm" or "Gate OUT 6.3 mm", and the time in the gate is added up into the node's
+/// BreathHoldInGateFraction. Without a reference body nothing of the gate shows.
+///
+/// While inserting the overlay also tells where the tip is against the Red view's slice ("Tip
+/// 3.0 mm S of slice", vtkAcuvaneTipToSlice, the slice spacing the planning volume's along the
+/// slice's normal); with "Follow the tip" ticked the Red view (and so the overlay) moves to the
+/// slice through the tip on every pose shown.
 ///
 /// The tracker status reads "Connecting to HOST:PORT", "Connected to HOST:PORT", "Not
 /// connected", "Connection lost", "Cannot connect to HOST:PORT: REASON", "Tracker sent a
@@ -28,12 +41,18 @@
 /// Contracts:
 /// - Disconnecting and SetGUI(nullptr) stop the timer, the network thread and logging, and take
 ///   the tip off the entries, the overlay and the "Red" view; destruction stops the first two.
-/// - The module panel (SetGUI) and the log panel (SetLogPanel) are referenced, not owned: the
-///   step holds both; the timer calls the object given to SetTimerTarget (the step).
+/// - The module panel (SetGUI), the log panel (SetLogPanel) and the QA panel (SetQAPanel) are
+///   referenced, not owned: the step holds them; the timer calls the object given to
+///   SetTimerTarget (the step).
 #ifndef vtkAcuvaneTrackingPanel_h
 #define vtkAcuvaneTrackingPanel_h
 
 #include "vtkKWObject.h"
+
+#include "vtkAcuvaneTrackerClient.h" // for the pose pairs
+#include "vtkAcuvaneTrackingLog.h"   // for the records
+
+#include "vtkAcuvaneBreathHoldGate.h" // for the owned gate
 
 #include <vtkSmartPointer.h> // for the owned widgets, client and view needle
 
@@ -45,11 +64,14 @@ class vtkAcuvaneModuleGUI;
 class vtkAcuvaneSliceViewNeedle;
 class vtkAcuvaneTrackerClient;
 class vtkAcuvaneTrackingLogPanel;
+class vtkAcuvaneTrackingQAPanel;
 class vtkCommand;
+class vtkKWCheckButton;
 class vtkKWCheckButtonWithLabel;
 class vtkKWEntrySet;
 class vtkKWEntryWithLabel;
 class vtkKWLabel;
+class vtkKWPushButton;
 class vtkKWWidget;
 class vtkSCNXAcuvaneModuleNode;
 
@@ -67,6 +89,8 @@ public:
   void CreateConnectButton(vtkKWWidget* parent);
   void CreateConnectionEntries(vtkKWWidget* parent);
   void CreateTipEntries(vtkKWWidget* parent);
+  /// "Set gate" and "Follow the tip".
+  void CreateInsertionButtons(vtkKWWidget* parent);
   bool IsCreated() const { return this->TipPositionEntries != nullptr; }
   ///@}
 
@@ -75,6 +99,8 @@ public:
   void SetGUI(vtkAcuvaneModuleGUI* gui);
   /// The log that every pose taken is written to.
   void SetLogPanel(vtkAcuvaneTrackingLogPanel* log) { this->LogPanel = log; }
+  /// The quality check that every pose taken, and every pose shown, is given to.
+  void SetQAPanel(vtkAcuvaneTrackingQAPanel* qa) { this->QAPanel = qa; }
   /// The object and script method the timer calls; the method calls Tick.
   void SetTimerTarget(vtkObject* object, const char* method);
 
@@ -89,6 +115,11 @@ public:
   /// One tick of tracking: takes the client's state and the latest poses, shows them and
   /// schedules the next tick while connected.
   void Tick();
+  /// Takes the reference body's latest pose as the breath-hold gate; false, with the operator
+  /// told, when there is none.
+  bool SetGate();
+  /// The gate; owned, exists from construction.
+  vtkAcuvaneBreathHoldGate& GetBreathHoldGate() { return this->Gate; }
   /// Shows or hides the needle in the "Red" view ("Display needle line:").
   void SetNeedleVisibility(bool visible);
 
@@ -115,6 +146,8 @@ public:
   vtkKWEntryWithLabel* GetReferenceToolEntry();
   vtkKWLabel* GetTrackerStatusLabel();
   vtkKWEntrySet* GetTipPositionEntries();
+  vtkKWPushButton* GetSetGateButton();
+  vtkKWCheckButton* GetFollowTipButton();
   ///@}
 
 protected:
@@ -129,11 +162,21 @@ private:
   void Stop();
   /// Clears the tip entries and takes the tip off the overlay and the "Red" view.
   void RemoveTip();
-  /// Shows the needle's latest pose if it is new (and logs it); returns the seconds since the
-  /// needle was last seen, or since connecting when it never was.
+  /// Takes every needle pose that came since the last tick (each logged with its reference's
+  /// pose of the same frame) and shows the newest; returns the seconds since the needle was last
+  /// seen, or since connecting when it never was.
   double TakeLatestPose();
-  /// Draws the needle on the overlay and in the "Red" view.
-  void ShowNeedle(vtkSCNXAcuvaneModuleNode* node, const double tool[3], const double tip[3]);
+  /// Draws the needle on the overlay and in the "Red" view, with the gate's `gateText` (empty:
+  /// none).
+  void ShowNeedle(vtkSCNXAcuvaneModuleNode* node, const double tool[3], const double tip[3],
+    const std::string& gateText, bool inGate);
+  /// The tip against the Red view's slice on the overlay, after moving the slice to the tip when
+  /// following it.
+  void ShowTipToSlice(vtkSCNXAcuvaneModuleNode* node, const double tip[3]);
+  /// Measures the reference's pose against the gate into `record`, and counts the time since
+  /// the last gated pose while `inserting`.
+  void MeasureGate(const vtkAcuvaneTrackerClient::PosePair& pair, bool inserting,
+    vtkAcuvaneTrackingRecord& record);
   /// The next tick in `ms`, and (with `listen`) on the client's wake until then.
   void ScheduleTick(unsigned long ms = TrackerTimerInterval, bool listen = true);
   void CancelTick();
@@ -156,6 +199,8 @@ private:
   vtkSmartPointer<vtkKWEntryWithLabel> ReferenceToolEntry;
   vtkSmartPointer<vtkKWLabel> TrackerStatusLabel;
   vtkSmartPointer<vtkKWEntrySet> TipPositionEntries;
+  vtkSmartPointer<vtkKWPushButton> SetGateButton;
+  vtkSmartPointer<vtkKWCheckButton> FollowTipButton;
 
   vtkSmartPointer<vtkAcuvaneTrackerClient> TrackerClient;
   vtkSmartPointer<vtkAcuvaneSliceViewNeedle> RedViewNeedle;
@@ -168,9 +213,14 @@ private:
   bool ConnectionAnnounced = false;
   std::uint64_t LastNeedleSequence = 0;
   std::uint64_t PosesTaken = 0;
+  vtkAcuvaneBreathHoldGate Gate;
+  /// The last gated pose's time stamp and displacement, for the time in the gate.
+  double GateStamp = 0.0;
+  double GateDisplacement = 0.0;
 
   vtkAcuvaneModuleGUI* GUI = nullptr;
   vtkAcuvaneTrackingLogPanel* LogPanel = nullptr;
+  vtkAcuvaneTrackingQAPanel* QAPanel = nullptr;
   vtkObject* TimerTarget = nullptr;
   std::string TimerMethod;
 };

@@ -185,7 +185,7 @@ TEST(AcuvanePhantomGenerator, SampleFilesUseTheKeyQuotedValueLines)
     { "calibration.xml", "^ [A-Za-z]+=\"([-0-9.e ]*|[0-9.]+( \\(commit [0-9a-f]+\\))?)\"$", 11 },
     // The sample's six series lines are empty: it was planned on no volume; its study fields
     // are empty, its split numbers.
-    { "experiment.xml", "^ [A-Za-z0-9]+=\"([-0-9.e ]*|[0-9.]+( \\(commit [0-9a-f]+\\))?)\"$", 38 },
+    { "experiment.xml", "^ [A-Za-z0-9]+=\"([-0-9.e ]*|[0-9.]+( \\(commit [0-9a-f]+\\))?)\"$", 39 },
     // Tracker lines: the key starts the line.
     { "tracker.cfg", "^[A-Za-z]+=\"[-0-9.e ]*\"$", 5 },
   };

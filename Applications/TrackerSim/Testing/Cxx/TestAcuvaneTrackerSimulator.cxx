@@ -1,5 +1,7 @@
 // acuvane-tracker-sim with several clients on the loopback interface: one that connects and
-// never reads must hold up neither the others nor the simulator, and is dropped.
+// never reads must hold up neither the others nor the simulator, and is dropped; logs it
+// refuses to replay. Replays through the host: TestAcuvaneTrackedNeedleInHost.
+#include "AcuvaneTestSupport.h"
 #include "AcuvaneTrackerSimProcess.h"
 #include "vtkAcuvaneTrackerClient.h"
 
@@ -93,4 +95,41 @@ TEST(TrackerSimulator, AClientThatNeverReadsHoldsUpNobodyAndIsDropped)
   EXPECT_TRUE(WaitForPoses(second, 20)) << "a client beside one streamed to";
   const std::uint64_t before = first->GetNumberOfPoses();
   EXPECT_TRUE(WaitForPoses(first, before + 20)) << "the first one is still served";
+}
+
+TEST(TrackerSimulator, ALogItCannotReplayIsRefusedWithWhereAndWhy)
+{
+  AcuvaneTempDir folder("tracker-sim");
+  const std::string pose = "1 0 0 0 0 1 0 0 0 0 1 0";
+  const std::string header = "# tracking log version 2\n"
+                             "# seconds R(mm) A(mm) S(mm) stamp(s) n11 n12 n13 n14 n21 n22 n23 "
+                             "n24 n31 n32 n33 n34 r11 r12 r13 r14 r21 r22 r23 r24 r31 r32 r33 "
+                             "r34 gate(mm) in-gate; tracker configuration: none\n";
+  const struct
+  {
+    const char* Label;
+    std::string Text;
+    const char* Said; // after "acuvane-tracker-sim: cannot replay FILE: "
+  } cases[] = {
+    { "a tip-only log", "# seconds R(mm) A(mm) S(mm); tracker configuration: none\n0.1 1 2 3\n",
+      "line 1: a tip-only log without the columns stamp(s), n11, n12, n13, n14, n21, n22, n23, "
+      "n24, n31, n32, n33, n34, r11, r12, r13, r14, r21, r22, r23, r24, r31, r32, r33, r34, "
+      "gate(mm), in-gate\n" },
+    { "a malformed line",
+      header + "0.1 1 2 3 100 " + pose + " " + pose + " nan nan\n0.2 1 2 3 100.1 " + pose + "\n",
+      "line 4: expected 31 numbers, found 17\n" },
+    { "no poses", header, "it holds no poses\n" },
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.Label);
+    const std::string log = folder.Path + "/log.dat";
+    AcuvaneWriteFile(log, c.Text);
+    std::string said;
+    EXPECT_EQ(AcuvaneTrackerSimProcess::RunToEnd({ "--port", "0", "--replay", log }, said), 1);
+    EXPECT_EQ(said, "acuvane-tracker-sim: cannot replay " + log + ": " + c.Said);
+  }
+  std::string said;
+  EXPECT_EQ(AcuvaneTrackerSimProcess::RunToEnd({ "--replay", folder.Path }, said), 1);
+  EXPECT_EQ(said, "acuvane-tracker-sim: cannot replay " + folder.Path + ": not a regular file\n");
 }

@@ -16,6 +16,7 @@
 #include "vtkAcuvaneTrackingLogPanel.h"
 #include "vtkAcuvaneTrackingPanel.h"
 #include "vtkAcuvaneProcedureRecord.h"
+#include "vtkAcuvaneTrackingQAPanel.h"
 #include "vtkAcuvaneValidateStep.h"
 #include "vtkTextActorFlippable.h"
 
@@ -38,6 +39,7 @@ const AcuvanePrintable Classes[] = {
   ACUVANE_PRINTABLE(vtkAcuvaneTrackingLogPanel),
   ACUVANE_PRINTABLE(vtkAcuvaneTrackingPanel),
   ACUVANE_PRINTABLE(vtkAcuvaneProcedureRecord),
+  ACUVANE_PRINTABLE(vtkAcuvaneTrackingQAPanel),
   ACUVANE_PRINTABLE(vtkAcuvaneValidateStep),
 };
 }

@@ -38,7 +38,7 @@ set classes [list \
     [list "  GetAcuvaneModuleNode" "  AdjustSliceView"] \
   vtkAcuvaneModuleGUI {vtkObjectBase vtkObject vtkKWObject vtkLumoraModuleGUI} \
     vtkLumoraModuleGUI 20 [list "  GetLogic" "  TimerHandler"] \
-  vtkSCNXAcuvaneModuleNode {vtkObjectBase vtkObject vtkSCNXNode} vtkSCNXNode 102 \
+  vtkSCNXAcuvaneModuleNode {vtkObjectBase vtkObject vtkSCNXNode} vtkSCNXNode 104 \
     [list "  CreateNodeInstance" "  SetOutcome\t with 1 arg"] \
   vtkAcuvaneSecondaryMonitor {vtkObjectBase vtkObject} vtkObject 22 \
     [list "  GetGUI" "  ShowDepthPerceptionLines\t with 1 arg"] \
@@ -50,8 +50,8 @@ set classes [list \
   vtkAcuvaneCalibrateStep $stepBases vtkAcuvaneStep 11 [list "  ShowUserInterface" "  UpdateGUI"] \
   vtkAcuvanePlanStep $stepBases vtkAcuvaneStep 5 \
     [list "  ShowUserInterface" "  PopulateControlsOnLoadPlanning"] \
-  vtkAcuvaneInsertStep $stepBases vtkAcuvaneStep 6 \
-    [list "  ShowUserInterface" "  LogFileCheckButtonCallback\t with 1 arg"] \
+  vtkAcuvaneInsertStep $stepBases vtkAcuvaneStep 10 \
+    [list "  ShowUserInterface" "  GetTrackingQAResult"] \
   vtkAcuvaneValidateStep $stepBases vtkAcuvaneStep 4 \
     [list "  ShowUserInterface" "  SendToPACS"] \
 ]

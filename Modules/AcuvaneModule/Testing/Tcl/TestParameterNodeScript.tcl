@@ -26,8 +26,8 @@ if {[string first "Methods from vtkSCNXNode:" $methods] < 0} {
   error "the superclass block is missing from ListMethods"
 }
 set lines [split [string trimright $ownBlock "\n"] "\n"]
-# The heading, the six standard subcommands and the 102 entries of the class's own table.
-check "ListMethods lines" [llength $lines] [expr {1 + 6 + 102}]
+# The heading, the six standard subcommands and the 104 entries of the class's own table.
+check "ListMethods lines" [llength $lines] [expr {1 + 6 + 104}]
 check "ListMethods entry" [lindex $lines 7] "  CreateNodeInstance"
 if {[lsearch -exact $lines "  SetPlanEntryPoint\t with 3 args"] < 0} {
   error "SetPlanEntryPoint is not listed with 3 args"

@@ -286,6 +286,7 @@ TEST(SCNXAcuvaneModuleNodeFiles, ExperimentRoundTripFromAReadStream)
   source->SetTimeOnPlanStep(62);
   source->SetTimeOnInsertStep(63);
   source->SetTimeOnValidateStep(64);
+  source->SetBreathHoldInGateFraction(0.128);
   std::ostringstream out;
   source->SaveExperiment(out);
 
@@ -310,6 +311,7 @@ TEST(SCNXAcuvaneModuleNodeFiles, ExperimentRoundTripFromAReadStream)
   EXPECT_DOUBLE_EQ(node->GetValidateTargetPoint()[2], 6.25);
   EXPECT_DOUBLE_EQ(node->GetTimeOnCalibrateStep(), 61);
   EXPECT_DOUBLE_EQ(node->GetTimeOnValidateStep(), 64);
+  EXPECT_DOUBLE_EQ(node->GetBreathHoldInGateFraction(), 0.128);
 
   // The whole file, read into a node of other values: all 19 fields come back.
   std::istringstream whole(out.str());
@@ -321,6 +323,11 @@ TEST(SCNXAcuvaneModuleNodeFiles, ExperimentRoundTripFromAReadStream)
 
   std::istringstream withoutTimes(RemoveLine(out.str(), "TimeOnPlanStep"));
   EXPECT_FALSE(node->LoadExperiment(withoutTimes));
+  // An experiment from before the gate reads whole, its fraction left as it was.
+  vtkNew<vtkSCNXAcuvaneModuleNode> older;
+  std::istringstream withoutGate(RemoveLine(out.str(), "BreathHoldInGateFraction"));
+  EXPECT_TRUE(older->LoadExperiment(withoutGate));
+  EXPECT_DOUBLE_EQ(older->GetBreathHoldInGateFraction(), -1.0);
 }
 
 TEST(SCNXAcuvaneModuleNodeFiles, ValidationRecord)
@@ -363,6 +370,7 @@ TEST(SCNXAcuvaneModuleNodeFiles, ExperimentLinesEndWithTheSeriesOfBothVolumes)
     " TimeOnPlanStep=\"0\"\n"
     " TimeOnInsertStep=\"0\"\n"
     " TimeOnValidateStep=\"0\"\n"
+    " BreathHoldInGateFraction=\"-1\"\n" // 0..1 of the insertion; -1: no gate measured
     " PlanningSeriesInstanceUID=\"1.2.840.5\"\n"     // 0020|000e without its NUL padding
     " PlanningSeriesDescription=\"Abdomen 5mm\"\n"   // 0008|103e without its blank padding
     " PlanningVolumeFile=\"/data/ct/abdomen\"\n"     // the file or folder that was read

@@ -924,3 +924,88 @@ TEST_F(OverlayPictures, VerticalFlipHangsDepthLabelsUpsideDownBelowTheirLines)
   EXPECT_TRUE(this->Monitor()->GetAnnotations()->GetCalibrationControlsText()->GetFlippedAroundX());
 }
 }
+
+// The breath-hold gate's and the tip's texts under every flip, with the path toward either
+// bottom corner: in the corner away from the path, over neither the path nor a depth label nor
+// each other, mirrored as the mirror needs (so that they read the right way round through it).
+TEST_F(OverlayPictures, BottomTextsStayClearOfThePathAndAreMirrored)
+{
+  const double target[3] = { 30, 40, SliceS };
+  const struct
+  {
+    bool H, V;
+  } flips[] = { { false, false }, { true, false }, { false, true }, { true, true } };
+  auto upsideDown = [](const Glyph& a, const Glyph& b) {
+    if (a.Width != b.Width || a.Height != b.Height || a.Bits.empty())
+    {
+      return 1.0;
+    }
+    int differ = 0;
+    for (int y = 0; y < a.Height; ++y)
+      for (int x = 0; x < a.Width; ++x)
+        differ += a.At(x, y) != b.At(x, a.Height - 1 - y);
+    return static_cast<double>(differ) / a.Bits.size();
+  };
+  for (double degrees : { 200.0, 250.0, 290.0, 340.0 })
+  {
+    const double a = degrees * M_PI / 180.0;
+    const double entry[3] = { target[0] + 120 * std::cos(a), target[1] + 120 * std::sin(a),
+      SliceS };
+    Glyph plain;
+    for (const auto& f : flips)
+    {
+      SCOPED_TRACE(std::to_string(static_cast<int>(degrees)) + " degrees, flips " +
+        (f.H ? "H" : "-") + (f.V ? "V" : "-"));
+      this->Flips(f.H, f.V);
+      this->Panel.ShowPlan(entry, target, 2, SliceS);
+      this->Monitor()->ShowBreathHoldGate("Gate OUT 6.3 mm", false);
+      this->Monitor()->ShowTipToSlice("Tip 3.0 mm S of slice", 1);
+      const AcuvanePicture image = this->Panel.Grab();
+      vtkTextActorFlippable* gate = this->Monitor()->GetAnnotations()->GetBreathHoldGateText();
+      vtkTextActorFlippable* tip = this->Monitor()->GetAnnotations()->GetTipToSliceText();
+      ASSERT_TRUE(tip->GetVisibility());
+      EXPECT_EQ(tip->GetFlippedAroundY(), f.H);
+      EXPECT_EQ(tip->GetFlippedAroundX(), f.V);
+      const AcuvanePixelBox tipBox = TextBox(tip, this->Monitor()->GetRenderer());
+      EXPECT_GT(image.Count(IsText, tipBox), 50) << "the tip's text drawn in " << tipBox;
+      EXPECT_EQ(image.Count(IsPathWhite, tipBox), 0) << "the path through " << tipBox;
+      ASSERT_TRUE(gate->GetVisibility());
+      EXPECT_EQ(gate->GetFlippedAroundY(), f.H);
+      EXPECT_EQ(gate->GetFlippedAroundX(), f.V);
+      const AcuvanePixelBox box = TextBox(gate, this->Monitor()->GetRenderer());
+      EXPECT_LT(box.Y1, H / 4) << "along the bottom: " << box;
+      EXPECT_GT(image.Count(IsText, box), 50) << "drawn in " << box;
+      EXPECT_EQ(image.Count(IsPathWhite, box), 0) << "the path through " << box;
+      EXPECT_TRUE(Apart(box, tipBox)) << box << ", " << tipBox;
+      vtkAcuvaneOverlayGuidance* guidance = this->Monitor()->GetGuidance();
+      vtkCollectionSimpleIterator it;
+      guidance->GetDepthLabelActors()->InitTraversal(it);
+      while (auto* label = vtkTextActorFlippable::SafeDownCast(
+               guidance->GetDepthLabelActors()->GetNextActor2D(it)))
+      {
+        const AcuvanePixelBox other = TextBox(label, this->Monitor()->GetRenderer());
+        EXPECT_TRUE(Apart(box, other)) << label->GetInput() << " " << box << ", " << other;
+        EXPECT_TRUE(Apart(tipBox, other)) << label->GetInput() << " " << tipBox << ", " << other;
+      }
+      const Glyph glyph = CutGlyph(image, box.X0 - 2, box.Y0 - 2, box.X1 + 3, box.Y1 + 3);
+      if (!f.H && !f.V)
+      {
+        plain = glyph;
+        ASSERT_GT(plain.Width, 100);
+      }
+      else if (f.H && !f.V)
+      {
+        EXPECT_LT(Mismatch(plain, glyph, true), 0.05) << "mirrored left to right";
+        EXPECT_GT(Mismatch(plain, glyph, false), 0.10);
+      }
+      else if (!f.H && f.V)
+      {
+        EXPECT_LT(upsideDown(plain, glyph), 0.05) << "mirrored upside down";
+      }
+    }
+  }
+  this->Monitor()->ShowBreathHoldGate("", false);
+  this->Monitor()->ShowTipToSlice("", 0);
+  EXPECT_FALSE(this->Monitor()->GetAnnotations()->GetBreathHoldGateText()->GetVisibility());
+  EXPECT_FALSE(this->Monitor()->GetAnnotations()->GetTipToSliceText()->GetVisibility());
+}

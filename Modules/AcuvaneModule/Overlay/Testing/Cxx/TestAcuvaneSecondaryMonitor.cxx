@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -514,8 +515,16 @@ TEST_F(ShownOverlay, TheScreenShowsTheFrame)
     XFillRectangle(display, id, black, 0, 0, 1024, 768);
     XFreeGC(display, black);
     XSync(display, False);
+    const std::uint64_t framesBefore = window->GetNumberOfFramesShown();
+    const double before =
+      std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     vtkSmartPointer<vtkImageData> frame = AcuvaneGrabRenderWindow(window);
     EXPECT_EQ(window->GetLastPresentation(), way);
+    // The moment the frame was put on the window, for the tracking QA's display delay.
+    EXPECT_GT(window->GetNumberOfFramesShown(), framesBefore);
+    EXPECT_GE(window->GetLastFrameShownTime(), before);
+    EXPECT_LE(window->GetLastFrameShownTime(),
+      std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count());
     XSync(display, False);
     XImage* screen = XGetImage(display, id, 0, 0, 1024, 768, AllPlanes, ZPixmap);
     ASSERT_NE(screen, nullptr);

@@ -194,38 +194,60 @@ TEST(AcuvaneTrackerClient, DisconnectEndsAStreamingConnectionAndTheServerSeesIt)
 
 TEST(AcuvaneTrackerClient, AToolIsPairedWithItsReferenceOfTheSameFrame)
 {
-  AcuvaneLoopbackListener server;
-  double at[3][16];
-  for (int n = 0; n < 3; ++n)
+  AcuvaneLoopbackListener server, later;
+  double at[4][16];
+  for (int n = 0; n < 4; ++n)
   {
     std::copy(Identity, Identity + 16, at[n]);
     at[n][3] = n;
   }
-  server.Serve([&](int socket) {
-    // Frame 1 whole, frame 2 with its reference still on the way; "Other" stamps nothing alike.
-    Send(socket, AcuvaneTransformMessage("Needle", at[1], 1) +
-        AcuvaneTransformMessage("Reference", at[1], 1) + AcuvaneTransformMessage("Needle", at[2], 2) +
-        AcuvaneTransformMessage("Other", at[0], 7));
-  });
+  auto serve = [&](AcuvaneLoopbackListener& to, bool third) {
+    to.Serve([&, third](int socket) {
+      // Frame 1 whole, frame 2 with its reference still on the way (or, with a third frame,
+      // never sent); "Other" stamps nothing alike.
+      std::string stream = AcuvaneTransformMessage("Needle", at[1], 1) +
+        AcuvaneTransformMessage("Reference", at[1], 1) +
+        AcuvaneTransformMessage("Needle", at[2], 2) + AcuvaneTransformMessage("Other", at[0], 7);
+      if (third)
+      {
+        stream += AcuvaneTransformMessage("Needle", at[3], 3) +
+          AcuvaneTransformMessage("Reference", at[3], 3);
+      }
+      Send(socket, stream);
+    });
+  };
+  serve(server, false);
   vtkNew<vtkAcuvaneTrackerClient> client;
   ASSERT_TRUE(client->Connect("127.0.0.1", server.Port));
   ASSERT_TRUE(WaitForState(client, vtkAcuvaneTrackerClient::Lost));
-  vtkAcuvaneTrackerClient::ToolPose needle, reference;
-  bool referenced = false;
-  ASSERT_TRUE(client->GetLatestPair("Needle", "Reference", needle, reference, referenced));
-  EXPECT_TRUE(referenced);
-  EXPECT_DOUBLE_EQ(needle.Pose.Matrix[3], 1.0) << "the needle of the reference's frame";
-  EXPECT_EQ(needle.Sequence, 1u);
-  EXPECT_DOUBLE_EQ(reference.Pose.Matrix[3], 1.0);
+  std::vector<vtkAcuvaneTrackerClient::PosePair> pairs;
+  client->GetPairsSince("Needle", "Reference", 0, pairs);
+  ASSERT_EQ(pairs.size(), 1u) << "frame 2 waits for its reference";
+  EXPECT_TRUE(pairs[0].Referenced);
+  EXPECT_EQ(pairs[0].Tool.Sequence, 1u);
+  EXPECT_DOUBLE_EQ(pairs[0].Reference.Pose.Matrix[3], 1.0) << "the reference of its frame";
+  client->GetPairsSince("Needle", "Reference", 1, pairs);
+  EXPECT_TRUE(pairs.empty()) << "nothing newer than sequence 1 is ready";
 
-  ASSERT_TRUE(client->GetLatestPair("Needle", "Other", needle, reference, referenced));
-  EXPECT_TRUE(referenced);
-  EXPECT_DOUBLE_EQ(needle.Pose.Matrix[3], 2.0) << "no common frame: the latest of each";
-  EXPECT_DOUBLE_EQ(reference.Pose.Matrix[3], 0.0);
+  client->GetPairsSince("Needle", "Other", 0, pairs);
+  ASSERT_EQ(pairs.size(), 2u) << "a reference stamped unlike the tool is not waited for";
+  EXPECT_DOUBLE_EQ(pairs[1].Tool.Pose.Matrix[3], 2.0);
+  EXPECT_DOUBLE_EQ(pairs[1].Reference.Pose.Matrix[3], 0.0) << "its latest";
 
-  ASSERT_TRUE(client->GetLatestPair("Needle", "Missing", needle, reference, referenced));
-  EXPECT_FALSE(referenced);
-  EXPECT_FALSE(client->GetLatestPair("Missing", "Needle", needle, reference, referenced));
+  client->GetPairsSince("Needle", "Missing", 0, pairs);
+  ASSERT_EQ(pairs.size(), 2u);
+  EXPECT_FALSE(pairs[0].Referenced);
+  client->GetPairsSince("Missing", "Needle", 0, pairs);
+  EXPECT_TRUE(pairs.empty());
+
+  // Frame 2's reference never comes; once a later one has, frame 2 takes that.
+  serve(later, true);
+  ASSERT_TRUE(client->Connect("127.0.0.1", later.Port));
+  ASSERT_TRUE(WaitForState(client, vtkAcuvaneTrackerClient::Lost));
+  client->GetPairsSince("Needle", "Reference", 0, pairs);
+  ASSERT_EQ(pairs.size(), 3u);
+  EXPECT_DOUBLE_EQ(pairs[1].Reference.Pose.Matrix[3], 3.0);
+  EXPECT_DOUBLE_EQ(pairs[2].Reference.Pose.Matrix[3], 3.0);
 }
 
 // The GUI thread sleeps on the wake descriptor: it must become readable for every pose of a

@@ -15,10 +15,17 @@
 #include "vtkAcuvaneOverlayGuidance.h"
 #include "vtkAcuvaneSecondaryMonitor.h"
 #include "vtkAcuvaneSliceViewNeedle.h"
+#include "vtkAcuvaneOverlayAnnotations.h"
+#include <vtkTextActor.h>
+#include <vtkTextProperty.h>
+#include <vtkCoordinate.h>
 #include "vtkAcuvaneTrackerClient.h"
 #include "vtkAcuvaneTrackerConfigurationFile.h"
+#include "vtkAcuvaneTrackingLog.h"
 #include "vtkAcuvaneTrackingLogPanel.h"
 #include "vtkAcuvaneTrackingPanel.h"
+#include "vtkAcuvaneTrackingQAPanel.h"
+#include "vtkKWPushButton.h"
 #include "vtkKWCheckButton.h"
 #include "vtkKWCheckButtonWithLabel.h"
 #include "vtkKWEntry.h"
@@ -46,11 +53,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
-
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <iostream>
 #include <functional>
 #include <sstream>
 #include <cstdlib>
@@ -179,6 +187,29 @@ protected:
   }
 
   std::string TrackerStatus() { return this->Tracking->GetTrackerStatusLabel()->GetText(); }
+
+  // Connects to the simulator, logs to `file` (new) for `seconds` or until the stream ends,
+  // disconnects, and reads the log back.
+  std::vector<vtkAcuvaneTrackingRecord> LogStream(const std::string& file, double seconds)
+  {
+    this->Lumora({ "widget", this->Logging->GetLogFileButton()->GetWidgetName(), "file", file });
+    this->Connect(this->Simulator.GetAddress());
+    EXPECT_TRUE(this->WaitForPoses(1)) << this->TrackerStatus();
+    this->Lumora(
+      { "widget", this->Logging->GetStartLoggingButton()->GetWidgetName(), "check", "1" });
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end && this->Logging->IsLogging())
+    {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      this->App()->Script("update");
+    }
+    this->Lumora({ "widget", this->ConnectBox(), "check", "0" });
+    std::ifstream in(file);
+    std::vector<vtkAcuvaneTrackingRecord> records;
+    std::string error;
+    EXPECT_TRUE(vtkAcuvaneTrackingLog::Read(in, records, error)) << error;
+    return records;
+  }
 
   bool WaitForPoses(std::uint64_t count)
   {
@@ -560,9 +591,13 @@ TEST_F(AcuvaneTrackedNeedleTest, TheLogHoldsOneLinePerPoseOnTheTrajectory)
 
   // The header, then one line per pose taken: increasing times, tips on the plan.
   std::vector<std::string> lines = Lines(log);
-  ASSERT_EQ(lines.size(), logged + 1);
-  EXPECT_EQ(lines[0],
-    "# seconds R(mm) A(mm) S(mm); tracker configuration: " + this->Config + "; plan entry (" +
+  ASSERT_EQ(lines.size(), logged + 2);
+  EXPECT_EQ(lines[0], "# tracking log version 2");
+  const std::string columns = "# seconds R(mm) A(mm) S(mm) stamp(s) n11 n12 n13 n14 n21 n22 n23 "
+                              "n24 n31 n32 n33 n34 r11 r12 r13 r14 r21 r22 r23 r24 r31 r32 r33 "
+                              "r34 gate(mm) in-gate; ";
+  EXPECT_EQ(lines[1],
+    columns + "tracker configuration: " + this->Config + "; plan entry (" +
       [&] {
         char text[128];
         std::snprintf(text, sizeof(text), "%.3f, %.3f, %.3f) target (%.3f, %.3f, %.3f)",
@@ -570,17 +605,27 @@ TEST_F(AcuvaneTrackedNeedleTest, TheLogHoldsOneLinePerPoseOnTheTrajectory)
           this->Target[2]);
         return std::string(text);
       }());
-  double previous = -1.0;
-  for (std::size_t n = 1; n < lines.size(); ++n)
+  double previous = -1.0, previousStamp = 0.0;
+  for (std::size_t n = 2; n < lines.size(); ++n)
   {
     SCOPED_TRACE(lines[n]);
     std::istringstream in(lines[n]);
     double seconds, tip[3];
-    std::string rest;
+    // The tip first, as a reader of the tip-only logs takes it, then the stamp and two poses.
     ASSERT_TRUE(in >> seconds >> tip[0] >> tip[1] >> tip[2]);
-    EXPECT_FALSE(in >> rest);
-    EXPECT_GT(seconds, previous);
+    double stamp = 0.0;
+    ASSERT_TRUE(in >> stamp);
+    int more = 0;
+    for (std::string word; in >> word;)
+    {
+      ++more;
+    }
+    EXPECT_EQ(more, 26);
+    // Poses that arrived together share their time; each frame is logged once.
+    EXPECT_GE(seconds, previous);
+    EXPECT_GT(stamp, previousStamp);
     previous = seconds;
+    previousStamp = stamp;
     double along = 0.0;
     EXPECT_LT(DistanceToSegment(tip, this->Entry, this->Target, along), 0.01);
     EXPECT_GE(along, -1e-3);
@@ -598,14 +643,416 @@ TEST_F(AcuvaneTrackedNeedleTest, TheLogHoldsOneLinePerPoseOnTheTrajectory)
     "Log file: " + log + " (append)");
   const std::uint64_t appended = logSession(5);
   lines = Lines(log);
-  EXPECT_EQ(lines.size(), logged + 1 + appended + 1);
-  EXPECT_EQ(lines[logged + 1].rfind("# seconds", 0), 0u);
+  EXPECT_EQ(lines.size(), logged + 2 + appended + 2);
+  EXPECT_EQ(lines[logged + 2], "# tracking log version 2");
+  EXPECT_EQ(lines[logged + 3].rfind(columns, 0), 0u);
 
   this->App()->Script("set answer no");
   this->Lumora({ "widget", logButton, "file", log });
   EXPECT_EQ(std::string(this->Logging->GetLoggingStatusLabel()->GetText()), "Log file: " + log);
   const std::uint64_t replaced = logSession(5);
-  EXPECT_EQ(Lines(log).size(), replaced + 1);
+  EXPECT_EQ(Lines(log).size(), replaced + 2);
+}
+
+namespace
+{
+// Each replayed record's live one: the live record whose time stamp, from the live record of
+// the first replayed tip, is the replayed stamp's from the first replayed record, times the
+// speed, within 5 ms. Index -1 where none is.
+std::vector<long> MatchReplay(const std::vector<vtkAcuvaneTrackingRecord>& live,
+  const std::vector<vtkAcuvaneTrackingRecord>& replayed, double speed)
+{
+  std::vector<long> matches(replayed.size(), -1);
+  if (live.empty() || replayed.empty())
+  {
+    return matches;
+  }
+  std::size_t first = 0;
+  for (std::size_t i = 1; i < live.size(); ++i)
+  {
+    if (vtkMath::Distance2BetweenPoints(live[i].Tip, replayed[0].Tip) <
+      vtkMath::Distance2BetweenPoints(live[first].Tip, replayed[0].Tip))
+    {
+      first = i;
+    }
+  }
+  for (std::size_t j = 0; j < replayed.size(); ++j)
+  {
+    const double due =
+      live[first].TimeStamp + (replayed[j].TimeStamp - replayed[0].TimeStamp) * speed;
+    const auto after = std::lower_bound(live.begin(), live.end(), due,
+      [](const vtkAcuvaneTrackingRecord& r, double t) { return r.TimeStamp < t; });
+    for (auto candidate : { after, after == live.begin() ? after : after - 1 })
+    {
+      if (candidate != live.end() && std::abs(candidate->TimeStamp - due) <= 0.005)
+      {
+        matches[j] = candidate - live.begin();
+      }
+    }
+  }
+  return matches;
+}
+}
+
+// Ten seconds logged live, replayed at speed 1 and 2 and logged again: the same tips, the
+// intervals kept (halved), streamed in real time; a replayed pose draws the overlay the live
+// one drew.
+TEST_F(AcuvaneTrackedNeedleTest, ALoggedInsertionReplaysWithItsPosesAndTiming)
+{
+  this->StartSimulator({ "--rate", "30", "--noise", "0.2", "--reference-motion", "5" });
+  const std::string recorded = this->TempDir.Path + "/live.dat";
+  const std::vector<vtkAcuvaneTrackingRecord> live = this->LogStream(recorded, 10.0);
+  ASSERT_GT(live.size(), 250u) << "poses of 10 s at 30 Hz";
+  for (double speed : { 1.0, 2.0 })
+  {
+    SCOPED_TRACE(speed);
+    std::ostringstream speedText;
+    speedText << speed;
+    std::string error;
+    ASSERT_TRUE(
+      this->Simulator.Start({ "--replay", recorded, "--speed", speedText.str() }, error))
+      << error;
+    const std::vector<vtkAcuvaneTrackingRecord> replayed = this->LogStream(
+      this->TempDir.Path + "/replayed-" + speedText.str() + ".dat", 12.0 / speed);
+    ASSERT_GT(replayed.size(), live.size() * 8 / 10) << "the replay streamed to its end";
+    const std::vector<long> matches = MatchReplay(live, replayed, speed);
+    std::size_t matched = 0;
+    double worstTip = 0.0, worstInterval = 0.0;
+    for (std::size_t j = 0; j < replayed.size(); ++j)
+    {
+      if (matches[j] < 0)
+      {
+        continue;
+      }
+      ++matched;
+      worstTip = std::max(worstTip,
+        std::sqrt(vtkMath::Distance2BetweenPoints(replayed[j].Tip, live[matches[j]].Tip)));
+      if (j > 0 && matches[j - 1] >= 0)
+      {
+        const double interval = replayed[j].TimeStamp - replayed[j - 1].TimeStamp;
+        const double original = live[matches[j]].TimeStamp - live[matches[j - 1]].TimeStamp;
+        worstInterval = std::max(worstInterval, std::abs(interval - original / speed));
+      }
+    }
+    EXPECT_GE(matched, replayed.size() * 95 / 100) << "of " << replayed.size();
+    EXPECT_LE(worstTip, 1e-3) << "mm";
+    EXPECT_LE(worstInterval, 0.005) << "s";
+    // Streamed over the time the stamps say, not in a burst: the host took the last replayed
+    // pose when the live one, sped up, had been taken, within a few of its ticks.
+    const long lastMatch = matches.back() >= 0 ? matches.back() : matches[matches.size() - 2];
+    ASSERT_GE(matches.front(), 0);
+    const double liveSpan = live[lastMatch].Seconds - live[matches.front()].Seconds;
+    const double replayedSpan = replayed.back().Seconds - replayed.front().Seconds;
+    EXPECT_NEAR(replayedSpan, liveSpan / speed, 0.1) << "s";
+  }
+
+  // A held needle: the overlay of a replayed pose is the overlay of the live one, pixel for
+  // pixel.
+  this->StartSimulator({ "--hold", "0.4", "--rate", "30" });
+  const std::string held = this->TempDir.Path + "/held.dat";
+  const std::vector<vtkAcuvaneTrackingRecord> still = this->LogStream(held, 0.5);
+  ASSERT_FALSE(still.empty());
+  vtkAcuvaneSecondaryMonitor* overlay = this->Panel->GetSecondaryMonitor();
+  auto overlayAt = [&](const std::string& address) {
+    this->Connect(address);
+    EXPECT_TRUE(this->WaitForPoses(3)) << this->TrackerStatus();
+    return vtkSmartPointer<vtkImageData>(AcuvaneGrabRenderWindow(overlay->GetRenderWindow()));
+  };
+  const vtkSmartPointer<vtkImageData> shownLive = overlayAt(this->Simulator.GetAddress());
+  std::string error;
+  ASSERT_TRUE(this->Simulator.Start({ "--replay", held, "--loop" }, error)) << error;
+  const vtkSmartPointer<vtkImageData> shownReplayed = overlayAt(this->Simulator.GetAddress());
+  const AcuvanePicture a(shownLive), b(shownReplayed);
+  ASSERT_EQ(a.GetWidth(), b.GetWidth());
+  ASSERT_EQ(a.GetHeight(), b.GetHeight());
+  EXPECT_GT(a.Count(IsTipRed), 0) << "the tip is drawn";
+  long differing = 0;
+  for (int y = 0; y < a.GetHeight(); ++y)
+  {
+    for (int x = 0; x < a.GetWidth(); ++x)
+    {
+      const AcuvaneRGB p = a.At(x, y), q = b.At(x, y);
+      differing += p.R != q.R || p.G != q.G || p.B != q.B;
+    }
+  }
+  EXPECT_EQ(differing, 0) << "pixels";
+}
+
+namespace
+{
+double Figure(const std::string& result, const std::string& key)
+{
+  std::istringstream in(result);
+  for (std::string word; in >> word;)
+  {
+    std::string value;
+    in >> value;
+    if (word == key)
+    {
+      return std::atof(value.c_str());
+    }
+  }
+  ADD_FAILURE() << "no " << key << " in " << result;
+  return 0.0;
+}
+}
+
+// Ten seconds of a needle held still with 0.2 mm of noise at 30 Hz, then with a tenth of the
+// frames dropped and 100 ms of delay: the figures the simulator was told.
+TEST_F(AcuvaneTrackedNeedleTest, TrackingQAMeasuresWhatTheTrackerDoes)
+{
+  vtkAcuvaneTrackingQAPanel* qa = this->Step->GetTrackingQAPanel();
+  const std::string log = this->TempDir.Path + "/qa log.dat";
+  this->Lumora({ "widget", this->Logging->GetLogFileButton()->GetWidgetName(), "file", log });
+  auto run = [&](bool byButton) {
+    this->Connect(this->Simulator.GetAddress());
+    EXPECT_TRUE(this->WaitForPoses(3)) << this->TrackerStatus();
+    EXPECT_EQ(qa->GetQAButton()->GetEnabled(), 1);
+    if (byButton)
+    {
+      this->Lumora({ "widget", qa->GetQAButton()->GetWidgetName(), "press" });
+    }
+    else
+    {
+      EXPECT_EQ(this->Step->RunTrackingQA(10.0), 1);
+    }
+    EXPECT_EQ(this->Step->IsTrackingQARunning(), 1);
+    EXPECT_EQ(qa->GetQAButton()->GetEnabled(), 0) << "while it runs";
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (this->Step->IsTrackingQARunning() && std::chrono::steady_clock::now() < end)
+    {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      this->App()->Script("update");
+    }
+    EXPECT_EQ(this->Step->IsTrackingQARunning(), 0) << "done within 15 s";
+    this->Lumora({ "widget", this->ConnectBox(), "check", "0" });
+    return std::string(this->Step->GetTrackingQAResult());
+  };
+
+  this->StartSimulator({ "--hold", "0.5", "--rate", "30", "--noise", "0.2", "--seed", "1" });
+  const std::string still = run(true);
+  SCOPED_TRACE(still);
+  std::cout << "held still: " << still << "\n";
+  EXPECT_NEAR(Figure(still, "rate"), 30.0, 0.5);
+  EXPECT_EQ(Figure(still, "missing"), 0.0);
+  for (const char* axis : { "sdR", "sdA", "sdS" })
+  {
+    // Each axis's SD of 300 draws has a standard error of 0.008 mm: three and a half of them.
+    EXPECT_NEAR(Figure(still, axis), 0.2, 0.03) << axis;
+  }
+  // The three axes pooled, 900 draws: 0.20 +- 0.02 is four standard errors.
+  EXPECT_NEAR(Figure(still, "rms") / std::sqrt(3.0), 0.2, 0.02);
+  // A line fitted to 10 s of 0.2 mm noise finds a slope of 0.24 mm/min (one standard error)
+  // on each axis by chance; 1 mm/min is beyond what chance gives.
+  EXPECT_LT(std::abs(Figure(still, "drift")), 1.0);
+  // Poses that came together share a frame, and only the newest is on it.
+  EXPECT_GT(Figure(still, "delays"), 30.0) << "many poses shown on a frame of their own";
+  const double undelayed = Figure(still, "delayMedian");
+  EXPECT_GT(undelayed, 0.0);
+  EXPECT_LT(undelayed, 100.0);
+  ASSERT_FALSE(qa->GetRecordFile().empty());
+  EXPECT_EQ(qa->GetRecordFile().rfind(this->TempDir.Path + "/qa log-qa-", 0), 0u)
+    << "beside the log: " << qa->GetRecordFile();
+  const std::string record = AcuvaneReadFile(qa->GetRecordFile());
+  EXPECT_EQ(record.rfind("# tracking QA version 1\ndate: ", 0), 0u) << record;
+  EXPECT_NE(record.find("\ntracker: " + this->Simulator.GetAddress() +
+              "\nneedle tool: NeedleToTracker\nreference body: ReferenceToTracker\n"),
+    std::string::npos)
+    << record;
+  EXPECT_NE(std::string(qa->GetQAResultLabel()->GetText()).find("Tracking QA "),
+    std::string::npos);
+
+  this->StartSimulator({ "--hold", "0.5", "--rate", "30", "--noise", "0.2", "--seed", "1",
+    "--drop", "0.1", "--delay", "100" });
+  const std::string dropped = run(false);
+  SCOPED_TRACE(dropped);
+  std::cout << "dropped and delayed: " << dropped << "\n";
+  // The frames the simulator left out between the first and the last frame the check took.
+  const double first = Figure(dropped, "first"), last = Figure(dropped, "last");
+  std::istringstream said(this->Simulator.ReadOutput(0.5));
+  int missing = 0, printed = 0;
+  for (std::string line; std::getline(said, line);)
+  {
+    const std::string::size_type stamp = line.find("time stamp ");
+    if (line.rfind("dropped frame ", 0) == 0 && stamp != std::string::npos)
+    {
+      ++printed;
+      const double t = std::atof(line.c_str() + stamp + 11);
+      missing += t > first && t < last;
+    }
+  }
+  EXPECT_GT(printed, 10) << "a tenth of 300 frames and more";
+  EXPECT_EQ(Figure(dropped, "missing"), missing);
+  EXPECT_NEAR(Figure(dropped, "delayMedian") - undelayed, 100.0, 10.0) << "ms";
+}
+
+TEST_F(AcuvaneTrackedNeedleTest, TrackingQAWantsAConnectedTracker)
+{
+  vtkAcuvaneTrackingQAPanel* qa = this->Step->GetTrackingQAPanel();
+  EXPECT_EQ(qa->GetQAButton()->GetEnabled(), 0);
+  AcuvaneOperatorMessages messages;
+  EXPECT_EQ(this->Step->RunTrackingQA(10.0), 0);
+  EXPECT_EQ(this->Step->IsTrackingQARunning(), 0);
+  EXPECT_EQ(std::string(this->Panel->GetWizardWidget()->GetMessageText()),
+    "Tracking QA needs a connected tracker");
+  EXPECT_EQ(std::string(this->Step->GetTrackingQAResult()), "");
+
+  // A check the connection ends stops, and says so.
+  this->StartSimulator({ "--hold", "0.5", "--rate", "30" });
+  this->Connect(this->Simulator.GetAddress());
+  ASSERT_TRUE(this->WaitForPoses(3)) << this->TrackerStatus();
+  EXPECT_EQ(this->Step->RunTrackingQA(10.0), 1);
+  EXPECT_EQ(this->Step->RunTrackingQA(10.0), 0) << "one at a time";
+  this->Lumora({ "widget", this->ConnectBox(), "check", "0" });
+  EXPECT_EQ(this->Step->IsTrackingQARunning(), 0);
+  EXPECT_EQ(std::string(qa->GetQAResultLabel()->GetText()),
+    "Tracking QA stopped: the tracker is not connected");
+  EXPECT_EQ(std::string(this->Step->GetTrackingQAResult()), "") << "no figures of a stopped check";
+}
+
+// The simulator's reference sways 10 mm (a 3 s sine) with the gate set where the sway is 0 and
+// a 2 mm threshold: over ten periods the logged state is the sway's, the time in the gate
+// (2 / pi) asin(0.2) = 12.8 %; the overlay and the Red view tell it; no reference, no gate.
+TEST_F(AcuvaneTrackedNeedleTest, TheBreathHoldGateFollowsTheReferencesSway)
+{
+  this->StartSimulator({ "--hold", "0.5", "--rate", "30", "--reference-motion", "10" });
+  const double atRest[16] = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, -100, 0, 0, 0, 1 };
+  this->Tracking->GetBreathHoldGate().Set(atRest);
+  const std::vector<vtkAcuvaneTrackingRecord> records =
+    this->LogStream(this->TempDir.Path + "/gate.dat", 31.0);
+  ASSERT_GT(records.size(), 850u) << "ten periods at 30 Hz";
+  int mismatches = 0, nearCrossing = 0;
+  double worst = 0.0;
+  auto truth = [&](std::size_t i) { return std::abs(records[i].Reference[3]) <= 2.0; };
+  for (std::size_t i = 0; i < records.size(); ++i)
+  {
+    ASSERT_TRUE(records[i].Gated) << i;
+    worst = std::max(worst, std::abs(records[i].GateDisplacement -
+      std::sqrt(records[i].Reference[3] * records[i].Reference[3] +
+        records[i].Reference[7] * records[i].Reference[7] +
+        (records[i].Reference[11] + 100) * (records[i].Reference[11] + 100))));
+    if (records[i].InGate != truth(i))
+    {
+      ++mismatches;
+      const bool crossing = (i > 0 && truth(i - 1) != truth(i)) ||
+        (i + 1 < records.size() && truth(i + 1) != truth(i));
+      nearCrossing += crossing;
+    }
+  }
+  EXPECT_LT(worst, 1e-3) << "mm: the displacement logged is the reference's from the gate";
+  EXPECT_EQ(mismatches, nearCrossing) << "the state differs only within a frame of a crossing";
+  EXPECT_NEAR(this->Node->GetBreathHoldInGateFraction(), 2.0 / M_PI * std::asin(0.2), 0.01);
+  std::cout << "in the gate: " << this->Node->GetBreathHoldInGateFraction() << " of "
+            << records.size() << " poses' time\n";
+
+  // While inserting the overlay and the Red view say it.
+  this->Connect(this->Simulator.GetAddress());
+  ASSERT_TRUE(this->WaitForPoses(3)) << this->TrackerStatus();
+  vtkAcuvaneSecondaryMonitor* overlay = this->Panel->GetSecondaryMonitor();
+  vtkTextActorFlippable* gate = overlay->GetAnnotations()->GetBreathHoldGateText();
+  EXPECT_TRUE(gate->GetVisibility());
+  EXPECT_EQ(std::string(gate->GetInput()).rfind("Gate ", 0), 0u) << gate->GetInput();
+  vtkTextActor* red = this->Tracking->GetRedViewNeedle()->GetGateTextActor();
+  EXPECT_TRUE(red->GetVisibility());
+  EXPECT_EQ(std::string(red->GetInput()), std::string(gate->GetInput()));
+
+  // Without a reference body: no indicator, no error.
+  AcuvaneOperatorMessages messages;
+  this->Lumora({ "widget", this->Tracking->GetReferenceToolEntry()->GetWidget()->GetWidgetName(),
+    "type", "" });
+  ASSERT_TRUE(this->WaitForPoses(3)) << this->TrackerStatus();
+  EXPECT_FALSE(gate->GetVisibility());
+  EXPECT_FALSE(red->GetVisibility());
+  for (int i = 0; i < messages.App->GetNumberOfMessages(); ++i)
+  {
+    EXPECT_NE(messages.App->GetNthMessage(i).Kind, vtkLumoraApplication::Error)
+      << messages.App->GetNthMessage(i).Text;
+  }
+  // Nor can a gate be set.
+  EXPECT_EQ(this->Step->SetBreathHoldGate(), 0);
+  // A new experiment is another patient's: the gate and the fraction go.
+  this->Step->Reset();
+  EXPECT_FALSE(this->Tracking->GetBreathHoldGate().IsSet());
+  EXPECT_EQ(this->Node->GetBreathHoldInGateFraction(), -1.0);
+}
+
+// The tip held at offsets from the shown slice: the overlay's text within 0.05 mm and its look
+// (the phantom's slices are 1.5 mm apart: in within 0.75 mm, near within 5, far beyond); with
+// "Follow the tip" the Red view and the overlay go to the slice through the tip.
+TEST_F(AcuvaneTrackedNeedleTest, TheOverlayTellsWhereTheTipIsAgainstTheSlice)
+{
+  vtkSCNXSliceNode* slice = this->Red()->GetSliceNode();
+  slice->SetSliceOffset(this->Target[2]);
+  vtkAcuvaneSecondaryMonitor* overlay = this->Panel->GetSecondaryMonitor();
+  vtkTextActorFlippable* text = overlay->GetAnnotations()->GetTipToSliceText();
+  // The tip halfway along a plan moved up or down by `offset`.
+  auto holdTipAt = [&](double offset) {
+    std::vector<std::string> arguments = { "--config", this->Config, "--hold", "0.5" };
+    for (const double* point : { this->Entry, this->Target })
+    {
+      arguments.push_back(point == this->Entry ? "--entry" : "--target");
+      for (int i = 0; i < 3; ++i)
+      {
+        std::ostringstream number;
+        number.precision(17);
+        number << point[i] + (i == 2 ? offset : 0.0);
+        arguments.push_back(number.str());
+      }
+    }
+    std::string error;
+    EXPECT_TRUE(this->Simulator.Start(arguments, error)) << error;
+    this->Connect(this->Simulator.GetAddress());
+    EXPECT_TRUE(this->WaitForPoses(2)) << this->TrackerStatus();
+  };
+  const double green[3] = { 0, 1, 0 }, orange[3] = { 1, 0.3, 0 };
+  const struct
+  {
+    double Offset;
+    const char* Text;
+    const double* Colour;
+  } cases[] = {
+    { -6.0, "Tip 6.0 mm I of slice", orange },
+    { -5.01, "Tip 5.0 mm I of slice", orange },
+    { -0.5, "Tip 0.5 mm I of slice", green },
+    { 0.0, "Tip 0.0 mm S of slice", green },
+    { 0.5, "Tip 0.5 mm S of slice", green },
+    { 5.01, "Tip 5.0 mm S of slice", orange },
+    { 6.0, "Tip 6.0 mm S of slice", orange },
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.Offset);
+    holdTipAt(c.Offset);
+    EXPECT_TRUE(text->GetVisibility());
+    EXPECT_EQ(std::string(text->GetInput()), c.Text);
+    const double* colour = text->GetTextProperty()->GetColor();
+    for (int i = 0; i < 3; ++i)
+    {
+      EXPECT_NEAR(colour[i], c.Colour[i], 1e-9) << "colour " << i;
+    }
+    // Drawn, in its colour, over neither the path nor a depth label.
+    const AcuvanePicture picture(AcuvaneGrabRenderWindow(overlay->GetRenderWindow()));
+    double b[4];
+    text->GetBoundingBox(overlay->GetRenderer(), b);
+    const double* at = text->GetPositionCoordinate()->GetValue();
+    const AcuvanePixelBox box = { static_cast<int>(at[0] + b[0]), static_cast<int>(at[1] + b[2]),
+      static_cast<int>(at[0] + b[1]), static_cast<int>(at[1] + b[3]) };
+    const bool isGreen = c.Colour == green;
+    EXPECT_GT(picture.Count([isGreen](const AcuvaneRGB& p) {
+      return isGreen ? p.G > 200 && p.R < 80 : p.R > 200 && p.G > 40 && p.G < 120 && p.B < 60;
+    }, box), 50) << box;
+    EXPECT_EQ(picture.Count([](const AcuvaneRGB& p) { return p.R > 235 && p.G > 235 && p.B > 235; },
+                box), 0) << "the path through the text " << box;
+    this->Lumora({ "widget", this->ConnectBox(), "check", "0" });
+  }
+  EXPECT_DOUBLE_EQ(slice->GetSliceOffset(), this->Target[2]) << "not followed";
+
+  // Following, a tip at S = -80 brings the slice to -80 with the pose that shows it.
+  this->Lumora({ "widget", this->Tracking->GetFollowTipButton()->GetWidgetName(), "check", "1" });
+  holdTipAt(-80.0 - this->Target[2]);
+  EXPECT_NEAR(slice->GetSliceOffset(), -80.0, 1e-6);
+  EXPECT_NEAR(overlay->GetCurrentSliceOffset(), -80.0, 1e-6);
+  EXPECT_EQ(std::string(text->GetInput()), "Tip 0.0 mm S of slice");
 }
 
 TEST_F(AcuvaneTrackedNeedleTest, TheRedViewsNeedleFollowsZoomAndPanWhileThePoseIsStill)
@@ -754,7 +1201,7 @@ TEST_F(AcuvaneTrackedNeedleTest, ShuttingTheModuleDownStopsTrackingAndLogging)
     vtkAcuvaneTrackerClient::NotConnected);
   EXPECT_EQ(std::string(step->GetTrackingPanel()->GetTrackerTimerId()), "");
   const std::size_t lines = Lines(log).size();
-  EXPECT_GE(lines, 3u) << "header and poses, written out as logging stopped";
+  EXPECT_GE(lines, 4u) << "header and poses, written out as logging stopped";
   // Nothing ticks on.
   for (int n = 0; n < 10; ++n)
   {

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <string>
 #include <vector>
 
@@ -50,10 +52,10 @@ TEST(AcuvaneTrackingLogPanel, UnbuiltItWritesNoFileAndTellsNothing)
 
   log->SetLogFileName(file);
   log->TakeLogFile(true);
-  const double entry[3] = { 0, 0, 0 }, target[3] = { 10, 0, 0 }, tip[3] = { 5, 0, 0 };
+  const double entry[3] = { 0, 0, 0 }, target[3] = { 10, 0, 0 };
   log->StartLogging(true, "tracker.cfg", entry, target);
   log->UpdateLoggingButton(true);
-  log->WriteTrackingRecord(tip);
+  log->WriteTrackingRecord(vtkAcuvaneTrackingRecord(), std::chrono::steady_clock::now());
   log->FlushIfDue();
   log->StopLogging();
 
