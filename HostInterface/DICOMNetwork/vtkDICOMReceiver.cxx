@@ -155,11 +155,14 @@ private:
     }
     if (!why.empty())
     {
-      ASC_rejectAssociation(this->Assoc, &reject);
+      // Told and counted before the peer hears it: who sees the refusal finds it counted.
       this->Receiver->Notice("Refused a connection from '" + this->CallingAETitle + "' (" +
         this->Peer + "): " + why);
-      std::lock_guard<std::mutex> lock(this->Receiver->Mutex);
-      ++this->Receiver->Count.RejectedAssociations;
+      {
+        std::lock_guard<std::mutex> lock(this->Receiver->Mutex);
+        ++this->Receiver->Count.RejectedAssociations;
+      }
+      ASC_rejectAssociation(this->Assoc, &reject);
       return false;
     }
     this->AcceptContexts();
