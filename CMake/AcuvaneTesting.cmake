@@ -66,11 +66,13 @@ function(acuvane_add_tcl_test name file)
 endfunction()
 
 # Every test a folder adds gets a settings folder of its own
-# (XDG_CONFIG_HOME=<build>/Testing/settings/<test>), emptied before each ctest run
-# (acuvane_fresh_test_settings), so that no test reads or writes the registry of the person
-# running them (their tracker address, their dialogs' folders). A folder that adds tests with
-# add_test calls acuvane_give_tests_own_settings() at its end; a test that names its own folder
-# keeps it. GoogleTest programs make a private folder themselves (AcuvaneTestMain.cxx).
+# (XDG_CONFIG_HOME=<build>/Testing/settings/<test>) and a data folder of its own
+# (XDG_DATA_HOME=<build>/Testing/settings/<test>-data: received scans, the Outbox), emptied
+# before each ctest run (acuvane_fresh_test_settings), so that no test reads or writes the
+# registry or the data of the person running them (their tracker address, their dialogs'
+# folders, their Outbox). A folder that adds tests with add_test calls
+# acuvane_give_tests_own_settings() at its end; a test that names its own folder keeps it.
+# GoogleTest programs make private folders themselves (AcuvaneTestMain.cxx).
 set(ACUVANE_TEST_SETTINGS ${PROJECT_BINARY_DIR}/Testing/settings)
 function(acuvane_fresh_test_settings)
   add_test(NAME AcuvaneFreshSettings COMMAND ${CMAKE_COMMAND} -E rm -rf ${ACUVANE_TEST_SETTINGS})
@@ -81,6 +83,10 @@ function(acuvane_give_tests_own_settings)
   get_property(tests DIRECTORY PROPERTY TESTS)
   foreach(test IN LISTS tests)
     get_test_property(${test} ENVIRONMENT environment)
+    if(NOT environment MATCHES "XDG_DATA_HOME=")
+      set_property(TEST ${test} APPEND PROPERTY
+        ENVIRONMENT "XDG_DATA_HOME=${ACUVANE_TEST_SETTINGS}/${test}-data")
+    endif()
     if(environment MATCHES "XDG_CONFIG_HOME=")
       continue()
     endif()

@@ -1,13 +1,15 @@
 // The reference DICOM network tools (storescu, echoscu, storescp, dcmdump of Debian's dcmtk) run
 // as child processes for tests and benchmarks: found on PATH, so a test skips with their name
 // when the package is missing, each run bounded in time (killed after it) and always reaped;
-// and a free loopback port to point them at.
+// a free loopback port to point them at, a wait for a port to listen, and an attribute's value
+// as dcmdump shows it.
 #ifndef AcuvaneDICOMTools_h
 #define AcuvaneDICOMTools_h
 
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,6 +43,14 @@ inline std::string AcuvaneDICOMTool(const std::string& name)
   return std::string();
 }
 
+// In a GoogleTest case: the tool's path in `variable`, or the case skips saying what is missing.
+#define ACUVANE_NEED_TOOL(variable, name)                                                       \
+  const std::string variable = AcuvaneDICOMTool(name);                                         \
+  if (variable.empty())                                                                        \
+  {                                                                                            \
+    GTEST_SKIP() << name " is missing (Debian package dcmtk)";                                 \
+  }
+
 // A loopback port nothing listens on now.
 inline int AcuvaneFreeLoopbackPort()
 {
@@ -53,6 +63,28 @@ inline int AcuvaneFreeLoopbackPort()
   ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
   ::close(probe);
   return ntohs(address.sin_port);
+}
+
+// Waits until something listens on the loopback port, at most `seconds`; true when it does.
+inline bool AcuvaneWaitForLoopbackPort(int port, double seconds)
+{
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < end)
+  {
+    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool up = ::connect(probe, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+    ::close(probe);
+    if (up)
+    {
+      return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+  return false;
 }
 
 // A tool started with `arguments`, its output (stdout and stderr) in `outputFile` when given.
@@ -136,6 +168,26 @@ inline int AcuvaneRunDICOMTool(const std::string& tool, const std::vector<std::s
 {
   AcuvaneDICOMToolProcess process;
   return process.Start(tool, arguments, outputFile) ? process.Wait(seconds) : -1;
+}
+
+// The value dcmdump prints for `tag` ("0020,000d") of `file`, UIDs as numbers: what stands in
+// its brackets; a text in parentheses saying what went wrong otherwise. `scratch` is a file for
+// the tool's output.
+inline std::string AcuvaneDICOMDumpedValue(const std::string& dcmdump, const std::string& file,
+  const std::string& tag, const std::string& scratch)
+{
+  if (AcuvaneRunDICOMTool(dcmdump, { "-Un", "+P", tag, file }, 30, scratch) != 0)
+  {
+    return "(dcmdump failed on " + file + ")";
+  }
+  std::ifstream in(scratch);
+  std::string line;
+  std::getline(in, line);
+  const size_t open = line.find('[');
+  const size_t close = line.find(']', open);
+  return open == std::string::npos || close == std::string::npos
+    ? "(no value: " + line + ")"
+    : line.substr(open + 1, close - open - 1);
 }
 
 #endif

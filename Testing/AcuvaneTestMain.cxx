@@ -1,7 +1,7 @@
 // The main of every GoogleTest program: tests find the source, build, module and shared data
 // folders in the environment, as when ctest runs them; running a test program by hand gets the
-// same values from the build. The program's settings (the host's registry) live in a folder of
-// its own, never in those of the person running it.
+// same values from the build. The program's settings (the host's registry) and data (received
+// scans, the Outbox) live in folders of their own, never in those of the person running it.
 #include "AcuvaneTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +22,14 @@ int main(int argc, char** argv)
     return 1;
   }
   setenv("XDG_CONFIG_HOME", settings.Path.c_str(), 1);
+  // And the data (received scans, the Outbox): a test that sends keeps nothing of the person's.
+  const AcuvaneTempDir data("acuvane-data");
+  if (data.Path.empty())
+  {
+    std::fprintf(stderr, "no folder for the test's data in /tmp\n");
+    return 1;
+  }
+  setenv("XDG_DATA_HOME", data.Path.c_str(), 1);
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

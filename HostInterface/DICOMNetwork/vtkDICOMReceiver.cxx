@@ -1,5 +1,7 @@
 #include "vtkDICOMReceiver.h"
 
+#include "vtkDICOMSender.h" // for IsAETitle
+
 #include <vtkObjectFactory.h>
 
 #include <dcmtk/config/osconfig.h> // before any other DCMTK header
@@ -153,11 +155,14 @@ private:
     }
     if (!why.empty())
     {
-      ASC_rejectAssociation(this->Assoc, &reject);
+      // Told and counted before the peer hears it: who sees the refusal finds it counted.
       this->Receiver->Notice("Refused a connection from '" + this->CallingAETitle + "' (" +
         this->Peer + "): " + why);
-      std::lock_guard<std::mutex> lock(this->Receiver->Mutex);
-      ++this->Receiver->Count.RejectedAssociations;
+      {
+        std::lock_guard<std::mutex> lock(this->Receiver->Mutex);
+        ++this->Receiver->Count.RejectedAssociations;
+      }
+      ASC_rejectAssociation(this->Assoc, &reject);
       return false;
     }
     this->AcceptContexts();
@@ -401,11 +406,7 @@ bool vtkDICOMReceiver::Start(std::string& error)
 {
   this->Stop();
   const std::string where = this->Address + ":" + std::to_string(this->Port);
-  // An AE title is 1 to 16 characters of the default repertoire, no backslash.
-  const bool titleValid = !this->AETitle.empty() && this->AETitle.size() <= 16 &&
-    std::all_of(this->AETitle.begin(), this->AETitle.end(),
-      [](char c) { return c >= 0x20 && c < 0x7f && c != '\\'; });
-  if (!titleValid)
+  if (!vtkDICOMSender::IsAETitle(this->AETitle))
   {
     error = "the AE title \"" + this->AETitle + "\" is not 1 to 16 plain characters";
     return false;

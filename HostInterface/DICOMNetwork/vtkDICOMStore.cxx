@@ -88,13 +88,18 @@ vtkDICOMStore::vtkDICOMStore(const std::string& folder)
 
 std::string vtkDICOMStore::GetDefaultFolder()
 {
+  return GetDataFolder("incoming");
+}
+
+std::string vtkDICOMStore::GetDataFolder(const std::string& name)
+{
   const char* data = std::getenv("XDG_DATA_HOME");
   if (data && *data)
   {
-    return std::string(data) + "/lumora/incoming";
+    return std::string(data) + "/lumora/" + name;
   }
   const char* home = std::getenv("HOME");
-  return std::string(home ? home : "") + "/.local/share/lumora/incoming";
+  return std::string(home ? home : "") + "/.local/share/lumora/" + name;
 }
 
 bool vtkDICOMStore::IsUID(const std::string& text)

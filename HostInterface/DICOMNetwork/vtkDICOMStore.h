@@ -62,6 +62,9 @@ public:
 
   /// `$XDG_DATA_HOME/lumora/incoming`, else `~/.local/share/lumora/incoming`.
   static std::string GetDefaultFolder();
+  /// The folder `name` of the host's data: `$XDG_DATA_HOME/lumora/<name>`, else
+  /// `~/.local/share/lumora/<name>`.
+  static std::string GetDataFolder(const std::string& name);
   const std::string& GetFolder() const { return this->Folder; }
 
   ///@{

@@ -4,6 +4,7 @@
 
 #include "vtkKWApplication.h"
 #include "vtkLumoraDICOMReceiverGUI.h"
+#include "vtkLumoraDICOMSenderGUI.h"
 #include "vtkKWFrame.h"
 #include "vtkKWLabel.h"
 #include "vtkKWMenu.h"
@@ -57,6 +58,7 @@ vtkLumoraApplicationGUI::vtkLumoraApplicationGUI()
   , CancelLoadButton(vtkSmartPointer<vtkKWPushButton>::New())
   , Command(vtkSmartPointer<vtkCallbackCommand>::New())
   , DICOMReceiverGUI(vtkSmartPointer<vtkLumoraDICOMReceiverGUI>::New())
+  , DICOMSenderGUI(vtkSmartPointer<vtkLumoraDICOMSenderGUI>::New())
 {
   for (const char* name : ViewNames)
   {
@@ -82,6 +84,7 @@ vtkLumoraApplicationGUI::vtkLumoraApplicationGUI()
     vtkKWMenu::MenuItemInvokedEvent, this->Command);
   this->CancelLoadButton->AddObserver(vtkKWPushButton::InvokedEvent, this->Command);
   this->DICOMReceiverGUI->SetApplicationGUI(this);
+  this->DICOMSenderGUI->SetApplicationGUI(this);
   this->DICOMReceiverGUI->AddObserver(
     vtkLumoraDICOMReceiverGUI::SeriesReceivedEvent, this->Command);
 }
@@ -218,6 +221,7 @@ void vtkLumoraApplicationGUI::BuildGUI()
   this->UpdateModuleChooser();
   // Off unless the registry says otherwise.
   this->DICOMReceiverGUI->SetApplication(app);
+  this->DICOMSenderGUI->SetApplication(app);
   this->DICOMReceiverGUI->ApplySettings();
 }
 
@@ -409,6 +413,17 @@ vtkLumoraModuleGUI* vtkLumoraApplicationGUI::GetShownModuleGUI()
 vtkLumoraDICOMReceiverGUI* vtkLumoraApplicationGUI::GetDICOMReceiverGUI()
 {
   return this->DICOMReceiverGUI;
+}
+
+vtkLumoraDICOMSenderGUI* vtkLumoraApplicationGUI::GetDICOMSenderGUI()
+{
+  return this->DICOMSenderGUI;
+}
+
+int vtkLumoraApplicationGUI::SendRecord(
+  const char* studyFile, const std::vector<RecordPicture>& pictures, const std::string& summary)
+{
+  return this->DICOMSenderGUI->SendRecord(studyFile ? studyFile : "", pictures, summary);
 }
 
 vtkKWFrame* vtkLumoraApplicationGUI::GetModulePanelFrame()

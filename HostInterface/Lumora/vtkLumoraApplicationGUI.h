@@ -23,6 +23,9 @@
 /// - Series that arrive over the network (the DICOM receiver, GetDICOMReceiverGUI) are offered
 ///   to modules as SeriesReceivedEvent, with the series' folder (const char*) as call data;
 ///   GetNewestReceivedSeries names the last one. A module loads it with its own volume loader.
+/// - Modules send a record of the procedure to the DICOM destination (SendRecord, through
+///   GetDICOMSenderGUI): pictures and a summary page become a new series of the planning scan's
+///   study; it returns at once and each image's outcome is told in the status line.
 #ifndef vtkLumoraApplicationGUI_h
 #define vtkLumoraApplicationGUI_h
 
@@ -44,6 +47,8 @@ class vtkKWPushButton;
 class vtkKWScrolledFrame;
 class vtkLumoraApplicationLogic;
 class vtkLumoraDICOMReceiverGUI;
+class vtkLumoraDICOMSenderGUI;
+class vtkImageData;
 class vtkLumoraModuleGUI;
 class vtkLumoraSliceGUI;
 class vtkSCNXScalarVolumeNode;
@@ -74,6 +79,21 @@ public:
   vtkLumoraDICOMReceiverGUI* GetDICOMReceiverGUI();
   /// The folder of the series that arrived last, "" before any.
   const char* GetNewestReceivedSeries() { return this->NewestReceivedSeries.c_str(); }
+
+  /// The host's DICOM sender and its Outbox (owned).
+  vtkLumoraDICOMSenderGUI* GetDICOMSenderGUI();
+  /// A picture of a record: its title ("Plan: overlay") and the image (8-bit, 1, 3 or 4
+  /// components, as screenshots give it); the image is referenced only during the call.
+  struct RecordPicture
+  {
+    std::string Title;
+    vtkImageData* Image = nullptr;
+  };
+  /// Sends `pictures` and a page of `summary` (when not empty) as secondary-capture images in
+  /// the study of `studyFile`, a file or folder of the planning scan, to the destination set
+  /// in File > "DICOM receiver...". Returns the number of images sent off, 0 (told) when none.
+  int SendRecord(const char* studyFile, const std::vector<RecordPicture>& pictures,
+    const std::string& summary);
 
   ///@{
   /// Referenced; its slice logics are handed to the slice GUIs. Null by default.
@@ -213,6 +233,7 @@ private:
   vtkSmartPointer<vtkKWPushButton> CancelLoadButton;
   vtkSmartPointer<vtkCallbackCommand> Command;
   vtkSmartPointer<vtkLumoraDICOMReceiverGUI> DICOMReceiverGUI;
+  vtkSmartPointer<vtkLumoraDICOMSenderGUI> DICOMSenderGUI;
   std::string NewestReceivedSeries;
   std::string ProgressBarName;
   std::string ProgressCaption;

@@ -9,12 +9,12 @@ vtkObjectFactoryNewMacro(vtkLumoraDICOMReceiverDialog);
 
 namespace
 {
-const struct
-{
-  const char* Field;
-  const char* Label;
-} Entries[] = { { "title", "AE title" }, { "port", "Port" }, { "address", "Listening address" },
-  { "calling", "Accepted calling AE titles" } };
+const vtkLumoraDICOMReceiverDialog::Field Entries[] = { { "title", "AE title" },
+  { "port", "Port" }, { "address", "Listening address" },
+  { "calling", "Accepted calling AE titles" } },
+  DestinationEntries[] = { { "destTitle", "Destination AE title" },
+    { "destHost", "Destination host" }, { "destPort", "Destination port" },
+    { "uidRoot", "UID root (empty: UUID-derived)" } };
 }
 
 vtkLumoraDICOMReceiverDialog::~vtkLumoraDICOMReceiverDialog() = default;
@@ -36,6 +36,28 @@ void vtkLumoraDICOMReceiverDialog::SetSettings(const vtkLumoraDICOMReceiverGUI::
   this->Values = settings;
 }
 
+void vtkLumoraDICOMReceiverDialog::SetDestination(
+  const vtkLumoraDICOMSenderGUI::Settings& destination)
+{
+  this->Destination = destination;
+}
+
+template <size_t N>
+int vtkLumoraDICOMReceiverDialog::AddFields(const Field (&fields)[N], int row)
+{
+  const char* top = this->GetWidgetName();
+  for (const Field& field : fields)
+  {
+    this->Script("label %s.l%s -text {%s} -anchor w", top, field.Name, field.Label);
+    this->Script("entry %s.e%s -width 32 -textvariable %s", top, field.Name,
+      this->Variable(field.Name).c_str());
+    this->Script("grid %s.l%s -row %d -column 0 -sticky w -padx 8 -pady 2", top, field.Name, row);
+    this->Script("grid %s.e%s -row %d -column 1 -sticky ew -padx 8 -pady 2", top, field.Name, row);
+    ++row;
+  }
+  return row;
+}
+
 void vtkLumoraDICOMReceiverDialog::CreateWidget()
 {
   if (!this->CreateTkWidget("toplevel"))
@@ -51,16 +73,7 @@ void vtkLumoraDICOMReceiverDialog::CreateWidget()
   this->Script("checkbutton %s.enabled -text {Receive scans} -anchor w -variable %s",
     top, this->Variable("enabled").c_str());
   this->Script("grid %s.enabled -row 0 -column 0 -columnspan 2 -sticky w -padx 8 -pady 4", top);
-  int row = 1;
-  for (const auto& entry : Entries)
-  {
-    this->Script("label %s.l%s -text {%s} -anchor w", top, entry.Field, entry.Label);
-    this->Script("entry %s.e%s -width 32 -textvariable %s", top, entry.Field,
-      this->Variable(entry.Field).c_str());
-    this->Script("grid %s.l%s -row %d -column 0 -sticky w -padx 8 -pady 2", top, entry.Field, row);
-    this->Script("grid %s.e%s -row %d -column 1 -sticky ew -padx 8 -pady 2", top, entry.Field, row);
-    ++row;
-  }
+  int row = this->AddFields(Entries, 1);
   this->Script("label %s.note -anchor w -justify left -text {A scanner sends to this AE title, "
                "port and address; only the calling AE titles listed (parted by commas) are "
                "accepted.\nThe listening address 127.0.0.1 takes this machine only; set the "
@@ -68,13 +81,23 @@ void vtkLumoraDICOMReceiverDialog::CreateWidget()
   this->Script("grid %s.note -row %d -column 0 -columnspan 2 -sticky w -padx 8 -pady 4", top, row);
   this->Script("label %s.status -anchor w", top);
   this->Script("grid %s.status -row %d -column 0 -columnspan 2 -sticky w -padx 8", top, row + 1);
+  row += 2;
+  this->Script("label %s.send -text {Send to PACS} -anchor w -font TkHeadingFont", top);
+  this->Script(
+    "grid %s.send -row %d -column 0 -columnspan 2 -sticky w -padx 8 -pady 6", top, row++);
+  row = this->AddFields(DestinationEntries, row);
+  this->Script("label %s.sendNote -anchor w -justify left -text {The procedure's pictures and "
+               "summary go to this DICOM node, which must accept this host's AE title above; "
+               "what it does not take stays in File > Outbox.}", top);
+  this->Script("grid %s.sendNote -row %d -column 0 -columnspan 2 -sticky w -padx 8 -pady 4", top,
+    row);
   this->Script("frame %s.buttons", top);
   this->Script("button %s.buttons.ok -text OK -width 8 -command {%s Close 1}", top,
     callback.c_str());
   this->Script("button %s.buttons.cancel -text Cancel -width 8 -command {%s Close 0}", top,
     callback.c_str());
   this->Script("pack %s.buttons.cancel %s.buttons.ok -side right -padx 4 -pady 6", top, top);
-  this->Script("grid %s.buttons -row %d -column 0 -columnspan 2 -sticky e", top, row + 2);
+  this->Script("grid %s.buttons -row %d -column 0 -columnspan 2 -sticky e", top, row + 1);
 }
 
 int vtkLumoraDICOMReceiverDialog::Invoke()
@@ -91,6 +114,10 @@ int vtkLumoraDICOMReceiverDialog::Invoke()
   this->EvalWords({ "set", this->Variable("port"), std::to_string(this->Values.Port) });
   this->EvalWords({ "set", this->Variable("address"), this->Values.Address });
   this->EvalWords({ "set", this->Variable("calling"), this->Values.CallingAETitles });
+  this->EvalWords({ "set", this->Variable("destTitle"), this->Destination.AETitle });
+  this->EvalWords({ "set", this->Variable("destHost"), this->Destination.Host });
+  this->EvalWords({ "set", this->Variable("destPort"), std::to_string(this->Destination.Port) });
+  this->EvalWords({ "set", this->Variable("uidRoot"), this->Destination.UIDRoot });
   this->EvalWords({ std::string(top) + ".status", "configure", "-text", this->StatusText });
   this->EvalWords({ "set", this->Variable("closed"), "" });
   vtkSmartPointer<vtkLumoraDICOMReceiverDialog> hold = this;
@@ -109,6 +136,10 @@ int vtkLumoraDICOMReceiverDialog::Invoke()
     vtkLumoraDICOMReceiverGUI::ReadPort(this->Read("port"), this->Values.Port);
     this->Values.Address = this->Read("address");
     this->Values.CallingAETitles = this->Read("calling");
+    this->Destination.AETitle = this->Read("destTitle");
+    this->Destination.Host = this->Read("destHost");
+    vtkLumoraDICOMReceiverGUI::ReadPort(this->Read("destPort"), this->Destination.Port);
+    this->Destination.UIDRoot = this->Read("uidRoot");
   }
   this->InvokeEvent(DialogClosedEvent, ok ? &ok : nullptr);
   return ok;
@@ -132,4 +163,6 @@ void vtkLumoraDICOMReceiverDialog::PrintSelf(ostream& os, vtkIndent indent)
   os << indent << "Port: " << this->Values.Port << "\n";
   os << indent << "Address: " << this->Values.Address << "\n";
   os << indent << "CallingAETitles: " << this->Values.CallingAETitles << "\n";
+  os << indent << "Destination: " << this->Destination.AETitle << " at " << this->Destination.Host
+     << ":" << this->Destination.Port << "\n";
 }

@@ -15,6 +15,7 @@
 #include "vtkLumoraApplicationLogic.h"
 #include "vtkLumoraDICOMReceiverDialog.h"
 #include "vtkLumoraDICOMReceiverGUI.h"
+#include "vtkLumoraDICOMSenderGUI.h"
 #include "vtkLumoraHost.h"
 #include "vtkLumoraInteractorStyle.h"
 #include "vtkLumoraMessageLogWindow.h"
@@ -180,6 +181,10 @@ vtkLumoraMainMenu::~vtkLumoraMainMenu()
   {
     this->ObservedSliceLogic->RemoveObserver(this->Command);
   }
+  if (this->ObservedSender)
+  {
+    this->ObservedSender->RemoveObserver(this->Command);
+  }
   for (auto& menu : this->Menus)
   {
     menu->RemoveObserver(this->Command);
@@ -208,6 +213,8 @@ void vtkLumoraMainMenu::Create()
     vtkLumoraApplicationGUI::ModuleHelpEntriesChangedEvent, this->Command);
   this->ObservedApplicationGUI->AddObserver(
     vtkLumoraApplicationGUI::SeriesReceivedEvent, this->Command);
+  this->ObservedSender = this->Host->GetApplicationGUI()->GetDICOMSenderGUI();
+  this->ObservedSender->AddObserver(vtkLumoraDICOMSenderGUI::OutboxChangedEvent, this->Command);
   // The window/level presets are those of the volume the Red view shows.
   this->ObservedSliceLogic = this->Host->GetApplicationLogic()->GetSliceLogic("Red");
   if (this->ObservedSliceLogic)
@@ -232,6 +239,7 @@ void vtkLumoraMainMenu::Create()
   this->HelpWindow->SetApplication(app);
   this->ReceiverDialog->SetApplication(app);
   this->UpdateRecentMenu();
+  this->UpdateOutboxMenu();
 }
 
 vtkKWMenu* vtkLumoraMainMenu::AddMenu(vtkKWMenu* parent, const char* label)
@@ -269,6 +277,7 @@ void vtkLumoraMainMenu::BuildFileMenu()
   this->AddEntry(file, nullptr, nullptr);
   this->AddEntry(file, "DICOM receiver...", [this] { this->EditReceiver(); });
   this->ReceivedMenu = this->AddMenu(file, "Received");
+  this->OutboxMenu = this->AddMenu(file, "Outbox");
   this->AddEntry(file, nullptr, nullptr);
   this->AddEntry(file, "Save scene...", [this] { this->Ask(this->SaveSceneDialog); });
   this->AddEntry(file, "Load scene...", [this] { this->Ask(this->LoadSceneDialog); });
@@ -758,16 +767,47 @@ void vtkLumoraMainMenu::UpdateReceivedMenu()
   }
 }
 
+void vtkLumoraMainMenu::UpdateOutboxMenu()
+{
+  if (!this->OutboxMenu)
+  {
+    return;
+  }
+  this->OutboxMenu->DeleteAllItems();
+  this->Actions[this->OutboxMenu].clear();
+  vtkLumoraDICOMSenderGUI* sender = this->Host->GetApplicationGUI()->GetDICOMSenderGUI();
+  const auto outbox = sender->GetOutbox();
+  const std::string count =
+    std::to_string(outbox.size()) + (outbox.size() == 1 ? " image" : " images");
+  const std::string all = outbox.empty() ? std::string("Send again (the Outbox is empty)")
+                                         : "Send again (" + count + ")";
+  this->AddEntry(this->OutboxMenu, all.c_str(), [sender] { sender->Retry(); });
+  if (!outbox.empty())
+  {
+    this->AddEntry(this->OutboxMenu, nullptr, nullptr);
+  }
+  for (const auto& entry : outbox)
+  {
+    const std::string file = entry.File;
+    this->AddEntry(
+      this->OutboxMenu, entry.Title.c_str(), [sender, file] { sender->Retry({ file }); });
+  }
+}
+
 void vtkLumoraMainMenu::EditReceiver()
 {
   vtkLumoraDICOMReceiverGUI* receiver = this->Host->GetApplicationGUI()->GetDICOMReceiverGUI();
+  vtkLumoraDICOMSenderGUI* sender = this->Host->GetApplicationGUI()->GetDICOMSenderGUI();
   vtkLumoraDICOMReceiverGUI::Settings settings = receiver->GetSettings();
+  vtkLumoraDICOMSenderGUI::Settings destination = sender->GetSettings();
   if (this->Answers.empty())
   {
     this->ReceiverDialog->SetSettings(settings);
+    this->ReceiverDialog->SetDestination(destination);
     this->ReceiverDialog->SetStatusText(receiver->GetStatusText().c_str());
     if (this->ReceiverDialog->Invoke())
     {
+      sender->SetSettings(this->ReceiverDialog->GetDestination());
       receiver->SetSettings(this->ReceiverDialog->GetSettings());
     }
     return;
@@ -798,6 +838,22 @@ void vtkLumoraMainMenu::EditReceiver()
     {
       settings.CallingAETitles = value;
     }
+    else if (key == "DestinationAETitle")
+    {
+      destination.AETitle = value;
+    }
+    else if (key == "DestinationHost")
+    {
+      destination.Host = value;
+    }
+    else if (key == "DestinationPort")
+    {
+      taken = vtkLumoraDICOMReceiverGUI::ReadPort(value, destination.Port);
+    }
+    else if (key == "UIDRoot")
+    {
+      destination.UIDRoot = value;
+    }
     else
     {
       taken = false;
@@ -810,6 +866,7 @@ void vtkLumoraMainMenu::EditReceiver()
     }
   }
   this->Answers.clear();
+  sender->SetSettings(destination);
   receiver->SetSettings(settings);
 }
 
@@ -896,6 +953,11 @@ void vtkLumoraMainMenu::Callback(
   if (event == vtkLumoraApplicationGUI::SeriesReceivedEvent)
   {
     self->UpdateReceivedMenu();
+    return;
+  }
+  if (event == vtkLumoraDICOMSenderGUI::OutboxChangedEvent)
+  {
+    self->UpdateOutboxMenu();
     return;
   }
   if (caller == self->ObservedSliceLogic)

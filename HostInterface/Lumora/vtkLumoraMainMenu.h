@@ -22,7 +22,10 @@
 ///   answers given to Choose are "Receive=1", "AETitle=...", "Port=...", "Address=..." and
 ///   "CallingAETitles=..." words, applied without showing the dialog. File > "Received" lists
 ///   the series that arrived, newest first ("CT 'Abdomen 1.25 mm' (300 images) from SCANNER");
-///   an entry loads its series.
+///   an entry loads its series. The same dialog sets the DICOM destination
+///   (vtkLumoraDICOMSenderGUI; answers "DestinationAETitle=...", "DestinationHost=...",
+///   "DestinationPort=...", "UIDRoot=..."). File > "Outbox" lists the images not sent, oldest
+///   first, after "Send again (N images)", which sends them all; an entry sends its image.
 /// - Menu labels, file names and answers reach Tk as words of their own, never as script.
 #ifndef vtkLumoraMainMenu_h
 #define vtkLumoraMainMenu_h
@@ -134,6 +137,7 @@ private:
   void AskModuleChoice();
   void UpdateRecentMenu();
   void UpdateReceivedMenu();
+  void UpdateOutboxMenu();
   /// File > "DICOM receiver...": the dialog, or the answers given.
   void EditReceiver();
   void AddRecentFile(const std::string& fileName);
@@ -153,12 +157,15 @@ private:
   vtkSmartPointer<vtkKWMenu> MenuBar;
   vtkKWMenu* RecentMenu = nullptr;  // owned by the bar's File menu
   vtkKWMenu* ReceivedMenu = nullptr; // owned by the bar's File menu
+  vtkKWMenu* OutboxMenu = nullptr;   // owned by the bar's File menu
   vtkKWMenu* HelpMenu = nullptr;    // owned by the bar
   vtkKWMenu* PresetsMenu = nullptr; // owned by the bar's View menu
   /// The entries of PresetsMenu.
   std::vector<std::string> PresetNames;
   /// The application GUI whose module entries the Help menu shows; the host owns it.
   vtkWeakPointer<vtkObject> ObservedApplicationGUI;
+  /// The sender GUI whose Outbox the File menu lists; the application GUI owns it.
+  vtkWeakPointer<vtkObject> ObservedSender;
   /// The Red view's slice logic, whose volume the presets are offered for; the host owns it.
   vtkWeakPointer<vtkObject> ObservedSliceLogic;
   /// The label of the module entry whose folder dialog is open.

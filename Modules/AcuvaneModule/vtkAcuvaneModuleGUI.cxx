@@ -5,6 +5,7 @@
 #include "vtkAcuvaneInsertStep.h"
 #include "vtkAcuvaneModuleLogic.h"
 #include "vtkAcuvanePlanStep.h"
+#include "vtkAcuvaneProcedureRecord.h"
 #include "vtkAcuvaneSecondaryMonitor.h"
 #include "vtkAcuvaneSliceViewNeedle.h"
 #include "vtkAcuvaneStudyFieldsPanel.h"
@@ -236,6 +237,7 @@ vtkAcuvaneModuleGUI::vtkAcuvaneModuleGUI()
   this->PlanStep = vtkSmartPointer<vtkAcuvanePlanStep>::New();
   this->InsertStep = vtkSmartPointer<vtkAcuvaneInsertStep>::New();
   this->ValidateStep = vtkSmartPointer<vtkAcuvaneValidateStep>::New();
+  this->ProcedureRecord = vtkSmartPointer<vtkAcuvaneProcedureRecord>::New();
   this->LevelScale = vtkSmartPointer<vtkKWScaleWithEntry>::New();
   this->WindowScale = vtkSmartPointer<vtkKWScaleWithEntry>::New();
 
@@ -1279,6 +1281,24 @@ void vtkAcuvaneModuleGUI::ResetAndStartNewExperiment()
     node->SetNote(nullptr);
   }
   this->StudyFields->UpdateFromNode();
+  this->ProcedureRecord->Clear();
+}
+
+vtkAcuvaneProcedureRecord* vtkAcuvaneModuleGUI::GetProcedureRecord()
+{
+  return this->ProcedureRecord;
+}
+
+int vtkAcuvaneModuleGUI::SendToPACS()
+{
+  vtkKWWizardStep* current = this->WizardWidget->GetWizardWorkflow()->GetCurrentStep();
+  const int phase = current ? this->GetStepWorkphase(current) : -1;
+  if (phase >= 0)
+  {
+    this->ProcedureRecord->TakePictures(
+      WorkphaseButtonTexts[phase], this->GetApplicationGUI(), this->GetOverlayRenderWindow());
+  }
+  return this->ProcedureRecord->Send(this->GetApplicationGUI(), this->SCNXNode);
 }
 
 int vtkAcuvaneModuleGUI::ChangeWorkphase(int phase)
@@ -1365,8 +1385,19 @@ void vtkAcuvaneModuleGUI::FollowWizardStep()
   vtkKWWizardWorkflow* workflow = this->WizardWidget->GetWizardWorkflow();
   vtkKWWizardStep* current = workflow->GetCurrentStep();
   // The workflow also reports entering a step's validation state: the step has not changed yet,
-  // and the node must not lose the phase it came from.
-  if (!current || workflow->GetCurrentState() == current->GetValidationState())
+  // and the node must not lose the phase it came from. Next was pressed: the record keeps the
+  // step as the operator leaves it.
+  if (current && workflow->GetCurrentState() == current->GetValidationState())
+  {
+    const int leaving = this->GetStepWorkphase(current);
+    if (leaving >= 0)
+    {
+      this->ProcedureRecord->TakePictures(
+        WorkphaseButtonTexts[leaving], this->GetApplicationGUI(), this->GetOverlayRenderWindow());
+    }
+    return;
+  }
+  if (!current)
   {
     return;
   }

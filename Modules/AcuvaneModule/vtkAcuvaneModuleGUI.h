@@ -41,6 +41,7 @@ class vtkAcuvaneCalibrateStep;
 class vtkAcuvaneInsertStep;
 class vtkAcuvaneModuleLogic;
 class vtkAcuvanePlanStep;
+class vtkAcuvaneProcedureRecord;
 class vtkAcuvaneSecondaryMonitor;
 class vtkAcuvaneValidateStep;
 class vtkCornerAnnotation;
@@ -132,8 +133,17 @@ public:
   const char* GetTestImagePath() { return this->TestImagePath.c_str(); }
   ///@}
 
-  /// Resets the four steps for a new experiment (times, timer and node unchanged).
+  /// Resets the four steps for a new experiment (times, timer and node unchanged) and forgets
+  /// the record's pictures.
   virtual void ResetAndStartNewExperiment();
+
+  /// The record "Send to PACS" sends (owned; never null): the pictures of each step, taken as
+  /// Next leaves it, and the experiment's summary.
+  vtkAcuvaneProcedureRecord* GetProcedureRecord();
+  /// "Send to PACS": the current step's pictures join the record, which goes to the host's
+  /// DICOM destination (vtkLumoraApplicationGUI::SendRecord). Returns the number of images
+  /// sent off, 0 (told) when nothing can be.
+  int SendToPACS();
 
   /// Moves the wizard back to its first step (Calibrate), each step on the way left as Back
   /// leaves it.
@@ -282,6 +292,7 @@ private:
   vtkSmartPointer<vtkAcuvanePlanStep> PlanStep;
   vtkSmartPointer<vtkAcuvaneInsertStep> InsertStep;
   vtkSmartPointer<vtkAcuvaneValidateStep> ValidateStep;
+  vtkSmartPointer<vtkAcuvaneProcedureRecord> ProcedureRecord;
   double SliceOffset = 0.0;
   vtkSmartPointer<vtkKWFrame> WorkphaseButtonFrame;
   vtkSmartPointer<vtkKWPushButtonSet> WorkphaseButtonSet;

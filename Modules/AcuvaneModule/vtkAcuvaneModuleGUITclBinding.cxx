@@ -41,6 +41,7 @@ const std::vector<vtkTclMethodEntry> vtkAcuvaneModuleGUIMethods = {
     "virtual void RenderSecondaryMonitor ();"),
   vtkTclMethod<GUI>("ResetAndStartNewExperiment", &GUI::ResetAndStartNewExperiment,
     "virtual void ResetAndStartNewExperiment ();"),
+  vtkTclMethod<GUI>("SendToPACS", &GUI::SendToPACS, "int SendToPACS ();"),
   vtkTclMethod<GUI>("LoadExperimentButtonCallback", &GUI::LoadExperimentButtonCallback,
     "void LoadExperimentButtonCallback (const char *fileName);"),
   vtkTclMethod<GUI>("SaveExperimentButtonCallback", &GUI::SaveExperimentButtonCallback,

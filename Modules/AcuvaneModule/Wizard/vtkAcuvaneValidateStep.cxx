@@ -192,12 +192,19 @@ void vtkAcuvaneValidateStep::CreatePage(vtkKWWidget* parent)
   this->PlanningTimeEntry = MakeEntry(times, "Time spent on planning (minutes, seconds):", true);
   this->InsertionTimeEntry =
     MakeEntry(times, "Time spent on insertion (minutes, seconds):", true);
+
+  // Beside the reset, where the page begins: the page scrolls, and the record is its last act.
+  this->SendButton = vtkAcuvaneStep::CreateWidgetIn<vtkKWPushButton>(this->ResetFrame);
+  this->SendButton->SetText("Send to PACS");
+  this->SendButton->SetBalloonHelpString(
+    "Send the pictures of each step and a summary into the planning scan's study");
 }
 
 void vtkAcuvaneValidateStep::PackPage()
 {
   Pack(this->ResetFrame, FramePacking);
-  Pack(this->ResetButton, "pack %s -side top -padx 2 -pady 4");
+  Pack(this->ResetButton, "pack %s -side left -expand 1 -padx 2 -pady 4");
+  Pack(this->SendButton, "pack %s -side left -expand 1 -padx 2 -pady 4");
   this->SetDescription("Mark actual entry point and target hit");
   for (vtkKWFrame* row : { this->EntryFrame.GetPointer(), this->TargetFrame.GetPointer() })
   {
@@ -243,22 +250,38 @@ void vtkAcuvaneValidateStep::InstallCallbacks()
 void vtkAcuvaneValidateStep::AddGUIObservers()
 {
   this->RemoveGUIObservers();
-  if (this->ResetButton)
+  for (vtkKWPushButton* button : { this->ResetButton.GetPointer(), this->SendButton.GetPointer() })
   {
-    this->ResetButton->AddObserver(vtkKWPushButton::InvokedEvent, this->WizardGUICallbackCommand);
+    if (button)
+    {
+      button->AddObserver(vtkKWPushButton::InvokedEvent, this->WizardGUICallbackCommand);
+    }
   }
 }
 
 void vtkAcuvaneValidateStep::RemoveGUIObservers()
 {
-  if (this->ResetButton)
+  for (vtkKWPushButton* button : { this->ResetButton.GetPointer(), this->SendButton.GetPointer() })
   {
-    this->ResetButton->RemoveObserver(this->WizardGUICallbackCommand);
+    if (button)
+    {
+      button->RemoveObserver(this->WizardGUICallbackCommand);
+    }
   }
+}
+
+int vtkAcuvaneValidateStep::SendToPACS()
+{
+  return this->GetGUI() ? this->GetGUI()->SendToPACS() : 0;
 }
 
 void vtkAcuvaneValidateStep::ProcessGUIEvents(vtkObject* caller, unsigned long event, void*)
 {
+  if (caller == this->SendButton && event == vtkKWPushButton::InvokedEvent)
+  {
+    this->SendToPACS();
+    return;
+  }
   vtkSCNXAcuvaneModuleNode* node = this->GetNode();
   if (!node || !node->GetPlanningVolumeNode() || !UsesValidationVolume(node) ||
     this->ProcessingGUIEvent)

@@ -52,8 +52,8 @@ public:
   void ShowUserInterface() override;
 
   void RemoveGUIObservers() override;
-  /// The "Reset validation" button; only while the validation volume is in use and a planning
-  /// volume exists.
+  /// The "Reset validation" button, only while the validation volume is in use and a planning
+  /// volume exists; the "Send to PACS" button (SendToPACS) at any time.
   void ProcessGUIEvents(vtkObject* caller, unsigned long event, void* callData) override;
 
   /// Every left click of the "Red" view, forwarded by the panel; the step decides whether it
@@ -67,6 +67,11 @@ public:
   /// clicks; the page's coordinates, depth and bend are emptied, the errors and times stay
   /// shown.
   virtual void Reset();
+
+  /// "Send to PACS" (the button, and the script command): the record of every step and the
+  /// summary go to the host's DICOM destination (vtkAcuvaneModuleGUI::SendToPACS). Returns the
+  /// number of images sent off; 0 without a panel or when nothing can be sent (told).
+  int SendToPACS();
 
   /// The "Start over" button: once the operator confirms, the wizard goes back to Calibrate and
   /// the panel resets every step for a new experiment (the step times stay).
@@ -115,6 +120,7 @@ private:
   void PackPage();
 
   vtkSmartPointer<vtkKWFrame> ResetFrame;
+  vtkSmartPointer<vtkKWPushButton> SendButton;
   vtkSmartPointer<vtkKWPushButton> ResetButton;
   vtkSmartPointer<vtkKWFrame> EntryFrame;
   vtkSmartPointer<vtkKWLabel> EntryCaption;

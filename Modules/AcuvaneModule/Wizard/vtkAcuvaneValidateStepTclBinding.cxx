@@ -14,6 +14,8 @@ const std::vector<vtkTclMethodEntry> vtkAcuvaneValidateStepMethods = {
     "Reset", &vtkAcuvaneValidateStep::Reset, "virtual void Reset ();"),
   vtkTclMethod<vtkAcuvaneValidateStep>("StartOverNewExperiment",
     &vtkAcuvaneValidateStep::StartOverNewExperiment, "void StartOverNewExperiment ();"),
+  vtkTclMethod<vtkAcuvaneValidateStep>("SendToPACS", &vtkAcuvaneValidateStep::SendToPACS,
+    "int SendToPACS ();"),
 };
 }
 

@@ -1,6 +1,7 @@
 // The DICOM receiver in the whole host: set in File > "DICOM receiver..." and the registry,
 // a series storescu sends is told in the status line, listed in File > "Received", offered to
-// modules and loaded from there; strangers are told.
+// modules and loaded from there; strangers are told. The destination of "Send to PACS" is set
+// beside it.
 #include "AcuvaneDICOMTools.h"
 #include "AcuvaneFileChecks.h"
 #include "AcuvaneOperatorMessages.h"
@@ -10,6 +11,7 @@
 #include "vtkLumoraApplicationLogic.h"
 #include "vtkLumoraDICOMReceiverDialog.h"
 #include "vtkLumoraDICOMReceiverGUI.h"
+#include "vtkLumoraDICOMSenderGUI.h"
 #include "vtkLumoraMainMenu.h"
 #include "vtkLumoraSliceLogic.h"
 #include "vtkSCNXScalarVolumeNode.h"
@@ -33,12 +35,13 @@ protected:
   void SetUp() override
   {
     LumoraHostTest::SetUp();
+    this->ProgramData = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
     setenv("XDG_DATA_HOME", (this->TempDir.Path + "/data").c_str(), 1);
   }
   void TearDown() override
   {
     LumoraHostTest::TearDown();
-    unsetenv("XDG_DATA_HOME");
+    setenv("XDG_DATA_HOME", this->ProgramData.c_str(), 1);
   }
   vtkLumoraDICOMReceiverGUI* Receiver() { return this->GUI()->GetDICOMReceiverGUI(); }
   void Choose(const std::vector<std::string>& words)
@@ -65,6 +68,8 @@ protected:
     return done();
   }
   AcuvaneOperatorMessages Messages;
+  /// The program's data folder, given back after the test.
+  std::string ProgramData;
 };
 }
 
@@ -152,12 +157,21 @@ TEST_F(LumoraDICOMReceiverGUITest, TheDialogShowsAndKeepsWhatTheOperatorEnters)
   this->App()->EvalWords({ "set", "::typedTitle", title });
   this->App()->EvalWords({ "after", "300", top + ".etitle insert 0 $::typedTitle" });
   this->App()->EvalWords({ "after", "350", top + ".eport", "insert", "end", "x" });
+  // And the destination's.
+  this->App()->EvalWords({ "after", "360", top + ".edestTitle", "delete", "0", "end" });
+  this->App()->EvalWords({ "after", "370", top + ".edestTitle", "insert", "0", "ARCHIVE" });
+  this->App()->EvalWords({ "after", "380", top + ".edestPort", "delete", "0", "end" });
+  this->App()->EvalWords({ "after", "390", top + ".edestPort", "insert", "0", "4242" });
   this->App()->EvalWords({ "after", "400", top + ".buttons.ok", "invoke" });
   dialog->SetSettings(vtkLumoraDICOMReceiverGUI::Settings());
+  dialog->SetDestination(vtkLumoraDICOMSenderGUI::Settings());
   ASSERT_EQ(dialog->Invoke(), 1);
   EXPECT_TRUE(dialog->GetSettings().Enabled);
   EXPECT_EQ(dialog->GetSettings().AETitle, title);
   EXPECT_EQ(dialog->GetSettings().Port, 11112) << "a port that is no number is kept";
+  EXPECT_EQ(dialog->GetDestination().AETitle, "ARCHIVE");
+  EXPECT_EQ(dialog->GetDestination().Host, "127.0.0.1");
+  EXPECT_EQ(dialog->GetDestination().Port, 4242);
   this->App()->EvalWords({ "after", "200", top + ".buttons.cancel", "invoke" });
   EXPECT_EQ(dialog->Invoke(), 0);
 }
@@ -220,4 +234,79 @@ TEST_F(LumoraDICOMReceiverGUITest, ASeriesSentIsToldListedOfferedAndLoaded)
   EXPECT_TRUE(this->PumpUntil([&] { return this->Messages.Has(refused); }, 10));
   EXPECT_EQ(AcuvaneRunDICOMTool(echoscu, { "-aet", "SCANNER", "-aec", "ACUVANE", "127.0.0.1", port }, 30), 0);
   this->GUI()->RemoveObserver(offer);
+}
+
+TEST_F(LumoraDICOMReceiverGUITest, TheDestinationIsSetBesideTheReceiver)
+{
+  vtkLumoraDICOMSenderGUI* sender = this->GUI()->GetDICOMSenderGUI();
+  const vtkLumoraDICOMSenderGUI::Settings defaults = sender->GetSettings();
+  EXPECT_EQ(defaults.AETitle, "PACS");
+  EXPECT_EQ(defaults.Host, "127.0.0.1");
+  EXPECT_EQ(defaults.Port, 104);
+  EXPECT_EQ(defaults.UIDRoot, "");
+  // The Outbox is the data folder's as it is when listed (and when sent).
+  EXPECT_TRUE(sender->GetOutbox().empty());
+  EXPECT_EQ(sender->GetSender()->GetOutboxFolder(), this->TempDir.Path + "/data/lumora/outbox");
+
+  this->Choose({ "File", "DICOM receiver...", "DestinationAETitle=ARCHIVE",
+    "DestinationHost=pacs.example-hospital.org", "DestinationPort=4242",
+    "UIDRoot=1.2.826.0.1.3680043.10.999" });
+  EXPECT_EQ(this->App()->GetRegistryValue("DICOMDestinationAETitle"), "ARCHIVE");
+  EXPECT_EQ(this->App()->GetRegistryValue("DICOMDestinationHost"), "pacs.example-hospital.org");
+  EXPECT_EQ(this->App()->GetRegistryValue("DICOMDestinationPort"), "4242");
+  EXPECT_EQ(this->App()->GetRegistryValue("DICOMUIDRoot"), "1.2.826.0.1.3680043.10.999");
+  EXPECT_EQ(sender->GetDestinationText(), "ARCHIVE at pacs.example-hospital.org:4242");
+  EXPECT_FALSE(this->Receiver()->GetReceiver()->IsRunning()) << "the receiver stays off";
+
+  // What cannot be used is told and changes nothing.
+  const struct
+  {
+    const char* Answer;
+    const char* Told;
+  } refused[] = {
+    { "DestinationAETitle=",
+      "DICOM destination: the AE title \"\" is not 1 to 16 plain characters" },
+    { "DestinationAETitle=A\\B",
+      "DICOM destination: the AE title \"A\\B\" is not 1 to 16 plain characters" },
+    { "DestinationHost=pacs;rm -rf",
+      "DICOM destination: \"pacs;rm -rf\" is no host name or address" },
+    { "UIDRoot=1.02.3",
+      "DICOM destination: the UID root \"1.02.3\" is no UID of at most 40 characters" },
+    { "DestinationPort=70000", "DICOM receiver: no setting \"DestinationPort=70000\"" },
+  };
+  for (const auto& c : refused)
+  {
+    this->Choose({ "File", "DICOM receiver...", c.Answer });
+    EXPECT_EQ(this->Messages.Last(vtkLumoraApplication::Error), c.Told) << c.Answer;
+    EXPECT_EQ(sender->GetDestinationText(), "ARCHIVE at pacs.example-hospital.org:4242")
+      << c.Answer;
+    EXPECT_EQ(this->App()->GetRegistryValue("DICOMUIDRoot"), "1.2.826.0.1.3680043.10.999");
+  }
+}
+
+TEST(LumoraDICOMSenderGUI, TheSummaryPageIsBlackTextOnWhiteUnderTheTopMargin)
+{
+  vtkNew<vtkImageData> page;
+  vtkLumoraDICOMSenderGUI::DrawPage("Plan\n  Entry R 55.0", 400, 300, page);
+  int size[3];
+  page->GetDimensions(size);
+  ASSERT_EQ(size[0], 400);
+  ASSERT_EQ(size[1], 300);
+  ASSERT_EQ(page->GetNumberOfScalarComponents(), 3);
+  // VTK's rows from the bottom: the top margin is rows 250 to 299, the two lines below it.
+  auto dark = [&](int x0, int x1, int y0, int y1) {
+    int count = 0;
+    for (int y = y0; y < y1; ++y)
+    {
+      for (int x = x0; x < x1; ++x)
+      {
+        count += *static_cast<unsigned char*>(page->GetScalarPointer(x, y, 0)) < 128 ? 1 : 0;
+      }
+    }
+    return count;
+  };
+  EXPECT_EQ(dark(0, 400, 250, 300), 0) << "the top margin";
+  EXPECT_EQ(dark(0, 50, 0, 300), 0) << "the left margin";
+  EXPECT_GT(dark(50, 120, 200, 250), 20) << "the first line's text";
+  EXPECT_EQ(dark(0, 400, 0, 150), 0) << "below the two lines";
 }

@@ -90,7 +90,8 @@ TEST_F(LumoraMainMenuTest, TheMainWindowHasFileViewAndHelp)
   } menus[] = {
     { {}, { "File", "View", "Help" } },
     { { "File" }, { "Open volume...", "Open DICOM folder...", "Recent files", "Open the phantom",
-                    "-", "DICOM receiver...", "Received", "-", "Save scene...", "Load scene...", "-", "Snapshot...", "-", "Quit" } },
+                    "-", "DICOM receiver...", "Received", "Outbox", "-", "Save scene...",
+                    "Load scene...", "-", "Snapshot...", "-", "Quit" } },
     { { "View" },
       { "Three views", "One view", "One view, fitted", "Window/level", "-", "Messages" } },
     { { "View", "Window/level" }, { "Abdomen", "Lung", "Bone", "Brain", "Auto" } },

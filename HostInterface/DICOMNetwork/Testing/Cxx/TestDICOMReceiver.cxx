@@ -38,13 +38,6 @@ namespace
 {
 namespace fs = std::filesystem;
 
-#define ACUVANE_NEED_TOOL(variable, name)                                                       \
-  const std::string variable = AcuvaneDICOMTool(name);                                         \
-  if (variable.empty())                                                                        \
-  {                                                                                            \
-    GTEST_SKIP() << name " is missing (Debian package dcmtk)";                                 \
-  }
-
 // The real series of the shared data, or the test skips.
 #define ACUVANE_NEED_SERIES(variable)                                                          \
   const std::string variable = AcuvaneSharedData("real-ct-phantom");                            \

@@ -99,9 +99,10 @@ TEST(DICOMStore, Defaults)
   EXPECT_EQ(store.GetMaximumImageSize(), std::uint64_t(512) << 20);
   EXPECT_EQ(store.GetQuota(), std::uint64_t(20) << 30);
   EXPECT_EQ(store.GetDiskReserve(), std::uint64_t(1) << 30);
+  const std::string programs = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
   setenv("XDG_DATA_HOME", "/data home", 1);
   EXPECT_EQ(vtkDICOMStore::GetDefaultFolder(), "/data home/lumora/incoming");
-  unsetenv("XDG_DATA_HOME");
+  setenv("XDG_DATA_HOME", programs.c_str(), 1);
 }
 
 TEST(DICOMStore, UIDs)

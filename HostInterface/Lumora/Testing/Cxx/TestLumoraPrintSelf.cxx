@@ -8,6 +8,7 @@
 #include "vtkLumoraColorLogic.h"
 #include "vtkLumoraDICOMReceiverDialog.h"
 #include "vtkLumoraDICOMReceiverGUI.h"
+#include "vtkLumoraDICOMSenderGUI.h"
 #include "vtkLumoraHost.h"
 #include "vtkLumoraHostCommand.h"
 #include "vtkLumoraInteractorStyle.h"
@@ -49,6 +50,7 @@ const AcuvanePrintable Classes[] = {
   ACUVANE_PRINTABLE(vtkLumoraColorLogic),
   ACUVANE_PRINTABLE(vtkLumoraDICOMReceiverDialog),
   ACUVANE_PRINTABLE(vtkLumoraDICOMReceiverGUI),
+  ACUVANE_PRINTABLE(vtkLumoraDICOMSenderGUI),
   ACUVANE_PRINTABLE(vtkLumoraHost),
   ACUVANE_PRINTABLE(vtkLumoraHostCommand),
   ACUVANE_PRINTABLE(vtkLumoraInteractorStyle),

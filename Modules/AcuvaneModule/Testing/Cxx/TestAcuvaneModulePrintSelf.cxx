@@ -9,6 +9,7 @@
 #include "vtkAcuvaneOverlayGuidance.h"
 #include "vtkAcuvaneOverlayReslice.h"
 #include "vtkAcuvanePlanStep.h"
+#include "vtkAcuvaneProcedureRecord.h"
 #include "vtkAcuvaneSecondaryMonitor.h"
 #include "vtkAcuvaneSliceViewNeedle.h"
 #include "vtkAcuvaneStep.h"
@@ -37,6 +38,7 @@ const AcuvanePrintable Classes[] = {
   ACUVANE_PRINTABLE(vtkAcuvaneStep),
   ACUVANE_PRINTABLE(vtkAcuvaneTrackingLogPanel),
   ACUVANE_PRINTABLE(vtkAcuvaneTrackingPanel),
+  ACUVANE_PRINTABLE(vtkAcuvaneProcedureRecord),
   ACUVANE_PRINTABLE(vtkAcuvaneTrackingQAPanel),
   ACUVANE_PRINTABLE(vtkAcuvaneValidateStep),
 };

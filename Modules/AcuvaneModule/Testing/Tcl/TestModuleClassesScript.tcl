@@ -37,7 +37,7 @@ set classes [list \
   vtkAcuvaneModuleLogic $logicBases vtkLumoraModuleLogic 5 \
     [list "  GetAcuvaneModuleNode" "  AdjustSliceView"] \
   vtkAcuvaneModuleGUI {vtkObjectBase vtkObject vtkKWObject vtkLumoraModuleGUI} \
-    vtkLumoraModuleGUI 19 [list "  GetLogic" "  TimerHandler"] \
+    vtkLumoraModuleGUI 20 [list "  GetLogic" "  TimerHandler"] \
   vtkSCNXAcuvaneModuleNode {vtkObjectBase vtkObject vtkSCNXNode} vtkSCNXNode 104 \
     [list "  CreateNodeInstance" "  SetOutcome\t with 1 arg"] \
   vtkAcuvaneSecondaryMonitor {vtkObjectBase vtkObject} vtkObject 22 \
@@ -52,8 +52,8 @@ set classes [list \
     [list "  ShowUserInterface" "  PopulateControlsOnLoadPlanning"] \
   vtkAcuvaneInsertStep $stepBases vtkAcuvaneStep 10 \
     [list "  ShowUserInterface" "  GetTrackingQAResult"] \
-  vtkAcuvaneValidateStep $stepBases vtkAcuvaneStep 3 \
-    [list "  ShowUserInterface" "  StartOverNewExperiment"] \
+  vtkAcuvaneValidateStep $stepBases vtkAcuvaneStep 4 \
+    [list "  ShowUserInterface" "  SendToPACS"] \
 ]
 
 foreach {class bases super count ends} $classes {

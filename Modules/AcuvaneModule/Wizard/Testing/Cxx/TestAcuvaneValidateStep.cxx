@@ -47,9 +47,12 @@ TEST_F(AcuvaneValidateStepScript, TheStepsCommandsListItsOwnMethods)
   ASSERT_NE(at, std::string::npos) << methods;
   EXPECT_EQ(methods.substr(at + own.size()),
     "  GetSuperClassName\n  New\n  GetClassName\n  IsA\t with 1 arg\n  NewInstance\n"
-    "  SafeDownCast\t with 1 arg\n  ShowUserInterface\n  Reset\n  StartOverNewExperiment\n");
+    "  SafeDownCast\t with 1 arg\n  ShowUserInterface\n  Reset\n  StartOverNewExperiment\n"
+    "  SendToPACS\n");
   EXPECT_EQ(this->Ok("step DescribeMethods StartOverNewExperiment"),
     "StartOverNewExperiment {} {} {void StartOverNewExperiment ();} vtkAcuvaneValidateStep");
+  EXPECT_EQ(this->Ok("step DescribeMethods SendToPACS"),
+    "SendToPACS {} {} {int SendToPACS ();} vtkAcuvaneValidateStep");
   this->Ok("step Delete");
 }
 
@@ -62,7 +65,8 @@ TEST_F(AcuvaneValidateStepScript, EveryCommandIsQuietWithoutAPanel)
     SCOPED_TRACE(panel);
     this->Ok(std::string("step SetGUI ") + panel);
     for (const char* command : { "step ShowUserInterface", "step Reset",
-           "step StartOverNewExperiment", "step Validate", "step HideUserInterface",
+           "step StartOverNewExperiment", "step SendToPACS", "step Validate",
+           "step HideUserInterface",
            "step AddGUIObservers", "step RemoveGUIObservers", "step CanGoToSelf" })
     {
       SCOPED_TRACE(command);
