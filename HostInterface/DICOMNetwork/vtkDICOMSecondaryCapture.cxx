@@ -1,6 +1,7 @@
 #include "vtkDICOMSecondaryCapture.h"
 
 #include "vtkAtomicFileWriter.h"
+#include "vtkDICOMEncoding.h"
 #include "vtkDICOMStore.h"
 #include "vtkInputFile.h"
 #include "vtkSCNXVolumeFileCheck.h"
@@ -9,7 +10,6 @@
 #include <dcmtk/dcmdata/dcdatset.h>
 #include <dcmtk/dcmdata/dcdeftag.h>
 #include <dcmtk/dcmdata/dcfilefo.h>
-#include <dcmtk/dcmdata/dcostrmb.h>
 #include <dcmtk/dcmdata/dcuid.h>
 
 #include <algorithm>
@@ -246,23 +246,10 @@ bool vtkDICOMSecondaryCapture::Write(const Picture& picture, const Series& serie
   }
   dataset->putAndInsertUint8Array(DCM_PixelData, pixels.data(), pixels.size());
 
-  std::string bytes;
-  char buffer[65536];
-  DcmOutputBufferStream stream(buffer, sizeof(buffer));
-  format.transferInit();
-  OFCondition written;
-  do
+  std::string bytes, reason;
+  if (!vtkDICOMEncode(format, bytes, reason))
   {
-    written = format.write(stream, EXS_LittleEndianExplicit, EET_ExplicitLength, nullptr);
-    void* chunk = nullptr;
-    offile_off_t length = 0;
-    stream.flushBuffer(chunk, length);
-    bytes.append(static_cast<const char*>(chunk), static_cast<size_t>(length));
-  } while (written == EC_StreamNotifyClient);
-  format.transferEnd();
-  if (written.bad())
-  {
-    error = "the picture '" + picture.Title + "' cannot be encoded: " + written.text();
+    error = "the picture '" + picture.Title + "' cannot be encoded: " + reason;
     return false;
   }
   return vtkAtomicFileWriter::SaveBytes(file, bytes.data(), bytes.size(), error);

@@ -1,5 +1,7 @@
 #include "vtkDICOMStore.h"
 
+#include "vtkDICOMEncoding.h"
+
 #include "vtkAtomicFileWriter.h"
 #include "vtkInputFile.h"
 #include "vtkSCNXVolumeFileCheck.h"
@@ -9,7 +11,6 @@
 #include <dcmtk/dcmdata/dcdeftag.h>
 #include <dcmtk/dcmdata/dcfilefo.h>
 #include <dcmtk/dcmdata/dcmetinf.h>
-#include <dcmtk/dcmdata/dcostrmb.h>
 #include <dcmtk/dcmdata/dcuid.h>
 #include <dcmtk/dcmdata/dcxfer.h>
 
@@ -192,22 +193,12 @@ vtkDICOMStore::Result vtkDICOMStore::Store(const void* data, std::uint64_t size,
     header.getDataset()->putAndInsertString(DCM_SOPClassUID, sopClassUID.c_str());
     header.getDataset()->putAndInsertString(DCM_SOPInstanceUID, sopInstanceUID.c_str());
     header.validateMetaInfo(DcmXfer(transferSyntaxUID.c_str()).getXfer());
-    DcmMetaInfo* meta = header.getMetaInfo();
-    char buffer[4096];
-    DcmOutputBufferStream output(buffer, sizeof(buffer));
-    meta->transferInit();
-    const OFCondition written =
-      meta->write(output, EXS_LittleEndianExplicit, EET_ExplicitLength, nullptr);
-    meta->transferEnd();
-    void* chunk = nullptr;
-    offile_off_t length = 0;
-    output.flushBuffer(chunk, length);
-    if (written.bad())
+    std::string reason;
+    if (!vtkDICOMEncode(*header.getMetaInfo(), bytes, reason))
     {
-      return refuse(CannotUnderstand, std::string("no file header: ") + written.text());
+      return refuse(CannotUnderstand, "no file header: " + reason);
     }
-    bytes.reserve(static_cast<size_t>(length) + size);
-    bytes.append(static_cast<const char*>(chunk), static_cast<size_t>(length));
+    bytes.reserve(bytes.size() + size);
     bytes.append(static_cast<const char*>(data), static_cast<size_t>(size));
   }
 

@@ -1,5 +1,6 @@
 // The store on its own, fed data sets as the network brings them: where a file may go, what
 // is refused with which status, and the quota's pruning.
+#include "vtkDICOMEncoding.h"
 #include "vtkDICOMStore.h"
 
 #include "AcuvaneFileChecks.h"
@@ -8,7 +9,6 @@
 #include <dcmtk/config/osconfig.h>
 #include <dcmtk/dcmdata/dcdatset.h>
 #include <dcmtk/dcmdata/dcdeftag.h>
-#include <dcmtk/dcmdata/dcostrmb.h>
 #include <dcmtk/dcmdata/dcuid.h>
 
 #include <gtest/gtest.h>
@@ -52,20 +52,8 @@ std::string Encode(const Image& image)
   dataset.putAndInsertUint16(DCM_PixelRepresentation, 0);
   std::vector<Uint16> pixels(image.Rows * 4 * image.SamplesPerPixel, 7);
   dataset.putAndInsertUint16Array(DCM_PixelData, pixels.data(), pixels.size());
-  std::string out;
-  char buffer[4096];
-  DcmOutputBufferStream stream(buffer, sizeof(buffer));
-  dataset.transferInit();
-  OFCondition written;
-  do
-  {
-    written = dataset.write(stream, EXS_LittleEndianExplicit, EET_ExplicitLength, nullptr);
-    void* chunk = nullptr;
-    offile_off_t length = 0;
-    stream.flushBuffer(chunk, length);
-    out.append(static_cast<const char*>(chunk), static_cast<size_t>(length));
-  } while (written == EC_StreamNotifyClient);
-  dataset.transferEnd();
+  std::string out, error;
+  EXPECT_TRUE(vtkDICOMEncode(dataset, out, error)) << error;
   return out;
 }
 
